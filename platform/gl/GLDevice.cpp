@@ -1,0 +1,254 @@
+#include "platform/gl/GLDevice.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace morvo {
+
+struct GLDevice::Context {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+
+    bool makeCurrent() const {
+        if (eglGetCurrentContext() == context)
+            return true;
+        return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+    }
+};
+
+namespace {
+
+std::string eglFailure(const char* what) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    return std::string(what) + " (EGL error " + code + ")";
+}
+
+bool hasExtension(const char* list, std::string_view name) {
+    if (!list)
+        return false;
+    std::string_view all(list);
+    std::size_t at = 0;
+    while ((at = all.find(name, at)) != std::string_view::npos) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' '))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
+// Made once and kept for the life of the process: buffers and programs may
+// still be released while static objects are torn down.
+std::shared_ptr<GLDevice::Context> processContext(std::string& error) {
+    static std::once_flag once;
+    static std::shared_ptr<GLDevice::Context> made;
+    static std::string failure;
+    std::call_once(once, [] {
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+            failure = "EGL has no surfaceless platform";
+            return;
+        }
+        EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY) {
+            failure = eglFailure("No EGL display");
+            return;
+        }
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(display, &major, &minor)) {
+            failure = eglFailure("EGL could not be initialised");
+            return;
+        }
+        if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+            failure = "EGL cannot make a context current without a surface";
+            eglTerminate(display);
+            return;
+        }
+        if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+            failure = eglFailure("EGL has no OpenGL ES");
+            eglTerminate(display);
+            return;
+        }
+        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
+            config = nullptr; // configless contexts are fine for offscreen targets
+        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+        if (context == EGL_NO_CONTEXT) {
+            failure = eglFailure("No OpenGL ES 3 context");
+            eglTerminate(display);
+            return;
+        }
+        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+            failure = eglFailure("The OpenGL ES 3 context cannot be made current");
+            eglDestroyContext(display, context);
+            eglTerminate(display);
+            return;
+        }
+        auto result = std::make_shared<GLDevice::Context>();
+        result->display = display;
+        result->context = context;
+        made = result;
+    });
+    if (!made)
+        error = failure;
+    return made;
+}
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    log.resize(std::char_traits<char>::length(log.c_str()));
+    return log;
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    log.resize(std::char_traits<char>::length(log.c_str()));
+    return log;
+}
+
+GLuint compileStage(GLenum kind, const std::string& name, const std::string& source) {
+    GLuint shader = glCreateShader(kind);
+    if (!shader)
+        throw GLError("Shader \"" + name + "\" could not be created");
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::string log = shaderLog(shader);
+        glDeleteShader(shader);
+        throw GLError("Shader \"" + name + "\" failed to compile: " + log);
+    }
+    return shader;
+}
+
+} // namespace
+
+const std::string* GLShaderLibrary::stage(std::string_view name) const {
+    auto found = stages.find(name);
+    return found == stages.end() ? nullptr : &found->second;
+}
+
+GLBuffer::~GLBuffer() {
+    if (name_)
+        glDeleteBuffers(1, &name_);
+}
+
+GLPipeline::~GLPipeline() {
+    if (program_)
+        glDeleteProgram(program_);
+}
+
+void GLCommandQueue::waitUntilCompleted() { glFinish(); }
+
+std::shared_ptr<GLDevice> GLDevice::makeHeadless(std::shared_ptr<const GLShaderLibrary> library, std::string* error) {
+    std::string failure;
+    auto context = processContext(failure);
+    if (!context) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    return std::make_shared<GLDevice>(std::move(context), std::move(library));
+}
+
+std::string GLDevice::rendererName() const {
+    if (!context_->makeCurrent())
+        return {};
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::shared_ptr<GLCommandQueue> GLDevice::makeCommandQueue() {
+    if (!context_->makeCurrent())
+        return nullptr;
+    return std::make_shared<GLCommandQueue>();
+}
+
+std::shared_ptr<GLBuffer> GLDevice::makeBuffer(const void* bytes, std::size_t length) {
+    if (length == 0 || !bytes || length > static_cast<std::size_t>(PTRDIFF_MAX) || !context_->makeCurrent())
+        return nullptr;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    if (!name)
+        return nullptr;
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteBuffers(1, &name);
+        return nullptr;
+    }
+    return std::shared_ptr<GLBuffer>(new GLBuffer(name, length));
+}
+
+std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& library,
+                                                   const GLPipelineDescriptor& descriptor) {
+    if (!context_->makeCurrent())
+        throw GLError("The OpenGL ES context cannot be made current");
+    const std::string* vertexSource = library.stage(descriptor.vertexFunction);
+    if (!vertexSource)
+        throw GLError("Shader \"" + descriptor.vertexFunction + "\" is not in the library");
+    const std::string* fragmentSource = library.stage(descriptor.fragmentFunction);
+    if (!fragmentSource)
+        throw GLError("Shader \"" + descriptor.fragmentFunction + "\" is not in the library");
+
+    GLuint vertex = compileStage(GL_VERTEX_SHADER, descriptor.vertexFunction, *vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = compileStage(GL_FRAGMENT_SHADER, descriptor.fragmentFunction, *fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    GLuint program = glCreateProgram();
+    if (program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!program)
+        throw GLError("Program \"" + descriptor.vertexFunction + "\" could not be created");
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::string log = programLog(program);
+        glDeleteProgram(program);
+        throw GLError("Program \"" + descriptor.vertexFunction + "\" + \"" + descriptor.fragmentFunction +
+                      "\" failed to link: " + log);
+    }
+    // GLSL ES 3.00 cannot name a binding point in the source.
+    const GLuint block = glGetUniformBlockIndex(program, "FrameUniforms");
+    if (block != GL_INVALID_INDEX)
+        glUniformBlockBinding(program, block, kGLFrameUniformsBinding);
+    return std::shared_ptr<GLPipeline>(new GLPipeline(program, descriptor));
+}
+
+std::shared_ptr<GLDepthState> GLDevice::makeDepthState(const GLDepthDescriptor& descriptor) {
+    if (!context_->makeCurrent())
+        return nullptr;
+    return std::make_shared<GLDepthState>(descriptor);
+}
+
+} // namespace morvo

@@ -1,0 +1,152 @@
+#pragma once
+
+// The 3-D graphics device: one EGL display and one OpenGL ES 3.0 context per
+// process, used on the main thread only. Callers see these small objects and
+// never an EGL or GL type.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace morvo {
+
+// A shader that does not compile or link, carrying the driver's own log.
+class GLError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Named GLSL ES 3.00 stages ("solid_vertex", "solid_fragment", ...) compiled
+// into the executable; a pipeline names one vertex and one fragment stage.
+struct GLShaderLibrary {
+    std::map<std::string, std::string, std::less<>> stages;
+
+    const std::string* stage(std::string_view name) const;
+};
+
+// Device memory holding a copy of an array's bytes, laid out as given.
+class GLBuffer {
+public:
+    ~GLBuffer();
+    GLBuffer(const GLBuffer&) = delete;
+    GLBuffer& operator=(const GLBuffer&) = delete;
+
+    unsigned name() const { return name_; }
+    std::size_t length() const { return length_; }
+
+private:
+    friend class GLDevice;
+    GLBuffer(unsigned name, std::size_t length) : name_(name), length_(length) {}
+    unsigned name_;
+    std::size_t length_;
+};
+
+// How a pipeline reads its vertices.
+enum class GLVertexLayout {
+    none,           // vertices generated from gl_VertexID, no buffers
+    mesh,           // attribute 0 position (buffer 0), attribute 1 normal (buffer 1)
+    linesAndPoints, // attribute 0 position (buffer 0)
+};
+
+struct GLPipelineDescriptor {
+    std::string vertexFunction;
+    std::string fragmentFunction;
+    GLVertexLayout layout = GLVertexLayout::none;
+    bool blending = false;
+};
+
+// A linked program with its vertex layout and blend flag.
+class GLPipeline {
+public:
+    ~GLPipeline();
+    GLPipeline(const GLPipeline&) = delete;
+    GLPipeline& operator=(const GLPipeline&) = delete;
+
+    unsigned program() const { return program_; }
+    const GLPipelineDescriptor& descriptor() const { return descriptor_; }
+
+private:
+    friend class GLDevice;
+    GLPipeline(unsigned program, GLPipelineDescriptor descriptor)
+        : program_(program), descriptor_(std::move(descriptor)) {}
+    unsigned program_;
+    GLPipelineDescriptor descriptor_;
+};
+
+enum class GLCompare { never, less, equal, lessEqual, greater, notEqual, greaterEqual, always };
+
+struct GLDepthDescriptor {
+    GLCompare compare = GLCompare::always;
+    bool write = false;
+
+    bool operator==(const GLDepthDescriptor&) const = default;
+};
+
+class GLDepthState {
+public:
+    explicit GLDepthState(GLDepthDescriptor descriptor) : descriptor_(descriptor) {}
+    const GLDepthDescriptor& descriptor() const { return descriptor_; }
+
+private:
+    GLDepthDescriptor descriptor_;
+};
+
+// Work is submitted in order on the one context; the queue stands for the
+// device's readiness to take it.
+class GLCommandQueue {
+public:
+    // Blocks until everything submitted so far has finished.
+    void waitUntilCompleted();
+};
+
+// Formats every render target uses: colour RGBA8 (no sRGB encoding), depth
+// 32-bit float, 4 samples per pixel.
+inline constexpr int kGLSampleCount = 4;
+
+// The slot of the frame constants block every program reads.
+inline constexpr unsigned kGLFrameUniformsBinding = 2;
+
+class GLDevice {
+public:
+    // The process's device on Mesa's surfaceless platform (no window, no X
+    // server). `library` becomes the device's default shader library; a null
+    // library makes a device without one. Returns null, with the reason in
+    // `error`, when no EGL display or GLES 3 context can be made.
+    static std::shared_ptr<GLDevice> makeHeadless(std::shared_ptr<const GLShaderLibrary> library,
+                                                  std::string* error = nullptr);
+
+    // The renderer's name as the driver reports it ("llvmpipe (...)").
+    std::string rendererName() const;
+
+    std::shared_ptr<const GLShaderLibrary> defaultLibrary() const { return library_; }
+
+    // Null when the context cannot be made current.
+    std::shared_ptr<GLCommandQueue> makeCommandQueue();
+
+    // A buffer holding a copy of `length` bytes; null for an empty array or when
+    // the device cannot allocate it.
+    std::shared_ptr<GLBuffer> makeBuffer(const void* bytes, std::size_t length);
+
+    // Compiles and links the descriptor's stages from `library`. Throws
+    // GLError with the driver's log when a stage is missing or fails.
+    std::shared_ptr<GLPipeline> makePipeline(const GLShaderLibrary& library,
+                                             const GLPipelineDescriptor& descriptor);
+
+    // Null when the context cannot be made current.
+    std::shared_ptr<GLDepthState> makeDepthState(const GLDepthDescriptor& descriptor);
+
+    struct Context;
+    GLDevice(std::shared_ptr<Context> context, std::shared_ptr<const GLShaderLibrary> library)
+        : context_(std::move(context)), library_(std::move(library)) {}
+
+private:
+    std::shared_ptr<Context> context_;
+    std::shared_ptr<const GLShaderLibrary> library_;
+};
+
+} // namespace morvo

@@ -1,0 +1,98 @@
+#include "platform/gl/GLDevice.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace morvo {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 position;
+layout(std140) uniform FrameUniforms { mat4 viewProjection; };
+void main() { gl_Position = viewProjection * vec4(position, 1.0); }
+)";
+
+const char* kFragment = R"(#version 300 es
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+std::shared_ptr<GLDevice> device(std::shared_ptr<const GLShaderLibrary> library = nullptr) {
+    std::string error;
+    auto made = GLDevice::makeHeadless(std::move(library), &error);
+    // A missing driver must show as a failure in CI, never as a skip.
+    EXPECT_TRUE(made) << error;
+    return made;
+}
+
+TEST(GLDevice, HeadlessDeviceRunsOpenGLES3) {
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    EXPECT_FALSE(gl->rendererName().empty());
+    EXPECT_TRUE(gl->makeCommandQueue());
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(std::string(version).rfind("OpenGL ES 3", 0), 0u) << version;
+    EXPECT_EQ(gl->defaultLibrary(), nullptr);
+}
+
+TEST(GLDevice, BuffersHoldTheBytesGivenAndNoneForEmptyArrays) {
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    EXPECT_EQ(gl->makeBuffer(nullptr, 0), nullptr);
+    std::vector<float> data{1, 2, 3, 0, 4, 5, 6, 0};
+    EXPECT_EQ(gl->makeBuffer(data.data(), 0), nullptr);
+    auto buffer = gl->makeBuffer(data.data(), data.size() * sizeof(float));
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->length(), 32u);
+    GLint size = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->name());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(size, 32);
+}
+
+TEST(GLDevice, PipelineBindsFrameUniformsToSlotTwo) {
+    auto library = std::make_shared<GLShaderLibrary>();
+    library->stages = {{"v", kVertex}, {"f", kFragment}};
+    auto gl = device(library);
+    ASSERT_TRUE(gl);
+    EXPECT_EQ(gl->defaultLibrary(), library);
+    auto pipeline = gl->makePipeline(*library, {"v", "f", GLVertexLayout::linesAndPoints, true});
+    ASSERT_TRUE(pipeline);
+    EXPECT_TRUE(pipeline->descriptor().blending);
+    GLint binding = -1;
+    glGetActiveUniformBlockiv(pipeline->program(), glGetUniformBlockIndex(pipeline->program(), "FrameUniforms"),
+                              GL_UNIFORM_BLOCK_BINDING, &binding);
+    EXPECT_EQ(binding, static_cast<GLint>(kGLFrameUniformsBinding));
+}
+
+TEST(GLDevice, PipelineFailuresCarryTheDriversLog) {
+    GLShaderLibrary library;
+    library.stages = {{"v", kVertex}, {"f", kFragment}, {"broken", "#version 300 es\nvoid main() { nonsense; }\n"}};
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    try {
+        gl->makePipeline(library, {"v", "broken"});
+        FAIL() << "a broken stage must not link";
+    } catch (const GLError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("\"broken\" failed to compile: "), std::string::npos) << text;
+        EXPECT_NE(text.find("nonsense"), std::string::npos) << text; // the driver's log names the fault
+    }
+    EXPECT_THROW(gl->makePipeline(library, {"v", "absent"}), GLError);
+}
+
+TEST(GLDevice, DepthStatesKeepTheirDescriptor) {
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    auto state = gl->makeDepthState({GLCompare::lessEqual, true});
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->descriptor(), (GLDepthDescriptor{GLCompare::lessEqual, true}));
+}
+
+} // namespace
+} // namespace morvo
