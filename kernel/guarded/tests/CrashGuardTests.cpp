@@ -23,8 +23,11 @@ void writeThroughNull()
 }
 
 // Deep enough to run past the thread's stack whatever its size.
+volatile int recursionLimit = 1 << 30;
+
 int recurseForever(int depth)
 {
+  if (depth > recursionLimit) return 0;
   volatile char pad[4096];
   pad[0] = static_cast<char>(depth);
   return recurseForever(depth + 1) + pad[0];
