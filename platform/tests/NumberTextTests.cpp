@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <limits>
 
 using namespace morvo;
@@ -20,9 +21,13 @@ TEST(NumberText, ShortestRoundTrip) {
 }
 
 TEST(NumberText, FormatIgnoresTheLocale) {
-    // A German locale would print a decimal comma through plain printf.
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // tools/setup.sh generates this locale; without it the test would prove nothing.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run tools/setup.sh to generate de_DE.UTF-8";
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%.1f", 50.0);
+    EXPECT_STREQ(plain, "50,0");  // the fault cformat is there to avoid
     EXPECT_EQ(cformat("%.1f KB", 50.0), "50.0 KB");
     EXPECT_EQ(cformat("%s · %d", "a", 3), "a · 3");
-    if (german) std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(shortestText(1234.5), "1234.5");
+    std::setlocale(LC_ALL, "C");
 }

@@ -1,0 +1,192 @@
+#include "platform/files/Files.h"
+
+#include "platform/digest/Digest.h"
+#include "platform/paths/Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace morvo {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path) { return "“" + path.string() + "”"; }
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+mode_t processUmask() {
+    // umask() can only be read by setting it, which races with other
+    // threads creating files; the kernel shows it here instead.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;
+}
+
+void syncFolder(const fs::path& folder) {
+    Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// A fresh name beside `target` for work in progress.
+fs::path temporarySibling(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".morvo-XXXXXX");
+}
+
+}  // namespace
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FileError("The file " + quoted(file) + " cannot be opened: " + reason(errno) + ".");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw FileError("The file " + quoted(file) + " cannot be read.");
+    return std::move(bytes).str();
+}
+
+void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+    std::string pattern = temporarySibling(file).string();
+    Descriptor temp{::mkstemp(pattern.data())};
+    if (temp.fd < 0) throw FileError("The file " + quoted(file) + " cannot be written: " + reason(errno) + ".");
+    fs::path tempPath = pattern;
+
+    struct stat existing {};
+    mode_t mode = ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~processUmask());
+    bool ok = ::fchmod(temp.fd, mode) == 0 && writeAll(temp.fd, bytes) && ::fsync(temp.fd) == 0;
+    int error = errno;
+    if (ok) {
+        ok = ::close(std::exchange(temp.fd, -1)) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        throw FileError("The file " + quoted(file) + " cannot be written: " + reason(error) + ".");
+    }
+    syncFolder(file.parent_path());
+}
+
+void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    auto refuseExisting = [&] {
+        return FileError("Cannot move to " + quoted(to) + ": something with that name is already there.");
+    };
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        syncFolder(to.parent_path());
+        return;
+    }
+    if (errno == EEXIST) throw refuseExisting();
+    if (errno != EXDEV)
+        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+
+    // Another file system: copy beside the destination first, so the final
+    // step is again a rename that refuses to replace.
+    std::error_code error;
+    fs::path copy;
+    std::string pattern = temporarySibling(to).string();
+    if (fs::is_directory(fs::symlink_status(from))) {
+        if (!::mkdtemp(pattern.data()))
+            throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+        copy = pattern;
+        fs::copy(from, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (!error) fs::permissions(copy, fs::status(from).permissions(), error);
+    } else {
+        Descriptor temp{::mkstemp(pattern.data())};
+        if (temp.fd < 0)
+            throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+        copy = pattern;
+        fs::copy_file(from, copy, fs::copy_options::overwrite_existing, error);
+        if (!error) {
+            Descriptor written{::open(copy.c_str(), O_RDONLY | O_CLOEXEC)};
+            if (written.fd < 0 || ::fsync(written.fd) != 0) error = std::error_code(errno, std::generic_category());
+        }
+    }
+    if (error) {
+        fs::remove_all(copy);
+        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + error.message() + ".");
+    }
+    if (::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        int failure = errno;
+        fs::remove_all(copy);
+        if (failure == EEXIST) throw refuseExisting();
+        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(failure) + ".");
+    }
+    syncFolder(to.parent_path());
+    fs::remove_all(from, error);
+    if (error)
+        throw FileError("Moved " + quoted(from) + " to " + quoted(to) + " but the original cannot be removed: " +
+                        error.message() + ".");
+}
+
+FileLock::FileLock(const fs::path& file, Mode mode) { acquire(file, mode, true); }
+
+std::optional<FileLock> FileLock::tryLock(const fs::path& file, Mode mode) {
+    FileLock lock;
+    if (!lock.acquire(file, mode, false)) return std::nullopt;
+    return lock;
+}
+
+bool FileLock::acquire(const fs::path& file, Mode mode, bool wait) {
+    // One lock file per real path, so two spellings of one file share it.
+    fs::path key = fs::weakly_canonical(fs::absolute(file));
+    fs::path folder = temporaryFolder() / "morvo-locks";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::path lockFile = folder / (sha256Hex(key.string()) + ".lock");
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) throw FileError("The file " + quoted(file) + " cannot be locked: " + reason(errno) + ".");
+    int operation = (mode == Mode::exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    int result;
+    while ((result = ::flock(fd_, operation)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) return true;
+    int failure = errno;
+    ::close(std::exchange(fd_, -1));
+    if (failure == EWOULDBLOCK && !wait) return false;
+    throw FileError("The file " + quoted(file) + " cannot be locked: " + reason(failure) + ".");
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace morvo

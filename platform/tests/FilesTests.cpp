@@ -1,0 +1,135 @@
+#include "platform/files/Files.h"
+
+#include "Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace morvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+size_t entriesIn(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(Files, AtomicWriteCreatesAndReplacesLeavingNothingElse) {
+    test::ScratchFolder scratch;
+    fs::path file = scratch / "document.json";
+    writeFileAtomically(file, "first");
+    EXPECT_EQ(readFile(file), "first");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0022, 0u);  // created with mkstemp's 0600 widened to the umask's choice
+    EXPECT_NE(info.st_mode & 0044, 0u);
+
+    chmod(file.c_str(), 0600);
+    std::string big(3'000'000, 'x');
+    writeFileAtomically(file, big);
+    EXPECT_EQ(readFile(file), big);
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // a replaced file keeps its permissions
+    EXPECT_EQ(entriesIn(scratch.path), 1u);
+}
+
+TEST(Files, FailedWriteLeavesTheOldFileIntact) {
+    test::ScratchFolder scratch;
+    fs::path file = scratch / "settings.json";
+    writeFileAtomically(file, "old content");
+
+    // A file size limit makes the write fail halfway, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(writeFileAtomically(file, std::string(100'000, 'n')), FileError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(readFile(file), "old content");
+    EXPECT_EQ(entriesIn(scratch.path), 1u);
+
+    try {
+        writeFileAtomically(scratch / "missing" / "file.json", "x");
+        FAIL() << "wrote into a missing folder";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("file.json” cannot be written"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(readFile(scratch / "missing.json"), FileError);
+}
+
+TEST(Files, MoveNeverReplacesAndCarriesFolders) {
+    test::ScratchFolder scratch;
+    put(scratch / "a.txt", "a");
+    put(scratch / "b.txt", "b");
+    EXPECT_THROW(moveWithoutReplacing(scratch / "a.txt", scratch / "b.txt"), FileError);
+    EXPECT_EQ(readFile(scratch / "a.txt"), "a");
+    EXPECT_EQ(readFile(scratch / "b.txt"), "b");
+
+    moveWithoutReplacing(scratch / "a.txt", scratch / "c.txt");
+    EXPECT_FALSE(fs::exists(scratch / "a.txt"));
+    EXPECT_EQ(readFile(scratch / "c.txt"), "a");
+
+    fs::create_directories(scratch / "Part.morvo" / "checkpoints");
+    put(scratch / "Part.morvo" / "document.json", "{}");
+    moveWithoutReplacing(scratch / "Part.morvo", scratch / "Renamed.morvo");
+    EXPECT_EQ(readFile(scratch / "Renamed.morvo" / "document.json"), "{}");
+    EXPECT_THROW(moveWithoutReplacing(scratch / "Missing", scratch / "Elsewhere"), FileError);
+}
+
+TEST(Files, MoveAcrossFileSystemsCopiesThenRemoves) {
+    test::ScratchFolder scratch;
+    struct stat here {}, shm {};
+    if (stat(scratch.path.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    test::ScratchFolder other;
+    std::string pattern = "/dev/shm/morvo-test-XXXXXX";
+    fs::path away = ::mkdtemp(pattern.data());
+
+    fs::create_directories(scratch / "Part.morvo" / "checkpoints");
+    put(scratch / "Part.morvo" / "document.json", "{\"a\": 1}");
+    put(scratch / "taken.json", "kept");
+    put(away / "taken.json", "mine");
+    put(away / "loose.json", "loose");
+
+    moveWithoutReplacing(scratch / "Part.morvo", away / "Part.morvo");
+    EXPECT_FALSE(fs::exists(scratch / "Part.morvo"));
+    EXPECT_EQ(readFile(away / "Part.morvo" / "document.json"), "{\"a\": 1}");
+    EXPECT_TRUE(fs::is_directory(away / "Part.morvo" / "checkpoints"));
+
+    EXPECT_THROW(moveWithoutReplacing(scratch / "taken.json", away / "taken.json"), FileError);
+    EXPECT_EQ(readFile(scratch / "taken.json"), "kept");
+    EXPECT_EQ(readFile(away / "taken.json"), "mine");
+
+    moveWithoutReplacing(away / "loose.json", scratch / "loose.json");
+    EXPECT_EQ(readFile(scratch / "loose.json"), "loose");
+    EXPECT_EQ(entriesIn(away), 2u);  // no copies left behind
+    fs::remove_all(away);
+}
+
+TEST(Files, LocksExcludeWritersAndAdmitReaders) {
+    test::ScratchFolder scratch;
+    fs::path file = scratch / "document.json";
+    {
+        FileLock writer(file);
+        EXPECT_FALSE(FileLock::tryLock(file));
+        EXPECT_FALSE(FileLock::tryLock(scratch.path / "." / "document.json", FileLock::Mode::shared));
+        EXPECT_TRUE(FileLock::tryLock(scratch / "other.json"));
+    }
+    auto reader = FileLock::tryLock(file, FileLock::Mode::shared);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(FileLock::tryLock(file, FileLock::Mode::shared));
+    EXPECT_FALSE(FileLock::tryLock(file));
+    reader.reset();
+    EXPECT_TRUE(FileLock::tryLock(file));
+}
