@@ -1,0 +1,173 @@
+#include "ui/viewport/ViewportRenderer.h"
+
+#include "ui/viewport/ViewportShaders.h"
+
+#include <algorithm>
+
+namespace morvo {
+
+namespace {
+
+template <class T>
+std::shared_ptr<GLBuffer> upload(GLDevice& device, const std::vector<T>& array) {
+    return device.makeBuffer(array.data(), array.size() * sizeof(T));
+}
+
+} // namespace
+
+std::string_view ViewportRenderer::rawValue(Style style) {
+    switch (style) {
+    case Style::solid: return "solid";
+    case Style::massing: return "massing";
+    case Style::wireframe: return "wireframe";
+    }
+    return "solid";
+}
+
+std::optional<ViewportRenderer::Style> ViewportRenderer::styleFromRaw(std::string_view raw) {
+    for (Style style : kStyles)
+        if (rawValue(style) == raw)
+            return style;
+    return std::nullopt;
+}
+
+void ViewportRenderer::CameraOrientation::setAzimuth(float value) {
+    if (value == azimuth_)
+        return;
+    azimuth_ = value;
+    notify();
+}
+
+void ViewportRenderer::CameraOrientation::setElevation(float value) {
+    if (value == elevation_)
+        return;
+    elevation_ = value;
+    notify();
+}
+
+int ViewportRenderer::CameraOrientation::observe(std::function<void()> observer) {
+    observers_.emplace(nextToken_, std::move(observer));
+    return nextToken_++;
+}
+
+void ViewportRenderer::CameraOrientation::stopObserving(int token) { observers_.erase(token); }
+
+void ViewportRenderer::CameraOrientation::notify() {
+    // A copy, so an observer may stop observing from inside its call.
+    auto observers = observers_;
+    for (auto& [token, observer] : observers)
+        if (observer)
+            observer();
+}
+
+ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(std::move(device)) {
+    if (!device_)
+        throw ViewportSetupError();
+    queue_ = device_->makeCommandQueue();
+    if (!queue_)
+        throw ViewportSetupError();
+    const auto library = device_->defaultLibrary();
+    if (!library)
+        throw ViewportSetupError();
+
+    solidPipeline_ = device_->makePipeline(*library, {"solid_vertex", "solid_fragment", GLVertexLayout::mesh, false});
+    ghostPipeline_ = device_->makePipeline(*library, {"solid_vertex", "solid_fragment", GLVertexLayout::mesh, true});
+    backdropPipeline_ =
+        device_->makePipeline(*library, {"backdrop_vertex", "backdrop_fragment", GLVertexLayout::none, false});
+    groundPipeline_ = device_->makePipeline(*library, {"grid_vertex", "grid_fragment", GLVertexLayout::none, true});
+    edgePipeline_ =
+        device_->makePipeline(*library, {"edge_vertex", "edge_fragment", GLVertexLayout::linesAndPoints, true});
+    pointPipeline_ =
+        device_->makePipeline(*library, {"point_vertex", "point_fragment", GLVertexLayout::linesAndPoints, true});
+
+    depthState_ = device_->makeDepthState({GLCompare::lessEqual, true});
+    overlayDepthState_ = device_->makeDepthState({GLCompare::always, false});
+    ghostDepthState_ = device_->makeDepthState({GLCompare::lessEqual, false});
+    if (!depthState_ || !overlayDepthState_ || !ghostDepthState_)
+        throw ViewportSetupError();
+}
+
+void ViewportRenderer::setCanvasDay(bool day) {
+    if (day == canvasDay_)
+        return;
+    canvasDay_ = day;
+    requestRedraw();
+}
+
+void ViewportRenderer::setSectionPlane(std::optional<Float4> plane) {
+    if (plane == sectionPlane_)
+        return;
+    sectionPlane_ = plane;
+    requestRedraw();
+}
+
+ViewportRenderer::MeshBuffers ViewportRenderer::uploadMesh(const MeshData& mesh) const {
+    return {upload(*device_, mesh.positions), upload(*device_, mesh.normals), upload(*device_, mesh.indices),
+            upload(*device_, mesh.edgeVertices)};
+}
+
+void ViewportRenderer::setMesh(std::optional<MeshData> mesh, bool fit) {
+    mesh_ = std::move(mesh);
+    faceTints.clear();
+    tintRuns.reset();
+    meshBuffers_ = mesh_ ? uploadMesh(*mesh_) : MeshBuffers{};
+    if (fit && mesh_) {
+        camera.fit(mesh_->boundsMin, mesh_->boundsMax, freeViewFraction());
+        cameraDidChange();
+    }
+}
+
+void ViewportRenderer::setGhost(std::optional<MeshData> mesh, bool accent) {
+    ghostTint = accent ? kGhostTintAccent : kGhostTintPlain;
+    if (mesh && !mesh->indices.empty()) {
+        ghost_ = std::move(mesh);
+        ghostBuffers_ = uploadMesh(*ghost_);
+        requestRedraw();
+    } else {
+        ghost_.reset();
+        ghostBuffers_ = {};
+    }
+}
+
+void ViewportRenderer::setOverlay(SketchOverlay overlay) {
+    overlay_ = std::move(overlay);
+    overlayBuffers_.clear();
+    for (const SketchOverlay::LayerField& layer : SketchOverlay::kLayers) {
+        const SketchOverlay::Layer& points = overlay_.*layer.field;
+        if (layer.field == &SketchOverlay::grid || points.empty())
+            continue;
+        if (auto buffer = upload(*device_, points))
+            overlayBuffers_.emplace(std::string(layer.name), std::move(buffer));
+    }
+    requestRedraw();
+}
+
+void ViewportRenderer::cameraDidChange() {
+    requestRedraw();
+    orientation_->setAzimuth(camera.azimuth);
+    orientation_->setElevation(camera.elevation);
+}
+
+float ViewportRenderer::freeViewFraction() const {
+    const float width = std::max(1 - chromeFraction.leading, 0.2f);
+    const float height = std::max(1 - chromeFraction.top - chromeFraction.bottom, 0.2f);
+    return std::min(width, height);
+}
+
+void ViewportRenderer::requestRedraw() const {
+    if (redraw)
+        redraw();
+}
+
+std::shared_ptr<ViewportRenderer> makeHeadlessRenderer() {
+    auto device = makeViewportDevice();
+    if (!device)
+        return nullptr;
+    try {
+        return std::make_shared<ViewportRenderer>(std::move(device));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace morvo
