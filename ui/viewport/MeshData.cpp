@@ -32,8 +32,11 @@ std::vector<Float3> vectorsFromBytes(const MKBytes& bytes) {
     const std::size_t count = bytes.size() / 12;
     std::vector<Float3> vectors(count);
     const std::uint8_t* at = bytes.data();
-    for (std::size_t i = 0; i < count; ++i, at += 12)
-        std::memcpy(&vectors[i], at, 12); // lane stays 0
+    for (std::size_t i = 0; i < count; ++i, at += 12) {
+        float xyz[3];
+        std::memcpy(xyz, at, 12);
+        vectors[i] = Float3(xyz[0], xyz[1], xyz[2]);
+    }
     return vectors;
 }
 
