@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -29,5 +30,25 @@ TEST(NumberText, FormatIgnoresTheLocale) {
     EXPECT_EQ(cformat("%.1f KB", 50.0), "50.0 KB");
     EXPECT_EQ(cformat("%s · %d", "a", 3), "a · 3");
     EXPECT_EQ(shortestText(1234.5), "1234.5");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(NumberText, ReadsWholeTextsInTheCLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run tools/setup.sh to generate de_DE.UTF-8";
+    struct Case { const char* text; double value; };
+    const Case readable[] = {
+        {"12", 12},     {"1.5", 1.5}, {"-2.25", -2.25}, {"+5", 5},     {"1e3", 1000},
+        {".5", 0.5},    {"5.", 5},    {"0x1p3", 8},     {"1E-2", 0.01},
+    };
+    for (const auto& c : readable) EXPECT_EQ(readNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(readNumber("inf"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(readNumber("-Infinity"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(readNumber("1e999"), std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(readNumber("nan"));
+    EXPECT_TRUE(std::isnan(*readNumber("nan")));
+
+    for (const char* text : {"", " 5", "\t5", "\n5", "5 ", "5\n", "1,5", "abc", "5mm", "1/2", "--5", "+", "."})
+        EXPECT_FALSE(readNumber(text)) << "'" << text << "'";
+    EXPECT_FALSE(readNumber(std::string_view("5\0" "6", 3)));  // a zero byte is not the end
     std::setlocale(LC_ALL, "C");
 }

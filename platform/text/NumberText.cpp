@@ -5,9 +5,19 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 
 namespace morvo {
+namespace {
+
+// Created once and only read afterwards, so every thread may use it.
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+}  // namespace
 
 std::string shortestText(double value) {
     if (std::isnan(value)) return "nan";
@@ -27,13 +37,13 @@ std::string shortestText(double value) {
     std::string text(buffer, result.ptr);
     // to_chars writes "1e+20" and "1e-05" already; keep at least two exponent digits.
     auto e = text.find('e');
-    if (e != std::string::npos && text.size() - e == 3) text.insert(e + 2, "0");
+    // (Built anew rather than with insert(), which trips a false GCC 12 warning.)
+    if (e != std::string::npos && text.size() - e == 3) text = text.substr(0, e + 2) + "0" + text.substr(e + 2);
     return text;
 }
 
 std::string cformat(const char* format, ...) {
-    static thread_local locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    locale_t previous = uselocale(cLocale);
+    locale_t previous = uselocale(cLocale());
     va_list args;
     va_start(args, format);
     va_list again;
@@ -49,6 +59,16 @@ std::string cformat(const char* format, ...) {
     va_end(again);
     uselocale(previous);
     return text;
+}
+
+std::optional<double> readNumber(std::string_view text) {
+    // strtod would skip leading white space itself; the whole text must be the number.
+    if (text.empty() || isspace_l(static_cast<unsigned char>(text.front()), cLocale())) return std::nullopt;
+    std::string copy(text);  // strtod needs the terminating zero
+    char* end = nullptr;
+    double value = strtod_l(copy.c_str(), &end, cLocale());
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace morvo

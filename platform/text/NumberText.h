@@ -1,7 +1,9 @@
 #pragma once
 // Number text that never depends on the user's locale: files and headless
 // output must read the same on every desktop.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace morvo {
 
@@ -13,5 +15,12 @@ std::string shortestText(double value);
 // printf-style formatting evaluated in the C locale ("%.1f KB" gives "50.0 KB"
 // on a German desktop too).
 std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads a number the way strtod does in the C locale, over the whole text:
+// a leading sign, exponents, hexadecimal floats, "inf" and "nan" are
+// accepted; leading white space, anything left over ("5 ", "1,5") and empty
+// text give nothing. Out-of-range values come back as ±inf or as the
+// nearest tiny value, as strtod gives them.
+std::optional<double> readNumber(std::string_view text);
 
 }  // namespace morvo
