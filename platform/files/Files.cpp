@@ -158,7 +158,12 @@ std::optional<FileLock> FileLock::tryLock(const fs::path& file, Mode mode) {
 bool FileLock::acquire(const fs::path& file, Mode mode, bool wait) {
     // One lock file per real path, so two spellings of one file share it.
     fs::path key = fs::weakly_canonical(fs::absolute(file));
-    fs::path folder = temporaryFolder() / "morvo-locks";
+    fs::path folder;
+    try {
+        folder = temporaryFolder() / "morvo-locks";
+    } catch (const PathError& error) {
+        throw FileError("The file " + quoted(file) + " cannot be locked: " + error.what());
+    }
     std::error_code error;
     fs::create_directories(folder, error);
     fs::path lockFile = folder / (sha256Hex(key.string()) + ".lock");

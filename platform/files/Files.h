@@ -34,7 +34,8 @@ class FileLock {
 public:
     enum class Mode { shared, exclusive };
 
-    // Waits until the lock is had.
+    // Waits until the lock is had. Both throw FileError when no lock file can
+    // be made.
     explicit FileLock(const std::filesystem::path& file, Mode mode = Mode::exclusive);
     // Nothing when someone else holds a conflicting lock.
     static std::optional<FileLock> tryLock(const std::filesystem::path& file, Mode mode = Mode::exclusive);
