@@ -31,35 +31,6 @@ std::optional<ViewportRenderer::Style> ViewportRenderer::styleFromRaw(std::strin
     return std::nullopt;
 }
 
-void ViewportRenderer::CameraOrientation::setAzimuth(float value) {
-    if (value == azimuth_)
-        return;
-    azimuth_ = value;
-    notify();
-}
-
-void ViewportRenderer::CameraOrientation::setElevation(float value) {
-    if (value == elevation_)
-        return;
-    elevation_ = value;
-    notify();
-}
-
-int ViewportRenderer::CameraOrientation::observe(std::function<void()> observer) {
-    observers_.emplace(nextToken_, std::move(observer));
-    return nextToken_++;
-}
-
-void ViewportRenderer::CameraOrientation::stopObserving(int token) { observers_.erase(token); }
-
-void ViewportRenderer::CameraOrientation::notify() {
-    // A copy, so an observer may stop observing from inside its call.
-    auto observers = observers_;
-    for (auto& [token, observer] : observers)
-        if (observer)
-            observer();
-}
-
 ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(std::move(device)) {
     if (!device_)
         throw ViewportSetupError();
@@ -144,8 +115,8 @@ void ViewportRenderer::setOverlay(SketchOverlay overlay) {
 
 void ViewportRenderer::cameraDidChange() {
     requestRedraw();
-    orientation_->setAzimuth(camera.azimuth);
-    orientation_->setElevation(camera.elevation);
+    orientation_->azimuth.set(camera.azimuth);
+    orientation_->elevation.set(camera.elevation);
 }
 
 float ViewportRenderer::freeViewFraction() const {

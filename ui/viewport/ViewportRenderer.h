@@ -6,6 +6,7 @@
 // settings the rest of the program writes directly. Main thread only.
 
 #include "platform/gl/GLDevice.h"
+#include "platform/observe/Observable.h"
 #include "ui/viewport/HoverTarget.h"
 #include "ui/viewport/MeshData.h"
 #include "ui/viewport/OrbitCamera.h"
@@ -49,21 +50,9 @@ public:
 
     // Observable mirror of the camera's angles for the orientation widgets;
     // observers hear only real changes.
-    class CameraOrientation {
-    public:
-        float azimuth() const { return azimuth_; }
-        float elevation() const { return elevation_; }
-        void setAzimuth(float value);
-        void setElevation(float value);
-        int observe(std::function<void()> observer);
-        void stopObserving(int token);
-
-    private:
-        void notify();
-        float azimuth_ = -kViewPi / 4;
-        float elevation_ = kViewPi / 7;
-        int nextToken_ = 0;
-        std::map<int, std::function<void()>> observers_;
+    struct CameraOrientation {
+        Observable<float> azimuth{-kViewPi / 4};
+        Observable<float> elevation{kViewPi / 7};
     };
 
     struct GridPlane {

@@ -49,8 +49,8 @@ TEST_F(RendererTest, StartsWithTheDocumentedDisplayState) {
     EXPECT_EQ(r.visibleGridStep, 5.0f);
     EXPECT_FALSE(r.sectionPlane());
     EXPECT_EQ(r.style, ViewportRenderer::Style::solid);
-    EXPECT_FLOAT_EQ(r.orientation()->azimuth(), -0.78539813f);
-    EXPECT_FLOAT_EQ(r.orientation()->elevation(), 0.44879895f);
+    EXPECT_FLOAT_EQ(r.orientation()->azimuth.get(), -0.78539813f);
+    EXPECT_FLOAT_EQ(r.orientation()->elevation.get(), 0.44879895f);
     EXPECT_EQ(r.camera.distance, 100.0f);
     EXPECT_EQ(r.camera.target, Float3(0, 0, 0));
     EXPECT_FALSE(r.hover);
@@ -184,7 +184,7 @@ TEST_F(RendererTest, SetMeshUploadsClearsTintsAndFitsOnRequest) {
     renderer->faceTints = {{1, {1, 0, 0, 1}}};
     renderer->chromeFraction.leading = 0.5f;
     int notified = 0;
-    renderer->orientation()->observe([&] { ++notified; });
+    auto watch = renderer->orientation()->azimuth.observe([&] { ++notified; });
     renderer->camera.azimuth = 0.5f;
     renderer->setMesh(triangleMesh(), true);
     EXPECT_TRUE(renderer->faceTints.empty());
@@ -193,7 +193,7 @@ TEST_F(RendererTest, SetMeshUploadsClearsTintsAndFitsOnRequest) {
     EXPECT_NEAR(renderer->camera.distance, std::sqrt(500.0f) * 1.4f / 0.5f, 1e-3f);
     EXPECT_EQ(renderer->camera.target, Float3(5, 10, 0));
     EXPECT_EQ(redraws, 1); // from cameraDidChange only
-    EXPECT_EQ(renderer->orientation()->azimuth(), 0.5f);
+    EXPECT_EQ(renderer->orientation()->azimuth.get(), 0.5f);
     EXPECT_EQ(notified, 1);
 
     const OrbitCamera before = renderer->camera;
@@ -273,15 +273,17 @@ TEST_F(RendererTest, SectionPlaneAndCanvasDayRedrawOnlyOnRealChanges) {
 
 TEST_F(RendererTest, CameraDidChangeAlwaysRedrawsButNotifiesOnlyChanges) {
     int notified = 0;
-    const int token = renderer->orientation()->observe([&] { ++notified; });
+    auto watchAzimuth = renderer->orientation()->azimuth.observe([&] { ++notified; });
+    auto watchElevation = renderer->orientation()->elevation.observe([&] { ++notified; });
     renderer->cameraDidChange();
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(notified, 0);
     renderer->camera.showStandardView(StandardView::top);
     renderer->cameraDidChange();
     EXPECT_EQ(notified, 2); // azimuth and elevation both moved
-    EXPECT_FLOAT_EQ(renderer->orientation()->elevation(), 1.5507963f);
-    renderer->orientation()->stopObserving(token);
+    EXPECT_FLOAT_EQ(renderer->orientation()->elevation.get(), 1.5507963f);
+    watchAzimuth.reset();
+    watchElevation.reset();
     renderer->camera.resetOrientation();
     renderer->cameraDidChange();
     EXPECT_EQ(notified, 2);
