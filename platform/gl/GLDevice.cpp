@@ -169,6 +169,8 @@ std::shared_ptr<GLDevice> GLDevice::makeHeadless(std::shared_ptr<const GLShaderL
     return std::make_shared<GLDevice>(std::move(context), std::move(library));
 }
 
+bool GLDevice::makeCurrent() { return context_->makeCurrent(); }
+
 std::string GLDevice::rendererName() const {
     if (!context_->makeCurrent())
         return {};

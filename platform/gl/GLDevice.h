@@ -120,6 +120,9 @@ public:
     static std::shared_ptr<GLDevice> makeHeadless(std::shared_ptr<const GLShaderLibrary> library,
                                                   std::string* error = nullptr);
 
+    // Makes the device's context current on this thread; false when it cannot.
+    bool makeCurrent();
+
     // The renderer's name as the driver reports it ("llvmpipe (...)").
     std::string rendererName() const;
 

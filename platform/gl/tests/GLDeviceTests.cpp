@@ -1,4 +1,5 @@
 #include "platform/gl/GLDevice.h"
+#include "platform/gl/GLRenderPass.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -92,6 +93,43 @@ TEST(GLDevice, DepthStatesKeepTheirDescriptor) {
     auto state = gl->makeDepthState({GLCompare::lessEqual, true});
     ASSERT_TRUE(state);
     EXPECT_EQ(state->descriptor(), (GLDepthDescriptor{GLCompare::lessEqual, true}));
+}
+
+// Blending mixes colour by source alpha and keeps the target's own alpha.
+TEST(GLRenderPass, BlendingKeepsDestinationAlpha) {
+    GLShaderLibrary library;
+    library.stages = {
+        {"cover", "#version 300 es\nvoid main() { vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, "
+                  "gl_VertexID == 2 ? 3.0 : -1.0); gl_Position = vec4(p, 0.0, 1.0); }\n"},
+        {"half", "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 0.5); }\n"},
+    };
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    EXPECT_EQ(GLRenderTarget::make(*gl, 0, 8), nullptr);
+    auto target = GLRenderTarget::make(*gl, 8, 8);
+    ASSERT_TRUE(target);
+    auto depth = gl->makeDepthState({GLCompare::always, false});
+    for (bool blending : {true, false}) {
+        auto pipeline = gl->makePipeline(library, {"cover", "half", GLVertexLayout::none, blending});
+        {
+            GLRenderPass pass(*target, {0, 0, 1, 0.8f});
+            pass.setPipeline(*pipeline);
+            pass.setDepthState(*depth);
+            pass.draw(GLPrimitive::triangles, 0, 3);
+        }
+        const auto pixels = target->readPixels();
+        ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
+        const int r = pixels[0], b = pixels[2], a = pixels[3];
+        if (blending) {
+            EXPECT_NEAR(r, 128, 2);
+            EXPECT_NEAR(b, 128, 2);
+            EXPECT_NEAR(a, 204, 2);
+        } else {
+            EXPECT_EQ(r, 255);
+            EXPECT_EQ(b, 0);
+            EXPECT_NEAR(a, 128, 1);
+        }
+    }
 }
 
 } // namespace
