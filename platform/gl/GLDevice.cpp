@@ -104,21 +104,15 @@ std::shared_ptr<GLDevice::Context> processContext(std::string& error) {
     return made;
 }
 
-std::string shaderLog(GLuint shader) {
+// A shader's or program's info log, as the driver wrote it.
+std::string infoLog(GLuint object, void (*lengthOf)(GLuint, GLenum, GLint*),
+                    void (*logOf)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    lengthOf(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    log.resize(std::char_traits<char>::length(log.c_str()));
-    return log;
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    log.resize(std::char_traits<char>::length(log.c_str()));
+    GLsizei written = 0;
+    logOf(object, static_cast<GLsizei>(log.size()), &written, log.data());
+    log.resize(static_cast<std::size_t>(std::max(written, 0)));
     return log;
 }
 
@@ -132,7 +126,7 @@ GLuint compileStage(GLenum kind, const std::string& name, const std::string& sou
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        std::string log = shaderLog(shader);
+        std::string log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         throw GLError("Shader \"" + name + "\" failed to compile: " + log);
     }
@@ -235,7 +229,7 @@ std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& librar
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        std::string log = programLog(program);
+        std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
         throw GLError("Program \"" + descriptor.vertexFunction + "\" + \"" + descriptor.fragmentFunction +
                       "\" failed to link: " + log);
