@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace morvo {
 struct GLDevice::Context {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    // Linked programs by (vertex source, fragment source).
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const GLProgram>> programs;
 
     bool makeCurrent() const {
         if (eglGetCurrentContext() == context)
@@ -145,9 +148,9 @@ GLBuffer::~GLBuffer() {
         glDeleteBuffers(1, &name_);
 }
 
-GLPipeline::~GLPipeline() {
-    if (program_)
-        glDeleteProgram(program_);
+GLProgram::~GLProgram() {
+    if (name_)
+        glDeleteProgram(name_);
 }
 
 void GLCommandQueue::waitUntilCompleted() { glFinish(); }
@@ -208,6 +211,10 @@ std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& librar
     if (!fragmentSource)
         throw GLError("Shader \"" + descriptor.fragmentFunction + "\" is not in the library");
 
+    auto key = std::make_pair(*vertexSource, *fragmentSource);
+    if (auto cached = context_->programs.find(key); cached != context_->programs.end())
+        return std::make_shared<GLPipeline>(cached->second, descriptor);
+
     GLuint vertex = compileStage(GL_VERTEX_SHADER, descriptor.vertexFunction, *vertexSource);
     GLuint fragment = 0;
     try {
@@ -216,29 +223,28 @@ std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& librar
         glDeleteShader(vertex);
         throw;
     }
-    GLuint program = glCreateProgram();
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
+    GLuint name = glCreateProgram();
+    if (name) {
+        glAttachShader(name, vertex);
+        glAttachShader(name, fragment);
+        glLinkProgram(name);
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    if (!program)
+    if (!name)
         throw GLError("Program \"" + descriptor.vertexFunction + "\" could not be created");
+    auto program = std::make_shared<const GLProgram>(name);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        glDeleteProgram(program);
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked)
         throw GLError("Program \"" + descriptor.vertexFunction + "\" + \"" + descriptor.fragmentFunction +
-                      "\" failed to link: " + log);
-    }
+                      "\" failed to link: " + infoLog(name, glGetProgramiv, glGetProgramInfoLog));
     // GLSL ES 3.00 cannot name a binding point in the source.
-    const GLuint block = glGetUniformBlockIndex(program, "FrameUniforms");
+    const GLuint block = glGetUniformBlockIndex(name, "FrameUniforms");
     if (block != GL_INVALID_INDEX)
-        glUniformBlockBinding(program, block, kGLFrameUniformsBinding);
-    return std::shared_ptr<GLPipeline>(new GLPipeline(program, descriptor));
+        glUniformBlockBinding(name, block, kGLFrameUniformsBinding);
+    context_->programs.emplace(std::move(key), program);
+    return std::make_shared<GLPipeline>(std::move(program), descriptor);
 }
 
 std::shared_ptr<GLDepthState> GLDevice::makeDepthState(const GLDepthDescriptor& descriptor) {

@@ -60,21 +60,31 @@ struct GLPipelineDescriptor {
     bool blending = false;
 };
 
+// A linked vertex + fragment program. Pipelines of the same two stages share
+// one, and the process keeps it for later renderers.
+class GLProgram {
+public:
+    explicit GLProgram(unsigned name) : name_(name) {}
+    ~GLProgram();
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+    unsigned name() const { return name_; }
+
+private:
+    unsigned name_;
+};
+
 // A linked program with its vertex layout and blend flag.
 class GLPipeline {
 public:
-    ~GLPipeline();
-    GLPipeline(const GLPipeline&) = delete;
-    GLPipeline& operator=(const GLPipeline&) = delete;
+    GLPipeline(std::shared_ptr<const GLProgram> program, GLPipelineDescriptor descriptor)
+        : program_(std::move(program)), descriptor_(std::move(descriptor)) {}
 
-    unsigned program() const { return program_; }
+    unsigned program() const { return program_->name(); }
     const GLPipelineDescriptor& descriptor() const { return descriptor_; }
 
 private:
-    friend class GLDevice;
-    GLPipeline(unsigned program, GLPipelineDescriptor descriptor)
-        : program_(program), descriptor_(std::move(descriptor)) {}
-    unsigned program_;
+    std::shared_ptr<const GLProgram> program_;
     GLPipelineDescriptor descriptor_;
 };
 
@@ -135,7 +145,8 @@ public:
     // the device cannot allocate it.
     std::shared_ptr<GLBuffer> makeBuffer(const void* bytes, std::size_t length);
 
-    // Compiles and links the descriptor's stages from `library`. Throws
+    // Compiles and links the descriptor's stages from `library` (once per
+    // process for the same two sources). Throws
     // GLError with the driver's log when a stage is missing or fails.
     std::shared_ptr<GLPipeline> makePipeline(const GLShaderLibrary& library,
                                              const GLPipelineDescriptor& descriptor);

@@ -85,6 +85,12 @@ TEST_F(RendererTest, StartsWithTheDocumentedDisplayState) {
     EXPECT_EQ(r.overlayDepthState()->descriptor(), (GLDepthDescriptor{GLCompare::always, false}));
     EXPECT_EQ(r.ghostDepthState()->descriptor(), (GLDepthDescriptor{GLCompare::lessEqual, false}));
     EXPECT_TRUE(r.queue());
+    // Five programs: the ghost draws with the solid program.
+    std::set<unsigned> programs;
+    for (const auto& [pipeline, expected] : pipelines)
+        programs.insert((*pipeline)->program());
+    EXPECT_EQ(programs.size(), 5u);
+    EXPECT_EQ(r.solidPipeline()->program(), r.ghostPipeline()->program());
 }
 
 TEST(ViewportRendererSetup, DeviceWithoutShaderLibraryFailsWithTheSetupError) {
@@ -119,7 +125,11 @@ TEST(ViewportRendererSetup, FirstFailingPipelineStopsCreationWithTheDriversError
 }
 
 TEST(ViewportRendererSetup, HeadlessRendererIsMadeOnThisMachine) {
-    EXPECT_TRUE(makeHeadlessRenderer());
+    auto first = makeHeadlessRenderer();
+    auto second = makeHeadlessRenderer();
+    ASSERT_TRUE(first && second);
+    // Later renderers reuse the programs the process has linked.
+    EXPECT_EQ(first->pointPipeline()->program(), second->pointPipeline()->program());
     EXPECT_STREQ(kHeadlessFailedLine, "HEADLESS FAILED: no Metal device");
 }
 
