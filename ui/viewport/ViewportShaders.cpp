@@ -76,7 +76,9 @@ out vec2 vUV;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vUV = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec4 c = vec4(p, 1.0, 1.0);
+    c.z = 2.0 * c.z - c.w;
+    gl_Position = c;
 }
 )";
 
