@@ -1,0 +1,182 @@
+#pragma once
+// Small records and the minimal runtime objects of later subsystems that the
+// document holds. Each object here carries only what the document itself
+// reads and writes today; the subsystem that owns it grows it in place.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/MKTypes.h"
+#include "model/document/ObservedProperty.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/json/Json.h"
+
+namespace morvo {
+
+class Document;
+class DocumentRenderer;
+class Sketch;
+
+using Clock = std::chrono::system_clock;
+
+struct Vec2 {
+    double x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
+};
+
+// Volume (mm³), area (mm²), centre of mass and the principal moments and axes.
+struct MassProperties {
+    double volume = 0;
+    double surfaceArea = 0;
+    MKVec3 centreOfMass;
+    MKVec3 principalMoments;
+    std::array<MKVec3, 3> principalAxes{};
+    bool operator==(const MassProperties&) const = default;
+};
+
+// A fillet the replay could not build at its radius. No equality on purpose:
+// each assignment is news to the status bar that explains it.
+struct RejectedFillet {
+    std::string featureId;  // the tag of the fillet's step
+    double radius = 0;
+    std::vector<std::int64_t> edgeIds;
+    std::vector<std::string> requested;  // every edge name the fillet was given
+};
+
+// A view of the orbit camera as the model keeps it.
+struct OrbitView {
+    MKVec3 target;
+    double distance = 100;
+    double azimuth = 0;
+    double elevation = 0;
+    bool operator==(const OrbitView&) const = default;
+};
+
+struct CameraBookmark {
+    int slot = 0;
+    OrbitView view;
+    bool operator==(const CameraBookmark&) const = default;
+};
+
+// The sketch editor's controller, as far as the document drives it.
+class SketchController {
+public:
+    ObservedProperty<std::shared_ptr<Sketch>> sketch;  // same object: no notification
+    ObservedProperty<std::vector<Vec2>> pickedRegionSeeds;
+    ObservedProperty<double> gridSpacing{5.0};
+    ObservedProperty<bool> gridSpacingFollowsZoom{true};
+    // Before each sketch edit; and when an edit is refused after willMutate ran.
+    std::function<void()> willMutate;
+    std::function<void()> didRejectMutation;
+};
+
+// The drawing-sheet editor's controller; made once per document on demand.
+class SheetController {
+public:
+    explicit SheetController(Document& document) : document_(&document) {}
+    Document& document() const { return *document_; }
+
+private:
+    Document* document_;
+};
+
+// Loads the part files placed in an assembly, keeping each loaded document.
+class ComponentStore {
+public:
+    explicit ComponentStore(std::shared_ptr<DocumentRenderer> renderer) : renderer(std::move(renderer)) {}
+    std::shared_ptr<DocumentRenderer> renderer;
+    std::map<std::string, std::shared_ptr<Document>> entries;
+};
+
+// Kernel projections of drawing views, by view key.
+struct ProjectionCache {
+    std::map<std::string, Json> entries;
+    std::map<std::string, MKShapeRef> derivedShapes;
+    std::set<std::string> failed;
+    std::set<std::string> inFlight;
+    int kernelCalls = 0;
+};
+
+// The print check of the current shape: its thresholds and findings.
+struct PrintCheck {
+    struct Finding {
+        enum class Kind { overhang, thinWall };
+        std::int64_t faceId = 0;
+        Kind kind = Kind::overhang;
+        double measure = 0;  // the face's angle in degrees, or the wall thickness
+        bool operator==(const Finding&) const = default;
+    };
+    double overhang = 45;
+    double minimumWall = 0.8;
+    std::vector<Finding> findings;
+    bool operator==(const PrintCheck&) const = default;
+};
+
+// One operation's toolpath, carried as its saved record.
+struct Toolpath {
+    Json record;
+    bool operator==(const Toolpath&) const = default;
+};
+
+// A guided tutorial: steps, a name and the observed index of the current step.
+struct GuideStep {
+    std::string title;
+    std::function<bool(const Document&)> done;
+};
+
+class Guide {
+public:
+    Guide(std::vector<GuideStep> steps, std::string name, int index = 0)
+        : steps(std::move(steps)), name(std::move(name)), index(index) {}
+    std::vector<GuideStep> steps;
+    std::string name;
+    ObservedProperty<int> index;
+    // Moves on while the current step is already done, never past the last
+    // step; true when the index moved.
+    bool advance(const Document& document);
+};
+
+struct PlanSelection {
+    std::set<int> wallIds, fixtureIds, lineIds, openingIds;
+    bool operator==(const PlanSelection&) const = default;
+};
+
+// The board editor's tool in hand: its case and payload, compared together.
+struct BoardTool {
+    std::string kind;
+    Json payload;
+    bool operator==(const BoardTool&) const = default;
+};
+
+// The debounced autosave: whether a write is due, how many were made and the
+// write itself, which the document supplies.
+struct AutoSaver {
+    bool needsWrite = false;
+    int writes = 0;
+    std::optional<Clock::time_point> firstPending;
+    std::optional<DelayedTask> work;
+    std::function<bool()> writer;
+};
+
+// The process-wide fastener size library.
+class FastenerLibrary {
+public:
+    static const std::shared_ptr<FastenerLibrary>& shared();
+};
+
+// Move Body in hand, and a body being dragged.
+struct ArmedBodyMove {
+    bool operator==(const ArmedBodyMove&) const = default;
+};
+struct BodyDrag {
+    bool operator==(const BodyDrag&) const = default;
+};
+
+}  // namespace morvo
