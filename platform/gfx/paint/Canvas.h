@@ -22,7 +22,7 @@ struct StrokeStyle {
   LineCap cap = LineCap::butt;
   LineJoin join = LineJoin::miter;
   double miterLimit = 10;
-  std::vector<double> dashes;  // in user units
+  std::vector<double> dashes = {};  // in user units
   double dashPhase = 0;
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+// Primitive views: text, named symbols and shapes.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/geom/Path.h"
+#include "platform/gfx/paint/Canvas.h"
+#include "platform/gfx/text/TextLayout.h"
+#include "platform/ui/core/View.h"
+
+namespace morvo::ui {
+
+struct TextOptions {
+  double tracking = 0;
+  gfx::Truncation truncation = gfx::Truncation::end;
+  std::optional<Color> color = std::nullopt;  // else the environment's foreground
+};
+// One line in the environment's font; shortened with "…" when narrower than
+// its natural width.
+View Text(std::string text, TextOptions options = {});
+
+// A named symbol sized by the environment's font, coloured like text.
+View Symbol(std::string name, std::optional<Color> color = std::nullopt);
+
+// A shape is its outline for a given rectangle; a straight-edged one is
+// snapped to device pixels when drawn.
+struct ShapeFn {
+  std::function<gfx::Path(Rect)> path;
+  bool axisAligned = false;
+};
+// A custom shape from its path function.
+inline ShapeFn customShape(std::function<gfx::Path(Rect)> path) { return {std::move(path), false}; }
+namespace shapes {
+ShapeFn rectangle();
+ShapeFn roundedRect(double radius, bool continuous = true);
+ShapeFn capsule();
+ShapeFn circle();
+}  // namespace shapes
+
+// Shapes take the whole size offered to them.
+View Fill(ShapeFn shape, std::optional<Color> color = std::nullopt);
+View Stroke(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style);
+// A stroke that lies inside the shape's edge.
+View StrokeBorder(ShapeFn shape, std::optional<Color> color, double width = 1);
+inline View ColorFill(Color c) { return Fill(shapes::rectangle(), c); }
+
+}  // namespace morvo::ui

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/draw/Draw.h"
+#include "platform/ui/offscreen/Offscreen.h"
+#include "platform/ui/testing/UiDriver.h"
+
+using namespace morvo::ui;
+
+TEST(Button, ClickRunsTheActionOnceAndDisabledButtonsSwallowClicks) {
+  int front = 0, back = 0;
+  bool enabled = true;
+  UiDriver d([&] {
+    return ZStack({Button([&] { ++back; }, ColorFill({0, 0, 0, 1}).frame(100, 100)).testId("back"),
+                   Button([&] { ++front; }, Text("Go").padding(10)).disabled(!enabled).testId("front")});
+  }, {100, 100});
+  EXPECT_TRUE(d.click("front"));
+  EXPECT_EQ(front, 1);
+  enabled = false;
+  d.window().setNeedsUpdate();
+  d.click("front");
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(back, 0);  // the click did not fall through
+  d.clickAt({2, 2});
+  EXPECT_EQ(back, 1);
+}
+
+TEST(Button, PressAndReleaseFarApartIsNotAClick) {
+  int clicks = 0;
+  UiDriver d([&] { return Button([&] { ++clicks; }, ColorFill({0, 0, 0, 1}).frame(100, 20)); }, {100, 20});
+  d.window().pointerDown({10, 10});
+  d.window().pointerUp({16, 10});
+  d.window().pointerDown({10, 10});
+  d.window().pointerUp({13, 10});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(TextField, TypingBackspaceReturnAndEscape) {
+  std::string text = "Plat";
+  bool focused = false;
+  int submits = 0, cancels = 0;
+  UiDriver d([&] {
+    return TextField({[&] { return text; }, [&](const std::string& t) { text = t; }},
+                     {.placeholder = "Name",
+                      .focused = {[&] { return focused; }, [&](const bool& f) { focused = f; }},
+                      .onSubmit = [&] { ++submits; },
+                      .onCancel = [&] { ++cancels; }})
+        .frame({.minWidth = 90})
+        .testId("field");
+  }, {200, 30});
+  d.type("x");  // no focus yet: nowhere to go
+  EXPECT_EQ(text, "Plat");
+  EXPECT_GE(d.frameOf("field")->width, 90);
+  d.click("field");
+  EXPECT_TRUE(focused);
+  d.type("eé");
+  EXPECT_EQ(text, "Plateé");
+  d.press(Key::backspace);
+  EXPECT_EQ(text, "Plate");
+  d.press(Key::returnKey);
+  d.press(Key::keypadEnter);
+  d.press(Key::escape);
+  EXPECT_EQ(submits, 2);
+  EXPECT_EQ(cancels, 1);
+  d.type("a\nb");
+  EXPECT_EQ(text, "Plateab");
+}
+
+TEST(Offscreen, RendersAtScaleAndAnswersNoImageForImpossibleSizes) {
+  auto root = [] { return ColorFill({40, 205, 65, 1}).frame({.maxWidth = infinity}).frame(std::nullopt, 44); };
+  auto img = renderOffscreen(root, {.width = 1440, .height = 44, .scale = 2});
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width(), 2880);
+  EXPECT_EQ(img->height(), 88);
+  EXPECT_EQ(img->pixel(1440, 44), (Color{40, 205, 65, 1}));
+  auto natural = renderOffscreen(root, {.width = 100, .scale = 1});
+  ASSERT_TRUE(natural);
+  EXPECT_EQ(natural->height(), 44);
+  EXPECT_FALSE(renderOffscreen(root, {.width = 0}));
+  EXPECT_FALSE(renderOffscreen(root, {.width = 100000, .height = 44, .scale = 2}));
+}
