@@ -1,0 +1,236 @@
+#include "model/document/Document.h"
+
+#include <array>
+#include <random>
+
+#include "model/sketch/PartModel.h"
+#include "platform/dispatch/Dispatch.h"
+
+namespace morvo {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kModeNames{"modeling", "sketching", "drawing", "plan", "manufacture",
+                                                    "board", "printing", "home", "assembly"};
+
+}  // namespace
+
+std::string_view storedName(Document::Mode mode) { return kModeNames[static_cast<size_t>(mode)]; }
+
+std::optional<Document::Mode> documentModeNamed(std::string_view name) {
+    for (size_t i = 0; i < kModeNames.size(); ++i) {
+        if (kModeNames[i] == name) return static_cast<Document::Mode>(i);
+    }
+    return std::nullopt;
+}
+
+std::string newUuidText() {
+    std::random_device entropy;
+    std::array<unsigned char, 16> bytes{};
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        unsigned int word = entropy();
+        for (size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<unsigned char>(word >> (8 * k));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(36);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+        text.push_back(kHex[bytes[i] >> 4]);
+        text.push_back(kHex[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+bool Document::BoardPick::isEmpty() const {
+    return !componentId && !pad && !trackId && !viaId && !holeId && !labelId && !zoneId;
+}
+
+std::array<float, 16> Document::identityMatrix() {
+    std::array<float, 16> m{};
+    for (size_t i = 0; i < 4; ++i) m[i * 5] = 1;
+    return m;
+}
+
+Document::Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks)
+    : hooks(std::move(hooks)),
+      draftId(newUuidText()),
+      renderer_(std::move(renderer)),
+      controller_(std::make_unique<SketchController>()),
+      part_(std::make_unique<PartModel>()),
+      mode_(Mode::modeling,
+            [this](const Mode& previous, bool changed) {
+                if (changed && this->hooks.workspaceEffects) this->hooks.workspaceEffects(*this, previous);
+            }),
+      shape_(nullptr, [this](const MKShapeRef&, bool) { shapeGeneration.set(shapeGeneration.get() + 1); }),
+      hoveredOperation_(std::nullopt,
+                        [this](const std::optional<int>&, bool changed) {
+                            if (changed) updateOverlay();
+                        }),
+      dragLevelFaceId_(std::nullopt,
+                       [this](const std::optional<std::int64_t>&, bool) {
+                           renderer_->levelFaceId = dragLevelFaceId_.get();
+                       }),
+      valueInputRequested_(false,
+                           [this](const bool&, bool) {
+                               if (valueInputRequested_.get())
+                                   valueInputRequestSerial.set(valueInputRequestSerial.get() + 1);
+                           }),
+      simulationGhost_(true,
+                       [this](const bool&, bool changed) {
+                           if (changed) updateSimulationStock();
+                       }),
+      simulationRest_(false, [this](const bool&, bool changed) {
+          if (changed) updateSimulationStock();
+      }) {}
+
+Document::~Document() = default;
+
+std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks) {
+    if (!renderer) renderer = std::make_shared<HeadlessRenderer>();
+    std::shared_ptr<Document> document(new Document(std::move(renderer), std::move(hooks)));
+    document->wire();
+    return document;
+}
+
+void Document::wire() {
+    std::weak_ptr<Document> weak = weak_from_this();
+    autoSaver.writer = [weak] {
+        auto document = weak.lock();
+        return document ? document->writeAutosave() : false;
+    };
+    // The controller lives inside the document, so it never outlives it.
+    controller_->willMutate = [this] { pushUndoStep(); };
+    controller_->didRejectMutation = [this] { dropLastUndoStep(); };
+    // The renderer reports from its drawing path; the document is only
+    // touched on the main queue, and not at all once it is gone.
+    renderer_->onGridStep = [weak](float step) {
+        mainQueue().post([weak, step] {
+            if (auto document = weak.lock()) document->noteGridStep(step);
+        });
+    };
+}
+
+ComponentStore& Document::componentStore() {
+    if (!madeComponentStore_) {
+        auto offscreen = renderer_->makeOffscreen();
+        madeComponentStore_ = std::make_unique<ComponentStore>(offscreen ? offscreen : renderer_);
+    }
+    return *madeComponentStore_;
+}
+
+SheetController& Document::sheetController() {
+    if (!sheetControllerStorage.get()) sheetControllerStorage.set(std::make_shared<SheetController>(*this));
+    return *sheetControllerStorage.get();
+}
+
+std::string Document::displayName() const {
+    if (const auto& url = fileURL.get()) {
+        std::filesystem::path name = url->filename();
+        if (name.empty()) name = url->parent_path().filename();  // a package folder given with a slash
+        return name.stem().string();
+    }
+    if (const auto& name = draftName.get(); name && !name->empty()) return *name;
+    if (auto proposed = proposedName()) return *proposed;
+    return "Untitled";
+}
+
+std::shared_ptr<Sketch> Document::sketchWithId(std::optional<std::int64_t> id) const {
+    if (!id) return nullptr;
+    for (const auto& sketch : part_->sketches.get()) {
+        if (sketch && sketch->id == *id) return sketch;
+    }
+    return nullptr;
+}
+
+void Document::afterNextRebuild(std::function<void()> action) {
+    afterRebuild.edit([&](auto& actions) { actions.push_back(std::move(action)); });
+}
+
+void Document::runAfterRebuildActions() {
+    std::vector<std::function<void()>> actions = afterRebuild.get();
+    afterRebuild.set({});
+    for (auto& action : actions) {
+        if (action) action();
+    }
+}
+
+void Document::switchMode(Mode mode) {
+    if (mode != mode_.get()) {
+        mode_.set(mode);
+    } else if (hooks.workspaceEffects) {
+        hooks.workspaceEffects(*this, mode);
+    }
+}
+
+void Document::startFirstJobGuide() {
+    if (!hooks.firstJobGuideSteps) {
+        noteMessage.set(kGuidesNotBuilt);
+        return;
+    }
+    auto firstJob = std::make_shared<Guide>(hooks.firstJobGuideSteps(), "First job", 0);
+    guide.set(firstJob);
+    firstJob->advance(*this);
+}
+
+void Document::holesFromPendingSketch(const std::string& size, HoleStyle style) {
+    if (hooks.holesFromPendingSketch) {
+        hooks.holesFromPendingSketch(*this, size, style);
+    } else if (part_->sketches->empty()) {
+        errorMessage.set("No sketch to place holes from");
+    } else {
+        errorMessage.set(kHolesFromSketchNotBuilt);
+    }
+}
+
+void Document::setPartMaterial(std::optional<std::string> materialId) {
+    if (part_->partMaterialId.get() == materialId) return;
+    if (!pushUndoStep()) {
+        errorMessage.set(kUndoNotBuilt);
+        return;
+    }
+    part_->partMaterialId.set(std::move(materialId));
+    appliedKey.set(std::nullopt);  // so the next result is applied in full
+    rebuild();
+}
+
+void Document::noteGridStep(double step) {
+    lastGridStep.set(step);
+    if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
+}
+
+bool Document::pushUndoStep() {
+    if (!hooks.pushUndoStep) return false;
+    hooks.pushUndoStep(*this);
+    return true;
+}
+
+void Document::dropLastUndoStep() {
+    if (hooks.dropLastUndoStep) hooks.dropLastUndoStep(*this);
+}
+
+void Document::rebuild() {
+    if (hooks.rebuild) {
+        hooks.rebuild(*this);
+    } else {
+        noteMessage.set(kRebuildNotBuilt);
+    }
+}
+
+void Document::updateOverlay() {
+    if (hooks.updateOverlay) hooks.updateOverlay(*this);
+}
+
+void Document::updateSimulationStock() {
+    if (hooks.updateSimulationStock) hooks.updateSimulationStock(*this);
+}
+
+std::optional<std::string> Document::proposedName() const {
+    return hooks.proposedName ? hooks.proposedName(*this) : std::nullopt;
+}
+
+bool Document::writeAutosave() { return hooks.writeAutosave ? hooks.writeAutosave(*this) : false; }
+
+}  // namespace morvo

@@ -1,0 +1,517 @@
+#pragma once
+// The model object of one open window and of every headless run: the part,
+// everything the workspaces edit beside it, the results of the last rebuild,
+// the workspace and view state, the selections, the tools in hand, the undo
+// history and the file identity. Main thread only.
+//
+// Properties the user interface follows are ObservedProperty members: an
+// equal assignment is stored silently, a different one tells its observers.
+// The rest are plain members that change without telling anyone.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kernel/MKTypes.h"
+#include "model/document/DocumentHolders.h"
+#include "model/document/DocumentRenderer.h"
+#include "model/document/EditableParameter.h"
+#include "model/document/Feature.h"
+#include "model/document/ObservedProperty.h"
+#include "model/replay/GenerationBox.h"
+#include "platform/json/Json.h"
+
+namespace morvo {
+
+class PackagePresenter;
+class PartModel;
+
+// The sentences of the seams this build has not filled yet.
+inline constexpr const char* kUndoNotBuilt = "Undo is not available in this build yet";
+inline constexpr const char* kRebuildNotBuilt = "Rebuilding is not available in this build yet";
+inline constexpr const char* kGuidesNotBuilt = "Guides are not available in this build yet";
+inline constexpr const char* kHolesFromSketchNotBuilt = "Holes from a sketch are not available in this build yet";
+
+class Document : public std::enable_shared_from_this<Document> {
+public:
+    // The workspace.
+    enum class Mode { modeling, sketching, drawing, plan, manufacture, board, printing, home, assembly };
+
+    enum class SectionAxis { x, y, z };
+
+    struct Size {
+        double width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    // What lies under the pointer on the board.
+    struct BoardPick {
+        struct Pad {
+            int component = 0;
+            int number = 0;
+            bool operator==(const Pad&) const = default;
+        };
+        std::optional<int> componentId;
+        std::optional<Pad> pad;
+        std::optional<int> trackId, viaId, holeId, labelId, zoneId;
+        bool isEmpty() const;
+        bool operator==(const BoardPick&) const = default;
+    };
+
+    struct PlanPick {
+        std::optional<int> wallId, fixtureId, openingId, noteId, cloudId, lineId, roomId, parkingLotId;
+        bool operator==(const PlanPick&) const = default;
+    };
+
+    // Zoom and pan of the plan canvas, and of the board canvas.
+    struct PlanFraming {
+        double zoom = 1.0;
+        Vec2 pan;
+        bool moved = false;
+        int fitRequest = 0;
+        bool operator==(const PlanFraming&) const = default;
+    };
+
+    struct PinnedMeasurement {
+        int id = 0;
+        std::string text;
+        MKVec3 from, to;
+        bool operator==(const PinnedMeasurement&) const = default;
+    };
+
+    struct GhostDimension {
+        MKVec3 from, to;
+        double distance = 0;
+        MKVec3 along;
+        bool operator==(const GhostDimension&) const = default;
+    };
+
+    struct ArmedHole {
+        std::string size;
+        HoleStyle style = HoleStyle::clearance;
+        bool operator==(const ArmedHole&) const = default;
+    };
+    struct ArmedText {
+        std::string text;
+        double height = 0;
+        double depth = 0;
+        bool emboss = false;
+        std::optional<std::string> font;
+        std::optional<std::string> inlayColour;
+        std::optional<std::string> svg;
+        std::optional<std::string> artworkName;
+        bool operator==(const ArmedText&) const = default;
+    };
+    struct ArmedLattice {
+        LatticeStyle style = LatticeStyle::dimples;
+        std::optional<double> pitch;
+        std::optional<double> diameter;
+        double margin = 0;
+        std::optional<double> depth;
+        bool operator==(const ArmedLattice&) const = default;
+    };
+
+    // The shape split into bodies.
+    struct BodyStructure {
+        struct Lump {
+            std::vector<std::int64_t> faceIds;
+            std::string anchorFaceName;
+            double volume = 0;
+        };
+        MKShapeRef shape;
+        std::vector<int> faceLumps;  // lump index per face
+        std::vector<std::string> faceNames;
+        std::vector<Lump> lumps;
+    };
+
+    struct SimulationLevelKey {
+        int operation = 0;
+        int levels = 0;
+        auto operator<=>(const SimulationLevelKey&) const = default;
+    };
+    struct SimulationRest {
+        MKShapeRef onPart;
+        double remaining = 0;
+        double free = 0;
+    };
+
+    // Another writer's save of this document, offered to the user.
+    struct ExternalChange {
+        int checkpointId = 0;
+        std::string host;
+        bool operator==(const ExternalChange&) const = default;
+    };
+
+    struct CameraBeforeSketch {
+        int sketchId = 0;
+        OrbitView camera;
+        bool operator==(const CameraBeforeSketch&) const = default;
+    };
+
+    struct NamedShape {
+        std::string key;
+        MKShapeRef shape;
+    };
+
+    // Work of other subsystems the document calls into. Each hook is filled
+    // by the subsystem that owns the work; left empty, the call answers that
+    // this build cannot do it yet, or does nothing where nothing exists for
+    // it to act on.
+    struct Hooks {
+        std::function<void(Document&)> pushUndoStep;
+        std::function<void(Document&)> dropLastUndoStep;
+        std::function<void(Document&)> rebuild;
+        std::function<void(Document&)> updateOverlay;
+        std::function<void(Document&)> updateSimulationStock;
+        std::function<void(Document&, Mode previous)> workspaceEffects;
+        std::function<std::optional<std::string>(const Document&)> proposedName;
+        std::function<bool(Document&)> writeAutosave;
+        std::function<void(Document&, double step)> gridStepReport;
+        std::function<std::vector<GuideStep>()> firstJobGuideSteps;
+        std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
+    };
+
+    // A document for the window's renderer, with every field at its default
+    // and its collaborators wired to it.
+    static std::shared_ptr<Document> make(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks = {});
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document();
+
+    // ---- owned for the document's whole life (unobserved)
+    Hooks hooks;
+    SketchController& controller() { return *controller_; }
+    DocumentRenderer& renderer() { return *renderer_; }
+    const std::shared_ptr<DocumentRenderer>& rendererPointer() const { return renderer_; }
+    PartModel& part() { return *part_; }
+    const PartModel& part() const { return *part_; }
+    ProjectionCache projectionCache;
+    const std::shared_ptr<GenerationBox>& latestGeneration() const { return latestGeneration_; }
+    AutoSaver autoSaver;
+    ObservedProperty<std::shared_ptr<FastenerLibrary>> fastenerLibrary{FastenerLibrary::shared()};
+    // Made on first use and kept.
+    ComponentStore& componentStore();
+
+    // ---- workspace and view
+    const Mode& mode() const { return mode_.get(); }
+    // A real change runs the workspace effects; the same mode changes nothing.
+    void setMode(Mode mode) { mode_.set(mode); }
+    Subscription observeMode(std::function<void()> observer) { return mode_.observe(std::move(observer)); }
+    std::uint64_t modeNotifications() const { return mode_.notifications(); }
+    ObservedProperty<bool> viewportStyleChosen{false};
+    ObservedProperty<bool> showingIssues{false};
+    // The stored name of the unit lengths are read and typed in; the unit
+    // type itself lives with the user-interface units.
+    ObservedProperty<std::string> lengthUnit{"millimetres"};
+    ObservedProperty<std::optional<std::filesystem::path>> projectFolder;
+    ObservedProperty<bool> showsFaceDimensions{false};
+    ObservedProperty<std::optional<SectionAxis>> sectionAxis;
+    ObservedProperty<double> sectionOffset{0};
+    ObservedProperty<bool> sectionFlipped{false};
+    ObservedProperty<std::array<float, 16>> viewProjection{identityMatrix()};
+    ObservedProperty<Size> viewportPointSize;
+    ObservedProperty<double> chromeTopEdge{0};
+    ObservedProperty<double> chromeLeadingEdge{0};
+    ObservedProperty<double> chromeBottomEdge{std::numeric_limits<double>::infinity()};
+    ObservedProperty<double> viewportScale{2.0};
+    ObservedProperty<std::vector<CameraBookmark>> cameraBookmarks;
+    ObservedProperty<std::optional<CameraBeforeSketch>> cameraBeforeSketch;
+    ObservedProperty<std::optional<double>> lastGridStep;
+    ObservedProperty<std::optional<std::string>> gridStepReadout;
+    ObservedProperty<std::vector<PinnedMeasurement>> pinnedMeasurements;
+    ObservedProperty<int> nextMeasurementId{1};
+    ObservedProperty<bool> showsHistory{false};
+    ObservedProperty<bool> showingUpdates{false};
+    ObservedProperty<bool> showingWhatsNew{false};
+    ObservedProperty<bool> showingGuides{false};
+    ObservedProperty<bool> showingFastenerSizes{false};
+    ObservedProperty<std::shared_ptr<Guide>> guide;
+
+    // ---- part content beside the part. Models of later subsystems are kept
+    // as their saved JSON, compared by value, so nothing is lost or reordered.
+    ObservedProperty<std::optional<Json>> sheetSet;
+    ObservedProperty<int> sheetVersionStorage{0};
+    ObservedProperty<std::set<std::string>> sheetSelectionStorage;
+    ObservedProperty<std::shared_ptr<SheetController>> sheetControllerStorage;
+    // Made once, on first read, and kept.
+    SheetController& sheetController();
+    ObservedProperty<std::optional<Json>> plan;
+    ObservedProperty<std::optional<Json>> board;
+    ObservedProperty<std::optional<Json>> assembly;
+    ObservedProperty<std::vector<Json>> layerChanges;
+    ObservedProperty<std::vector<Json>> customFastenerSizes;
+    ObservedProperty<std::optional<Json>> enclosureSource;
+    ObservedProperty<bool> isComponent{false};
+
+    // ---- geometry results
+    const MKShapeRef& shape() const { return shape_.get(); }
+    // Every assignment raises shapeGeneration; observers of the shape hear
+    // only of a different shape object.
+    void setShape(MKShapeRef shape) { shape_.set(std::move(shape)); }
+    Subscription observeShape(std::function<void()> observer) { return shape_.observe(std::move(observer)); }
+    std::uint64_t shapeNotifications() const { return shape_.notifications(); }
+    ObservedProperty<std::int64_t> shapeGeneration{0};
+    MKTessellationRef fullMesh;
+    std::optional<BodyStructure> bodyStructureCache;
+    ObservedProperty<std::optional<MassProperties>> massProperties;
+    ObservedProperty<std::optional<Json>> planSolidSource;
+    ObservedProperty<std::optional<Json>> boardSolidSource;
+    ObservedProperty<bool> planHasBodyBefore{false};
+    ObservedProperty<bool> boardModelBare{false};
+
+    // ---- rebuild state
+    ObservedProperty<std::vector<NamedShape>, false> replayCache;
+    ObservedProperty<std::int64_t> rebuildGeneration{0};
+    ObservedProperty<std::optional<std::string>> appliedKey;
+    ObservedProperty<bool> isRebuilding{false};
+    ObservedProperty<std::vector<std::function<void()>>, false> afterRebuild;
+    ObservedProperty<bool> validateGeometry{true};
+    ObservedProperty<bool> rebuildsSynchronously{false};
+    ObservedProperty<std::map<int, double>> lastStepSeconds;
+    ObservedProperty<std::set<int>> previewSuppressed;
+    ObservedProperty<std::optional<std::string>> expressionWarning;
+    std::int64_t boardBuildGeneration = 0;
+
+    // ---- messages
+    ObservedProperty<std::string> statusMessage{"Create a sketch to begin"};
+    ObservedProperty<std::optional<std::string>> errorMessage;
+    ObservedProperty<std::optional<std::string>> noteMessage;
+    ObservedProperty<std::optional<std::string>> buildFailure;
+    ObservedProperty<std::map<int, std::string>> unbuiltFeatures;
+    ObservedProperty<std::map<int, std::string>> failedFeatures;
+    ObservedProperty<std::map<int, std::string>> featureWarnings;
+    ObservedProperty<std::optional<RejectedFillet>, false> rejectedFillet;
+
+    // ---- selection and direct editing
+    ObservedProperty<std::vector<std::string>> selectedFaceNames;
+    ObservedProperty<std::vector<std::string>> selectedEdgeNames;
+    ObservedProperty<std::optional<int>> selectedOperation;
+    const std::optional<int>& hoveredOperation() const { return hoveredOperation_.get(); }
+    // A change refreshes the viewport overlay.
+    void setHoveredOperation(std::optional<int> operation) { hoveredOperation_.set(operation); }
+    Subscription observeHoveredOperation(std::function<void()> observer) {
+        return hoveredOperation_.observe(std::move(observer));
+    }
+    ObservedProperty<std::optional<EditableParameter>> activeParameter;
+    ObservedProperty<std::vector<EditableParameter>> companionParameters;
+    ObservedProperty<std::vector<double>> companionStartValues;
+    ObservedProperty<std::optional<int>> treeParameterFeatureId;
+    ObservedProperty<bool> isDraggingParameter{false};
+    ObservedProperty<double> dragStartValue{0};
+    ObservedProperty<MKVec3> dragStartAnchor;
+    ObservedProperty<double> dragCaptureWorld{3.0};
+    const std::optional<std::int64_t>& dragLevelFaceId() const { return dragLevelFaceId_.get(); }
+    // Also copied into the renderer as the face drawn as the drag's level.
+    void setDragLevelFaceId(std::optional<std::int64_t> faceId) { dragLevelFaceId_.set(faceId); }
+    Subscription observeDragLevelFaceId(std::function<void()> observer) {
+        return dragLevelFaceId_.observe(std::move(observer));
+    }
+    ObservedProperty<std::optional<Vec2>> gripScreenPoint;
+    ObservedProperty<bool> gripHovered{false};
+    ObservedProperty<std::optional<std::string>> gripHoverHint;
+    ObservedProperty<std::map<std::int64_t, EditableParameter>> faceParameterCache;
+    ObservedProperty<MKShapeRef> faceParameterCacheShape;
+    const bool& valueInputRequested() const { return valueInputRequested_.get(); }
+    // Asking again while already asked still raises the serial, so the
+    // entry field sees each request as new.
+    void setValueInputRequested(bool requested) { valueInputRequested_.set(requested); }
+    ObservedProperty<std::int64_t> valueInputRequestSerial{0};
+    ObservedProperty<std::optional<std::string>> valueInputSeed;
+
+    // ---- remembered tool values (millimetres; the draft angle in degrees)
+    ObservedProperty<double> lastSketchFilletRadius{3.0};
+    ObservedProperty<double> lastSketchOffset{5.0};
+    ObservedProperty<double> lastFilletRadius{2.0};
+    ObservedProperty<std::optional<double>> lastFilletRadiusEnd;
+    ObservedProperty<double> lastChamferDistance{1.5};
+    ObservedProperty<double> lastDomeHeight{4.0};
+    ObservedProperty<double> lastDomeRadius{0};
+    ObservedProperty<double> lastShellThickness{2.0};
+    ObservedProperty<double> lastDraftAngle{3.0};
+    ObservedProperty<double> lastExtrudeDepth{10.0};
+    ObservedProperty<double> lastEndOffset{5.0};
+    ObservedProperty<double> lastWeldReach{0};
+    ObservedProperty<int> lastStretchedEnds{0};
+
+    // ---- tools in hand and edit targets
+    ObservedProperty<std::optional<ArmedHole>> armedHole;
+    ObservedProperty<std::optional<ArmedText>> armedText;
+    ObservedProperty<std::optional<ArmedLattice>> armedLattice;
+    ObservedProperty<std::optional<ArmedBodyMove>> armedBodyMove;
+    ObservedProperty<std::optional<BodyDrag>> bodyDrag;
+    ObservedProperty<std::optional<int>> moveBodyToEdit;
+    ObservedProperty<std::optional<int>> patternToEdit;
+    ObservedProperty<std::optional<int>> latticeToEdit;
+    ObservedProperty<std::optional<int>> mirrorBodyToEdit;
+    ObservedProperty<std::optional<int>> splitBodyToEdit;
+    ObservedProperty<std::optional<int>> gearToEdit;
+    ObservedProperty<std::vector<std::array<float, 3>>> holeGhost;
+    struct HoleGhostTarget {
+        std::string faceName;
+        MKVec3 point;
+        bool operator==(const HoleGhostTarget&) const = default;
+    };
+    ObservedProperty<std::optional<HoleGhostTarget>> holeGhostTarget;
+    ObservedProperty<std::vector<GhostDimension>> holeGhostDimensions;
+    ObservedProperty<std::optional<double>> holeGhostAngle;
+    ObservedProperty<std::vector<GhostDimension>> cursorClearances;
+    ObservedProperty<std::optional<double>> cursorClearanceAngle;
+    ObservedProperty<bool> skadisUsedFallbackUp{false};
+
+    // ---- CAM (maps by feature id)
+    ObservedProperty<std::map<int, Toolpath>> toolpaths;
+    ObservedProperty<std::map<int, std::string>> toolpathErrors;
+    ObservedProperty<std::map<int, std::string>> camWarnings;
+    ObservedProperty<bool> showingSimulation{false};
+    ObservedProperty<std::optional<double>> simulationMinutes;
+    ObservedProperty<std::map<int, MKShapeRef>> simulationCache;
+    ObservedProperty<std::map<SimulationLevelKey, MKShapeRef>> simulationLevelCache;
+    const bool& simulationGhost() const { return simulationGhost_.get(); }
+    const bool& simulationRest() const { return simulationRest_.get(); }
+    // A change cuts the simulated stock again.
+    void setSimulationGhost(bool ghost) { simulationGhost_.set(ghost); }
+    void setSimulationRest(bool rest) { simulationRest_.set(rest); }
+    Subscription observeSimulationGhost(std::function<void()> observer) {
+        return simulationGhost_.observe(std::move(observer));
+    }
+    ObservedProperty<std::map<std::string, SimulationRest>, false> simulationRestCache;
+    ObservedProperty<std::optional<double>> simulationRestVolume;
+    ObservedProperty<std::optional<double>> simulationFreeVolume;
+    ObservedProperty<bool> simulationCutting{false};
+    ObservedProperty<std::int64_t> simulationGeneration{0};
+    ObservedProperty<bool> plannedWithoutStock{false};
+    ObservedProperty<bool> postedGCode{false};
+
+    // ---- printing
+    ObservedProperty<bool> showsPrintCheck{false};
+    ObservedProperty<std::optional<double>> printScrubZ;
+    ObservedProperty<std::optional<PrintCheck>> printCheck;
+    ObservedProperty<double> printCheckOverhang{45.0};
+    ObservedProperty<double> printCheckWall{0.8};
+
+    // ---- board
+    ObservedProperty<BoardPick> boardPick;
+    ObservedProperty<std::set<int>> boardSelection;
+    ObservedProperty<PlanFraming> boardFraming;
+    ObservedProperty<std::string> boardActiveLayer{"front"};  // the layer's stored name
+    ObservedProperty<double> boardTrackWidth{0.25};
+    ObservedProperty<std::optional<BoardTool>> boardTool;
+    ObservedProperty<bool> wiringConnect{false};
+    ObservedProperty<std::optional<int>> wiringConnectFrom;
+    std::optional<Json> boardIssuesCache;
+    std::optional<Json> boardPourCache;
+    ObservedProperty<double> boardPourAutoRefillBudget{0.25};
+
+    // ---- plan
+    ObservedProperty<PlanSelection> planSelection;
+    ObservedProperty<PlanFraming> planFraming;
+    ObservedProperty<PlanPick> planPick;
+    std::optional<Json> issuesCache;
+    ObservedProperty<std::optional<Json>> underlayCache;
+
+    // ---- assembly
+    ObservedProperty<std::map<int, Json>> occurrenceProblems;
+    ObservedProperty<std::set<int>> unmetConstraints;
+    ObservedProperty<std::map<int, std::string>> brokenConstraints;
+    ObservedProperty<std::map<std::string, int>> occurrenceFreedom;
+    ObservedProperty<std::optional<Json>> lastInterference;
+    std::vector<std::pair<std::int64_t, std::int64_t>> assemblyFaces;  // face ranges
+
+    // ---- file and history. Snapshots are the saved document JSON.
+    ObservedProperty<std::optional<std::filesystem::path>> fileURL;
+    ObservedProperty<bool> hasUnsavedChanges{false};
+    ObservedProperty<std::optional<std::string>> savedDigest;
+    ObservedProperty<std::string> draftId;
+    ObservedProperty<std::optional<std::string>> draftName;
+    ObservedProperty<std::optional<Clock::time_point>> lastSavedAt;
+    ObservedProperty<std::vector<Json>> undoStack;
+    ObservedProperty<std::vector<Json>> redoStack;
+    ObservedProperty<bool> dirtyBeforeLastStep{false};
+    ObservedProperty<std::optional<Json>> lastCheckpointFile;
+    ObservedProperty<bool> suppressAutoCheckpoint{false};
+    ObservedProperty<std::optional<Clock::time_point>> lastCheckpointThumbnailAt;
+    ObservedProperty<std::optional<int>> comparingCheckpointId;
+    ObservedProperty<int> historyVersion{0};
+    ObservedProperty<std::optional<std::string>> lastGoodDigestWritten;
+    ObservedProperty<std::optional<Clock::time_point>> lastGoodMeshWrittenAt;
+    ObservedProperty<std::optional<std::string>> lastGoodMeshDigest;
+    ObservedProperty<std::optional<Json>> lastGoodOffer;
+    ObservedProperty<std::optional<int>> pendingNoteMilestoneId;
+    ObservedProperty<bool> checkLastGoodAfterBuild{false};
+    ObservedProperty<std::shared_ptr<PackagePresenter>> presenter;
+    ObservedProperty<std::optional<std::string>> lastExternalDigest;
+    ObservedProperty<std::optional<ExternalChange>> externalChange;
+
+    // ---- queries
+    // The title: the file's name without its extension; else the draft name;
+    // else the proposed name; else "Untitled".
+    std::string displayName() const;
+    bool hasBoard() const { return board->has_value(); }
+    bool hasPlan() const { return plan->has_value(); }
+    // None without an id, even when a sketch has id 0.
+    std::shared_ptr<Sketch> sketchWithId(std::optional<std::int64_t> id) const;
+
+    // ---- small verbs
+    // Runs once, in order with others queued before it, after the next
+    // finished rebuild.
+    void afterNextRebuild(std::function<void()> action);
+    // Takes the queued actions, empties the list first, then runs them.
+    void runAfterRebuildActions();
+    // Switches the workspace; the workspace effects run even for the mode
+    // already shown, so its transient state resets.
+    void switchMode(Mode mode);
+    void startFirstJobGuide();
+    void holesFromPendingSketch(const std::string& size, HoleStyle style);
+    // Sets the part's material with one undo step and a full rebuild; the
+    // material already set changes nothing.
+    void setPartMaterial(std::optional<std::string> materialId);
+    // The grid spacing the renderer last drew at.
+    void noteGridStep(double step);
+
+    // ---- seams filled by later subsystems (see Hooks)
+    bool pushUndoStep();
+    void dropLastUndoStep();
+    void rebuild();
+    void updateOverlay();
+    void updateSimulationStock();
+    std::optional<std::string> proposedName() const;
+    bool writeAutosave();
+
+private:
+    explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);
+    void wire();
+    static std::array<float, 16> identityMatrix();
+
+    std::shared_ptr<DocumentRenderer> renderer_;
+    std::unique_ptr<SketchController> controller_;
+    std::unique_ptr<PartModel> part_;
+    std::shared_ptr<GenerationBox> latestGeneration_ = std::make_shared<GenerationBox>();
+    std::unique_ptr<ComponentStore> madeComponentStore_;
+
+    ObservedProperty<Mode> mode_;
+    ObservedProperty<MKShapeRef> shape_;
+    ObservedProperty<std::optional<int>> hoveredOperation_;
+    ObservedProperty<std::optional<std::int64_t>> dragLevelFaceId_;
+    ObservedProperty<bool> valueInputRequested_;
+    ObservedProperty<bool> simulationGhost_;
+    ObservedProperty<bool> simulationRest_;
+};
+
+std::string_view storedName(Document::Mode mode);
+std::optional<Document::Mode> documentModeNamed(std::string_view name);
+
+// A fresh random (version 4) UUID in upper-case text.
+std::string newUuidText();
+
+}  // namespace morvo
