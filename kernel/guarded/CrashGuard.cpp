@@ -125,4 +125,10 @@ bool crashGuardCatchesFault()
   return !ran && lastFaultSignal() != 0;
 }
 
+std::string crashSentence(std::string_view operation)
+{
+  return std::string(operation) +
+         " crashed the kernel on this geometry — the feature is skipped. Try a smaller size or fewer edges.";
+}
+
 }  // namespace morvo

@@ -4,6 +4,8 @@
 // use it.
 
 #include <csignal>
+#include <string>
+#include <string_view>
 
 namespace morvo {
 
@@ -34,5 +36,8 @@ int lastFaultSignal();
 // Runs a guarded step that writes through a null pointer; true when the
 // guard caught it, so the program is safe from kernel faults on this machine.
 bool crashGuardCatchesFault();
+
+// The sentence of an operation whose kernel work faulted, e.g. "Fillet".
+std::string crashSentence(std::string_view operation);
 
 }  // namespace morvo

@@ -96,12 +96,15 @@ void addEdge(Walk& walk, const TopoDS_Edge& edge, const MKPlaneFrame& frame)
 
 }  // namespace
 
-std::vector<MKLoop> faceLoops(const TopoDS_Face& face, const MKPlaneFrame& frame)
+std::vector<MKLoop> faceLoops(const TopoDS_Shape& face, const MKPlaneFrame& frame)
 {
   std::vector<std::pair<double, MKLoop>> keyed;
   for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
     Walk walk;
-    for (BRepTools_WireExplorer edges(TopoDS::Wire(wires.Current()), face); edges.More(); edges.Next())
+    const TopoDS_Wire& wire = TopoDS::Wire(wires.Current());
+    BRepTools_WireExplorer edges = face.ShapeType() == TopAbs_FACE ? BRepTools_WireExplorer(wire, TopoDS::Face(face))
+                                                                   : BRepTools_WireExplorer(wire);
+    for (; edges.More(); edges.Next())
       addEdge(walk, edges.Current(), frame);
     if (walk.records.size() < 2) continue;
     keyed.emplace_back(walk.high - walk.low, std::move(walk.records));

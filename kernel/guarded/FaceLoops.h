@@ -4,7 +4,7 @@
 
 #include "kernel/MKTypes.h"
 
-#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <vector>
 
@@ -12,10 +12,11 @@ namespace morvo {
 
 using MKLoop = std::vector<MKProfileSeg>;
 
-// The face's wires as loops in the frame's 2D coordinates, widest along u
-// first, so a face's outer boundary comes before its holes. Lines and circular
-// arcs stay exact; other curves become short lines.
-std::vector<MKLoop> faceLoops(const TopoDS_Face& face, const MKPlaneFrame& frame);
+// The wires of a face (or of an offset's result) as loops in the frame's 2D
+// coordinates, widest along u first, so a face's outer boundary comes before
+// its holes. Lines and circular arcs stay exact; other curves become short
+// lines.
+std::vector<MKLoop> faceLoops(const TopoDS_Shape& face, const MKPlaneFrame& frame);
 
 // The same geometry run the other way.
 MKLoop reverseLoop(const MKLoop& loop);
@@ -25,5 +26,10 @@ struct MKExtentU {
   double low = 0, high = 0;
 };
 MKExtentU loopEndExtentU(const MKLoop& loop);
+
+// Grows (distance > 0) or shrinks the region a closed loop bounds, whatever
+// the loop's direction; the result runs the same way as the input. Empty
+// when nothing is left or the kernel could not offset it.
+MKLoop offsetLoop2D(const MKLoop& loop, const MKPlaneFrame& frame, double distance);
 
 }  // namespace morvo
