@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/core/Environment.h"
+#include "platform/ui/core/Signal.h"
 
 namespace morvo::ui {
 
@@ -62,6 +63,10 @@ public:
   State<T> state(const std::string& name, T initial) {
     return State<T>(slot(name, [&] { return std::any(std::move(initial)); }), window_);
   }
+
+  // Updates the window whenever `signal` fires, for as long as this
+  // component is shown.
+  void observe(Signal& signal);
 
 private:
   std::shared_ptr<StateSlot> slot(const std::string& name, const std::function<std::any()>& make);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/core/Window.h"
 
+#include <cstdint>
+
 namespace morvo::ui {
 
 Rect aligned(Size s, Rect b, Alignment a) {
@@ -43,6 +45,14 @@ void markNeedsUpdate(Window* window) {
 
 std::shared_ptr<StateSlot> BuildContext::slot(const std::string& name, const std::function<std::any()>& make) {
   return window_->stateSlot(identity_ + "." + name, make);
+}
+
+void BuildContext::observe(Signal& signal) {
+  Window* w = window_;
+  if (!w) return;
+  slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(&signal)), [&] {
+    return std::any(std::make_shared<Connection>(signal.connect([w] { w->setNeedsUpdate(); })));
+  });
 }
 
 }  // namespace morvo::ui

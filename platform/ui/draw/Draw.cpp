@@ -53,6 +53,7 @@ public:
     double s = symbolBoxSize(env->get(fontKey).size);
     return {s, s};
   }
+  const std::string& name() const { return name_; }
   void draw(gfx::Canvas& c) override {
     drawSymbol(c, name_, frame, color_.value_or(env->get(foregroundKey)), env->get(fontKey).weight);
   }
@@ -93,6 +94,11 @@ private:
 View Text(std::string text, TextOptions o) { return View(std::make_shared<TextNode>(std::move(text), o)); }
 View Symbol(std::string name, std::optional<Color> color) {
   return View(std::make_shared<SymbolNode>(std::move(name), color));
+}
+
+std::string symbolNameOf(const Node& node) {
+  auto* s = dynamic_cast<const SymbolNode*>(&node);
+  return s ? s->name() : std::string();
 }
 
 namespace shapes {

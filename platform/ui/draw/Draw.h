@@ -23,6 +23,8 @@ View Text(std::string text, TextOptions options = {});
 
 // A named symbol sized by the environment's font, coloured like text.
 View Symbol(std::string name, std::optional<Color> color = std::nullopt);
+// The symbol name a node draws, or empty when it is not a symbol.
+std::string symbolNameOf(const Node& node);
 
 // A shape is its outline for a given rectangle; a straight-edged one is
 // snapped to device pixels when drawn.

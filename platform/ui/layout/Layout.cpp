@@ -83,7 +83,7 @@ public:
 private:
   // The stack rule: higher layout priority first; within one priority the
   // least flexible child first; each is offered an equal share of what is
-  // left, after keeping the minimum of every lower-priority child.
+  // left, after keeping the minimum of every lower-ranked child.
   void measure(ProposedSize p) {
     size_t n = children.size();
     sizes_.assign(n, {});
@@ -102,18 +102,22 @@ private:
         minLen[i] = along(offer(i, 0.0), axis_);
         flex[i] = along(offer(i, infinity), axis_) - minLen[i];
       }
+      // Spacers rank just below the other children of their priority, so
+      // they take what is left once those have what they need.
+      auto rank = [&](size_t i) {
+        return std::pair(children[i]->layoutPriority, dynamic_cast<SpacerNode*>(children[i].get()) ? 0 : 1);
+      };
       std::vector<size_t> order(n);
       std::iota(order.begin(), order.end(), 0);
       std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        double pa = children[a]->layoutPriority, pb = children[b]->layoutPriority;
-        return pa != pb ? pa > pb : flex[a] < flex[b];
+        return rank(a) != rank(b) ? rank(a) > rank(b) : flex[a] < flex[b];
       });
       double remaining = std::max(0.0, *mainProp - gaps);
       size_t k = 0;
       while (k < n) {
-        double prio = children[order[k]]->layoutPriority;
+        auto groupRank = rank(order[k]);
         size_t end = k;
-        while (end < n && children[order[end]]->layoutPriority == prio) ++end;
+        while (end < n && rank(order[end]) == groupRank) ++end;
         double lowerMin = 0;
         for (size_t j = end; j < n; ++j) lowerMin += minLen[order[j]];
         double groupLeft = std::max(0.0, remaining - lowerMin);

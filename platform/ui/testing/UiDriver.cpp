@@ -21,6 +21,17 @@ std::optional<Rect> UiDriver::frameOf(const std::string& key) {
   return n ? std::optional(n->frame) : std::nullopt;
 }
 
+bool UiDriver::isEnabled(const std::string& key) {
+  std::function<Node*(Node*)> control = [&](Node* n) -> Node* {
+    if (!n || n->isInteractive()) return n;
+    for (auto& c : n->children)
+      if (Node* hit = control(c.get())) return hit;
+    return nullptr;
+  };
+  Node* c = control(find(key));
+  return c && c->isEnabled();
+}
+
 bool UiDriver::clickAt(Point p) {
   window_.pointerMove(p);
   window_.pointerDown(p);

@@ -23,6 +23,8 @@ public:
   // The first view (in drawing order) whose accessibility label or test id is `key`.
   Node* find(const std::string& key);
   std::optional<Rect> frameOf(const std::string& key);
+  // Whether the control at or inside the view found by `key` takes actions.
+  bool isEnabled(const std::string& key);
   // False when no such view is shown.
   bool click(const std::string& key);
   bool clickAt(Point p);

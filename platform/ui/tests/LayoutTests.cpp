@@ -101,3 +101,14 @@ TEST(Layout, TextShortensOnlyWhenNarrowerThanItsNaturalWidth) {
   }, {60, 20});
   EXPECT_NEAR(d.frameOf("t")->width, 60, 1e-6);
 }
+
+TEST(Layout, SpacersTakeWhatTheOtherChildrenLeave) {
+  // A caption wider than half the row still shows whole beside a spacer.
+  UiDriver d([] {
+    return HStack({Text("Search commands").testId("t"), Spacer(0).testId("s"), box(40, 16, "cap")}, 8).frame(180, 30);
+  }, {180, 30});
+  double natural = morvo::gfx::TextLayout("Search commands", {}).size().width;
+  ASSERT_GT(natural, 90);
+  EXPECT_NEAR(d.frameOf("t")->width, natural, 1e-6);
+  EXPECT_NEAR(d.frameOf("cap")->maxX(), 180, 1e-6);
+}
