@@ -209,8 +209,7 @@ FeatureFile FeatureFile::fromFeature(const Feature& f) {
     r.secondDepth = f.secondDepth;
     r.secondThroughAll = onlyWhenTrue(f.secondThroughAll);
     r.draftAngle = f.draftAngle;
-    // A null settings value would be written as null, which no reader takes.
-    if (f.cam && !f.cam->is_null()) r.cam = f.cam;
+    r.cam = f.cam;
     r.generatedBy = f.generatedBy;
     return r;
 }

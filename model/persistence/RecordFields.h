@@ -85,7 +85,10 @@ struct Writer {
     Json& out;
     template <class T>
     void operator()(const char* key, const T& value) {
-        if constexpr (IsOptional<T>::value) {
+        if constexpr (std::is_same_v<T, std::optional<Json>>) {
+            // Another model held as null has nothing to store; null is never written.
+            if (value && !value->is_null()) out[key] = *value;
+        } else if constexpr (IsOptional<T>::value) {
             if (value) out[key] = encodeValue(*value);
         } else {
             out[key] = encodeValue(value);

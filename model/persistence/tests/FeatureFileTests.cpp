@@ -129,7 +129,9 @@ TEST(FeatureFile, APlainFeatureWritesOnlyItsNeededKeys) {
                      {"endCondition", "blind"}, {"axisIsVertical", false}, {"edgeNames", Json::array()},
                      {"faceNames", Json::array()}, {"suppressed", false}};
     EXPECT_EQ(encode(plain), expected);
-    EXPECT_EQ(writeJson(encode(plain)).find("null"), std::string::npos);
+    plain.cam = Json();  // settings held as null are not stored as null
+    EXPECT_EQ(encode(plain), expected);
+    plain.cam.reset();
 
     // Neutral values of every sparse kind stay out, -0 included.
     plain.moveX = -0.0;
