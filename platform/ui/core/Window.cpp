@@ -28,6 +28,7 @@ void Window::update() {
   for (int pass = 0; pass < 3 && dirty_; ++pass) {
     dirty_ = false;
     notified_ = false;
+    needsDisplay_ = true;
     ++generation_;
     View built = builder_();
     root_ = built.shared();
@@ -47,6 +48,7 @@ bool Window::render(gfx::Image& image) {
   gfx::Canvas canvas(image);
   if (!canvas.ok()) return false;
   if (root_) root_->draw(canvas);
+  needsDisplay_ = false;
   return canvas.ok();
 }
 
@@ -85,7 +87,10 @@ void Window::pointerDown(Point p) {
   Node* hit = root_ ? root_->hitTest(p) : nullptr;
   pressed_ = hit ? hit->identity : std::string();
   pressPoint_ = p;
-  if (hit && hit->isEnabled()) hit->takeFocus();
+  if (hit && hit->isEnabled()) {
+    hit->takeFocus();
+    setNeedsUpdate();
+  }
 }
 
 void Window::pointerUp(Point p) {
@@ -96,7 +101,10 @@ void Window::pointerUp(Point p) {
   // Press and release within 4 points on the same view is a click.
   if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
   Node* hit = root_ ? root_->hitTest(p) : nullptr;
-  if (hit && hit->identity == pressed && hit->isEnabled()) hit->click();
+  if (hit && hit->identity == pressed && hit->isEnabled()) {
+    hit->click();
+    setNeedsUpdate();  // what the action changed may live outside the view state
+  }
 }
 
 void Window::pointerMove(Point p) {
@@ -119,12 +127,17 @@ void Window::pointerExit() {
 bool Window::keyDown(const KeyEvent& e) {
   update();
   Node* f = focusedNode();
-  return f && f->keyDown(e);
+  bool handled = f && f->keyDown(e);
+  if (handled) setNeedsUpdate();
+  return handled;
 }
 
 void Window::textInput(const std::string& utf8) {
   update();
-  if (Node* f = focusedNode()) f->textInput(utf8);
+  if (Node* f = focusedNode()) {
+    f->textInput(utf8);
+    setNeedsUpdate();
+  }
 }
 
 }  // namespace morvo::ui

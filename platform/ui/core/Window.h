@@ -39,6 +39,8 @@ public:
   // Draws the tree onto the image (at the image's scale); false when it
   // could not be drawn.
   bool render(gfx::Image& image);
+  // Whether the tree changed since it was last drawn.
+  bool needsDisplay() const { return dirty_ || needsDisplay_; }
 
   // Input, in window points.
   void pointerDown(Point p);
@@ -63,6 +65,7 @@ private:
   Size size_{800, 600};
   bool dirty_ = true;
   bool notified_ = false;
+  bool needsDisplay_ = true;
   std::shared_ptr<Node> root_;
   std::unordered_map<std::string, std::shared_ptr<StateSlot>> states_;
   unsigned generation_ = 0;

@@ -9,7 +9,8 @@
 
 #include "platform/ui/core/Window.h"
 #include "platform/ui/offscreen/Offscreen.h"
-#include "ui/window/DemoHost.h"
+#include "platform/ui/draw/Draw.h"
+#include "platform/ui/host_sdl/SdlHost.h"
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
 
@@ -106,12 +107,26 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  int status = runDemoWindow("Morvo — title bar", {barWidth, 120},
-                             [&] {
-                               return makeBar().view().frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
-                                                              .alignment = ui::Alignment::top()});
-                             },
-                             &error);
-  if (status != 0) std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
-  return status;
+  auto host = ui::SdlWindowHost::open("Morvo — title bar", {std::max(barWidth, 1000.0), 200},
+                                      [&] {
+                                        return makeBar()
+                                            .view()
+                                            .frame({.minWidth = kTitleBarMinimumWidth, .maxWidth = gfx::infinity,
+                                                    .maxHeight = gfx::infinity, .alignment = ui::Alignment::top()})
+                                            .background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+                                            .environment(MorvoTheme::AppearanceKey, *appearance);
+                                      },
+                                      &error);
+  if (!host) {
+    std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
+    return 1;
+  }
+  // The note line belongs to the main window; the demo prints it.
+  std::optional<std::string> shownNote;
+  ui::Connection notes = doc->signal.connect([&] {
+    if (doc->note && doc->note != shownNote) std::printf("%s\n", doc->note->c_str());
+    shownNote = doc->note;
+  });
+  host->run();
+  return 0;
 }
