@@ -132,7 +132,7 @@ View MorvoTitleBar::view() const {
                                    .onCancel = withRename([](RenameState& s) { cancelRenaming(s); })})
                             .font(12, FontWeight::semibold)
                             .foreground(p.fg1)
-                            .frame({.minWidth = 90})
+                            .frame({.minWidth = 90, .alignment = Alignment::leading()})
                             .testId("chip.field"));
     } else if (name.kind == ChipName::Kind::proposed) {
       chipRow.push_back(Text(name.text, {.truncation = gfx::Truncation::middle})

@@ -96,6 +96,11 @@ View Symbol(std::string name, std::optional<Color> color) {
   return View(std::make_shared<SymbolNode>(std::move(name), color));
 }
 
+std::string textOf(const Node& node) {
+  auto* t = dynamic_cast<const TextNode*>(&node);
+  return t ? t->text() : std::string();
+}
+
 std::string symbolNameOf(const Node& node) {
   auto* s = dynamic_cast<const SymbolNode*>(&node);
   return s ? s->name() : std::string();

@@ -25,6 +25,8 @@ View Text(std::string text, TextOptions options = {});
 View Symbol(std::string name, std::optional<Color> color = std::nullopt);
 // The symbol name a node draws, or empty when it is not a symbol.
 std::string symbolNameOf(const Node& node);
+// The whole text a Text node shows (before any shortening), or empty.
+std::string textOf(const Node& node);
 
 // A shape is its outline for a given rectangle; a straight-edged one is
 // snapped to device pixels when drawn.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/core/RunFlags.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/offscreen/Offscreen.h"
 #include "platform/ui/draw/Draw.h"
@@ -35,6 +36,7 @@ std::shared_ptr<FakeTitleBarDocument> sampleDocument() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ui::RunFlags::setCurrent(ui::RunFlags::parse(argc, argv));
   if (argc < 2 || std::string(argv[1]) != "titlebar") return usage();
   std::string png;
   bool dark = false;
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc) png = argv[++i];
     else if (a == "--dark") dark = true;
+    else if (a == "-UIProof") continue;
     else if (a == "--width" && i + 1 < argc) {
       char* end = nullptr;
       width = std::strtod(argv[++i], &end);
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
                                      {.width = barWidth, .height = kTitleBarHeight, .scale = 2,
                                       .environment = [&](ui::Environment& env) {
                                         env.set(MorvoTheme::AppearanceKey, *appearance);
+                                        env.set(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
                                       }});
     std::string error;
     if (!image) {
@@ -114,7 +118,9 @@ int main(int argc, char** argv) {
                                             .frame({.minWidth = kTitleBarMinimumWidth, .maxWidth = gfx::infinity,
                                                     .maxHeight = gfx::infinity, .alignment = ui::Alignment::top()})
                                             .background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
-                                            .environment(MorvoTheme::AppearanceKey, *appearance);
+                                            .environment(MorvoTheme::AppearanceKey, *appearance)
+                                            .environment(MorvoTheme::AccentKey,
+                                                         MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
                                       },
                                       &error);
   if (!host) {

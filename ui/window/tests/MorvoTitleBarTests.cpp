@@ -169,6 +169,36 @@ TEST(MorvoTitleBar, RenamingThroughTheChip) {
   EXPECT_EQ(f.renames.back(), "Shelf");
 }
 
+TEST(MorvoTitleBar, ReadoutReadsTheInjectedClock) {
+  BarFixture f;
+  auto d = f.driver(1440);
+  auto readout = [&] {
+    std::string text;
+    d.window().find([&](const ui::Node& n) {
+      if (n.testId == "readout.text")
+        d.window().find([&](const ui::Node& m) {
+          if (text.empty() && m.identity.rfind(n.identity, 0) == 0) text = ui::textOf(m);
+          return false;
+        });
+      return false;
+    });
+    return text;
+  };
+  d.window().update();
+  EXPECT_EQ(readout(), "Not saved yet");
+  EXPECT_EQ(d.find("readout")->help, "This document has never been saved");
+  f.doc->savedAt = d.clock().now() - 30;
+  f.doc->signal.emit();
+  d.window().update();
+  EXPECT_EQ(readout(), "Saved just now");
+  d.advance(95);  // 125 s: the bar runs no timer, a redraw picks the new time up
+  EXPECT_EQ(readout(), "Saved 2 min ago");
+  f.doc->unsaved = true;
+  f.doc->signal.emit();
+  d.window().update();
+  EXPECT_EQ(readout(), "Edited");
+}
+
 TEST(MorvoTitleBar, EverySymbolOfTheBarIsRegistered) {
   std::set<std::string> names;
   for (Appearance a : {Appearance::light, Appearance::dark}) {
