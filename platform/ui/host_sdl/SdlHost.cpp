@@ -174,6 +174,62 @@ void SdlWindowHost::wake() {
   SDL_PushEvent(&e);
 }
 
+namespace {
+void post(SDL_Event& e) { SDL_PushEvent(&e); }
+SDL_Event blank(uint32_t type) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = type;
+  return e;
+}
+}  // namespace
+
+void SdlWindowHost::postClick(Point p) {
+  uint32_t id = windowId();
+  SDL_Event m = blank(SDL_MOUSEMOTION);
+  m.motion.windowID = id;
+  m.motion.x = int(std::lround(p.x));
+  m.motion.y = int(std::lround(p.y));
+  post(m);
+  for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event b = blank(type);
+    b.button.windowID = id;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = m.motion.x;
+    b.button.y = m.motion.y;
+    post(b);
+  }
+}
+
+void SdlWindowHost::postText(const std::string& utf8) {
+  SDL_Event e = blank(SDL_TEXTINPUT);
+  e.text.windowID = windowId();
+  std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
+  post(e);
+}
+
+void SdlWindowHost::postKey(Key key) {
+  static const std::pair<Key, SDL_Keycode> codes[] = {
+      {Key::returnKey, SDLK_RETURN}, {Key::keypadEnter, SDLK_KP_ENTER}, {Key::escape, SDLK_ESCAPE},
+      {Key::backspace, SDLK_BACKSPACE}, {Key::deleteForward, SDLK_DELETE}, {Key::tab, SDLK_TAB},
+      {Key::left, SDLK_LEFT}, {Key::right, SDLK_RIGHT}, {Key::up, SDLK_UP}, {Key::down, SDLK_DOWN},
+      {Key::home, SDLK_HOME}, {Key::end, SDLK_END}};
+  for (const auto& [k, code] : codes)
+    if (k == key) {
+      SDL_Event e = blank(SDL_KEYDOWN);
+      e.key.windowID = windowId();
+      e.key.keysym.sym = code;
+      post(e);
+    }
+}
+
+void SdlWindowHost::postClose() {
+  SDL_Event e = blank(SDL_WINDOWEVENT);
+  e.window.windowID = windowId();
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  post(e);
+}
+
 bool SdlWindowHost::runOnce(double timeoutSeconds) {
   Impl& m = *impl_;
   SDL_Event e;

@@ -32,6 +32,12 @@ public:
   // Until the window is closed.
   void run();
   void wake();
+  // Synthetic input, queued as the desktop's own events would be and handled
+  // by the next runOnce(): a move, press and release at `p`; typed text; a key.
+  void postClick(Point p);
+  void postText(const std::string& utf8);
+  void postKey(Key key);
+  void postClose();
   // How many times the window was drawn (for tests).
   int drawCount() const;
 
