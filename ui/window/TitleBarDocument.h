@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/core/Signal.h"
+#include "platform/observe/Observable.h"
 
 namespace morvo {
 
@@ -30,7 +30,7 @@ public:
   virtual void setShowsHistory(bool on) = 0;
   virtual void setNoteMessage(std::optional<std::string> message) = 0;
   // Fires whenever any of the values above changes.
-  virtual ui::Signal& changed() = 0;
+  virtual ChangeSignal& changed() = 0;
 };
 
 }  // namespace morvo

@@ -1,12 +1,11 @@
 #include "platform/gfx/image/Image.h"
 
+#include "platform/files/Files.h"
+
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 namespace morvo::gfx {
 
@@ -57,22 +56,13 @@ std::vector<uint8_t> Image::encodePng() const {
 }
 
 bool Image::writePng(const std::string& path, std::string* error) const {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
   std::vector<uint8_t> bytes = encodePng();
-  if (bytes.empty()) return fail("Could not encode the image as PNG.");
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return fail("Could not write " + path + ": " + std::strerror(errno));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    return fail("Could not write " + path + ".");
+  try {
+    if (bytes.empty()) throw FileError("Could not encode the image as PNG.");
+    writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return false;
   }
   return true;
 }

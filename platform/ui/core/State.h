@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ui/core/Environment.h"
-#include "platform/ui/core/Signal.h"
+#include "platform/observe/Observable.h"
 
 namespace morvo::ui {
 
@@ -66,7 +66,7 @@ public:
 
   // Updates the window whenever `signal` fires, for as long as this
   // component is shown.
-  void observe(Signal& signal);
+  void observe(ChangeSignal& signal);
 
 private:
   std::shared_ptr<StateSlot> slot(const std::string& name, const std::function<std::any()>& make);

@@ -47,11 +47,11 @@ std::shared_ptr<StateSlot> BuildContext::slot(const std::string& name, const std
   return window_->stateSlot(identity_ + "." + name, make);
 }
 
-void BuildContext::observe(Signal& signal) {
+void BuildContext::observe(ChangeSignal& signal) {
   Window* w = window_;
   if (!w) return;
   slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(&signal)), [&] {
-    return std::any(std::make_shared<Connection>(signal.connect([w] { w->setNeedsUpdate(); })));
+    return std::any(std::make_shared<Subscription>(signal.observe([w] { w->setNeedsUpdate(); })));
   });
 }
 

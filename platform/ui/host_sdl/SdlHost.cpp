@@ -9,6 +9,15 @@
 
 namespace morvo::ui {
 
+namespace {
+// Semantic keys and the SDL key codes that carry them.
+constexpr std::pair<Key, SDL_Keycode> kKeyCodes[] = {
+    {Key::returnKey, SDLK_RETURN}, {Key::keypadEnter, SDLK_KP_ENTER}, {Key::escape, SDLK_ESCAPE},
+    {Key::backspace, SDLK_BACKSPACE}, {Key::deleteForward, SDLK_DELETE}, {Key::tab, SDLK_TAB},
+    {Key::left, SDLK_LEFT}, {Key::right, SDLK_RIGHT}, {Key::up, SDLK_UP}, {Key::down, SDLK_DOWN},
+    {Key::home, SDLK_HOME}, {Key::end, SDLK_END}};
+}  // namespace
+
 struct SdlWindowHost::Impl {
   SDL_Window* sdlWindow = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -71,27 +80,15 @@ struct SdlWindowHost::Impl {
     SDL_Keycode code = k.keysym.sym;
     uint16_t mod = k.keysym.mod;
     out.modifiers = {(mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0};
-    switch (code) {
-      case SDLK_RETURN: out.key = Key::returnKey; return true;
-      case SDLK_KP_ENTER: out.key = Key::keypadEnter; return true;
-      case SDLK_ESCAPE: out.key = Key::escape; return true;
-      case SDLK_BACKSPACE: out.key = Key::backspace; return true;
-      case SDLK_DELETE: out.key = Key::deleteForward; return true;
-      case SDLK_TAB: out.key = Key::tab; return true;
-      case SDLK_LEFT: out.key = Key::left; return true;
-      case SDLK_RIGHT: out.key = Key::right; return true;
-      case SDLK_UP: out.key = Key::up; return true;
-      case SDLK_DOWN: out.key = Key::down; return true;
-      case SDLK_HOME: out.key = Key::home; return true;
-      case SDLK_END: out.key = Key::end; return true;
-      default:
-        if (code > 0 && code < 0x110000 && !(code & SDLK_SCANCODE_MASK)) {
-          out.key = Key::character;
-          out.character = char32_t(code);
-          return true;
-        }
-        return false;
-    }
+    for (const auto& [key, sdl] : kKeyCodes)
+      if (sdl == code) {
+        out.key = key;
+        return true;
+      }
+    if (code <= 0 || code >= 0x110000 || (code & SDLK_SCANCODE_MASK)) return false;
+    out.key = Key::character;
+    out.character = char32_t(code);
+    return true;
   }
 
   void handle(const SDL_Event& e) {
@@ -209,12 +206,7 @@ void SdlWindowHost::postText(const std::string& utf8) {
 }
 
 void SdlWindowHost::postKey(Key key) {
-  static const std::pair<Key, SDL_Keycode> codes[] = {
-      {Key::returnKey, SDLK_RETURN}, {Key::keypadEnter, SDLK_KP_ENTER}, {Key::escape, SDLK_ESCAPE},
-      {Key::backspace, SDLK_BACKSPACE}, {Key::deleteForward, SDLK_DELETE}, {Key::tab, SDLK_TAB},
-      {Key::left, SDLK_LEFT}, {Key::right, SDLK_RIGHT}, {Key::up, SDLK_UP}, {Key::down, SDLK_DOWN},
-      {Key::home, SDLK_HOME}, {Key::end, SDLK_END}};
-  for (const auto& [k, code] : codes)
+  for (const auto& [k, code] : kKeyCodes)
     if (k == key) {
       SDL_Event e = blank(SDL_KEYDOWN);
       e.key.windowID = windowId();

@@ -4,7 +4,6 @@
 #include "platform/gfx/text/Fonts.h"
 #include "platform/ui/core/KeyNames.h"
 #include "platform/ui/core/RunFlags.h"
-#include "platform/ui/core/Signal.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/symbols/Symbols.h"
 #include "platform/ui/testing/UiDriver.h"
@@ -69,17 +68,6 @@ TEST(State, KeptAcrossUpdatesAndDroppedWhenTheViewGoes) {
   d.window().setNeedsUpdate();
   d.window().update();
   EXPECT_EQ(lastSeen, 0);
-}
-
-TEST(Signal, ConnectionsEndWithTheirHandles) {
-  Signal s;
-  int calls = 0;
-  {
-    Connection c = s.connect([&] { ++calls; });
-    s.emit();
-  }
-  s.emit();
-  EXPECT_EQ(calls, 1);
 }
 
 TEST(RunFlags, OnlyTheExactArgumentCounts) {

@@ -70,19 +70,19 @@ int main(int argc, char** argv) {
     bar.onToggleAppearance = [appearance, doc] {
       *appearance = *appearance == MorvoTheme::Appearance::dark ? MorvoTheme::Appearance::light
                                                                  : MorvoTheme::Appearance::dark;
-      doc->signal.emit();
+      doc->signal.notify();
     };
     bar.onSave = [doc] {
       doc->unsaved = false;
       doc->savedAt = ui::realClock()->now();
-      doc->signal.emit();
+      doc->signal.notify();
     };
     bar.onRename = [doc](const std::string& name) -> std::optional<std::string> {
       if (name.empty()) return "A name is needed.";
       if (name.find_first_of("/:") != std::string::npos) return "A name cannot contain / or :.";
       doc->draft = name;
       doc->note.reset();
-      doc->signal.emit();
+      doc->signal.notify();
       return std::nullopt;
     };
     return bar;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   }
   // The note line belongs to the main window; the demo prints it.
   std::optional<std::string> shownNote;
-  ui::Connection notes = doc->signal.connect([&] {
+  Subscription notes = doc->signal.observe([&] {
     if (doc->note && doc->note != shownNote) std::printf("%s\n", doc->note->c_str());
     shownNote = doc->note;
   });

@@ -128,7 +128,7 @@ TEST(MorvoTitleBar, ButtonsFollowTheDocument) {
   EXPECT_EQ(f.palettes, 1);
   EXPECT_EQ(f.toggles, 1);
   f.doc->unsaved = true;
-  f.doc->signal.emit();
+  f.doc->signal.notify();
   d.click("Save");
   EXPECT_EQ(f.saves, 1);
 }
@@ -156,7 +156,7 @@ TEST(MorvoTitleBar, RenamingThroughTheChip) {
   EXPECT_FALSE(d.find("chip.field"));
   // Escape closes without touching the document.
   f.doc->draft = "Shelf";
-  f.doc->signal.emit();
+  f.doc->signal.notify();
   d.click("chip");
   d.type("Other");
   d.press(ui::Key::escape);
@@ -188,13 +188,13 @@ TEST(MorvoTitleBar, ReadoutReadsTheInjectedClock) {
   EXPECT_EQ(readout(), "Not saved yet");
   EXPECT_EQ(d.find("readout")->help, "This document has never been saved");
   f.doc->savedAt = d.clock().now() - 30;
-  f.doc->signal.emit();
+  f.doc->signal.notify();
   d.window().update();
   EXPECT_EQ(readout(), "Saved just now");
   d.advance(95);  // 125 s: the bar runs no timer, a redraw picks the new time up
   EXPECT_EQ(readout(), "Saved 2 min ago");
   f.doc->unsaved = true;
-  f.doc->signal.emit();
+  f.doc->signal.notify();
   d.window().update();
   EXPECT_EQ(readout(), "Edited");
 }
