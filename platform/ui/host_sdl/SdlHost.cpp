@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/image/Image.h"
 
 namespace morvo::ui {
@@ -30,6 +31,7 @@ struct SdlWindowHost::Impl {
   int draws = 0;
 
   ~Impl() {
+    mainQueue().setWakeHandler(nullptr);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (sdlWindow) SDL_DestroyWindow(sdlWindow);
@@ -153,6 +155,14 @@ std::unique_ptr<SdlWindowHost> SdlWindowHost::open(const std::string& title, Siz
   m.wakeEvent = SDL_RegisterEvents(1);
   m.window = std::make_unique<Window>(std::move(root));
   m.window->onNeedsUpdate = [h = host.get()] { h->wake(); };
+  // Work posted to the main queue from any thread wakes the event loop.
+  uint32_t wakeType = m.wakeEvent;
+  mainQueue().setWakeHandler([wakeType] {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = wakeType;
+    SDL_PushEvent(&e);
+  });
   SDL_StartTextInput();
   m.syncSize();
   return host;
@@ -230,12 +240,14 @@ bool SdlWindowHost::runOnce(double timeoutSeconds) {
     while (m.open && SDL_PollEvent(&e)) m.handle(e);
   }
   if (!m.open) return false;
+  mainQueue().drain();
   if (m.needsDraw || m.window->needsDisplay()) m.draw();
   return true;
 }
 
 void SdlWindowHost::run() {
-  while (runOnce(1.0)) {
+  // Short waits, so delayed main-queue tasks run close to when they are due.
+  while (runOnce(0.05)) {
   }
 }
 

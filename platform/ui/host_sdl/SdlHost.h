@@ -26,8 +26,8 @@ public:
   uint32_t windowId() const;
   double backingScale() const;
   // Handles the events that arrive within `timeoutSeconds` (at least the
-  // ones already waiting), then redraws if anything changed. False once the
-  // window has been closed.
+  // ones already waiting), runs the main queue's ready tasks, then redraws
+  // if anything changed. False once the window has been closed.
   bool runOnce(double timeoutSeconds);
   // Until the window is closed.
   void run();

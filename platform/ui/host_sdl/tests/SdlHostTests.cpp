@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
+
+#include "platform/dispatch/Dispatch.h"
 
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
@@ -40,6 +43,15 @@ TEST(SdlHost, QueuedEventsReachButtonsAndFields) {
   EXPECT_EQ(text, "Plate");
   EXPECT_EQ(submits, 1);
   EXPECT_GT(host->drawCount(), before);  // the change was drawn
+
+  // Work posted to the main queue from another thread runs in the loop and
+  // what it changes is drawn.
+  std::thread worker([&] { morvo::mainQueue().post([&] { text = "From a worker"; host->window().setNeedsUpdate(); }); });
+  worker.join();
+  before = host->drawCount();
+  ASSERT_TRUE(host->runOnce(1));
+  EXPECT_EQ(text, "From a worker");
+  EXPECT_GT(host->drawCount(), before);
 
   host->postClose();
   EXPECT_FALSE(host->runOnce(0));
