@@ -26,14 +26,25 @@ private:
   std::function<void()> action_;
 };
 
-// Removes the last UTF-8 character.
-void popCharacter(std::string& s) {
-  while (!s.empty()) {
-    unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
+// Steps over whole UTF-8 characters.
+size_t previousBoundary(const std::string& s, size_t i) {
+  while (i > 0 && (static_cast<unsigned char>(s[--i]) & 0xC0) == 0x80) {
   }
+  return i;
 }
+size_t nextBoundary(const std::string& s, size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+// Where the caret stands, and in which text: when the text changes from
+// outside (a field filled afresh), the caret goes to its end.
+struct Caret {
+  std::string text;
+  size_t index = 0;
+};
 
 class TextFieldNode final : public Node {
 public:
@@ -48,6 +59,7 @@ public:
                     [slot, w = ctx.window](const bool& v) { slot->value = v; w->setNeedsUpdate(); }};
     }
     style_ = {env->get(fontKey)};
+    if (ctx.window) caretSlot_ = ctx.window->stateSlot(identity + ".caret", [] { return std::any(Caret{}); });
   }
   Size sizeThatFits(ProposedSize p) override {
     std::string t = text_.get();
@@ -72,7 +84,8 @@ public:
     double y = frame.midY() - gfx::TextLayout("Ag", style_).size().height / 2;
     if (!t.empty()) c.drawText(layout, {x, y}, fg);
     if (isFocused() && env->get(showsCaretKey)) {
-      double cx = t.empty() ? frame.x : x + s.width;
+      size_t at = caret();
+      double cx = at == 0 ? x : x + gfx::TextLayout(t.substr(0, at), style_).size().width;
       c.fill(gfx::Path::rect({cx, y, 1, style_.font.size * 1.2}), fg);
     }
     c.restore();
@@ -92,14 +105,22 @@ public:
       case Key::escape:
         if (o_.onCancel) o_.onCancel();
         return true;
-      case Key::backspace: {
+      case Key::backspace:
+      case Key::deleteForward: {
         std::string t = text_.get();
-        if (!t.empty()) {
-          popCharacter(t);
-          text_.set(t);
+        size_t at = caret();
+        size_t from = e.key == Key::backspace ? previousBoundary(t, at) : at;
+        size_t to = e.key == Key::backspace ? at : nextBoundary(t, at);
+        if (from < to) {
+          t.erase(from, to - from);
+          setText(t, from);
         }
         return true;
       }
+      case Key::left: setCaret(previousBoundary(text_.get(), caret())); return true;
+      case Key::right: setCaret(nextBoundary(text_.get(), caret())); return true;
+      case Key::home: setCaret(0); return true;
+      case Key::end: setCaret(text_.get().size()); return true;
       default:
         return false;  // the window's shortcuts may want it
     }
@@ -108,13 +129,32 @@ public:
     std::string clean;
     for (char ch : utf8)
       if (ch != '\n' && ch != '\r') clean += ch;  // one line only
-    if (!clean.empty()) text_.set(text_.get() + clean);
+    if (clean.empty()) return;
+    std::string t = text_.get();
+    size_t at = caret();
+    t.insert(at, clean);
+    setText(t, at + clean.size());
   }
 
 private:
+  size_t caret() const {
+    std::string t = text_.get();
+    if (!caretSlot_) return t.size();
+    const Caret& c = *std::any_cast<Caret>(&caretSlot_->value);
+    return c.text == t ? std::min(c.index, t.size()) : t.size();
+  }
+  void setCaret(size_t index) {
+    if (caretSlot_) caretSlot_->value = Caret{text_.get(), index};
+  }
+  void setText(const std::string& t, size_t index) {
+    text_.set(t);
+    if (caretSlot_) caretSlot_->value = Caret{t, index};
+  }
+
   Binding<std::string> text_;
   TextFieldOptions o_;
   gfx::TextStyle style_;
+  std::shared_ptr<StateSlot> caretSlot_;
 };
 
 }  // namespace

@@ -20,7 +20,8 @@ struct TextFieldOptions {
   std::function<void()> onSubmit = nullptr;  // Return or keypad Enter
   std::function<void()> onCancel = nullptr;  // Escape
 };
-// One line of editable text in the environment's font and foreground colour.
+// One line of editable text in the environment's font and foreground colour:
+// typing and Backspace/Delete at the caret, which Left, Right, Home and End move.
 View TextField(Binding<std::string> text, TextFieldOptions options = {});
 
 }  // namespace morvo::ui

@@ -66,6 +66,31 @@ TEST(TextField, TypingBackspaceReturnAndEscape) {
   EXPECT_EQ(text, "Plateab");
 }
 
+TEST(TextField, CaretMovesOverWholeCharacters) {
+  std::string text = "Plate";
+  bool focused = true;
+  UiDriver d([&] {
+    return TextField({[&] { return text; }, [&](const std::string& t) { text = t; }},
+                     {.focused = {[&] { return focused; }, [&](const bool& f) { focused = f; }}});
+  }, {200, 30});
+  d.press(Key::home);
+  d.type("é");
+  EXPECT_EQ(text, "éPlate");
+  d.press(Key::right);
+  d.press(Key::backspace);
+  EXPECT_EQ(text, "élate");
+  d.press(Key::left);
+  d.press(Key::deleteForward);
+  EXPECT_EQ(text, "late");
+  d.press(Key::end);
+  d.type("s");
+  EXPECT_EQ(text, "lates");
+  text = "Fresh";  // changed from outside: the caret goes to the end
+  d.window().setNeedsUpdate();
+  d.type("!");
+  EXPECT_EQ(text, "Fresh!");
+}
+
 TEST(Offscreen, RendersAtScaleAndAnswersNoImageForImpossibleSizes) {
   auto root = [] { return ColorFill({40, 205, 65, 1}).frame({.maxWidth = infinity}).frame(std::nullopt, 44); };
   auto img = renderOffscreen(root, {.width = 1440, .height = 44, .scale = 2});
