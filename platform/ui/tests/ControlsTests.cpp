@@ -25,6 +25,22 @@ TEST(Button, ClickRunsTheActionOnceAndDisabledButtonsSwallowClicks) {
   EXPECT_EQ(back, 1);
 }
 
+TEST(Button, HoverFollowsThePointerAndTheDumpNamesViews) {
+  UiDriver d([] {
+    return HStack({Button([] {}, Text("One")).accessibilityLabel("One").help("First"), Button([] {}, Text("Two")).testId("two")}, 0);
+  }, {200, 40});
+  d.hover("One");
+  EXPECT_EQ(d.window().hoveredIdentity(), d.find("One")->identity);
+  d.hover("two");
+  EXPECT_EQ(d.window().hoveredIdentity(), d.find("two")->identity);
+  d.window().pointerExit();
+  EXPECT_EQ(d.window().hoveredIdentity(), "");
+  std::string dump = d.dump();
+  EXPECT_NE(dump.find("Button r/0 "), std::string::npos) << dump;
+  EXPECT_NE(dump.find("label=\"One\" help=\"First\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("id=\"two\""), std::string::npos) << dump;
+}
+
 TEST(Button, PressAndReleaseFarApartIsNotAClick) {
   int clicks = 0;
   UiDriver d([&] { return Button([&] { ++clicks; }, ColorFill({0, 0, 0, 1}).frame(100, 20)); }, {100, 20});

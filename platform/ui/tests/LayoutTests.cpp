@@ -112,3 +112,12 @@ TEST(Layout, SpacersTakeWhatTheOtherChildrenLeave) {
   EXPECT_NEAR(d.frameOf("t")->width, natural, 1e-6);
   EXPECT_NEAR(d.frameOf("cap")->maxX(), 180, 1e-6);
 }
+
+TEST(Layout, VStackStacksDownwardsWithItsAlignment) {
+  UiDriver d([] {
+    return VStack({box(10, 20, "a"), Spacer(4), box(30, 10, "b")}, 2, HAlign::trailing).frame(100, 100).testId("f");
+  }, {100, 100});
+  // The stack is as wide as its widest child, centred in the frame.
+  expectFrame(d, "a", {55, 0, 10, 20});
+  expectFrame(d, "b", {35, 90, 30, 10});
+}
