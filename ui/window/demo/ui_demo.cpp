@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  auto host = ui::SdlWindowHost::open("Morvo — title bar", {std::max(barWidth, 1000.0), 200},
+  auto host = ui::SdlWindowHost::open("Morvo — title bar", {width, 200},
                                       [&] {
                                         return makeBar()
                                             .view()
