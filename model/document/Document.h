@@ -250,7 +250,8 @@ public:
     ObservedProperty<std::optional<Json>> board;
     ObservedProperty<std::optional<Json>> assembly;
     ObservedProperty<std::vector<Json>> layerChanges;
-    ObservedProperty<std::vector<Json>> customFastenerSizes;
+    // The document's own fastener sizes, in the order they were added.
+    ObservedProperty<std::vector<FastenerSize>> customFastenerSizes;
     ObservedProperty<std::optional<Json>> enclosureSource;
     ObservedProperty<bool> isComponent{false};
 
@@ -478,6 +479,27 @@ public:
     void setPartMaterial(std::optional<std::string> materialId);
     // The grid spacing the renderer last drew at.
     void noteGridStep(double step);
+
+    // ---- fastener sizes: the document's own, then the library's, then the
+    // shipped ones. The verbs give their refusal sentence, or none.
+    std::optional<FastenerSize> fastenerSize(std::string_view name) const;
+    // "This Document", "Library" (sizes the document does not shadow),
+    // "Metric", "Inch"; no empty headings.
+    std::vector<FastenerSizeGroup> fastenerSizeGroups() const;
+    std::vector<FastenerSize> allFastenerSizes() const;
+    // The names a document size may not take.
+    std::vector<std::string> fastenerSizeNames() const;
+    // Copies a library size into the document so the file carries it. Pushes
+    // no undo step: the hole verb that drills with it has pushed one.
+    void adoptFastenerSize(std::string_view name);
+    std::optional<std::string> addFastenerSize(FastenerSize size);
+    // Renames the holes that use the old name and rebuilds.
+    std::optional<std::string> replaceFastenerSize(std::string_view oldName, FastenerSize edited);
+    // Refused while a hole still uses the size.
+    std::optional<std::string> deleteFastenerSize(std::string_view name);
+    // The numbers of a hole's size as they enter its replay-cache key, or
+    // none for anything but a hole whose size resolves.
+    std::optional<std::string> holeSizeSignature(const Feature& feature) const;
 
     // ---- seams filled by later subsystems (see Hooks)
     bool pushUndoStep();

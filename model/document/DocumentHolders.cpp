@@ -17,11 +17,6 @@ bool Guide::advance(const Document& document) {
     return moved;
 }
 
-const std::shared_ptr<FastenerLibrary>& FastenerLibrary::shared() {
-    static const std::shared_ptr<FastenerLibrary> library = std::make_shared<FastenerLibrary>();
-    return library;
-}
-
 void HeadlessRenderer::setMesh(MKTessellationRef mesh, bool) {
     mesh_ = std::move(mesh);
     faceTints.clear();

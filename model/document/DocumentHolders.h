@@ -15,6 +15,7 @@
 
 #include "kernel/MKTypes.h"
 #include "model/document/ObservedProperty.h"
+#include "model/fasteners/FastenerLibrary.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/json/Json.h"
 
@@ -163,12 +164,6 @@ struct AutoSaver {
     std::optional<Clock::time_point> firstPending;
     std::optional<DelayedTask> work;
     std::function<bool()> writer;
-};
-
-// The process-wide fastener size library.
-class FastenerLibrary {
-public:
-    static const std::shared_ptr<FastenerLibrary>& shared();
 };
 
 // Move Body in hand, and a body being dragged.

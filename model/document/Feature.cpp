@@ -29,10 +29,6 @@ constexpr std::array<std::string_view, 7> endConditionLabels = {
 constexpr std::array<std::string_view, 4> patternKindNames = {"linear", "circular", "mirrorV", "mirrorH"};
 constexpr std::array<std::string_view, 4> latticeStyleNames = {"dimples", "lattice", "perforated", "honeycomb"};
 constexpr std::array<std::string_view, 3> channelProfileNames = {"groove", "cradle", "keyhole"};
-constexpr std::array<std::string_view, 6> holeStyleNames = {
-    "clearance", "closeFit", "tapped", "counterbore", "countersink", "heatSet"};
-constexpr std::array<std::string_view, 6> holeStyleTitles = {
-    "Clearance", "Close Fit", "Tap Drill", "Counterbore", "Countersink", "Heat-Set Insert"};
 
 int clampedAxis(int axis) { return std::clamp(axis, 0, 2); }
 
@@ -150,8 +146,6 @@ std::string_view storedName(Feature::EndCondition c) { return endConditionNames[
 std::string_view storedName(Feature::PatternKind kind) { return patternKindNames[static_cast<size_t>(kind)]; }
 std::string_view storedName(LatticeStyle style) { return latticeStyleNames[static_cast<size_t>(style)]; }
 std::string_view storedName(ChannelProfile profile) { return channelProfileNames[static_cast<size_t>(profile)]; }
-std::string_view storedName(HoleStyle style) { return holeStyleNames[static_cast<size_t>(style)]; }
-std::string_view holeStyleTitle(HoleStyle style) { return holeStyleTitles[static_cast<size_t>(style)]; }
 
 std::optional<Feature::Kind> featureKindNamed(std::string_view n) { return lookup<Feature::Kind>(kindNames, n); }
 std::optional<Feature::EndCondition> endConditionNamed(std::string_view n) {
@@ -164,7 +158,6 @@ std::optional<LatticeStyle> latticeStyleNamed(std::string_view n) { return looku
 std::optional<ChannelProfile> channelProfileNamed(std::string_view n) {
     return lookup<ChannelProfile>(channelProfileNames, n);
 }
-std::optional<HoleStyle> holeStyleNamed(std::string_view n) { return lookup<HoleStyle>(holeStyleNames, n); }
 
 const std::array<Feature::EndCondition, 7>& Feature::allEndConditions() {
     static const std::array<EndCondition, 7> all = {

@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
+#include "model/fasteners/HoleStyle.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
 
 enum class LatticeStyle { dimples, lattice, perforated, honeycomb };
 enum class ChannelProfile { groove, cradle, keyhole };
-enum class HoleStyle { clearance, closeFit, tapped, counterbore, countersink, heatSet };
 
 std::string_view storedName(LatticeStyle style);
 std::string_view storedName(ChannelProfile profile);
-std::string_view storedName(HoleStyle style);
 std::optional<LatticeStyle> latticeStyleNamed(std::string_view name);
 std::optional<ChannelProfile> channelProfileNamed(std::string_view name);
-std::optional<HoleStyle> holeStyleNamed(std::string_view name);
-// The style's title as menus show it ("Close Fit", "Heat-Set Insert").
-std::string_view holeStyleTitle(HoleStyle style);
 
 struct Feature {
     enum class Kind {

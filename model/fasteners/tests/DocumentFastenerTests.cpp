@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "model/document/Document.h"
+#include "model/sketch/PartModel.h"
+#include "platform/paths/Paths.h"
+#include "platform/tests/Scratch.h"
+
+using namespace morvo;
+
+namespace {
+
+// Documents made here use the shared library; keep it off the user's own file.
+class PrivateSupportFolder : public ::testing::Environment {
+public:
+    void SetUp() override { setApplicationSupportOverride(folder_.path); }
+    void TearDown() override { setApplicationSupportOverride({}); }
+
+private:
+    test::ScratchFolder folder_;
+};
+const auto* const privateSupport = ::testing::AddGlobalTestEnvironment(new PrivateSupportFolder);
+
+FastenerSize named(std::string name, double clearance = 3.6) {
+    return {std::move(name), 3, clearance, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}};
+}
+
+Feature hole(int id, std::string size, bool suppressed = false) {
+    Feature f;
+    f.id = id;
+    f.kind = Feature::Kind::hole;
+    f.holeSize = std::move(size);
+    f.holeStyle = HoleStyle::clearance;
+    f.suppressed = suppressed;
+    return f;
+}
+
+std::vector<std::string> titles(const std::vector<FastenerSizeGroup>& groups) {
+    std::vector<std::string> out;
+    for (const auto& g : groups) out.push_back(g.title);
+    return out;
+}
+
+struct DocumentFasteners : ::testing::Test {
+    int undoSteps = 0, rebuilds = 0;
+    std::shared_ptr<FastenerLibrary> library = std::make_shared<FastenerLibrary>();
+    std::shared_ptr<Document> doc = make(true);
+
+    // With the undo and rebuild seams filled by counters, or left empty.
+    std::shared_ptr<Document> make(bool withHistory) {
+        Document::Hooks hooks;
+        if (withHistory) {
+            hooks.pushUndoStep = [this](Document&) { ++undoSteps; };
+            hooks.rebuild = [this](Document&) { ++rebuilds; };
+        }
+        auto d = Document::make(nullptr, std::move(hooks));
+        d->fastenerLibrary.set(library);
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST(DocumentFastenerDefaults, ANewDocumentUsesTheSharedLibraryAndShippedSizes) {
+    auto doc = Document::make(nullptr);
+    EXPECT_EQ(doc->fastenerLibrary.get(), FastenerLibrary::shared());
+    EXPECT_EQ(FastenerLibrary::shared()->url(), FastenerLibrary::defaultLocation());
+    EXPECT_TRUE(doc->customFastenerSizes->empty());
+    EXPECT_EQ(doc->fastenerSize("M3"), FastenerSize::shippedSize("M3"));
+    EXPECT_EQ(doc->fastenerSize("M7"), std::nullopt);
+}
+
+TEST_F(DocumentFasteners, LookupPrefersTheDocumentThenTheLibrary) {
+    EXPECT_EQ(titles(doc->fastenerSizeGroups()), (std::vector<std::string>{"Metric", "Inch"}));
+    EXPECT_EQ(doc->fastenerSizeNames().size(), 16u);
+
+    ASSERT_EQ(library->add(named("Shared")), std::nullopt);
+    ASSERT_EQ(library->add(named("Other")), std::nullopt);
+    EXPECT_EQ(doc->fastenerSize("Shared"), named("Shared"));
+    EXPECT_EQ(titles(doc->fastenerSizeGroups()), (std::vector<std::string>{"Library", "Metric", "Inch"}));
+
+    // As a file that carries its own copy with other numbers would open.
+    doc->customFastenerSizes.set({named("Shared", 5)});
+    EXPECT_EQ(doc->fastenerSize("Shared"), named("Shared", 5));
+    auto groups = doc->fastenerSizeGroups();
+    ASSERT_EQ(titles(groups), (std::vector<std::string>{"This Document", "Library", "Metric", "Inch"}));
+    EXPECT_EQ(groups[0].sizes, (std::vector<FastenerSize>{named("Shared", 5)}));
+    EXPECT_EQ(groups[1].sizes, (std::vector<FastenerSize>{named("Other")}));  // listed once, as the document's
+    auto names = doc->fastenerSizeNames();
+    ASSERT_EQ(names.size(), 18u);
+    EXPECT_EQ(names[0], "Shared");
+    EXPECT_EQ(names[1], "Other");
+    EXPECT_EQ(names[2], "M2");
+    EXPECT_EQ(doc->allFastenerSizes().back(), *FastenerSize::shippedSize("3/8-16"));
+
+    // The library alone is no heading when the document shadows all of it.
+    library->remove("Other");
+    EXPECT_EQ(titles(doc->fastenerSizeGroups()), (std::vector<std::string>{"This Document", "Metric", "Inch"}));
+}
+
+TEST_F(DocumentFasteners, AddingValidatesAgainstEveryKnownName) {
+    ASSERT_EQ(library->add(named("Lib")), std::nullopt);
+    EXPECT_EQ(doc->addFastenerSize(named("M3")), "“M3” is already a size");
+    EXPECT_EQ(doc->addFastenerSize(named("Lib ")), "“Lib” is already a size");
+    EXPECT_EQ(doc->addFastenerSize(named("Bad", 2)), "Clearance must be at least the thread, normal at least close");
+    EXPECT_EQ(undoSteps, 0);
+
+    EXPECT_EQ(doc->addFastenerSize(named("\tMine ")), std::nullopt);
+    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(rebuilds, 0);  // no hole uses it yet
+    EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
+    EXPECT_EQ(doc->addFastenerSize(named("Mine")), "“Mine” is already a size");
+    EXPECT_EQ(undoSteps, 1);
+
+    // The library does not know the document's names.
+    EXPECT_EQ(library->add(named("Mine", 4)), std::nullopt);
+    EXPECT_EQ(doc->fastenerSize("Mine"), named("Mine"));
+}
+
+TEST_F(DocumentFasteners, DeletingIsRefusedWhileHolesUseTheSize) {
+    doc->customFastenerSizes.set({named("Used"), named("Once"), named("Free")});
+    Feature notAHole = hole(4, "Free");
+    notAHole.kind = Feature::Kind::extrude;
+    doc->part().features.set({hole(1, "Used"), hole(2, "Used", true), hole(3, "Once"), notAHole});
+
+    EXPECT_EQ(doc->deleteFastenerSize("Used"), "2 holes still use “Used”");
+    EXPECT_EQ(doc->deleteFastenerSize("Once"), "1 hole still uses “Once”");
+    // A shipped size is refused the same way, though the document cannot remove it.
+    doc->part().features.edit([](auto& list) { list.push_back(hole(5, "M3")); });
+    EXPECT_EQ(doc->deleteFastenerSize("M3"), "1 hole still uses “M3”");
+    EXPECT_EQ(doc->deleteFastenerSize("Nobody's"), std::nullopt);
+    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(doc->customFastenerSizes->size(), 3u);
+
+    EXPECT_EQ(doc->deleteFastenerSize("Free"), std::nullopt);
+    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Used"), named("Once")}));
+    EXPECT_EQ(doc->part().features->size(), 5u);  // holes are never removed here
+}
+
+TEST_F(DocumentFasteners, ReplacingRenamesItsHolesAndRebuilds) {
+    doc->customFastenerSizes.set({named("Old"), named("Kept")});
+    Feature thread;
+    thread.id = 3;
+    thread.kind = Feature::Kind::thread;
+    thread.holeSize = "Old";
+    doc->part().features.set({hole(1, "Old"), hole(2, "Kept"), thread});
+
+    EXPECT_EQ(doc->replaceFastenerSize("Missing", named("X")), "No size called “Missing” in this document");
+    EXPECT_EQ(doc->replaceFastenerSize("Old", named("Kept")), "“Kept” is already a size");
+    EXPECT_EQ(doc->replaceFastenerSize("Old", named("Old", 3.3)),
+              "Clearance must be at least the thread, normal at least close");
+    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(rebuilds, 0);
+
+    EXPECT_EQ(doc->replaceFastenerSize("Old", named("Old", 5)), std::nullopt);  // same name, wider bore
+    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(doc->fastenerSize("Old"), named("Old", 5));
+
+    EXPECT_EQ(doc->replaceFastenerSize(doc->customFastenerSizes.get()[0].name, named(" New ", 5)), std::nullopt);
+    EXPECT_EQ(undoSteps, 2);
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("New", 5), named("Kept")}));
+    const auto& features = doc->part().features.get();
+    EXPECT_EQ(features[0].holeSize, "New");
+    EXPECT_EQ(features[1].holeSize, "Kept");
+    EXPECT_EQ(features[2].holeSize, "New");  // any kind that names the size follows it
+}
+
+TEST_F(DocumentFasteners, AdoptingCopiesOnlyLibrarySizesOnce) {
+    ASSERT_EQ(library->add(named("Lib")), std::nullopt);
+    doc->adoptFastenerSize("M3");
+    doc->adoptFastenerSize("Nowhere");
+    EXPECT_TRUE(doc->customFastenerSizes->empty());
+
+    doc->adoptFastenerSize("Lib");
+    doc->adoptFastenerSize("Lib");
+    EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Lib")}));
+    EXPECT_EQ(undoSteps, 0);  // the hole verb's own step carries it
+
+    // The document keeps its copy when the library loses the size, and the
+    // copy survives its saved form.
+    library->remove("Lib");
+    EXPECT_EQ(doc->fastenerSize("Lib"), named("Lib"));
+    auto saved = readJson(writeJson(fastenerSizesJson(doc->customFastenerSizes.get())));
+    EXPECT_EQ(fastenerSizesFromJson(saved), doc->customFastenerSizes.get());
+}
+
+TEST_F(DocumentFasteners, WithoutUndoTheVerbsRefuseAndChangeNothing) {
+    auto bare = make(false);
+    bare->customFastenerSizes.set({named("Mine")});
+    bare->part().features.set({hole(1, "Mine")});
+
+    EXPECT_EQ(bare->addFastenerSize(named("Another")), kUndoNotBuilt);
+    EXPECT_EQ(bare->replaceFastenerSize("Mine", named("Renamed")), kUndoNotBuilt);
+    bare->part().features.set({});
+    EXPECT_EQ(bare->deleteFastenerSize("Mine"), kUndoNotBuilt);
+
+    EXPECT_EQ(bare->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
+    // Refusals that need no history still come first.
+    EXPECT_EQ(bare->addFastenerSize(named("M3")), "“M3” is already a size");
+}
+
+TEST_F(DocumentFasteners, SignatureFollowsTheNumbersOfAResolvedHoleSize) {
+    EXPECT_EQ(doc->holeSizeSignature(hole(1, "M3")), "3.4|3.2|2.5|6.5|3.4|6.0|0.5");
+    EXPECT_EQ(doc->holeSizeSignature(hole(1, "Unknown")), std::nullopt);
+    Feature bare = hole(1, "M3");
+    bare.holeSize.reset();
+    EXPECT_EQ(doc->holeSizeSignature(bare), std::nullopt);
+    bare = hole(1, "M3");
+    bare.kind = Feature::Kind::thread;
+    EXPECT_EQ(doc->holeSizeSignature(bare), std::nullopt);
+
+    doc->customFastenerSizes.set({named("Mine")});
+    auto before = doc->holeSizeSignature(hole(1, "Mine"));
+    EXPECT_EQ(before, "3.6|3.4|2.5|6.8|3.4|6.4|0.5");
+    FastenerSize angled = named("Mine");
+    angled.thread = 2.9;  // the thread, angle and insert are not part of it
+    angled.cskAngleStored = 100;
+    angled.insertDiameterStored = 4;
+    doc->customFastenerSizes.set({angled});
+    EXPECT_EQ(doc->holeSizeSignature(hole(1, "Mine")), before);
+    doc->customFastenerSizes.set({named("Mine", 3.7)});
+    EXPECT_NE(doc->holeSizeSignature(hole(1, "Mine")), before);
+}
