@@ -38,7 +38,11 @@ FastenerSize inchSize(const char* name, double threadsPerInch, double thread, do
 std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length <= 1 || i + length > text.size()) return {lead, 1};
     char32_t point = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {

@@ -162,7 +162,8 @@ TEST(FastenerSize, ValidationGivesTheFirstFailingRule) {
         {"zero thread", [](FastenerSize& s) { s.thread = 0; }, "Thread and pitch must be positive"},
         {"negative pitch", [](FastenerSize& s) { s.pitch = -0.5; }, "Thread and pitch must be positive"},
         {"NaN thread", [](FastenerSize& s) { s.thread = kNan; }, "Thread and pitch must be positive"},
-        {"tap equal to thread", [](FastenerSize& s) { s.tapDrill = 3; }, "The tap drill must be smaller than the thread"},
+        {"tap equal to thread", [](FastenerSize& s) { s.tapDrill = 3; },
+         "The tap drill must be smaller than the thread"},
         {"zero tap", [](FastenerSize& s) { s.tapDrill = 0; }, "The tap drill must be smaller than the thread"},
         {"close below thread", [](FastenerSize& s) { s.clearanceClose = 2.9; },
          "Clearance must be at least the thread, normal at least close"},
@@ -195,7 +196,8 @@ TEST(FastenerSize, ValidationGivesTheFirstFailingRule) {
          "A size's numbers must be finite numbers"},
         {"NaN insert length", [](FastenerSize& s) { s.insertLengthStored = kNan; },
          "A size's numbers must be finite numbers"},
-        {"infinite angle", [](FastenerSize& s) { s.cskAngleStored = -kInf; }, "A size's numbers must be finite numbers"},
+        {"infinite angle", [](FastenerSize& s) { s.cskAngleStored = -kInf; },
+         "A size's numbers must be finite numbers"},
     };
     for (const auto& c : cases) {
         FastenerSize s = sound();
