@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Standard_Failure.hxx>
@@ -82,6 +83,14 @@ std::shared_ptr<MKShape> wrapShape(const TopoDS_Shape& shape);
 // The distinct sub-shapes of one type in the kernel's mapping order; a face's
 // or edge's id is its 1-based index here.
 TopTools_IndexedMapOfShape mapShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type);
+
+// Null, or a shape with no sub-shapes at all.
+bool isEmptyShape(const TopoDS_Shape& shape);
+
+// Runs a boolean (or splitter) with one argument and a list of tools, in the
+// library's parallel mode.
+void runWithTools(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument,
+                  const TopTools_ListOfShape& tools);
 
 // The kernel shape behind a handle; a null handle reads as an empty shape.
 const TopoDS_Shape& shapeOf(const MKShapeRef& shape);

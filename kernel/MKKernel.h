@@ -10,7 +10,9 @@
 // A null shape argument is read as an empty shape.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernel/MKShape.h"
 #include "kernel/MKTypes.h"
@@ -34,6 +36,105 @@ class MKKernel {
   static MKShapeRef extrudeLoops(const MKLoops& loops, const MKPlane& plane, double height,
                                  double alongX, double alongY, double alongZ,
                                  std::string_view tag, KernelError* error = nullptr);
+
+  // ---- revolution
+
+  // Revolves the region about an axis in the plane (plane coordinates;
+  // direction of any length) by a signed angle in radians. Side faces are
+  // named tag|r|L<i>S<j>; everything else tag|?N.
+  static MKShapeRef revolveLoops(const MKLoops& loops, const MKPlane& plane, double axisOriginU,
+                                 double axisOriginV, double axisDirU, double axisDirV,
+                                 double angle, std::string_view tag,
+                                 KernelError* error = nullptr);
+
+  // ---- lofts and sweeps
+
+  // One loop per section, each with a plane buffer holding one MKPlane.
+  static MKShapeRef loftSections(const MKLoops& sections, const std::vector<MKBytes>& planeData,
+                                 bool ruled, std::string_view tag, KernelError* error = nullptr);
+  // A ruled loft from the first bottom loop to the first top loop.
+  static MKShapeRef loftLoops(const MKLoops& bottomLoops, const MKPlane& bottomPlane,
+                              const MKLoops& topLoops, const MKPlane& topPlane,
+                              std::string_view tag, KernelError* error = nullptr);
+  // Sweeps the profile (in the frame at the path's start, square to it)
+  // along the path (a loop buffer in the path plane).
+  static MKShapeRef sweepLoops(const MKLoops& profile, const MKBytes& pathSegs,
+                               const MKPlane& pathPlane, std::string_view tag,
+                               KernelError* error = nullptr);
+
+  // ---- booleans
+
+  static MKShapeRef common(const MKShapeRef& first, const MKShapeRef& second,
+                           std::string_view tag, KernelError* error = nullptr);
+  // MKBooleanOp::none returns `tool` itself.
+  static MKShapeRef combine(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op,
+                            std::string_view tag, KernelError* error = nullptr);
+  // A one-element array returns that element itself.
+  static MKShapeRef fuseAll(const std::vector<MKShapeRef>& bodies, std::string_view tag,
+                            KernelError* error = nullptr);
+  // An empty tool array returns `shape` itself.
+  static MKShapeRef cutAll(const std::vector<MKShapeRef>& tools, const MKShapeRef& shape,
+                           std::string_view tag, KernelError* error = nullptr);
+
+  // ---- features on a body
+
+  // Drills equal holes from the plane against its normal at each point of a
+  // point buffer; counterbore and countersink when their sizes exceed the hole's.
+  static MKShapeRef cutHolesIn(const MKShapeRef& body, const MKPlane& plane,
+                               const MKBytes& points, double diameter, double depth,
+                               double cboreDiameter, double cboreDepth, double cskDiameter,
+                               double cskAngle, std::string_view tag,
+                               KernelError* error = nullptr);
+  // Hollows the body, opening the named faces; lostReferences counts names
+  // without a face (set to 0 first).
+  static MKShapeRef shellShape(const MKShapeRef& body,
+                               const std::vector<std::string>& removingFacesNamed,
+                               double thickness, std::string_view tag,
+                               std::int64_t* lostReferences = nullptr,
+                               KernelError* error = nullptr);
+  static MKShapeRef draftShape(const MKShapeRef& shape, const std::vector<std::string>& facesNamed,
+                               double angleDegrees, double pullDirectionX,
+                               double pullDirectionY, double pullDirectionZ,
+                               double neutralPointX, double neutralPointY, double neutralPointZ,
+                               std::string_view tag, std::int64_t* lostReferences = nullptr,
+                               std::int64_t* skippedFaces = nullptr,
+                               KernelError* error = nullptr);
+  // Neutral point (0, 0, neutralZ).
+  static MKShapeRef draftShape(const MKShapeRef& shape, const std::vector<std::string>& facesNamed,
+                               double angleDegrees, double pullDirectionX,
+                               double pullDirectionY, double pullDirectionZ, double neutralZ,
+                               std::string_view tag, std::int64_t* lostReferences = nullptr,
+                               std::int64_t* skippedFaces = nullptr,
+                               KernelError* error = nullptr);
+  // Moves a named face (and the faces that continue it smoothly) along its
+  // outward normal by a signed distance.
+  static MKShapeRef offsetShape(const MKShapeRef& shape, std::string_view faceNamed, double by,
+                                std::string_view tag, KernelError* error = nullptr);
+  // Reflects the body across the plane; names of the copy end in "|m".
+  static MKShapeRef mirrorShape(const MKShapeRef& shape, const MKPlane& plane, bool join,
+                                std::string_view tag, KernelError* error = nullptr);
+  // keep > 0: the side the normal points to; < 0: the other side; 0: both pieces.
+  static MKShapeRef splitShape(const MKShapeRef& shape, const MKPlane& plane, std::int64_t keep,
+                               std::string_view tag, KernelError* error = nullptr);
+
+  // ---- whole-shape queries (never errors)
+
+  // Distance along the ray to the nearest face hit beyond `minimum`, or −1.
+  static double distanceToFirstHitIn(const MKShapeRef& shape, double originX, double originY,
+                                     double originZ, double directionX, double directionY,
+                                     double directionZ, double minimum);
+  // 0 for an empty shape.
+  static double boundingDiagonalOf(const MKShapeRef& shape);
+  // Between face faceA (else edge edgeA) and face faceB (else edge edgeB); −1
+  // when either is missing.
+  static double minimumDistanceIn(const MKShapeRef& shape, std::int64_t faceA,
+                                  std::int64_t edgeA, std::int64_t faceB, std::int64_t edgeB);
+  static double distanceBetween(const MKShapeRef& a, const MKShapeRef& b);
+  // Each solid as its own shape, faces named "lump|?N".
+  static std::vector<MKShapeRef> solidsOf(const MKShapeRef& shape);
+  // One compound; inputs' names kept (earlier wins), the rest "compound|?N".
+  static MKShapeRef compoundOf(const std::vector<MKShapeRef>& shapes);
+  static std::int64_t solidCountOf(const MKShapeRef& shape);
 
   // ---- measures (never errors: false or 0 on any failure)
 

@@ -134,6 +134,29 @@ TopoDS_Wire reversed(const TopoDS_Wire& wire) { return TopoDS::Wire(wire.Reverse
 
 }  // namespace
 
+int buildLoopWire(const std::vector<MKProfileSeg>& segments, const MKPlaneFrame& frame,
+                  MKLoopWire& loop) {
+  BRepBuilderAPI_MakeWire wire;
+  for (std::size_t s = 0; s < segments.size(); ++s) loop.crossSum += segmentCrossSum(segments[s]);
+  for (std::size_t s = 0; s < segments.size(); ++s) {
+    const MKProfileSeg& seg = segments[s];
+    if (seg.kind == MKProfileSeg::arc) {
+      if (arcRadius(seg) < 1e-9) return 12;
+    } else if (seg.kind != MKProfileSeg::bezier &&
+               framePnt(frame, seg.x1, seg.y1).Distance(framePnt(frame, seg.x2, seg.y2)) < 1e-9) {
+      continue;  // a zero-length line: no edge, but the next keeps its index
+    }
+    const TopoDS_Edge edge = segmentEdge(seg, frame);
+    wire.Add(edge);
+    // Every edge must join the wire so far; a later edge may not bridge a gap.
+    if (!wire.IsDone()) return 13;
+    loop.edges.emplace_back(edge, s);
+  }
+  if (!wire.IsDone()) return 13;
+  loop.wire = wire.Wire();
+  return 0;
+}
+
 double segmentCrossSum(const MKProfileSeg& s) {
   if (s.kind == MKProfileSeg::arc) {
     const auto [a0, w] = arcSweep(s);
@@ -196,39 +219,24 @@ bool buildProfileFaces(const MKLoops& loops, const MKPlaneFrame& frame, TopoDS_S
   for (std::size_t l = 0; l < loops.size(); ++l) {
     const std::vector<MKProfileSeg> segments = unpackRecords<MKProfileSeg>(loops[l]);
     if (segments.empty()) continue;
-    BRepBuilderAPI_MakeWire wire;
-    double crossSum = 0;
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-      const MKProfileSeg& seg = segments[s];
-      crossSum += segmentCrossSum(seg);
-      if (seg.kind == MKProfileSeg::arc) {
-        if (arcRadius(seg) < 1e-9) {
-          setError(error, 12, "Degenerate arc in profile");
-          return false;
-        }
-      } else if (seg.kind != MKProfileSeg::bezier &&
-                 framePnt(frame, seg.x1, seg.y1).Distance(framePnt(frame, seg.x2, seg.y2)) <
-                     1e-9) {
-        continue;  // a zero-length line: no edge, but the next keeps its index
-      }
-      const TopoDS_Edge edge = segmentEdge(seg, frame);
-      wire.Add(edge);
-      // Every edge must join the wire so far; a later edge may not bridge a gap.
-      if (!wire.IsDone()) {
-        setError(error, 13, "Profile loop is not connected");
-        return false;
-      }
-      if (segmentNames)
-        segmentNames->push_back(
-            {edgeMidpoint(edge), "L" + std::to_string(l) + "S" + std::to_string(s)});
-    }
+    MKLoopWire loop;
+    const int code = buildLoopWire(segments, frame, loop);
     // An open loop would sweep into an invalid solid that still reports a
     // volume; refuse it like any other gap.
-    if (!wire.IsDone() || !BRep_Tool::IsClosed(wire.Wire())) {
+    if (code == 0 && !BRep_Tool::IsClosed(loop.wire)) {
       setError(error, 13, "Profile loop is not connected");
       return false;
     }
-    records.push_back({crossSum / 2, wire.Wire(), loopPolygon(segments)});
+    if (code != 0) {
+      setError(error, code,
+               code == 12 ? "Degenerate arc in profile" : "Profile loop is not connected");
+      return false;
+    }
+    if (segmentNames)
+      for (const auto& [edge, s] : loop.edges)
+        segmentNames->push_back(
+            {edgeMidpoint(edge), "L" + std::to_string(l) + "S" + std::to_string(s)});
+    records.push_back({loop.crossSum / 2, loop.wire, loopPolygon(segments)});
   }
   if (records.empty()) {
     setError(error, 14, "Profile produced no wires");

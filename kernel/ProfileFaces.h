@@ -9,6 +9,7 @@
 
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 
@@ -21,6 +22,20 @@ struct MKSegmentName {
   gp_Pnt midpoint;
   std::string name;
 };
+
+// One loop's wire. Lines shorter than 1e-9 mm make no edge; `edges` pairs
+// each edge made with its record's index; `crossSum` sums segmentCrossSum
+// over every record.
+struct MKLoopWire {
+  TopoDS_Wire wire;
+  std::vector<std::pair<TopoDS_Edge, std::size_t>> edges;
+  double crossSum = 0;
+};
+
+// 0 on success; 12 for an arc of no radius; 13 when an edge does not join
+// the wire so far. Kernel failures pass through.
+int buildLoopWire(const std::vector<MKProfileSeg>& segments, const MKPlaneFrame& frame,
+                  MKLoopWire& loop);
 
 // Builds one face, or a compound of faces, from loops in any order and
 // direction; nesting decides holes and islands. False with codes 10, 12-15.

@@ -17,6 +17,7 @@ namespace {
 
 using test::circleLoop;
 using test::rectLoop;
+using test::sortedNames;
 using test::xyPlane;
 
 // Centroid of the face a name designates.
@@ -26,12 +27,6 @@ gp_Pnt centroidOf(const MKShapeRef& shape, const std::string& name) {
   if (id == 0) return gp_Pnt(NAN, NAN, NAN);
   const TopTools_IndexedMapOfShape faces = mapShapes(shape->impl().shape, TopAbs_FACE);
   return faceCentroid(TopoDS::Face(faces(static_cast<int>(id))));
-}
-
-std::vector<std::string> sortedNames(const MKShapeRef& shape) {
-  std::vector<std::string> names = shape->faceNamesById();
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(Extrude, SquareWithHoleNamesSidesCapsAndEdges) {
