@@ -243,37 +243,43 @@ MKShapeRef MKKernel::draftShape(const MKShapeRef& shape, const std::vector<std::
     const gp_Dir pull(pullDirectionX, pullDirectionY, pullDirectionZ);
     const gp_Pln neutral(gp_Pnt(neutralPointX, neutralPointY, neutralPointZ), pull);
     const double angle = angleDegrees * std::numbers::pi / 180;
-    BRepOffsetAPI_DraftAngle draft(shapeOf(shape));
-    std::int64_t lost = 0, skipped = 0, drafted = 0;
+    // This library version cannot take a refused face back out of the
+    // builder (removing it raises, and every later addition is refused), so
+    // a refusal starts a fresh builder with the faces accepted so far.
+    auto draft = std::make_unique<BRepOffsetAPI_DraftAngle>(shapeOf(shape));
+    std::vector<TopoDS_Face> accepted;
+    std::int64_t lost = 0, skipped = 0;
     for (const std::string& name : facesNamed) {
       const TopoDS_Face face = shape ? faceNamed(*shape, name) : TopoDS_Face();
       if (face.IsNull()) {
         ++lost;
         continue;
       }
-      draft.Add(face, pull, angle, neutral, Standard_True);
-      if (draft.AddDone()) {
-        ++drafted;
+      draft->Add(face, pull, angle, neutral, Standard_True);
+      if (draft->AddDone()) {
+        accepted.push_back(face);
         continue;
       }
-      const TopoDS_Shape& problem = draft.ProblematicShape();
-      draft.Remove(!problem.IsNull() && problem.ShapeType() == TopAbs_FACE ? TopoDS::Face(problem)
-                                                                         : face);
       ++skipped;
+      const TopoDS_Shape problem = draft->ProblematicShape();
+      if (!problem.IsNull() && problem.ShapeType() == TopAbs_FACE)
+        std::erase_if(accepted, [&](const TopoDS_Face& f) { return f.IsSame(problem); });
+      draft = std::make_unique<BRepOffsetAPI_DraftAngle>(shapeOf(shape));
+      for (const TopoDS_Face& f : accepted) draft->Add(f, pull, angle, neutral, Standard_True);
     }
     if (lostReferences) *lostReferences = lost;
     if (skippedFaces) *skippedFaces = skipped;
-    if (drafted == 0) {
+    if (accepted.empty()) {
       setError(error, 56, "No face could take that draft");
       return nullptr;
     }
-    draft.Build();
-    if (!draft.IsDone() || isEmptyShape(draft.Shape())) {
+    draft->Build();
+    if (!draft->IsDone() || isEmptyShape(draft->Shape())) {
       setError(error, 57, "Draft failed — try a smaller angle");
       return nullptr;
     }
-    DraftHistory history(draft);
-    return wrapCarried(history, draft.Shape(), shape, tag);
+    DraftHistory history(*draft);
+    return wrapCarried(history, draft->Shape(), shape, tag);
   } catch (const Standard_Failure& failure) {
     setFailure(error, 57, "Draft failed: ", failure);
     return nullptr;

@@ -249,3 +249,78 @@ TEST(Sweep, ArcStartTakesTheTangentNotTheChord) {
 
 }  // namespace
 }  // namespace morvo
+
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <TopoDS.hxx>
+
+#include "kernel/MKInternal.h"
+
+namespace morvo {
+namespace {
+
+TEST(FaceMove, SmoothBandMovesTogetherAndTooFarIsRefused) {
+  // Round the four vertical edges of a 40 × 30 × 20 box.
+  const MKShapeRef sharp = box40();
+  const TopTools_IndexedMapOfShape& edges = sharp->impl().edgeMap();
+  BRepFilletAPI_MakeFillet fillet(sharp->impl().shape);
+  std::vector<TopoDS_Edge> vertical;
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    double d[3];
+    if (sharp->directionOfEdgeId(i, &d[0], &d[1], &d[2]) && std::abs(d[2]) > 0.5) {
+      vertical.push_back(TopoDS::Edge(edges(i)));
+      fillet.Add(3, vertical.back());
+    }
+  }
+  fillet.Build();
+  ASSERT_TRUE(fillet.IsDone());
+  const MKShapeRef rounded = nameFilletFaces(fillet, *sharp, vertical, "f");
+
+  KernelError error;
+  const MKShapeRef grown = MKKernel::offsetShape(rounded, "b|s|L0S0", 2, "m", &error);
+  ASSERT_TRUE(grown) << error.sentence;
+  double lo[3], hi[3];
+  ASSERT_TRUE(MKKernel::tightBoundingBoxOf(grown, lo, hi));
+  EXPECT_NEAR(lo[0], -2, 1e-6);
+  EXPECT_NEAR(hi[0], 42, 1e-6);
+  EXPECT_NEAR(lo[1], -2, 1e-6);
+  EXPECT_NEAR(hi[1], 32, 1e-6);
+  EXPECT_NEAR(lo[2], 0, 1e-6);
+  EXPECT_NEAR(hi[2], 20, 1e-6);
+  EXPECT_EQ(sortedNames(grown), sortedNames(rounded));
+
+  EXPECT_FALSE(MKKernel::offsetShape(box40(), "b|s|L0S0", -45, "m", &error));
+  EXPECT_EQ(error.code, 60);
+}
+
+TEST(Draft, RefusedAndLostFacesAreCounted) {
+  const MKShapeRef b = box40();
+  std::int64_t lost = -1, skipped = -1;
+  KernelError error;
+  // The top cap lies square to the pull and cannot take a draft.
+  const MKShapeRef drafted = MKKernel::draftShape(b, {"gone", "b|end", "b|s|L0S0"}, 5, 0, 0, 1,
+                                                  0, "d", &lost, &skipped, &error);
+  ASSERT_TRUE(drafted) << error.sentence;
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_NE(drafted->faceIdForName("b|s|L0S0"), 0);
+  // The limits themselves are accepted (on a plate thin enough to take them).
+  const MKShapeRef plate = test::box(0, 0, 40, 30, 2, "p");
+  EXPECT_TRUE(MKKernel::draftShape(plate, {"p|s|L0S0"}, 60, 0, 0, 1, 0, "d"));
+  EXPECT_TRUE(MKKernel::draftShape(plate, {"p|s|L0S0"}, -60, 0, 0, 1, 0, "d"));
+}
+
+TEST(Bodies, MirrorApartFromThePlaneKeepsTwoSolids) {
+  MKPlane yz;
+  yz.normalX = 1, yz.normalZ = 0;
+  yz.uX = 0, yz.uY = 1;
+  const MKShapeRef apart = test::box(5, 0, 10, 10, 10, "a");
+  const MKShapeRef both = MKKernel::mirrorShape(apart, yz, true, "m");
+  ASSERT_TRUE(both);
+  EXPECT_EQ(MKKernel::solidCountOf(both), 2);
+  EXPECT_NEAR(MKKernel::volumeOf(both), 1000, 1e-6);
+  EXPECT_NE(both->faceIdForName("a|end|m"), 0);
+  EXPECT_NE(both->faceIdForName("a|end"), 0);
+}
+
+}  // namespace
+}  // namespace morvo
