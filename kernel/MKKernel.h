@@ -7,7 +7,9 @@
 // "com.velkor.morvo.kernel", a code and a sentence for the user). Without an
 // error slot it fails the same way and makes no error. Queries and measures
 // of one shape never make errors and write no out-parameter when they fail.
-// A null shape argument is read as an empty shape.
+// A null shape argument is read as a null kernel shape: measures and
+// queries answer their neutral value, operations fail with their own
+// kernel-failure sentence.
 
 #include <cstdint>
 #include <string>

@@ -134,3 +134,16 @@ TEST(Tessellate, CircleEdgeWithoutFacesIsSampledWithinTolerance) {
 
 }  // namespace
 }  // namespace morvo
+
+namespace morvo {
+namespace {
+
+TEST(Tessellate, NullShapeIsAKernelFailureNotACrash) {
+  KernelError error;
+  EXPECT_FALSE(MKKernel::tessellate(nullptr, 0.1, &error));
+  EXPECT_EQ(error.code, 30);
+  EXPECT_EQ(error.sentence.rfind("OCCT failure: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace morvo
