@@ -8,6 +8,7 @@
 #include "model/sketch/SketchPlane.h"
 #include "platform/observe/Observable.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace morvo {
@@ -35,6 +37,61 @@ struct SolveBadge {
 
 class Sketch {
 public:
+    // One profile segment and the sketch entity it came from (a spline
+    // piece's own negative id, or a construction curve's id).
+    struct WalkedSegment {
+        MKProfileSeg seg;
+        std::int64_t entityId = 0;
+    };
+    using WalkedLoop = std::vector<WalkedSegment>;
+
+    // One cubic piece of an outline spline between two of its points.
+    struct SplineWalkSegment {
+        std::int64_t id = 0;  // -1, -2, … across all splines
+        std::int64_t owner = 0;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::pair<Point2D, Point2D> bezier;  // control next to start, then next to end
+    };
+
+    // Stored and compared as these integers; 0 is the weakest.
+    enum class ProfileError { noClosedProfile = 0, openChain = 1, branchingVertex = 2, bridge = 3 };
+
+    using WalkedProfile = std::variant<std::vector<WalkedLoop>, ProfileError>;
+    using Profile = std::variant<std::vector<std::vector<MKProfileSeg>>, ProfileError>;
+
+    // A curve of the outline walk: a line, an arc (with centre) or a spline
+    // piece (with controls).
+    struct Segment {
+        std::int64_t id = 0;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::optional<std::int64_t> center;
+        std::optional<std::pair<Point2D, Point2D>> bezier;
+        std::optional<std::int64_t> ownerId;
+    };
+
+    // The outline split at every crossing and touching end: a planar map
+    // whose bounded faces are the areas of overlapping shapes.
+    struct ArrangementGraph {
+        struct Shape {
+            enum class Kind { line, arc, bezier };
+            Kind kind = Kind::line;
+            std::array<Point2D, 4> points{};  // line: start, end; bezier: start, c1, c2, end
+            Point2D centre;                   // arc
+            double radius = 0, start = 0, sweep = 0;  // arc: counter-clockwise from start through sweep > 0
+        };
+        struct Piece {
+            int from = 0;
+            int to = 0;
+            Shape shape;
+            std::int64_t entityId = 0;
+        };
+        std::vector<Point2D> nodes;
+        std::vector<Piece> pieces;
+        std::vector<int> openNodes;  // nodes with exactly one piece end, ascending
+        std::set<std::int64_t> consumedCircles;
+    };
     // A sketch on a datum plane (the plane's base and offset become its reference).
     Sketch(std::int64_t id, SketchPlane plane);
     // A sketch on a named face; its plane is plain xy until the face frame is set.
@@ -105,6 +162,42 @@ public:
     std::optional<std::pair<Point2D, Point2D>> bounds() const;
     // The ellipse as four cubic Bézier quarters; empty when it or its centre is missing.
     std::vector<MKProfileSeg> ellipseSegments(std::int64_t ellipseId) const;
+
+    // Splines: smooth curves through their points, as uniform Catmull-Rom
+    // pieces in Bézier form. addSpline refuses (none) below two points or
+    // for a point that does not exist, and then takes no identifier.
+    std::optional<std::int64_t> addSpline(const std::vector<std::int64_t>& controlPoints, bool closed);
+    std::optional<SketchSpline> spline(std::int64_t id) const;
+    std::vector<std::array<Point2D, 4>> splineBeziers(std::int64_t splineId) const;
+    std::vector<Point2D> splinePolyline(std::int64_t splineId, int samplesPerPiece) const;
+    std::vector<SplineWalkSegment> splineWalkSegments() const;
+
+    // Parameters along the segment where it crosses outline circles and arcs.
+    std::vector<double> arcCrossingParameters(Point2D from, Point2D to) const;
+
+    // The shortest way from one point to another over construction lines,
+    // arcs and circles; absent when there is none.
+    std::optional<WalkedLoop> constructionPath(std::int64_t from, std::int64_t to) const;
+
+    ArrangementGraph arrangementGraph() const;
+    std::pair<WalkedProfile, std::set<std::int64_t>> arrangementProfile() const;
+    static WalkedProfile traceArrangementFaces(const std::vector<Point2D>& nodes,
+                                               const std::vector<ArrangementGraph::Piece>& pieces);
+    // Points at which the outline stops, ascending.
+    std::vector<std::int64_t> looseEnds() const;
+    // The first point within 0.001 of the position.
+    std::optional<std::int64_t> pointId(Point2D position) const;
+
+    // Closed profile loops. The same sketch always yields the same loops in
+    // the same order, each starting at the same segment: face names rest on it.
+    Profile profileLoops() const;
+    std::vector<std::vector<std::int64_t>> profileLoopEntityIds() const;
+    std::string profileErrorMessage(ProfileError error) const;
+    WalkedProfile walkedProfileLoops() const;
+    WalkedProfile walkOutline() const;
+    std::optional<MKProfileSeg> orientedSeg(const Segment& segment, std::int64_t from, std::int64_t to) const;
+    static WalkedLoop walkedLoop(const std::vector<MKProfileSeg>& segments, std::int64_t entityId);
+    static std::vector<WalkedLoop> dropInvertedLoops(const std::vector<Point2D>& seeds, std::vector<WalkedLoop> loops);
 
     // Text that changes whenever the plane or the geometry a feature is built
     // from changes; the rebuild compares it to reuse earlier results.
