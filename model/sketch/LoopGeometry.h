@@ -47,6 +47,10 @@ bool loopsCross(const std::vector<std::vector<MKProfileSeg>>& loops);
 // The loop moved inward by `distance` as straight segments; absent when it
 // would collapse, turn over or come too close to the old outline.
 std::optional<std::vector<MKProfileSeg>> insetLoop(const std::vector<MKProfileSeg>& loop, double distance);
+// The polyline moved sideways (+1 left, -1 right) with mitred corners.
+// Repeated points are dropped first: a piece of no length has no direction.
+std::vector<Point2D> offsetPolyline(const std::vector<Point2D>& points, int side, double distance);
+
 // The spline tool's preview: line pieces, two points each.
 std::vector<Point2F> splinePreviewSegments(const std::vector<Point2D>& points, int samplesPerSpan);
 

@@ -35,6 +35,16 @@ struct SolveBadge {
     bool operator==(const SolveBadge&) const = default;
 };
 
+// One enclosed area of a profile: an outer loop and the loops directly
+// inside it. loopIndices index the loops of profileLoops() of the same state.
+struct SketchRegion {
+    std::vector<std::size_t> loopIndices;  // outer first, then holes ascending
+    std::vector<Point2D> outerPolygon;
+    std::vector<std::vector<Point2D>> holePolygons;
+
+    bool contains(Point2D point) const;
+};
+
 class Sketch {
 public:
     // One profile segment and the sketch entity it came from (a spline
@@ -199,12 +209,34 @@ public:
     static WalkedLoop walkedLoop(const std::vector<MKProfileSeg>& segments, std::int64_t entityId);
     static std::vector<WalkedLoop> dropInvertedLoops(const std::vector<Point2D>& seeds, std::vector<WalkedLoop> loops);
 
+    // The one open run of the outline, in walking order from the end with the
+    // smaller x (then y); absent for loops, branches or several runs.
+    std::optional<std::vector<MKProfileSeg>> openPath() const;
+    // As orientedSeg, but an arc without its centre point is walked straight.
+    std::optional<MKProfileSeg> orientedPathSeg(const Segment& segment, std::int64_t from, std::int64_t to) const;
+    // A path widened into one closed outline of line segments (clockwise for
+    // a path along +x); absent for widths of 0.05 or less.
+    static std::optional<std::vector<MKProfileSeg>> thickenPath(const std::vector<MKProfileSeg>& path, double width);
+
+    // The enclosed areas of the profile, by ascending outer loop index.
+    std::vector<SketchRegion> regions() const;
+
+    // Deleting. Nothing here solves or fails; removed identifiers are never reused.
+    void deleteSelection(const std::unordered_set<SketchSelection>& selection);
+    std::set<std::int64_t> referencedPointIds() const;
+    void dropOrphanedPoints(const std::set<std::int64_t>& referencedBefore);
+    void dropDanglingConstraints();
+    bool isPointUnreferenced(std::int64_t pointId) const;
+    void clear();
+
     // Text that changes whenever the plane or the geometry a feature is built
     // from changes; the rebuild compares it to reuse earlier results.
     std::string geometryKey() const;
 
 private:
     Sketch(std::int64_t id, PlaneRef ref, SketchPlane plane);
+    // Outline lines, then arcs, then spline pieces: what the walks chain.
+    std::vector<Segment> outlineSegments() const;
 };
 
 }  // namespace morvo

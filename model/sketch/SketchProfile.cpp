@@ -65,7 +65,7 @@ Sketch::WalkedLoop Sketch::walkedLoop(const std::vector<MKProfileSeg>& segments,
     return loop;
 }
 
-Sketch::WalkedProfile Sketch::walkOutline() const {
+std::vector<Sketch::Segment> Sketch::outlineSegments() const {
     std::vector<Segment> segments;
     for (const auto& l : lines.get())
         if (!l.isConstruction) segments.push_back({l.id, l.start, l.end, std::nullopt, std::nullopt, std::nullopt});
@@ -73,6 +73,11 @@ Sketch::WalkedProfile Sketch::walkOutline() const {
         if (!a.isConstruction) segments.push_back({a.id, a.start, a.end, a.center, std::nullopt, std::nullopt});
     for (const auto& piece : splineWalkSegments())
         segments.push_back({piece.id, piece.start, piece.end, std::nullopt, piece.bezier, piece.owner});
+    return segments;
+}
+
+Sketch::WalkedProfile Sketch::walkOutline() const {
+    const std::vector<Segment> segments = outlineSegments();
     if (segments.empty()) return std::vector<WalkedLoop>{};
 
     // Points join by identifier only: two points at one place stay apart.
