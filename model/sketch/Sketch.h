@@ -70,6 +70,24 @@ public:
     using WalkedProfile = std::variant<std::vector<WalkedLoop>, ProfileError>;
     using Profile = std::variant<std::vector<std::vector<MKProfileSeg>>, ProfileError>;
 
+    // Why an edit was refused; the edit has changed nothing then.
+    enum class EditError { needTwoConnectedLines, cornerTooTight, notFound, noIntersection, notCollinear, notEndToEnd };
+    static std::string editErrorMessage(EditError error);
+    // What a refused edit throws; what() is the sentence for the user.
+    struct EditFailure : SketchError {
+        explicit EditFailure(EditError error) : SketchError(editErrorMessage(error)), error(error) {}
+        EditError error;
+    };
+
+    // The piece of a line a trim removes, as parameters from its start (0)
+    // to its end (1), with the line's ends at the time of asking.
+    struct TrimSpan {
+        double lo = 0;
+        double hi = 1;
+        Point2D start;
+        Point2D end;
+    };
+
     // A curve of the outline walk: a line, an arc (with centre) or a spline
     // piece (with controls).
     struct Segment {
@@ -228,6 +246,18 @@ public:
     void dropDanglingConstraints();
     bool isPointUnreferenced(std::int64_t pointId) const;
     void clear();
+
+    // Edits. Each refusal throws EditFailure before the first change; each
+    // success solves once.
+    void trim(std::int64_t lineId, Point2D at);
+    std::optional<TrimSpan> trimSpan(std::int64_t lineId, Point2D at) const;
+    // An existing point within 0.001 (neither excluded one), else a new point.
+    std::int64_t pointForCut(Point2D at, std::int64_t excludingA, std::int64_t excludingB);
+    void replaceEndpoint(std::int64_t lineId, std::int64_t oldPoint, std::int64_t newPoint);
+    void dropPointIfOrphaned(std::int64_t pointId);
+    std::optional<std::int64_t> splineNeighbourPoint(std::int64_t splineId, std::int64_t lineId) const;
+    std::int64_t filletCorner(std::int64_t lineA, std::int64_t lineB, double radius);
+    std::int64_t chamferCorner(std::int64_t lineA, std::int64_t lineB, double distance);
 
     // Text that changes whenever the plane or the geometry a feature is built
     // from changes; the rebuild compares it to reuse earlier results.
