@@ -212,6 +212,23 @@ std::optional<std::vector<MKProfileSeg>> insetLoop(const std::vector<MKProfileSe
     return segments;
 }
 
+std::vector<Point2D> evenDivisionPoints(int count, Point2D from, Point2D to) {
+    std::vector<Point2D> points;
+    if (count <= 1 || length(minus(to, from)) <= 1e-9) return points;
+    for (int j = 1; j < count; ++j)
+        points.push_back({from.x + (to.x - from.x) * j / count, from.y + (to.y - from.y) * j / count});
+    return points;
+}
+
+std::vector<Point2D> spacedDivisionPoints(Point2D from, Point2D to, double spacing) {
+    std::vector<Point2D> points;
+    const double total = length(minus(to, from));
+    if (!(spacing > 1e-9) || total <= 1e-9 || spacing >= total - 1e-9) return points;
+    const Point2D u{(to.x - from.x) / total, (to.y - from.y) / total};
+    for (double m = spacing; m < total - 1e-9; m += spacing) points.push_back({from.x + u.x * m, from.y + u.y * m});
+    return points;
+}
+
 std::vector<Point2F> splinePreviewSegments(const std::vector<Point2D>& points, int samplesPerSpan) {
     std::vector<Point2F> pieces;
     const std::size_t n = points.size();

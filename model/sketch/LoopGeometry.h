@@ -51,6 +51,11 @@ std::optional<std::vector<MKProfileSeg>> insetLoop(const std::vector<MKProfileSe
 // Repeated points are dropped first: a piece of no length has no direction.
 std::vector<Point2D> offsetPolyline(const std::vector<Point2D>& points, int side, double distance);
 
+// The n − 1 points that cut A→B into n equal parts; the ends are left out.
+std::vector<Point2D> evenDivisionPoints(int count, Point2D from, Point2D to);
+// Points every `spacing` from A towards B, stopping short of B.
+std::vector<Point2D> spacedDivisionPoints(Point2D from, Point2D to, double spacing);
+
 // The spline tool's preview: line pieces, two points each.
 std::vector<Point2F> splinePreviewSegments(const std::vector<Point2D>& points, int samplesPerSpan);
 

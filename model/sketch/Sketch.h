@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -258,6 +260,25 @@ public:
     std::optional<std::int64_t> splineNeighbourPoint(std::int64_t splineId, std::int64_t lineId) const;
     std::int64_t filletCorner(std::int64_t lineA, std::int64_t lineB, double radius);
     std::int64_t chamferCorner(std::int64_t lineA, std::int64_t lineB, double distance);
+
+    // Moves the end nearer the pick to the first boundary beyond it.
+    void extendLine(std::int64_t lineId, Point2D toward);
+    // Moves the nearer end of the first line to where the two infinite lines cross.
+    void extendLineToLine(std::int64_t lineId, std::int64_t boundaryId);
+    std::int64_t splitLine(std::int64_t lineId, Point2D at);  // the new second half
+    std::int64_t splitArc(std::int64_t arcId, Point2D at);    // the new second part
+    // Merges two lines that continue each other into the older one.
+    void joinLines(std::int64_t lineA, std::int64_t lineB);
+
+    // New curves from a selection; none is tied to its source by a constraint.
+    void mirror(const std::unordered_set<SketchSelection>& selection, std::int64_t axisLineId);
+    void offsetLines(const std::unordered_set<SketchSelection>& selection, double distance);
+    void addTranslatedCopy(const std::unordered_set<SketchSelection>& selection, Point2D offset);
+    void addRotatedCopy(const std::unordered_set<SketchSelection>& selection, Point2D centre, double cos, double sin);
+    void linearRepeat(const std::unordered_set<SketchSelection>& selection, int count, Point2D step);
+    // A new point at the transformed position, once per source point of one copy.
+    std::optional<std::int64_t> copyPoint(std::int64_t pointId, std::map<std::int64_t, std::int64_t>& pointMap,
+                                          const std::function<Point2D(Point2D)>& transform);
 
     // Text that changes whenever the plane or the geometry a feature is built
     // from changes; the rebuild compares it to reuse earlier results.
