@@ -99,6 +99,14 @@ Sketch::WalkedProfile Sketch::walkOutline() const {
         return std::nullopt;
     };
 
+    // Marks the segment used and walks it from `at`; false when a point is missing.
+    auto walk = [&](WalkedLoop& loop, std::size_t current, std::int64_t at) {
+        used[current] = true;
+        const auto seg = orientedSeg(segments[current], at, farEnd(current, at));
+        if (seg) loop.push_back({*seg, segments[current].id});
+        return seg.has_value();
+    };
+
     std::vector<WalkedLoop> loops;
     for (const auto& [start, list] : adjacency) {
         if (list.size() != 1 || used[list[0]]) continue;
@@ -106,11 +114,8 @@ Sketch::WalkedProfile Sketch::walkOutline() const {
         std::int64_t at = start;
         std::size_t current = list[0];
         while (true) {
-            used[current] = true;
             const std::int64_t far = farEnd(current, at);
-            const auto seg = orientedSeg(segments[current], at, far);
-            if (!seg) return ProfileError::openChain;
-            loop.push_back({*seg, segments[current].id});
+            if (!walk(loop, current, at)) return ProfileError::openChain;
             const auto next = following(far, current);
             if (!next) {
                 at = far;
@@ -133,11 +138,8 @@ Sketch::WalkedProfile Sketch::walkOutline() const {
         std::int64_t at = origin;
         std::size_t current = first;
         while (true) {
-            used[current] = true;
             const std::int64_t far = farEnd(current, at);
-            const auto seg = orientedSeg(segments[current], at, far);
-            if (!seg) return ProfileError::openChain;
-            loop.push_back({*seg, segments[current].id});
+            if (!walk(loop, current, at)) return ProfileError::openChain;
             if (far == origin) break;
             const auto next = following(far, current);
             if (!next || used[*next]) return ProfileError::openChain;

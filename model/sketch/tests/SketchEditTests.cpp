@@ -1,10 +1,13 @@
 #include "model/sketch/Sketch.h"
+#include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace morvo;
+using test::addRule;
+using test::refusal;
 using EditError = Sketch::EditError;
 using K = MKConstraintKind;
 
@@ -22,16 +25,6 @@ struct Snapshot {
           nextId(s.nextId.get()) {}
     bool operator==(const Snapshot&) const = default;
 };
-
-EditError refusal(const std::function<void()>& edit) {
-    try {
-        edit();
-    } catch (const Sketch::EditFailure& failure) {
-        return failure.error;
-    }
-    ADD_FAILURE() << "the edit was not refused";
-    return EditError::notFound;
-}
 
 std::vector<K> kindsOf(const Sketch& s) {
     std::vector<K> kinds;
@@ -64,11 +57,7 @@ TEST(SketchTrim, MiddlePieceLeavesTwoLinesKeptInLine) {
         sketch.addLine(sketch.addPoint(10, -5), sketch.addPoint(10, 5));
         sketch.addLine(sketch.addPoint(20, -5), sketch.addPoint(20, 5));
         if (horizontal) {
-            SketchConstraint rule;
-            rule.id = sketch.allocateId();
-            rule.kind = K::horizontal;
-            rule.entityA = target;
-            sketch.constraints.edit([&](auto& all) { all.push_back(rule); });
+            addRule(sketch, K::horizontal, 0, -1, -1, target);
         }
         const auto span = sketch.trimSpan(target, {15, 1});
         ASSERT_TRUE(span);

@@ -1,24 +1,17 @@
 #include "model/sketch/LoopGeometry.h"
 #include "model/sketch/Sketch.h"
+#include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace morvo;
+using test::addRule;
+using test::refusal;
 using EditError = Sketch::EditError;
 
 namespace {
-
-EditError refusal(const std::function<void()>& edit) {
-    try {
-        edit();
-    } catch (const Sketch::EditFailure& failure) {
-        return failure.error;
-    }
-    ADD_FAILURE() << "the edit was not refused";
-    return EditError::notFound;
-}
 
 Point2D at(const Sketch& s, std::int64_t pointId) {
     const auto p = s.point(pointId);
@@ -88,11 +81,7 @@ TEST(SketchJoin, LinesThatContinueEachOther) {
     Sketch sketch(1, SketchPlane{});
     const auto a = sketch.addPoint(0, 0), h = sketch.addPoint(50, 0), b = sketch.addPoint(100, 0);
     const auto first = sketch.addLine(a, h), second = sketch.addLine(h, b);
-    SketchConstraint rule;
-    rule.id = sketch.allocateId();
-    rule.kind = MKConstraintKind::horizontal;
-    rule.entityA = second;
-    sketch.constraints.edit([&](auto& all) { all.push_back(rule); });
+    addRule(sketch, MKConstraintKind::horizontal, 0, -1, -1, second);
     sketch.joinLines(second, first);
     ASSERT_EQ(sketch.lines->size(), 1u);
     EXPECT_EQ(sketch.lines.get()[0], (SketchLine{first, a, b, false}));

@@ -1,33 +1,16 @@
 #include "model/sketch/LoopGeometry.h"
 #include "model/sketch/Sketch.h"
+#include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace morvo;
+using test::addRule;
+using test::drawRectangle;
 
 namespace {
-
-std::vector<std::int64_t> drawRectangle(Sketch& sketch, double x0, double y0, double x1, double y1) {
-    const auto a = sketch.addPoint(x0, y0), b = sketch.addPoint(x1, y0), c = sketch.addPoint(x1, y1),
-               d = sketch.addPoint(x0, y1);
-    return {sketch.addLine(a, b), sketch.addLine(b, c), sketch.addLine(c, d), sketch.addLine(d, a)};
-}
-
-std::int64_t addRule(Sketch& sketch, MKConstraintKind kind, std::int64_t pointA, std::int64_t pointB,
-                     std::int64_t entityA, std::int32_t other = 0, std::int32_t other2 = 0) {
-    SketchConstraint rule;
-    rule.id = sketch.allocateId();
-    rule.kind = kind;
-    rule.pointA = pointA;
-    rule.pointB = pointB;
-    rule.entityA = entityA;
-    rule.other = other;
-    rule.other2 = other2;
-    sketch.constraints.edit([&](auto& all) { all.push_back(rule); });
-    return rule.id;
-}
 
 std::vector<std::int64_t> idsOf(const auto& records) {
     std::vector<std::int64_t> ids;
@@ -145,15 +128,15 @@ TEST(SketchDelete, CleanUpPasses) {
     const auto a = sketch.addPoint(0, 0), b = sketch.addPoint(5, 0), hole = sketch.addPoint(9, 9),
                other = sketch.addPoint(7, 7);
     const auto lineId = sketch.addLine(a, b);
-    addRule(sketch, MKConstraintKind::coincident, b, hole, -1);
-    const auto fixHole = addRule(sketch, MKConstraintKind::fixed, hole, -1, -1);
+    addRule(sketch, MKConstraintKind::coincident, 0, b, hole);
+    const auto fixHole = addRule(sketch, MKConstraintKind::fixed, 0, hole);
     const auto centre = sketch.addPoint(20, 20);
     const auto circleId = sketch.addCircle(centre, 2);
-    const auto diameter = addRule(sketch, MKConstraintKind::diameter, -1, -1, circleId);
-    addRule(sketch, MKConstraintKind::sharedMidpoint, hole, other, -1,
-                                  static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
+    const auto diameter = addRule(sketch, MKConstraintKind::diameter, 0, -1, -1, circleId);
+    addRule(sketch, MKConstraintKind::sharedMidpoint, 0, hole, other, -1, -1, false,
+            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
     // `other` is only read as a point by shared midpoints; elsewhere it is a marker.
-    const auto marked = addRule(sketch, MKConstraintKind::distance, hole, other, -1, static_cast<std::int32_t>(a), 0);
+    const auto marked = addRule(sketch, MKConstraintKind::distance, 0, hole, other, -1, -1, false, static_cast<std::int32_t>(a));
     EXPECT_FALSE(sketch.isPointUnreferenced(hole));  // a rule names it
     const auto stray = sketch.addPoint(3, 3);
     EXPECT_TRUE(sketch.isPointUnreferenced(stray));

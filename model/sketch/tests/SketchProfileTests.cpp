@@ -1,21 +1,16 @@
 #include "model/sketch/LoopGeometry.h"
 #include "model/sketch/Sketch.h"
+#include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace morvo;
+using test::drawRectangle;
 using ProfileError = Sketch::ProfileError;
 
 namespace {
-
-// Four lines sharing their corner points; returns the line ids.
-std::vector<std::int64_t> drawRectangle(Sketch& sketch, double x0, double y0, double x1, double y1) {
-    const auto a = sketch.addPoint(x0, y0), b = sketch.addPoint(x1, y0), c = sketch.addPoint(x1, y1),
-               d = sketch.addPoint(x0, y1);
-    return {sketch.addLine(a, b), sketch.addLine(b, c), sketch.addLine(c, d), sketch.addLine(d, a)};
-}
 
 std::vector<std::vector<MKProfileSeg>> loopsOf(const Sketch& sketch) {
     const auto profile = sketch.profileLoops();

@@ -1,4 +1,5 @@
 #include "model/sketch/Sketch.h"
+#include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,25 +7,11 @@
 #include <limits>
 
 using namespace morvo;
+using test::addRule;
 
 namespace {
 
 using K = MKConstraintKind;
-
-std::int64_t addRule(Sketch& sketch, K kind, double value, std::int64_t pointA, std::int64_t pointB = -1,
-                     std::int64_t entityA = -1, std::int64_t entityB = -1, bool driven = false) {
-    SketchConstraint rule;
-    rule.id = sketch.allocateId();
-    rule.kind = kind;
-    rule.value = value;
-    rule.pointA = pointA;
-    rule.pointB = pointB;
-    rule.entityA = entityA;
-    rule.entityB = entityB;
-    rule.isDriven = driven;
-    sketch.constraints.edit([&](auto& all) { all.push_back(rule); });
-    return rule.id;
-}
 
 double valueOf(const Sketch& sketch, std::int64_t constraintId) {
     for (const auto& c : sketch.constraints.get())
