@@ -18,6 +18,7 @@
 
 #include "kernel/MKShape.h"
 #include "kernel/MKTypes.h"
+#include "kernel/solver/MKSolveOutcome.h"
 
 namespace morvo {
 
@@ -150,6 +151,21 @@ class MKKernel {
   // min and max: 3 doubles each, both required.
   static bool boundingBoxOf(const MKShapeRef& shape, double* min, double* max);
   static bool tightBoundingBoxOf(const MKShapeRef& shape, double* min, double* max);
+
+  // ---- sketch solving (kernel/solver; needs no geometry library)
+
+  // Solves packed MKSolvePoint … MKSolveConstraint buffers (a trailing partial
+  // record is ignored; draggedPointId <= 0 for none). Never fails: unmet and
+  // invalid constraints come back in the outcome.
+  static MKSolveOutcome solveNativeWithPoints(const MKBytes& points, const MKBytes& lines,
+                                              const MKBytes& arcs, const MKBytes& circles,
+                                              const MKBytes& ellipses, const MKBytes& constraints,
+                                              std::int32_t draggedPointId);
+  // The name the sketch calls; forwards unchanged.
+  static MKSolveOutcome solveSketchWithPoints(const MKBytes& points, const MKBytes& lines,
+                                              const MKBytes& arcs, const MKBytes& circles,
+                                              const MKBytes& ellipses, const MKBytes& constraints,
+                                              std::int32_t draggedPointId);
 
   // ---- display meshes
 

@@ -1,6 +1,6 @@
 #pragma once
-// The solve entry of the kernel bridge: the sketch's records cross as packed
-// byte buffers and come back as one outcome that owns copies of the results.
+// What the kernel's solve entry (MKKernel::solveNativeWithPoints) hands back:
+// one outcome that owns copies of the solved records as packed byte buffers.
 #include "kernel/solver/MKSolveRecords.h"
 
 #include <cstdint>
@@ -28,16 +28,5 @@ private:
     MKBytes points_, circles_, ellipses_;
     std::vector<std::int32_t> failedConstraintIds_;
 };
-
-// Never fails: constraint problems come back through the outcome. A trailing
-// partial record in a buffer is ignored; draggedPointId <= 0 means none.
-MKSolveOutcome solveNativeWithPoints(const MKBytes& points, const MKBytes& lines, const MKBytes& arcs,
-                                     const MKBytes& circles, const MKBytes& ellipses,
-                                     const MKBytes& constraints, std::int32_t draggedPointId);
-
-// The name the sketch calls; forwards unchanged.
-MKSolveOutcome solveSketchWithPoints(const MKBytes& points, const MKBytes& lines, const MKBytes& arcs,
-                                     const MKBytes& circles, const MKBytes& ellipses,
-                                     const MKBytes& constraints, std::int32_t draggedPointId);
 
 }  // namespace morvo

@@ -1,6 +1,6 @@
 #include "model/sketch/Sketch.h"
 
-#include "kernel/solver/MKSolveOutcome.h"
+#include "kernel/MKKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,7 @@ bool Sketch::solve(std::optional<std::int64_t> draggedPointId) {
         return false;
     }
 
-    const MKSolveOutcome outcome = solveSketchWithPoints(packed->points, packed->lines, packed->arcs,
+    const MKSolveOutcome outcome = MKKernel::solveSketchWithPoints(packed->points, packed->lines, packed->arcs,
                                                          packed->circles, packed->ellipses, packed->constraints,
                                                          packed->dragged);
     degreesOfFreedom.set(outcome.degreesOfFreedom());

@@ -1,4 +1,4 @@
-#include "kernel/solver/MKSolveOutcome.h"
+#include "kernel/MKKernel.h"
 #include "kernel/solver/SolveSystem.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST(SolveSystem, DragThatCannotBeFollowedEndsInASketchThatHolds) {
 }
 
 TEST(SolveEntry, BuffersCrossAsPackedRecords) {
-    const MKSolveOutcome empty = solveSketchWithPoints({}, {}, {}, {}, {}, {}, 0);
+    const MKSolveOutcome empty = MKKernel::solveSketchWithPoints({}, {}, {}, {}, {}, {}, 0);
     EXPECT_TRUE(empty.succeeded());
     EXPECT_EQ(empty.resultCode(), 0);
     EXPECT_EQ(empty.degreesOfFreedom(), 0);
@@ -228,14 +228,14 @@ TEST(SolveEntry, BuffersCrossAsPackedRecords) {
     s.constraints = {constraint(9, Kind::distance, 20, 1, 2), constraint(4, Kind::distance, 10, 1, 2)};
     MKBytes points = packRecords(s.points);
     const MKBytes constraints = packRecords(s.constraints);
-    const MKSolveOutcome failed = solveNativeWithPoints(points, {}, {}, {}, {}, constraints, 0);
+    const MKSolveOutcome failed = MKKernel::solveNativeWithPoints(points, {}, {}, {}, {}, constraints, 0);
     EXPECT_EQ(failed.resultCode(), 1);
     EXPECT_FALSE(failed.succeeded());
     EXPECT_EQ(failed.failedConstraintIds(), (std::vector<std::int32_t>{4, 9}));
     EXPECT_EQ(unpackRecords<MKSolvePoint>(failed.points()).size(), 2u);  // best values are still returned
 
     points.push_back(0xAB);  // a trailing partial record is ignored
-    const MKSolveOutcome again = solveNativeWithPoints(points, {}, {}, {}, {}, constraints, 0);
+    const MKSolveOutcome again = MKKernel::solveNativeWithPoints(points, {}, {}, {}, {}, constraints, 0);
     EXPECT_EQ(again.points(), failed.points());
     EXPECT_EQ(again.failedConstraintIds(), failed.failedConstraintIds());
 }
