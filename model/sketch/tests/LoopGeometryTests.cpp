@@ -1,5 +1,6 @@
 #include "model/sketch/CurveCrossings.h"
 #include "model/sketch/LoopGeometry.h"
+#include "model/sketch/Sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,17 @@ TEST(CurveCrossings, SegmentsAndCircles) {
     ts = lineCircleParameters({-5, 0}, {10, 0}, {0, 0}, 5);                    // starts on the circle
     ASSERT_EQ(ts.size(), 1u);
     EXPECT_NEAR(ts[0], 2.0 / 3, 1e-12);
+}
+
+TEST(CurveCrossings, ArcsCutOnlyOnTheirOwnSpan) {
+    Sketch sketch(1, SketchPlane{});
+    const auto c = sketch.addPoint(0, 0), s = sketch.addPoint(5, 0), e = sketch.addPoint(-5, 0);
+    sketch.addArc(c, s, e);  // the upper half, counter-clockwise
+    auto ts = sketch.arcCrossingParameters({0, -10}, {0, 10});
+    ASSERT_EQ(ts.size(), 1u);
+    EXPECT_NEAR(ts[0], 0.75, 1e-12);
+    // A construction circle does not cut.
+    const auto guide = sketch.addCircle(sketch.addPoint(20, 0), 3);
+    sketch.toggleConstruction({SketchSelection::circle(guide)});
+    EXPECT_TRUE(sketch.arcCrossingParameters({10, 0}, {30, 0}).empty());
 }

@@ -189,3 +189,18 @@ TEST(SketchCorner, ArcTakesTheShortWayWhicheverOrder) {
         EXPECT_NEAR(sweep, M_PI / 2, 1e-6);
     }
 }
+
+TEST(SketchEdit, SplineNeighbourPointForTangency) {
+    Sketch sketch(1, SketchPlane{});
+    const auto a = sketch.addPoint(0, 0), b = sketch.addPoint(5, 5), c = sketch.addPoint(10, 0);
+    const auto open = *sketch.addSpline({a, b, c}, false);
+    const auto closed = *sketch.addSpline({a, b, c}, true);
+    const auto atStart = sketch.addLine(sketch.addPoint(-5, 0), a);
+    const auto atEnd = sketch.addLine(c, sketch.addPoint(15, 0));
+    const auto apart = sketch.addLine(sketch.addPoint(0, 9), sketch.addPoint(1, 9));
+    EXPECT_EQ(sketch.splineNeighbourPoint(open, atStart), b);
+    EXPECT_EQ(sketch.splineNeighbourPoint(open, atEnd), b);
+    EXPECT_FALSE(sketch.splineNeighbourPoint(open, apart));
+    EXPECT_FALSE(sketch.splineNeighbourPoint(closed, atStart));
+    EXPECT_FALSE(sketch.splineNeighbourPoint(404, atStart));
+}
