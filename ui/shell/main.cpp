@@ -1,14 +1,30 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-// Stand-in entry until the application shell lands: it knows no switches yet,
-// so it says plainly what this build cannot do rather than pretend.
+#include "model/script/ScriptRunner.h"
+#include "platform/paths/Paths.h"
+
+// Stand-in entry until the application shell lands: it runs scripts and says
+// plainly that it cannot open a window yet.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    for (int i = 1; i < argc; ++i) {
+    // The first "-Script" with an argument runs, even when that argument
+    // begins with "-"; the runner ends the process.
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "-Script") == 0) {
-            std::printf("SCRIPT FAILED: this build cannot run scripts yet\n");
-            return 1;
+            // Stores of the application go to a temporary folder so a script
+            // never touches the user's libraries.
+            try {
+                morvo::setApplicationSupportOverride(morvo::temporaryFolder() / "morvo-headless-stores");
+            } catch (const morvo::PathError& error) {
+                std::printf("SCRIPT FAILED: %s\n", error.what());
+                std::fflush(stdout);
+                return 1;
+            }
+            // No document can be made in this build yet: every command that
+            // needs one says so.
+            morvo::ScriptRunner::runFile(argv[i + 1], nullptr);
         }
     }
     std::printf("Morvo: this build cannot open a window yet.\n");
