@@ -15,7 +15,9 @@
 namespace morvo {
 
 class Document;
+class MKShape;
 class UserDefaults;
+struct MKVec3;
 
 namespace ScriptRunner {
 
@@ -130,6 +132,9 @@ bool chooseOutputFolder(UserDefaults& defaults, FolderPanel panel);
 UserDefaults& userDefaults();
 
 // ---- small pieces shared by the command families
+// The outward unit normal of the face a name stands for (a name whose exact
+// form is gone is tried again without its "~" suffix), or none.
+std::optional<MKVec3> normalOfFaceNamed(const MKShape& shape, std::string_view name);
 inline constexpr std::array<const char*, 4> edgeGroupWords{"top", "bottom", "vertical", "sharp"};
 // "Morvo/Drafts" in the data folder, made once per process; it does not
 // follow the headless redirection, so drafts a script keeps show on Home.

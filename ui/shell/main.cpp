@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "model/script/ScriptRunner.h"
 #include "platform/paths/Paths.h"
+#include "ui/viewport/ViewportRenderer.h"
 
 // Stand-in entry until the application shell lands: it runs scripts and says
 // plainly that it cannot open a window yet.
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
                 std::printf("SCRIPT FAILED: %s\n", error.what());
                 std::fflush(stdout);
                 return 1;
+            }
+            // Script documents draw offscreen; without a device nothing runs,
+            // and the script is not even read.
+            auto renderer = morvo::makeHeadlessRenderer();
+            if (!renderer) {
+                std::printf("%s\n", morvo::kHeadlessFailedLine);
+                std::fflush(stdout);
+                std::_Exit(1);
             }
             // No document can be made in this build yet: every command that
             // needs one says so.
