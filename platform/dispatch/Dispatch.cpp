@@ -15,31 +15,32 @@ MainQueue::MainQueue() : clock_([] { return std::chrono::steady_clock::now(); })
 MainQueue::~MainQueue() = default;
 
 void MainQueue::post(Task task) {
+    std::function<void()> handler;
     {
         std::lock_guard lock(mutex_);
         ready_.push_back(std::move(task));
+        handler = wakeLocked();
     }
-    wake();
+    if (handler) handler();
 }
 
 DelayedTask MainQueue::postAfter(std::chrono::milliseconds delay, Task task) {
     auto flag = std::make_shared<std::atomic<bool>>(false);
+    std::function<void()> handler;
     {
         std::lock_guard lock(mutex_);
         delayed_.emplace(std::make_pair(clock_() + delay, nextOrder_++), Delayed{std::move(task), flag});
+        handler = wakeLocked();
     }
-    wake();
+    if (handler) handler();
     return DelayedTask(flag);
 }
 
-void MainQueue::wake() {
+// Notifies while the lock is held: once the poster lets go of the lock it
+// touches no member, so a queue whose last task just ran may be destroyed.
+std::function<void()> MainQueue::wakeLocked() {
     posted_.notify_all();
-    std::function<void()> wake;
-    {
-        std::lock_guard lock(mutex_);
-        wake = wake_;
-    }
-    if (wake) wake();
+    return wake_;
 }
 
 bool MainQueue::takeReady(Task& task) {

@@ -70,7 +70,7 @@ private:
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
     bool takeReady(Task& task);
-    void wake();
+    std::function<void()> wakeLocked();
 
     mutable std::mutex mutex_;
     std::condition_variable posted_;
