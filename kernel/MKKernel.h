@@ -175,6 +175,84 @@ class MKKernel {
   // Angle 0.2 radians.
   static MKTessellationRef tessellate(const MKShapeRef& shape, double deflection,
                                       KernelError* error = nullptr);
+
+  // ---- fillets and chamfers (built under the crash guard)
+
+  // Rounds the named edges with a constant radius, or one running linearly to
+  // radiusEnd (0 = constant). All at once, else edge by edge leaving out the
+  // edges that will not round: skippedEdges counts them and rejectedEdgeIds
+  // gives their ids in the result. Fillet faces are named tag|f|<edge name>.
+  static MKShapeRef filletEdgesNamed(const std::vector<std::string>& edgeNames, const MKShapeRef& body,
+                                     double radius, double radiusEnd, std::string_view tag,
+                                     std::int64_t* lostReferences = nullptr, std::int64_t* skippedEdges = nullptr,
+                                     std::vector<std::int64_t>* rejectedEdgeIds = nullptr,
+                                     KernelError* error = nullptr);
+  // Rounds every edge between two different faces.
+  static MKShapeRef filletAllEdgesOf(const MKShapeRef& body, double radius, std::string_view tag,
+                                     std::int64_t* skippedEdges = nullptr,
+                                     std::vector<std::int64_t>* rejectedEdgeIds = nullptr,
+                                     KernelError* error = nullptr);
+  // The largest radius up to the limit at which the edges (all when no names)
+  // still round into a valid body; a multiple of 0.01 below the limit, 0 when
+  // none works.
+  static double largestWorkingFilletRadiusFor(const std::vector<std::string>& edgeNames, const MKShapeRef& body,
+                                              double limit);
+  // Bevels the named edges by one distance on both faces.
+  static MKShapeRef chamferEdgesNamed(const std::vector<std::string>& edgeNames, const MKShapeRef& body,
+                                      double distance, std::string_view tag, std::int64_t* lostReferences = nullptr,
+                                      std::int64_t* skippedEdges = nullptr, KernelError* error = nullptr);
+
+  // ---- moving, placing and growing whole bodies
+
+  // Turns about an axis (0 X, 1 Y, else Z) through the box centre, then
+  // shifts; face names are kept.
+  static MKShapeRef transformShape(const MKShapeRef& shape, double dx, double dy, double dz, std::int64_t axis,
+                                   double angleDegrees, KernelError* error = nullptr);
+  // The same to only the solid holding the named face (the whole shape when
+  // the name is empty, names no face, or there is one solid).
+  static MKShapeRef transformShape(const MKShapeRef& shape, std::string_view lumpHoldingFaceNamed, double dx,
+                                   double dy, double dz, std::int64_t axis, double angleDegrees,
+                                   KernelError* error = nullptr);
+  // Places by a quaternion (any non-zero length) and an offset, sharing the
+  // geometry; the placed shape has no face names.
+  static MKShapeRef placeShape(const MKShapeRef& shape, double rotationW, double x, double y, double z,
+                               double translationX, double translationY, double translationZ,
+                               KernelError* error = nullptr);
+  // Grows (or shrinks) a whole solid with rounded edges; faces offset|?N.
+  static MKShapeRef offsetShape(const MKShapeRef& shape, double distance, KernelError* error = nullptr);
+
+  // ---- loops in a plane
+
+  // The loop grown (distance > 0) or shrunk, running as the input did;
+  // absent when the buffer holds no record or nothing is left.
+  static std::optional<MKBytes> offsetLoop(const MKBytes& loop, double distance, const MKPlane& plane);
+  // The loops of every face of the shape lying in the plane.
+  static MKLoops typedSectionLoopsOf(const MKShapeRef& shape, const MKPlane& plane);
+  // Loops grouped into regions: the first loop less every later one, each
+  // region an outer counter-clockwise loop followed by clockwise holes.
+  static std::vector<MKLoops> regionOfLoops(const MKLoops& loops, const MKPlane& plane);
+
+  // ---- machining bodies
+
+  // The stock block between two corners; faces stock|?N.
+  static MKShapeRef boxFromX(double x, double y, double z, double toX, double toY, double toZ,
+                             KernelError* error = nullptr);
+  // A flat-ended cylinder from start to end; faces tool|?N.
+  static MKShapeRef sweptToolOfRadius(double radius, double fromX, double fromY, double fromZ, double toX,
+                                      double toY, double toZ, KernelError* error = nullptr);
+  // What a tool of the radius clears along an open run, down to the
+  // thickness below the plane; faces band|?N.
+  static MKShapeRef toolBandAlongRun(const MKBytes& run, const MKPlane& plane, double radius, double thickness,
+                                     KernelError* error = nullptr);
+  // The same around a closed loop; radius 0 gives the loop's own region.
+  static MKShapeRef toolBandAlongLoop(const MKBytes& loop, const MKPlane& plane, double radius, double thickness,
+                                      KernelError* error = nullptr);
+
+  // ---- crash guard
+
+  // True when a memory fault in a guarded kernel step is caught on this
+  // machine (it runs one that writes through a null pointer).
+  static bool crashGuardCatchesFault();
 };
 
 }  // namespace morvo

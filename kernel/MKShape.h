@@ -103,6 +103,14 @@ class MKShape {
   // Strictly inside the material; a point on the boundary is outside.
   bool containsPointX(double x, double y, double z) const;
 
+  // ---- cut outlines
+
+  // The loops of a named flat face in its own plane, outer loop first, moved
+  // out by half the kerf (and every hole in by half). The face's plane is
+  // written to `plane` when given.
+  std::optional<MKLoops> outlineOfFaceNamed(std::string_view name, double kerf, MKPlane* plane = nullptr,
+                                            KernelError* error = nullptr) const;
+
   Impl& impl() { return *impl_; }
   const Impl& impl() const { return *impl_; }
 
