@@ -118,11 +118,12 @@ void nameFaceOrPieces(const TopoDS_Shape& shape, const std::string& name, MKFace
 // Every unnamed face gets tag|?N, N counting those faces from 0 in id order.
 void nameRemainingFaces(const TopoDS_Shape& shape, std::string_view tag, MKFaceNames& names);
 
-// Names the result of a fillet maker: carried names, tag|f|<edge label> on the
-// faces made from each filleted edge, then the leftovers.
+// Names the result of a fillet (or chamfer) maker: carried names,
+// tag|<marker>|<edge label> on the faces made from each given edge, then the
+// leftovers. Chamfers use the marker "c".
 std::shared_ptr<MKShape> nameFilletFaces(BRepBuilderAPI_MakeShape& maker, const MKShape& source,
                                          const std::vector<TopoDS_Edge>& edges,
-                                         std::string_view tag);
+                                         std::string_view tag, std::string_view marker = "f");
 
 // The sorted names of an edge's two named neighbours joined by "^", or none.
 std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFaces,

@@ -134,7 +134,7 @@ std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFace
 
 std::shared_ptr<MKShape> nameFilletFaces(BRepBuilderAPI_MakeShape& maker, const MKShape& source,
                                          const std::vector<TopoDS_Edge>& edges,
-                                         std::string_view tag) {
+                                         std::string_view tag, std::string_view marker) {
   std::shared_ptr<MKShape> result = wrapShape(maker.Shape());
   MKShape::Impl& out = result->impl();
   const MKShape::Impl& in = source.impl();
@@ -150,7 +150,7 @@ std::shared_ptr<MKShape> nameFilletFaces(BRepBuilderAPI_MakeShape& maker, const 
     if (!label) label = "e" + std::to_string(unnamed++);
     for (const TopoDS_Shape& face : maker.Generated(edge))
       if (face.ShapeType() == TopAbs_FACE && !findName(out.faceNames, face))
-        bindName(out.faceNames, face, std::string(tag) + "|f|" + *label);
+        bindName(out.faceNames, face, std::string(tag) + "|" + std::string(marker) + "|" + *label);
   }
   nameRemainingFaces(out.shape, tag, out.faceNames);
   return result;

@@ -187,25 +187,7 @@ ChamferAttempt attemptChamfer(const TopoDS_Shape& shape, const Edges& edges, dou
 MKShapeRef nameChamferFaces(BRepFilletAPI_MakeChamfer& maker, const MKShape& body, const Edges& edges,
                             std::string_view tag, bool labelBevels)
 {
-  std::shared_ptr<MKShape> result = wrapShape(maker.Shape());
-  MKShape::Impl& out = result->impl();
-  const MKShape::Impl& in = body.impl();
-  carryFaceNames(maker, in.shape, in.faceNames, out.shape, out.faceNames);
-  if (labelBevels) {
-    TopTools_IndexedDataMapOfShapeListOfShape ancestors;
-    TopExp::MapShapesAndAncestors(in.shape, TopAbs_EDGE, TopAbs_FACE, ancestors);
-    int unnamed = 0;
-    for (const TopoDS_Edge& edge : edges) {
-      std::optional<std::string> label;
-      if (const int index = ancestors.FindIndex(edge)) label = edgeBaseName(ancestors(index), in.faceNames);
-      if (!label) label = "e" + std::to_string(unnamed++);
-      for (const TopoDS_Shape& face : maker.Generated(edge))
-        if (face.ShapeType() == TopAbs_FACE && !findName(out.faceNames, face))
-          bindName(out.faceNames, face, std::string(tag) + "|c|" + *label);
-    }
-  }
-  nameRemainingFaces(out.shape, tag, out.faceNames);
-  return result;
+  return nameFilletFaces(maker, body, labelBevels ? edges : Edges{}, tag, "c");
 }
 
 // ------------------------------------------------------------ largest radius
