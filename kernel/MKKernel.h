@@ -12,6 +12,7 @@
 // kernel-failure sentence.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "kernel/MKShape.h"
 #include "kernel/MKTypes.h"
 #include "kernel/solver/MKSolveOutcome.h"
+#include "kernel/exchange/MKProofResult.h"
+#include "kernel/views/MKProjection.h"
 
 namespace morvo {
 
@@ -253,6 +256,65 @@ class MKKernel {
   // True when a memory fault in a guarded kernel step is caught on this
   // machine (it runs one that writes through a null pointer).
   static bool crashGuardCatchesFault();
+
+  // ---- exchange files (paths are UTF-8)
+
+  // STEP of the shape as it is. The file is written beside the target and
+  // moved over it only once complete, so a failed export leaves no torn file.
+  static bool writeSTEP(const MKShapeRef& shape, const std::string& path,
+                        KernelError* error = nullptr);
+  // Binary STL, meshed on a copy at an absolute linear deflection (mm).
+  static bool writeSTL(const MKShapeRef& shape, const std::string& path, double deflection,
+                       KernelError* error = nullptr);
+  // The faces of what was read are named import|?N in face-id order.
+  static MKShapeRef readSTEPFromPath(const std::string& path, KernelError* error = nullptr);
+  // The kernel's BREP text (format version 3, with triangles, no normals).
+  static std::optional<std::string> brepStringForShape(const MKShapeRef& shape,
+                                                       KernelError* error = nullptr);
+  static MKShapeRef shapeFromBREPString(std::string_view text, KernelError* error = nullptr);
+
+  // ---- self-test and version
+
+  // The version of the kernel library this build links ("7.6.3").
+  static std::string occtVersion();
+  // A 40 × 30 × 20 box with every edge rounded (radius 3), faces proof|?N.
+  static MKShapeRef proofShapeWithError(KernelError* error = nullptr);
+  // Builds, meshes and writes the test part as "proof.step" in `directory`.
+  static MKProofResultRef runProofToDirectory(const std::string& directory,
+                                              KernelError* error = nullptr);
+
+  // ---- drawing views (absent or empty when nothing is drawn or the library fails)
+
+  static MKTypedProjectionRef typedProjectionOf(const MKShapeRef& shape, const MKPlane& view,
+                                                double deflection);
+  static MKProjectionRef projectShape(const MKShapeRef& shape, const MKPlane& view,
+                                      double deflection);
+  static std::vector<MKCircularEdge> circularEdgesOf(const MKShapeRef& shape,
+                                                     const MKPlane& view);
+
+  // ---- section cuts
+
+  // Keeps the part on the side the plane's normal points to; new faces are
+  // section|?N.
+  static MKShapeRef clipShape(const MKShapeRef& shape, const MKPlane& plane,
+                              KernelError* error = nullptr);
+  // Loops (MKPoint2 buffers in plane coordinates) of the flat faces lying in
+  // the plane, either way round; what was gathered before a failure.
+  static std::vector<MKBytes> sectionLoopsOf(const MKShapeRef& shape, const MKPlane& plane);
+  // Offset section: removes the material on the right of each leg of the
+  // first `count` points of `path` (MKPoint2 in the frame's plane); every face
+  // of the result is section|?N.
+  static MKShapeRef clipShape(const MKShapeRef& shape, const MKBytes& path, std::int64_t count,
+                              const MKPlane& planeFrame, KernelError* error = nullptr);
+
+  // ---- terrain
+
+  // A solid under a columns × rows grid of heights (row after row from the
+  // north edge, each row west to east), centred on the origin; faces
+  // tag|top, tag|base and tag|wall|w, e, s, n.
+  static MKShapeRef terrainFromHeights(const MKBytes& heights, std::int64_t columns,
+                                       std::int64_t rows, double spacing, std::string_view tag,
+                                       KernelError* error = nullptr);
 };
 
 }  // namespace morvo
