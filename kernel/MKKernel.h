@@ -315,6 +315,49 @@ class MKKernel {
   static MKShapeRef terrainFromHeights(const MKBytes& heights, std::int64_t columns,
                                        std::int64_t rows, double spacing, std::string_view tag,
                                        KernelError* error = nullptr);
+
+  // ---- printed parts
+
+  // A spherical cap of `height` on the flat face named `faceName` (a dish
+  // when negative), on a base circle of `radius` about the face's centroid
+  // (0 or less: half the face's middle extent). New faces are tag|?N.
+  static MKShapeRef domeOn(const MKShapeRef& body, std::string_view faceName, double height,
+                           double radius, std::string_view tag, KernelError* error = nullptr);
+  // One boolean cut of many pockets. centres: packed (x, y, z) doubles; rods
+  // and cells: packed (x, y, z, dx, dy, dz, length) doubles.
+  static MKShapeRef cutBallsIn(const MKShapeRef& body, const MKBytes& centres, double radius,
+                               std::string_view tag, KernelError* error = nullptr);
+  static MKShapeRef cutRodsIn(const MKShapeRef& body, const MKBytes& rods, double radius,
+                              std::string_view tag, KernelError* error = nullptr);
+  // Hexagonal prisms `across` wide between the flats that face the flat
+  // direction.
+  static MKShapeRef cutHexagonsIn(const MKShapeRef& body, const MKBytes& cells, double across,
+                                  double flatsX, double flatsY, double flatsZ,
+                                  std::string_view tag, KernelError* error = nullptr);
+  // A print-in-place hinge along X: two unjoined halves, odd `knuckles`
+  // count, a pin fixed to the outer knuckles and `clearance` all round.
+  static MKShapeRef hingeOfLength(double length, double leaf, double thickness, double knuckle,
+                                  std::int64_t knuckles, double pin, double clearance,
+                                  std::string_view tag, KernelError* error = nullptr);
+  // A part sliced bottom up in layers: one record of seven doubles (z, area,
+  // perimeter, unsupported, thin, thinX, thinY) per layer. The overhang is
+  // in degrees from vertical; a thin-wall width of 0 or less skips that test.
+  static std::optional<MKBytes> printProfileOf(const MKShapeRef& part, double layerHeight,
+                                               double overhangAngle, double thinWall,
+                                               KernelError* error = nullptr);
+  // The same without the thin-wall test: records of the first four fields.
+  static std::optional<MKBytes> printProfileOf(const MKShapeRef& part, double layerHeight,
+                                               double overhangAngle, KernelError* error = nullptr);
+  // A part as a beam along world axis 0 (X), 1 (Y) or 2 (Z): one record of
+  // seven doubles (at, area, momentU, momentV, fibreV, fibreU, perimeter)
+  // per station, at the middles of equal slices. A skin above 0 takes the
+  // unfilled share (1 − infill) of the core inside it off area and moments.
+  static std::optional<MKBytes> sectionPropertiesOf(const MKShapeRef& part, std::int64_t axis,
+                                                    std::int64_t stations, double skin,
+                                                    double infill, KernelError* error = nullptr);
+  // The outside corners of the footprint on the bed (the lowest z) whose
+  // inside angle is at most maxAngle degrees: packed (x, y, angle) doubles.
+  static MKBytes bedCornersOf(const MKShapeRef& shape, double maxAngle);
 };
 
 }  // namespace morvo
