@@ -1,0 +1,24 @@
+#pragma once
+// The replay: turns a part's history of steps into a body, its display mesh
+// and one message per feature. It never stops at a failed step.
+#include <map>
+#include <vector>
+
+#include "kernel/MKTypes.h"
+#include "model/replay/ReplayResult.h"
+#include "model/replay/ReplayStep.h"
+
+namespace morvo {
+
+// Runs the steps in order on the calling thread, starting from `startBody`.
+ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody,
+                         bool validate, const std::map<int, ToolpathRef>& carriedToolpaths,
+                         const std::map<int, MKPlane>& resolvedPlanes, double deflection);
+
+// Runs one step on `body` (replaced when the step builds). Answers false when
+// the step's guard did not hold and it was skipped; throws ReplayError when
+// it fails, leaving `body` as it was unless the step says otherwise.
+bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& result,
+                   const std::map<int, ToolpathRef>& carriedToolpaths);
+
+}  // namespace morvo

@@ -1,0 +1,40 @@
+#pragma once
+// The larger builders some steps hand their work to: printable holes,
+// lattices, ribs and cable channels. Each returns the new body or throws
+// ReplayError; notes go to the result.
+#include <string>
+#include <vector>
+
+#include "kernel/MKTypes.h"
+#include "model/replay/ReplayResult.h"
+#include "model/replay/ReplayStep.h"
+
+namespace morvo {
+
+// Teardrop tops on holes that lie on their side (world +Z is up).
+MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane,
+                         const std::string& tag, ReplayResult& result, double diameter,
+                         double depth);
+// One-layer bridging steps in counterbores that open downward.
+MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points,
+                              const MKPlane& plane, const std::string& tag, ReplayResult& result,
+                              double diameter, double cboreDiameter, double cboreDepth,
+                              double bridgeLayer);
+
+// Balls, rods or hexagons cut into the named faces, laid out by the part
+// tools' lattice layout.
+MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
+                      LatticeStyle style, const std::string& tag, ReplayResult& result,
+                      double pitch, double diameter, double margin, double depth);
+
+MKShapeRef buildRib(const MKShapeRef& body, const MKBytes& chain, const MKPlane& plane, bool flip,
+                    const std::string& tag, ReplayResult& result, double thickness);
+
+MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
+                      const MKPlane& plane, const std::string& tag, ReplayResult& result,
+                      double width, double depth, double cavityWidth, double lip);
+// A channel following a cross-section the channel generator describes.
+MKShapeRef cutSectionChannel(const MKShapeRef& body, const ReplayStep::Channel& channel,
+                             const MKPlane& plane, const std::string& tag, ReplayResult& result);
+
+}  // namespace morvo
