@@ -111,6 +111,25 @@ std::string_view rawValue(Appearance a) { return kAppearances[size_t(a)]; }
 std::string_view rawValue(Hue h) { return kHues[size_t(h)]; }
 std::string_view rawValue(Side s) { return kSides[size_t(s)]; }
 
+void registerAppFonts(const std::filesystem::path& folder) {
+  gfx::registerAppFonts();
+  auto& registry = gfx::FontRegistry::shared();
+  for (const char* name : {"Inter-Variable.ttf", "JetBrainsMono-Variable.ttf"}) {
+    static std::vector<std::filesystem::path> done;
+    std::filesystem::path file = folder / name;
+    if (std::find(done.begin(), done.end(), file) != done.end()) continue;
+    if (registry.registerFile(file.string())) done.push_back(file);
+  }
+}
+
+std::filesystem::path appResourceFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path("resources") : exe.parent_path() / "resources";
+}
+
+void registerAppFonts() { registerAppFonts(appResourceFolder()); }
+
 gfx::FontSpec font(double size, gfx::FontWeight weight, Design design) {
   return {design == Design::monospaced ? "JetBrains Mono" : "Inter", size, weight};
 }

@@ -3,6 +3,7 @@
 // the workspace accent, shades, the typefaces, and the environment values
 // that carry the appearance and the accent down the view tree.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,17 @@ std::string_view rawValue(Side s);
 enum class Design { regular, monospaced };
 // "JetBrains Mono" for the monospaced design, else "Inter", at exactly `size` points.
 gfx::FontSpec font(double size, gfx::FontWeight weight = gfx::FontWeight::regular, Design design = Design::regular);
+
+// Registers the two bundled faces, "Inter-Variable.ttf" and
+// "JetBrainsMono-Variable.ttf", from `resourceFolder` for this process, after
+// the faces the system packages give; a file that is not there is skipped
+// without a word. Called once by the program entry before any window or
+// headless run; later calls add nothing.
+void registerAppFonts(const std::filesystem::path& resourceFolder);
+// The same with the application's resource folder: "resources" beside the
+// running program.
+void registerAppFonts();
+std::filesystem::path appResourceFolder();
 
 // The light accent: what a view sees when no ancestor wrote one.
 const Accent& defaultAccent();

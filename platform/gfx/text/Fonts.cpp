@@ -86,6 +86,8 @@ void registerAppFonts() {
     auto& reg = FontRegistry::shared();
     for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
       reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
+    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+      reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
     reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
     return true;
   }();

@@ -39,7 +39,7 @@ private:
   Impl* impl_;
 };
 
-// The interface faces (Inter) and the symbol font (Material Icons), from the
+// The interface faces (Inter, JetBrains Mono) and the symbol font (Material Icons), from the
 // Debian packages; called once before any text is measured.
 void registerAppFonts();
 

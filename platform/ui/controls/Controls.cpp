@@ -1,7 +1,10 @@
 #include "platform/ui/controls/Controls.h"
 
+#include <cmath>
+
 #include "platform/gfx/paint/Canvas.h"
 #include "platform/gfx/text/TextLayout.h"
+#include "platform/ui/controls/ButtonStyle.h"
 #include "platform/ui/core/Window.h"
 
 namespace morvo::ui {
@@ -10,10 +13,19 @@ namespace {
 
 class ButtonNode final : public Node {
 public:
-  ButtonNode(std::function<void()> action, std::shared_ptr<Node> label) : action_(std::move(action)) {
+  ButtonNode(std::function<void()> action, std::shared_ptr<Node> label)
+      : action_(std::move(action)), label_(label) {
     children.push_back(std::move(label));
   }
   const char* kind() const override { return "Button"; }
+  void resolve(ResolveContext& ctx) override {
+    // The surrounding button style draws the face from the label and the state.
+    if (const ButtonStyle& style = ctx.env->get(buttonStyleKey)) {
+      bool pressed = ctx.window && ctx.window->isPressed(ctx.path);
+      children[0] = style({View(label_), pressed, ctx.env->get(enabledKey), ctx.env}).shared();
+    }
+    Node::resolve(ctx);
+  }
   Size sizeThatFits(ProposedSize p) override { return children[0]->sizeThatFits(p); }
   bool isInteractive() const override { return true; }
   bool isEnabled() const override { return env->get(enabledKey); }
@@ -24,6 +36,7 @@ public:
 
 private:
   std::function<void()> action_;
+  std::shared_ptr<Node> label_;
 };
 
 // Steps over whole UTF-8 characters.
@@ -39,11 +52,12 @@ size_t nextBoundary(const std::string& s, size_t i) {
   return i;
 }
 
-// Where the caret stands, and in which text: when the text changes from
-// outside (a field filled afresh), the caret goes to its end.
+// Where the caret and the selection stand, and in which text: when the text
+// changes from outside (a field filled afresh), the caret goes to its end.
 struct Caret {
   std::string text;
-  size_t index = 0;
+  TextSelection selection;
+  bool wasFocused = false;
 };
 
 class TextFieldNode final : public Node {
@@ -59,12 +73,26 @@ public:
                     [slot, w = ctx.window](const bool& v) { slot->value = v; w->setNeedsUpdate(); }};
     }
     style_ = {env->get(fontKey)};
-    if (ctx.window) caretSlot_ = ctx.window->stateSlot(identity + ".caret", [] { return std::any(Caret{}); });
+    if (!ctx.window) return;
+    caretSlot_ = ctx.window->stateSlot(identity + ".caret", [] { return std::any(Caret{}); });
+    Caret& c = caretState();
+    bool focused = isFocused();
+    if (focused && !c.wasFocused) {
+      // Gaining the focus: the owner's selection, else all of the text.
+      std::string t = text_.get();
+      std::optional<TextSelection> wanted = o_.selection ? o_.selection.get() : std::nullopt;
+      TextSelection sel = wanted ? TextSelection{std::min(wanted->anchor, t.size()), std::min(wanted->caret, t.size())}
+                                 : TextSelection{0, t.size()};
+      c = Caret{t, sel, true};
+      ctx.window->claimFocus(identity);
+    }
+    c.wasFocused = focused;
   }
   Size sizeThatFits(ProposedSize p) override {
     std::string t = text_.get();
     double w = std::max(gfx::TextLayout(t, style_).size().width, gfx::TextLayout(o_.placeholder, style_).size().width) + 1;
     double h = gfx::TextLayout("Ag", style_).size().height;
+    if (o_.expands && p.width && std::isfinite(*p.width)) w = *p.width;
     if (p.width) w = std::min(w, std::max(0.0, *p.width));
     return {w, h};
   }
@@ -73,30 +101,50 @@ public:
     Color fg = env->get(foregroundKey);
     c.save();
     c.clip(gfx::Path::rect(frame));
+    double lineHeight = gfx::TextLayout("Ag", style_).size().height;
+    double y = frame.midY() - lineHeight / 2;
     if (t.empty()) {
       gfx::TextLayout ph(o_.placeholder, style_, frame.width);
-      c.drawText(ph, {frame.x, frame.midY() - ph.size().height / 2}, fg.withAlpha(fg.alpha * 0.45));
+      c.drawText(ph, {textX(ph.size().width), frame.midY() - ph.size().height / 2}, fg.withAlpha(fg.alpha * 0.45));
     }
     gfx::TextLayout layout(t, style_);
-    Size s = layout.size();
-    // Keep the caret (at the end) in view when the text is wider than the field.
-    double x = frame.x + std::min(0.0, frame.width - s.width - 1);
-    double y = frame.midY() - gfx::TextLayout("Ag", style_).size().height / 2;
-    if (!t.empty()) c.drawText(layout, {x, y}, fg);
-    if (isFocused() && env->get(showsCaretKey)) {
-      size_t at = caret();
-      double cx = at == 0 ? x : x + gfx::TextLayout(t.substr(0, at), style_).size().width;
-      c.fill(gfx::Path::rect({cx, y, 1, style_.font.size * 1.2}), fg);
+    double x = textX(layout.size().width);
+    auto offsetAt = [&](size_t i) { return i == 0 ? 0.0 : gfx::TextLayout(t.substr(0, i), style_).size().width; };
+    TextSelection sel = selection();
+    if (isFocused() && !sel.isEmpty()) {
+      double x0 = x + offsetAt(sel.start()), x1 = x + offsetAt(sel.end());
+      c.fill(gfx::Path::rect({x0, y, x1 - x0, lineHeight}), env->get(selectionColorKey));
     }
+    if (!t.empty()) c.drawText(layout, {x, y}, fg);
+    if (isFocused() && sel.isEmpty() && env->get(showsCaretKey))
+      c.fill(gfx::Path::rect({x + offsetAt(sel.caret), y, 1, style_.font.size * 1.2}), fg);
     c.restore();
   }
   bool isInteractive() const override { return true; }
   bool isEnabled() const override { return env->get(enabledKey); }
   bool isFocused() const override { return o_.focused && o_.focused.get(); }
+  bool acceptsFocus() const override { return true; }
+  std::string text() const { return text_.get(); }
   void takeFocus() override {
     if (o_.focused && !o_.focused.get()) o_.focused.set(true);
   }
+  void resignFocus() override {
+    if (o_.focused && o_.focused.get()) o_.focused.set(false);
+  }
+  // A click puts the insertion point at the end, over the selection that
+  // gaining the focus made.
+  void click() override { setSelection(TextSelection::insertionPoint(text_.get().size())); }
   bool keyDown(const KeyEvent& e) override {
+    if (o_.onKey && o_.onKey(e)) return true;
+    std::string t = text_.get();
+    TextSelection sel = selection();
+    bool extend = e.modifiers.shift;
+    // Moves the caret; without Shift a selection collapses first.
+    auto move = [&](size_t to, std::optional<size_t> collapseTo) {
+      if (extend) setSelection({sel.anchor, to});
+      else if (!sel.isEmpty() && collapseTo) setSelection(TextSelection::insertionPoint(*collapseTo));
+      else setSelection(TextSelection::insertionPoint(to));
+    };
     switch (e.key) {
       case Key::returnKey:
       case Key::keypadEnter:
@@ -107,20 +155,29 @@ public:
         return true;
       case Key::backspace:
       case Key::deleteForward: {
-        std::string t = text_.get();
-        size_t at = caret();
-        size_t from = e.key == Key::backspace ? previousBoundary(t, at) : at;
-        size_t to = e.key == Key::backspace ? at : nextBoundary(t, at);
+        size_t from = sel.start(), to = sel.end();
+        if (sel.isEmpty()) {
+          from = e.key == Key::backspace ? previousBoundary(t, sel.caret) : sel.caret;
+          to = e.key == Key::backspace ? sel.caret : nextBoundary(t, sel.caret);
+        }
         if (from < to) {
           t.erase(from, to - from);
-          setText(t, from);
+          setText(t, TextSelection::insertionPoint(from));
         }
         return true;
       }
-      case Key::left: setCaret(previousBoundary(text_.get(), caret())); return true;
-      case Key::right: setCaret(nextBoundary(text_.get(), caret())); return true;
-      case Key::home: setCaret(0); return true;
-      case Key::end: setCaret(text_.get().size()); return true;
+      case Key::left: move(previousBoundary(t, sel.caret), sel.start()); return true;
+      case Key::right: move(nextBoundary(t, sel.caret), sel.end()); return true;
+      case Key::home:
+      case Key::up: move(0, std::nullopt); return true;
+      case Key::end:
+      case Key::down: move(t.size(), std::nullopt); return true;
+      case Key::character:
+        if (e.modifiers.ctrl && (e.character == 'a' || e.character == 'A')) {
+          setSelection({0, t.size()});
+          return true;
+        }
+        return false;
       default:
         return false;  // the window's shortcuts may want it
     }
@@ -131,24 +188,37 @@ public:
       if (ch != '\n' && ch != '\r') clean += ch;  // one line only
     if (clean.empty()) return;
     std::string t = text_.get();
-    size_t at = caret();
-    t.insert(at, clean);
-    setText(t, at + clean.size());
+    TextSelection sel = selection();
+    t.replace(sel.start(), sel.end() - sel.start(), clean);
+    setText(t, TextSelection::insertionPoint(sel.start() + clean.size()));
   }
 
 private:
-  size_t caret() const {
+  double textX(double textWidth) const {
+    switch (o_.alignment) {
+      case HAlign::trailing: return frame.maxX() - textWidth - 1;
+      case HAlign::center: return frame.midX() - textWidth / 2;
+      case HAlign::leading: break;
+    }
+    // Keep the caret (at the end) in view when the text is wider than the field.
+    return frame.x + std::min(0.0, frame.width - textWidth - 1);
+  }
+  Caret& caretState() const { return *std::any_cast<Caret>(&caretSlot_->value); }
+  TextSelection selection() const {
     std::string t = text_.get();
-    if (!caretSlot_) return t.size();
-    const Caret& c = *std::any_cast<Caret>(&caretSlot_->value);
-    return c.text == t ? std::min(c.index, t.size()) : t.size();
+    if (!caretSlot_) return TextSelection::insertionPoint(t.size());
+    const Caret& c = caretState();
+    if (c.text != t) return TextSelection::insertionPoint(t.size());
+    return {std::min(c.selection.anchor, t.size()), std::min(c.selection.caret, t.size())};
   }
-  void setCaret(size_t index) {
-    if (caretSlot_) caretSlot_->value = Caret{text_.get(), index};
+  void setSelection(TextSelection sel) {
+    if (caretSlot_) caretState() = Caret{text_.get(), sel, caretState().wasFocused};
+    if (o_.selection) o_.selection.set(sel);
   }
-  void setText(const std::string& t, size_t index) {
+  void setText(const std::string& t, TextSelection sel) {
     text_.set(t);
-    if (caretSlot_) caretSlot_->value = Caret{t, index};
+    if (caretSlot_) caretState() = Caret{t, sel, caretState().wasFocused};
+    if (o_.selection) o_.selection.set(sel);
   }
 
   Binding<std::string> text_;
@@ -161,6 +231,11 @@ private:
 
 View Button(std::function<void()> action, View label) {
   return View(std::make_shared<ButtonNode>(std::move(action), label.shared()));
+}
+
+std::optional<std::string> fieldTextOf(const Node& node) {
+  auto* f = dynamic_cast<const TextFieldNode*>(&node);
+  return f ? std::optional(f->text()) : std::nullopt;
 }
 
 View TextField(Binding<std::string> text, TextFieldOptions options) {

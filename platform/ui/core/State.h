@@ -67,6 +67,13 @@ public:
   // Updates the window whenever `signal` fires, for as long as this
   // component is shown.
   void observe(ChangeSignal& signal);
+  // The same for any observed property (anything whose observe(callback)
+  // answers a Subscription).
+  template <class Property>
+  void observeProperty(Property& property) {
+    observeWith(&property, [&property](std::function<void()> tell) { return property.observe(std::move(tell)); });
+  }
+  void observeWith(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe);
 
 private:
   std::shared_ptr<StateSlot> slot(const std::string& name, const std::function<std::any()>& make);

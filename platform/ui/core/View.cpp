@@ -48,10 +48,14 @@ std::shared_ptr<StateSlot> BuildContext::slot(const std::string& name, const std
 }
 
 void BuildContext::observe(ChangeSignal& signal) {
+  observeWith(&signal, [&signal](std::function<void()> tell) { return signal.observe(std::move(tell)); });
+}
+
+void BuildContext::observeWith(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe) {
   Window* w = window_;
   if (!w) return;
-  slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(&signal)), [&] {
-    return std::any(std::make_shared<Subscription>(signal.observe([w] { w->setNeedsUpdate(); })));
+  slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(key)), [&] {
+    return std::any(std::make_shared<Subscription>(subscribe([w] { w->setNeedsUpdate(); })));
   });
 }
 

@@ -76,6 +76,8 @@ public:
   virtual void click() {}                       // a completed click on this node
   virtual bool isFocused() const { return false; }
   virtual void takeFocus() {}
+  virtual void resignFocus() {}                 // ends editing; the binding keeps the last text
+  virtual bool acceptsFocus() const { return false; }  // reached by Tab
   virtual bool keyDown(const KeyEvent&) { return false; }
   virtual void textInput(const std::string&) {}
 

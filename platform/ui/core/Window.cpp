@@ -1,6 +1,9 @@
 #include "platform/ui/core/Window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/image/Image.h"
 #include "platform/gfx/paint/Canvas.h"
@@ -39,6 +42,14 @@ void Window::update() {
                          Alignment::center()));
     // State no longer shown is dropped, so a view shown again starts afresh.
     std::erase_if(states_, [&](const auto& kv) { return kv.second->generation != generation_; });
+    if (!focusClaim_.empty()) {
+      std::string claim = std::exchange(focusClaim_, std::string());
+      std::function<void(Node*)> walk = [&](Node* n) {
+        if (n->identity != claim && n->isFocused()) n->resignFocus();
+        for (auto& c : n->children) walk(c.get());
+      };
+      walk(root_.get());
+    }
   }
   notified_ = false;
 }
@@ -87,9 +98,12 @@ void Window::pointerDown(Point p) {
   Node* hit = root_ ? root_->hitTest(p) : nullptr;
   pressed_ = hit ? hit->identity : std::string();
   pressPoint_ = p;
+  pressInside_ = true;
+  if (hit) setNeedsUpdate();  // a button style may show the press
   if (hit && hit->isEnabled()) {
+    // A click elsewhere ends the editing of another field.
+    if (hit->acceptsFocus() && !hit->isFocused()) clearFocus();
     hit->takeFocus();
-    setNeedsUpdate();
   }
 }
 
@@ -98,6 +112,7 @@ void Window::pointerUp(Point p) {
   std::string pressed = std::move(pressed_);
   pressed_.clear();
   if (pressed.empty()) return;
+  setNeedsUpdate();  // the press look ends
   // Press and release within 4 points on the same view is a click.
   if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
   Node* hit = root_ ? root_->hitTest(p) : nullptr;
@@ -111,6 +126,10 @@ void Window::pointerMove(Point p) {
   update();
   Node* hit = root_ ? root_->hitTest(p) : nullptr;
   std::string id = hit ? hit->identity : std::string();
+  if (!pressed_.empty() && (id == pressed_) != pressInside_) {
+    pressInside_ = id == pressed_;
+    setNeedsUpdate();
+  }
   if (id != hovered_) {
     hovered_ = id;
     setNeedsUpdate();
@@ -128,8 +147,48 @@ bool Window::keyDown(const KeyEvent& e) {
   update();
   Node* f = focusedNode();
   bool handled = f && f->keyDown(e);
+  if (!handled && e.key == Key::tab && !e.modifiers.ctrl && !e.modifiers.alt) handled = focusNext(e.modifiers.shift);
   if (handled) setNeedsUpdate();
   return handled;
+}
+
+void Window::clearFocus() {
+  if (!root_) return;
+  std::vector<Node*> focused;
+  std::function<void(Node*)> walk = [&](Node* n) {
+    if (n->isFocused()) focused.push_back(n);
+    for (auto& c : n->children) walk(c.get());
+  };
+  walk(root_.get());
+  for (Node* n : focused) n->resignFocus();
+  if (!focused.empty()) setNeedsUpdate();
+}
+
+bool Window::makeFocused(Node* node) {
+  if (!node || !node->isEnabled()) return false;
+  if (node->isFocused()) return true;
+  clearFocus();
+  node->takeFocus();
+  setNeedsUpdate();
+  return node->isFocused();
+}
+
+// Tab and Shift-Tab: the next (previous) view in drawing order that takes
+// the keyboard focus, wrapping around.
+bool Window::focusNext(bool backwards) {
+  std::vector<Node*> order;
+  std::function<void(Node*)> walk = [&](Node* n) {
+    if (n->acceptsFocus() && n->isEnabled()) order.push_back(n);
+    for (auto& c : n->children) walk(c.get());
+  };
+  if (root_) walk(root_.get());
+  if (order.empty()) return false;
+  Node* current = focusedNode();
+  auto it = std::find(order.begin(), order.end(), current);
+  size_t n = order.size();
+  size_t next = it == order.end() ? (backwards ? n - 1 : 0)
+                                  : (size_t(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
+  return makeFocused(order[next]);
 }
 
 void Window::textInput(const std::string& utf8) {

@@ -54,12 +54,25 @@ public:
   Node* find(const std::function<bool(const Node&)>& match) const;
   Node* findByIdentity(const std::string& identity) const;
   Node* focusedNode() const;
+  // Ends editing everywhere: no view keeps the keyboard focus.
+  void clearFocus();
+  // Gives the keyboard focus to `node` alone; false when it cannot take it.
+  bool makeFocused(Node* node);
+  // Called by a view that has just gained the focus: once the update pass
+  // is done, every other focused view lets go, so the newest focus wins.
+  void claimFocus(const std::string& identity) { focusClaim_ = identity; }
+  // Whether the pointer went down on the view of `identity` and is still over it.
+  bool isPressed(const std::string& identity) const { return !pressed_.empty() && pressed_ == identity && pressInside_; }
+  // Tells work that runs later (on the main queue) whether this window still exists.
+  std::weak_ptr<Window*> handle() const { return self_; }
   const std::string& hoveredIdentity() const { return hovered_; }
 
   // The store of view state (used by BuildContext).
   std::shared_ptr<StateSlot> stateSlot(const std::string& key, const std::function<std::any()>& make);
 
 private:
+  bool focusNext(bool backwards);
+
   std::function<View()> builder_;
   Environment rootEnv_;
   Size size_{800, 600};
@@ -71,6 +84,13 @@ private:
   unsigned generation_ = 0;
   std::string pressed_, hovered_;
   Point pressPoint_;
+  bool pressInside_ = false;
+  std::string focusClaim_;
+  std::shared_ptr<Window*> self_ = std::make_shared<Window*>(this);
+
+public:
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 };
 
 }  // namespace morvo::ui
