@@ -5,7 +5,7 @@
 
 #include "model/script/ScriptRunner.h"
 #include "platform/paths/Paths.h"
-#include "ui/viewport/ViewportRenderer.h"
+#include "ui/viewport/HeadlessDocument.h"
 
 // Stand-in entry until the application shell lands: it runs scripts and says
 // plainly that it cannot open a window yet.
@@ -26,15 +26,8 @@ int main(int argc, char** argv) {
             }
             // Script documents draw offscreen; without a device nothing runs,
             // and the script is not even read.
-            auto renderer = morvo::makeHeadlessRenderer();
-            if (!renderer) {
-                std::printf("%s\n", morvo::kHeadlessFailedLine);
-                std::fflush(stdout);
-                std::_Exit(1);
-            }
-            // No document can be made in this build yet: every command that
-            // needs one says so.
-            morvo::ScriptRunner::runFile(argv[i + 1], nullptr);
+            auto headless = morvo::makeHeadlessDocument();
+            morvo::ScriptRunner::runFile(argv[i + 1], headless.document.get());
         }
     }
     std::printf("Morvo: this build cannot open a window yet.\n");

@@ -1,0 +1,28 @@
+#include "ui/viewport/HeadlessDocument.h"
+
+#include "ui/viewport/DocumentRendererAdapter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace morvo {
+
+std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer) {
+    auto renderer = makeRenderer ? makeRenderer() : nullptr;
+    if (!renderer)
+        return std::nullopt;
+    auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer));
+    // Set through the property so observers hear a real change only.
+    document->rebuildsSynchronously.set(true);
+    return HeadlessDocument{std::move(document), std::move(renderer)};
+}
+
+HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer) {
+    if (auto made = tryMakeHeadlessDocument(makeRenderer))
+        return std::move(*made);
+    std::printf("%s\n", kHeadlessFailedLine);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+} // namespace morvo

@@ -1,0 +1,30 @@
+#pragma once
+
+// The document proofs and scripts start from: a new, empty part document on an
+// offscreen viewport renderer, with no window, whose rebuilds finish before
+// the verb that started them returns.
+
+#include "model/document/Document.h"
+#include "ui/viewport/ViewportRenderer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace morvo {
+
+struct HeadlessDocument {
+    std::shared_ptr<Document> document;
+    std::shared_ptr<ViewportRenderer> renderer;
+};
+
+using HeadlessRendererMaker = std::function<std::shared_ptr<ViewportRenderer>()>;
+
+// None when no renderer can be made.
+std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer);
+
+// Without a renderer it prints kHeadlessFailedLine on standard output and ends
+// the process with status 1.
+HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer);
+
+} // namespace morvo
