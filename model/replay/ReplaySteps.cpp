@@ -50,13 +50,6 @@ std::optional<double> faceOffset(const MKShapeRef& body, const std::string& name
                f.originZ - plane.originZ);
 }
 
-// A whole number as "%.0f", anything else as "%g".
-std::string plainNumber(double value)
-{
-    if (std::abs(value - std::round(value)) <= 1e-9) return cformat("%.0f", value);
-    return cformat("%g", value);
-}
-
 double throughLength(const MKShapeRef& body)
 {
     return std::max(2 * MKKernel::boundingDiagonalOf(body), 50.0);
@@ -107,7 +100,7 @@ MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& b
             if (std::abs(depth - startOffset) <= 1e-6)
                 throw ReplayError::nothingToBuild(
                     "This extrude starts where it would have finished \u2014 the start of " +
-                    plainNumber(startOffset) + " mm leaves no depth to build");
+                    formatPlainNumber(startOffset) + " mm leaves no depth to build");
             depth -= startOffset;
         }
     }

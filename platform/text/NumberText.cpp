@@ -42,6 +42,11 @@ std::string shortestText(double value) {
     return text;
 }
 
+std::string formatPlainNumber(double value) {
+    if (std::fabs(value - std::round(value)) < 1e-9) return cformat("%.0f", value);
+    return cformat("%g", value);
+}
+
 std::string cformat(const char* format, ...) {
     locale_t previous = uselocale(cLocale());
     va_list args;

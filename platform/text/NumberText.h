@@ -12,6 +12,9 @@ namespace morvo {
 // 0.00001 -> "1e-05". Non-finite values read "nan", "inf" and "-inf".
 std::string shortestText(double value);
 
+// Whole numbers without decimals ("12"), anything else in "%g" ("2.5").
+std::string formatPlainNumber(double value);
+
 // printf-style formatting evaluated in the C locale ("%.1f KB" gives "50.0 KB"
 // on a German desktop too).
 std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -191,11 +191,6 @@ std::string LengthUnit::volumeText(LengthUnit unit, double cubicMillimetres) {
     return formatVolume(cubicMillimetres);
 }
 
-std::string formatPlainNumber(double value) {
-    if (std::fabs(value - std::round(value)) < 1e-9) return cformat("%.0f", value);
-    return cformat("%g", value);
-}
-
 std::optional<double> parseFraction(std::string_view text) {
     auto parts = pieces(text, '/');
     if (parts.size() != 2) return std::nullopt;

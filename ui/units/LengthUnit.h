@@ -60,8 +60,6 @@ std::string formatTrimmedDecimal(int decimals, double value);
 // Inches in sixteenths ("1 1/2", "3/8"), or in thousandths when the length
 // is not within 0.008 of a sixteenth ("1.181").
 std::string formatInchFraction(double inches);
-// Whole numbers without decimals, anything else in "%g".
-std::string formatPlainNumber(double value);
 
 // The typed-length readers; each gives nothing for unreadable text, never an
 // error. Results are millimetres.

@@ -1,4 +1,5 @@
 #include "ui/units/LengthUnit.h"
+#include "platform/text/NumberText.h"
 
 #include "platform/json/Json.h"
 
