@@ -284,10 +284,64 @@ public:
     // from changes; the rebuild compares it to reuse earlier results.
     std::string geometryKey() const;
 
+    // --- Inverting circles and areas: only the choice is recorded here; the
+    // profile reads the flags and seeds when it is built.
+    void toggleInverted(const std::unordered_set<SketchSelection>& selection);
+    // Adds a seed for each point's area, or removes the seed already there.
+    // A sketch whose profile cannot be built keeps its seeds.
+    void toggleRegionSeeds(const std::vector<Point2D>& points);
+
+    // --- Dimension label offsets and reference dimensions.
+    // The signed offset of a distance label along the left normal of A→B:
+    // the stored one, else a default step away from the sketch's middle,
+    // stacked past earlier unplaced dimensions on the same line.
+    std::optional<double> dimensionOffset(const SketchConstraint& constraint) const;
+    void setDimensionOffset(std::int64_t constraintId, double offset);
+    void setConstraintDriven(std::int64_t constraintId, bool driven);  // solves
+
+    // --- Solve diagnostics.
+    // Lower-case phrases about collapsed outline lines and radii.
+    std::vector<std::string> degeneracyWarnings() const;
+    // Points that still move when nudged, found by one solve per point. The
+    // sketch is left exactly as it was, solve state included.
+    std::vector<std::int64_t> freePointIds();
+    std::set<std::int64_t> fixedPointIds() const;
+
+    // --- Slots and point rows.
+    struct SlotIds {
+        std::array<std::int64_t, 2> lines{};  // the side from A+o to B+o, then from B−o to A−o
+        std::array<std::int64_t, 2> arcs{};   // the end around A, then the end around B
+        bool operator==(const SlotIds&) const = default;
+    };
+    // An obround slot between two centres; nothing is added for a zero
+    // length or width. Not solved.
+    std::optional<SlotIds> addSlot(Point2D from, Point2D to, double width);
+    // New free points along the line, start to end; the line is untouched.
+    std::vector<std::int64_t> divideLine(std::int64_t lineId, int parts);
+    std::vector<std::int64_t> divideLineEvery(std::int64_t lineId, double spacing);
+
+    // --- Selection queries; none changes the sketch.
+    std::optional<std::int64_t> nearestPointId(Point2D position, double radius) const;
+    std::set<std::int64_t> pointIds(const std::unordered_set<SketchSelection>& selection) const;
+    std::set<std::int64_t> pointIds(const std::vector<SketchSelection>& selection) const;
+    // Curves newer than the identifier, and new points that no curve uses.
+    std::unordered_set<SketchSelection> selectionAddedAfter(std::int64_t id) const;
+    // Circles and ellipses alone, then chains of lines and arcs sharing end points.
+    std::vector<std::vector<SketchSelection>> connectedGroups(
+        const std::unordered_set<SketchSelection>& selection) const;
+    // Two points whose midpoint is the shape's centre.
+    std::optional<std::pair<std::int64_t, std::int64_t>> centrePair(const std::vector<SketchSelection>& group) const;
+    double selectionBoxArea(const std::vector<SketchSelection>& group) const;
+    // 0 when the arc's start point is an end of the other curve, 1 for its end point.
+    std::optional<std::int32_t> arcEndTouchingLine(std::int64_t arcId, std::int64_t lineId) const;
+    std::optional<std::int32_t> arcEndTouchingArc(std::int64_t arcId, std::int64_t otherArcId) const;
+
 private:
     Sketch(std::int64_t id, PlaneRef ref, SketchPlane plane);
     // Outline lines, then arcs, then spline pieces: what the walks chain.
     std::vector<Segment> outlineSegments() const;
+    // The profile as if these were the inverted seeds.
+    WalkedProfile walkedProfileLoops(const std::vector<Point2D>& seeds) const;
 };
 
 }  // namespace morvo

@@ -23,6 +23,7 @@ struct SketchPoint {
     std::int64_t id = 0;
     double x = 0;
     double y = 0;
+    Point2D position() const { return {x, y}; }
     bool operator==(const SketchPoint&) const = default;
 };
 

@@ -173,7 +173,9 @@ std::vector<Sketch::WalkedLoop> Sketch::dropInvertedLoops(const std::vector<Poin
     return kept;
 }
 
-Sketch::WalkedProfile Sketch::walkedProfileLoops() const {
+Sketch::WalkedProfile Sketch::walkedProfileLoops() const { return walkedProfileLoops(invertedSeeds.get()); }
+
+Sketch::WalkedProfile Sketch::walkedProfileLoops(const std::vector<Point2D>& seeds) const {
     auto anyOutline = [](const auto& records) {
         return std::any_of(records.begin(), records.end(), [](const auto& r) { return !r.isConstruction; });
     };
@@ -238,7 +240,7 @@ Sketch::WalkedProfile Sketch::walkedProfileLoops() const {
     std::vector<WalkedLoop> loops = std::move(circleLoops);
     loops.insert(loops.end(), ellipseLoops.begin(), ellipseLoops.end());
     loops.insert(loops.end(), walked.begin(), walked.end());
-    loops = dropInvertedLoops(invertedSeeds.get(), std::move(loops));
+    loops = dropInvertedLoops(seeds, std::move(loops));
     std::erase_if(loops, enclosesNothing);
     if (loops.empty()) return ProfileError::noClosedProfile;
     return loops;

@@ -1,6 +1,8 @@
 #pragma once
 // Lengths are millimetres inside; the document's length unit only changes how
 // they are shown and how typed text is read. Every function here is pure.
+#include "platform/text/LengthText.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,8 @@ public:
     // Feet and inches with their marks; a rest that would round to twelve
     // inches carries into the feet.
     static std::string formatFeetInches(double millimetres);
+    // The same unit for the model's plain length texts.
+    static LengthTextUnit textUnit(LengthUnit unit);
 
     // Small areas (faces, sections): "%.4g mm²" or "%.4g in²".
     static std::string areaText(LengthUnit unit, double squareMillimetres);
@@ -53,13 +57,6 @@ private:
 // Stored as the raw string; decoding a string that names no case throws.
 void to_json(nlohmann::json& json, LengthUnit unit);
 void from_json(const nlohmann::json& json, LengthUnit& unit);
-
-// "%.<decimals>f" in the C locale with trailing zeros and a bare point
-// removed; "-0" becomes "0".
-std::string formatTrimmedDecimal(int decimals, double value);
-// Inches in sixteenths ("1 1/2", "3/8"), or in thousandths when the length
-// is not within 0.008 of a sixteenth ("1.181").
-std::string formatInchFraction(double inches);
 
 // The typed-length readers; each gives nothing for unreadable text, never an
 // error. Results are millimetres.

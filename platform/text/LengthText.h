@@ -1,0 +1,27 @@
+#pragma once
+// Lengths written as the document's length unit shows them, without a unit
+// mark. Pure and locale-free, so the sketch model can label its dimensions
+// without reaching up into the user-interface units.
+#include <cstdint>
+#include <string>
+
+namespace morvo {
+
+// The length units in the order of the user-facing unit choice.
+enum class LengthTextUnit : std::uint8_t { millimetres, centimetres, metres, inches, feetInches };
+
+// "%.<decimals>f" in the C locale with trailing zeros and a bare point
+// removed; "-0" becomes "0".
+std::string formatTrimmedDecimal(int decimals, double value);
+// Inches in sixteenths ("1 1/2", "3/8"), or in thousandths when the length
+// is not within 0.008 of a sixteenth ("1.181").
+std::string formatInchFraction(double inches);
+// Feet and inches with their marks ("5' 6\""); a rest that would round to
+// twelve inches carries into the feet.
+std::string formatFeetInchesText(double millimetres);
+// The number in the unit: millimetres "%.2f" below 10 and "%.1f" above,
+// centimetres and metres trimmed to 2 and 3 decimals, inches as fractions,
+// feet and inches with their marks.
+std::string lengthText(LengthTextUnit unit, double millimetres);
+
+}  // namespace morvo
