@@ -226,10 +226,7 @@ bool chooseOutputFolder(UserDefaults& defaults, FolderPanel panel) {
     return true;
 }
 
-UserDefaults& userDefaults() {
-    static std::shared_ptr<UserDefaults> defaults = makeFileUserDefaults();
-    return *defaults;
-}
+UserDefaults& userDefaults() { return standardUserDefaults(); }
 
 // ---- shared pieces
 

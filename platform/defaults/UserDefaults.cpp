@@ -104,6 +104,11 @@ std::shared_ptr<UserDefaults> makeFileUserDefaults(const fs::path& file) {
     return std::make_shared<FileUserDefaults>(file);
 }
 
+UserDefaults& standardUserDefaults() {
+    static std::shared_ptr<UserDefaults> defaults = makeFileUserDefaults();
+    return *defaults;
+}
+
 std::shared_ptr<UserDefaults> makeMemoryUserDefaults() { return std::make_shared<MemoryUserDefaults>(); }
 
 }  // namespace morvo

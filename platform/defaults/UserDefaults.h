@@ -83,6 +83,11 @@ private:
 std::filesystem::path userDefaultsFile();
 
 std::shared_ptr<UserDefaults> makeFileUserDefaults(const std::filesystem::path& file = userDefaultsFile());
+// The process's own settings, kept in userDefaultsFile(); made on first use.
+// Every part of the program shares this one, so no two copies of the file's
+// content overwrite each other's changes.
+UserDefaults& standardUserDefaults();
+
 // Settings that live only in memory, for tests.
 std::shared_ptr<UserDefaults> makeMemoryUserDefaults();
 
