@@ -130,6 +130,8 @@ std::filesystem::path appResourceFolder() {
 
 void registerAppFonts() { registerAppFonts(appResourceFolder()); }
 
+ui::View shaded(ui::View view, const Shade& shade) { return view.shadow(shade.ink, {0, shade.y}); }
+
 gfx::FontSpec font(double size, gfx::FontWeight weight, Design design) {
   return {design == Design::monospaced ? "JetBrains Mono" : "Inter", size, weight};
 }

@@ -134,6 +134,22 @@ void Canvas::endLayer() {
   impl_->layerOpacity.pop_back();
 }
 
+void Canvas::beginShadowed() { cairo_push_group(impl_->cr); }
+
+void Canvas::endShadowed(Color color, Point offset) {
+  cairo_t* cr = impl_->cr;
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  cairo_save(cr);
+  // The group follows user space, so moving user space moves the silhouette.
+  cairo_translate(cr, offset.x, offset.y);
+  setColor(cr, color);
+  cairo_mask(cr, content);
+  cairo_restore(cr);
+  cairo_set_source(cr, content);
+  cairo_paint(cr);
+  cairo_pattern_destroy(content);
+}
+
 Rect Canvas::snapped(Rect r) const {
   double ox = 0, oy = 0;
   cairo_user_to_device(impl_->cr, &ox, &oy);

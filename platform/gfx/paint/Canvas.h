@@ -52,6 +52,12 @@ public:
   void beginLayer(double opacity);
   void endLayer();
 
+  // Shadowed drawing: what is drawn until endShadowed() is put down twice,
+  // first as its silhouette in `color` moved by `offset`, then as itself on
+  // top. Cairo has no blur, so the silhouette keeps sharp edges.
+  void beginShadowed();
+  void endShadowed(Color color, Point offset);
+
   // The rectangle with its edges moved to the nearest device-pixel lines
   // (under the current translation).
   Rect snapped(Rect r) const;

@@ -49,18 +49,23 @@ bool FontRegistry::registerFile(const std::string& path) {
   return true;
 }
 
-std::vector<std::string> FontRegistry::families() const {
+// One string property of every registered face (sorted, no repeats).
+static std::vector<std::string> applicationFontStrings(FcConfig* config, const char* property) {
   std::vector<std::string> out;
-  FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
+  FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
   for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8* fam = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch)
-      out.emplace_back(reinterpret_cast<const char*>(fam));
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(set->fonts[i], property, 0, &value) == FcResultMatch)
+      out.emplace_back(reinterpret_cast<const char*>(value));
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
+
+std::vector<std::string> FontRegistry::families() const { return applicationFontStrings(impl_->config, FC_FAMILY); }
+
+std::vector<std::string> FontRegistry::files() const { return applicationFontStrings(impl_->config, FC_FILE); }
 
 bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
   FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);

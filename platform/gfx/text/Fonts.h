@@ -25,6 +25,8 @@ public:
   bool registerFile(const std::string& path);
   // Families of the registered files (sorted, no repeats).
   std::vector<std::string> families() const;
+  // Paths of the registered files (sorted, no repeats).
+  std::vector<std::string> files() const;
   // Whether the family's face has a glyph for the code point.
   bool hasGlyph(const std::string& family, char32_t codepoint) const;
 

@@ -121,6 +121,9 @@ public:
   View overlay(View front, Alignment alignment = Alignment::center()) const;
   View fixedSize(bool horizontal = true, bool vertical = true) const;
   View opacity(double value) const;
+  // A drop shadow: the view's silhouette in `color`, moved by `offset`,
+  // drawn under it. Unblurred: the canvas has no blur.
+  View shadow(Color color, Point offset) const;
   View font(double size, FontWeight weight = FontWeight::regular, std::string family = "Inter") const;
   View foreground(Color color) const;
   View disabled(bool isDisabled) const;

@@ -309,6 +309,22 @@ private:
   double o_;
 };
 
+class ShadowNode final : public SingleChild {
+public:
+  ShadowNode(std::shared_ptr<Node> c, Color color, Point offset) : SingleChild(std::move(c)), color_(color), offset_(offset) {}
+  const char* kind() const override { return "Shadow"; }
+  void draw(gfx::Canvas& c) override {
+    if (color_.alpha <= 0) return child().draw(c);
+    c.beginShadowed();
+    child().draw(c);
+    c.endShadowed(color_, offset_);
+  }
+
+private:
+  Color color_;
+  Point offset_;
+};
+
 class EnvironmentNode final : public SingleChild {
 public:
   EnvironmentNode(std::shared_ptr<Node> c, std::function<void(Environment&)> w)
@@ -360,6 +376,9 @@ View View::overlay(View front, Alignment a) const {
 }
 View View::fixedSize(bool h, bool v) const { return wrap(std::make_shared<FixedSizeNode>(node_, h, v)); }
 View View::opacity(double o) const { return wrap(std::make_shared<OpacityNode>(node_, o)); }
+View View::shadow(Color color, Point offset) const {
+  return wrap(std::make_shared<ShadowNode>(node_, color, offset));
+}
 View View::environment(std::function<void(Environment&)> w) const {
   return wrap(std::make_shared<EnvironmentNode>(node_, std::move(w)));
 }

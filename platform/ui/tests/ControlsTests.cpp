@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/offscreen/Offscreen.h"
@@ -119,4 +121,29 @@ TEST(Offscreen, RendersAtScaleAndAnswersNoImageForImpossibleSizes) {
   EXPECT_EQ(natural->height(), 44);
   EXPECT_FALSE(renderOffscreen(root, {.width = 0}));
   EXPECT_FALSE(renderOffscreen(root, {.width = 100000, .height = 44, .scale = 2}));
+}
+
+TEST(Offscreen, ShadowsAreOffsetSilhouettesUnderTheView) {
+  const Color red{255, 0, 0, 1};
+  auto root = [&] {
+    return ColorFill(red).frame(10, 10).shadow({0, 0, 255, 0.5}, {0, 2}).shadow({0, 0, 0, 0.25}, {0, 6});
+  };
+  auto img = renderOffscreen(root, {.width = 40, .height = 40, .scale = 1});
+  ASSERT_TRUE(img);
+  // The view sits at (15, 15)-(25, 25); its shades never cover it.
+  EXPECT_EQ(img->pixel(20, 20), red);
+  EXPECT_EQ(img->pixel(20, 16), red);
+  // Just below: the near shade, two points deep, over the far one (the far
+  // shade is the silhouette of the view and its near shade together).
+  Color near = img->pixel(20, 26);
+  EXPECT_NEAR(near.alpha, 0.5 + 0.25 * 0.5, 0.01);
+  EXPECT_NEAR(near.blue, 255 * 0.5 / 0.625, 2);
+  EXPECT_EQ(near.red, 0);
+  Color far = img->pixel(20, 30);
+  EXPECT_EQ((std::array{far.red, far.green, far.blue}), (std::array{0, 0, 0}));
+  EXPECT_NEAR(far.alpha, 0.25, 0.01);
+  // Nothing beside, above or beyond the farthest offset.
+  EXPECT_EQ(img->pixel(20, 33).alpha, 0);
+  EXPECT_EQ(img->pixel(26, 20).alpha, 0);
+  EXPECT_EQ(img->pixel(20, 14).alpha, 0);
 }

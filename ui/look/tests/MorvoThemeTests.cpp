@@ -2,6 +2,14 @@
 
 #include "ui/look/MorvoTheme.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/ui/draw/Draw.h"
+#include "platform/ui/offscreen/Offscreen.h"
+
 using namespace morvo;
 using namespace morvo::MorvoTheme;
 
@@ -67,4 +75,36 @@ TEST(MorvoTheme, PalettesAndShades) {
   EXPECT_EQ(far.y, 12);
   EXPECT_EQ(font(12, gfx::FontWeight::semibold).family, "Inter");
   EXPECT_EQ(font(12, gfx::FontWeight::regular, Design::monospaced).family, "JetBrains Mono");
+}
+
+TEST(MorvoTheme, BundledFontsAreRegisteredAndMissingOnesSkipped) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("morvo-fonts-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  // A packaged face stands in for the bundled variable one; Inter's file is absent.
+  fs::copy_file("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf",
+                folder / "JetBrainsMono-Variable.ttf", fs::copy_options::overwrite_existing);
+  registerAppFonts(folder);
+  registerAppFonts(folder);  // a second call adds nothing and says nothing
+  const auto files = gfx::FontRegistry::shared().files();
+  auto registered = [&](const fs::path& file) {
+    return std::find(files.begin(), files.end(), file.string()) != files.end();
+  };
+  EXPECT_TRUE(registered(folder / "JetBrainsMono-Variable.ttf"));
+  EXPECT_FALSE(registered(folder / "Inter-Variable.ttf"));
+  // The packaged faces are there as well, and the families still resolve by name.
+  EXPECT_TRUE(registered("/usr/share/fonts/opentype/inter/Inter-Regular.otf"));
+  const auto families = gfx::FontRegistry::shared().families();
+  EXPECT_NE(std::find(families.begin(), families.end(), "JetBrains Mono"), families.end());
+  fs::remove_all(folder);
+}
+
+TEST(MorvoTheme, ShadesDrawAsOffsetTranslucentSilhouettes) {
+  const Shade near = palette(Appearance::dark).shadowNear;  // black at 0.4, one point down
+  auto img = ui::renderOffscreen([&] { return shaded(ui::ColorFill({255, 255, 255, 1}).frame(10, 10), near); },
+                                 {.width = 20, .height = 20, .scale = 1});
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->pixel(10, 14), (Ink{255, 255, 255, 1}));
+  EXPECT_NEAR(img->pixel(10, 15).alpha, 0.4, 0.01);
+  EXPECT_EQ(img->pixel(10, 16).alpha, 0);
 }
