@@ -29,6 +29,7 @@
 #include "model/document/Feature.h"
 #include "model/document/ObservedProperty.h"
 #include "model/replay/GenerationBox.h"
+#include "model/replay/ReplayStep.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -509,6 +510,29 @@ public:
     void updateSimulationStock();
     std::optional<std::string> proposedName() const;
     bool writeAutosave();
+
+    // ---- replay building
+    // The kernel step one feature builds, or none when it builds nothing.
+    // Solid steps read planHasBodyBefore for their boolean operation.
+    std::optional<ReplayStep::Kind> stepKind(const Feature& feature) const;
+    // The step of a pattern's n-th copy (n from 1) of its source; none for
+    // anything but a hole or an extrude.
+    std::optional<ReplayStep::Kind> patternInstanceKind(const Feature& source, const Feature& pattern,
+                                                        int instance) const;
+    // The text of every input that shapes the feature's step, for the
+    // running cache keys. A CAM feature's key made without a stock raises
+    // plannedWithoutStock.
+    std::string featureKey(const Feature& feature);
+    // A solid step's boolean: a new body until something stands, then the
+    // drag direction's join or cut, else the feature's own.
+    MKBooleanOp effectiveOp(const Feature& feature) const;
+    // Holds back, for a drag of the feature, the dress-ups that end the
+    // history and every later feature slower than slowPreviewThreshold.
+    void suppressPreviewsForDrag(int featureId);
+    // Empties the held-back set; true when it held anything.
+    bool clearPreviewSuppression();
+    // Seconds a feature's last step may take before a drag holds it back.
+    static double slowPreviewThreshold;
 
 private:
     explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);

@@ -1,0 +1,39 @@
+#pragma once
+// Lookups the replay builder needs from subsystems that come later: text
+// outlines, gear teeth, artwork outlines and the CAM stock. Each owner fills
+// its member once at start-up; while one is empty, the features that need
+// it are refused with a sentence that says this build cannot make them.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "kernel/MKTypes.h"
+
+namespace morvo {
+
+class Document;
+
+struct StepLookups {
+    // Outlines in plane coordinates, placed at (x, y) and turned by `angle`
+    // degrees; an empty list when the text draws nothing.
+    std::function<MKLoops(const std::string& text, const std::optional<std::string>& font, double height,
+                          double x, double y, double angle)>
+        textOutlineLoops;
+    // Outlines of stored SVG text, placed like text.
+    std::function<MKLoops(const std::string& svg, double height, double x, double y, double angle)> artworkLoops;
+    // The sentence that refuses a gear specification, or none.
+    std::function<std::optional<std::string>(double module, int teeth, double pressureAngle, double thickness,
+                                             double bore)>
+        gearProblem;
+    std::function<MKLoops(int teeth, double module, double pressureAngle, double bore)> involuteToothOutline;
+    // The stock box's minimum and maximum corners, or none without a stock.
+    std::function<std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>>(const Document&)>
+        camStock;
+};
+
+// The process-wide lookups, empty until their owners fill them.
+StepLookups& stepLookups();
+
+}  // namespace morvo

@@ -1,0 +1,92 @@
+#pragma once
+// A document with sketches and features for the replay builder's tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "model/document/Document.h"
+#include "model/replay/BuildReplay.h"
+#include "model/replay/StepLookups.h"
+#include "model/sketch/PartModel.h"
+#include "platform/paths/Paths.h"
+#include "platform/tests/Scratch.h"
+
+namespace morvo::test {
+
+// Documents made here read the shared fastener library; keep it off the user's own file.
+class BuildSupportFolder : public ::testing::Environment {
+public:
+    void SetUp() override { setApplicationSupportOverride(folder_.path); }
+    void TearDown() override { setApplicationSupportOverride({}); }
+
+private:
+    ScratchFolder folder_;
+};
+inline const auto* const buildSupportFolder = ::testing::AddGlobalTestEnvironment(new BuildSupportFolder);
+
+// Restores the process-wide lookups a test filled.
+struct LookupsGuard {
+    StepLookups saved = stepLookups();
+    ~LookupsGuard() { stepLookups() = saved; }
+};
+
+struct BuildFixture : ::testing::Test {
+    std::shared_ptr<Document> doc = Document::make(nullptr);
+
+    std::shared_ptr<Sketch> addSketch(int id, SketchPlane plane = SketchPlane::datum(SketchPlane::Base::xy, 0)) {
+        auto sketch = std::make_shared<Sketch>(id, plane);
+        doc->part().sketches.edit([&](auto& all) { all.push_back(sketch); });
+        return sketch;
+    }
+    std::shared_ptr<Sketch> addRectangleSketch(int id, double x0, double y0, double x1, double y1) {
+        auto sketch = addSketch(id);
+        sketch->addRectangle({x0, y0}, {x1, y1});
+        return sketch;
+    }
+    void add(const Feature& feature) {
+        doc->part().features.edit([&](auto& all) { all.push_back(feature); });
+    }
+    void edit(int id, const std::function<void(Feature&)>& change) {
+        doc->part().features.edit([&](auto& all) {
+            for (auto& f : all)
+                if (f.id == id) change(f);
+        });
+    }
+    std::vector<ReplayStep> build() { return buildReplay(*doc); }
+};
+
+inline Feature makeFeature(int id, Feature::Kind kind, std::optional<int> sketchId = std::nullopt, double value = 0,
+                           MKBooleanOp op = MKBooleanOp::none) {
+    Feature f;
+    f.id = id;
+    f.kind = kind;
+    f.sketchId = sketchId;
+    f.value = value;
+    f.op = op;
+    return f;
+}
+
+inline std::vector<std::string> tags(const std::vector<ReplayStep>& steps) {
+    std::vector<std::string> out;
+    for (const auto& s : steps) out.push_back(s.tag);
+    return out;
+}
+
+// The bounds (min u, min v, max u, max v) of a packed loop's segment ends.
+inline std::array<double, 4> loopBounds(const MKBytes& loop) {
+    std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
+    for (const auto& s : unpackRecords<MKProfileSeg>(loop)) {
+        for (auto [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
+            b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+            b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+        }
+    }
+    return b;
+}
+
+}  // namespace morvo::test
