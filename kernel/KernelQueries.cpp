@@ -66,11 +66,7 @@ std::optional<gp_Vec> tangentAtVertex(const TopoDS_Edge& edge, const TopoDS_Vert
   return d / length;
 }
 
-struct CylinderFacts {
-  gp_Cylinder cylinder;
-  double length;
-  bool inside;
-};
+}  // namespace
 
 std::optional<CylinderFacts> cylinderOfFace(const TopoDS_Face& face) {
   BRepAdaptor_Surface surface(face);
@@ -87,8 +83,11 @@ std::optional<CylinderFacts> cylinderOfFace(const TopoDS_Face& face) {
   const gp_Vec along(axis.Direction());
   const gp_Vec fromAxis(axis.Location(), p);
   const gp_Vec radial = fromAxis - along * fromAxis.Dot(along);
-  return CylinderFacts{cylinder, std::abs(v1 - v0), normal.Dot(radial) < 0};
+  return CylinderFacts{cylinder, std::abs(v1 - v0), normal.Dot(radial) < 0, std::min(v0, v1),
+                       std::max(v0, v1)};
 }
+
+namespace {
 
 // Centroid of the face's largest triangle; the area centroid when the face
 // cannot be meshed (reported by `fromTriangles` false).

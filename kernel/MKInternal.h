@@ -19,6 +19,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Cylinder.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -128,5 +129,22 @@ std::shared_ptr<MKShape> nameFilletFaces(BRepBuilderAPI_MakeShape& maker, const 
 // The sorted names of an edge's two named neighbours joined by "^", or none.
 std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFaces,
                                         const MKFaceNames& names);
+
+// ---- cylinders
+
+// A face on a cylinder: its cylinder (axis frame and radius), the face's span
+// along the axis (`from` … `to`, measured from the cylinder's location along
+// its direction, `length` their difference) and whether the face bounds a
+// hole (its outward normal, at the middle of the face, points to the axis).
+struct CylinderFacts {
+  gp_Cylinder cylinder;
+  double length;
+  bool inside;
+  double from;
+  double to;
+};
+
+// None when the face does not lie on a cylinder.
+std::optional<CylinderFacts> cylinderOfFace(const TopoDS_Face& face);
 
 }  // namespace morvo

@@ -334,6 +334,12 @@ class MKKernel {
   static MKShapeRef cutHexagonsIn(const MKShapeRef& body, const MKBytes& cells, double across,
                                   double flatsX, double flatsY, double flatsZ,
                                   std::string_view tag, KernelError* error = nullptr);
+  // A 60° screw thread cut into a round face: outside on a rod, inside on a
+  // hole, over the face's length less half a groove and a hair at each end.
+  // A clearance above 0 first shaves the rod or widens the hole by that much.
+  static MKShapeRef threadShape(const MKShapeRef& body, std::string_view faceNamed, double pitch,
+                                double clearance, std::string_view tag,
+                                KernelError* error = nullptr);
   // A print-in-place hinge along X: two unjoined halves, odd `knuckles`
   // count, a pin fixed to the outer knuckles and `clearance` all round.
   static MKShapeRef hingeOfLength(double length, double leaf, double thickness, double knuckle,

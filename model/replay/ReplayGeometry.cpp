@@ -216,4 +216,17 @@ std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoi
     return probes;
 }
 
+PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body)
+{
+    return [faceName, body](double kerf) -> std::optional<PocketOutline> {
+        if (!body) return std::nullopt;
+        PocketOutline outline;
+        outline.kerf = kerf;
+        auto loops = body->outlineOfFaceNamed(faceName, kerf, &outline.plane);
+        if (!loops) return std::nullopt;
+        outline.loops = std::move(*loops);
+        return outline;
+    };
+}
+
 }  // namespace morvo

@@ -3,6 +3,7 @@
 // face, through-all depths, up-to-next distances, an extrusion's side faces,
 // and packed profiles turned into polygons and points.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ std::vector<ReplayPoint> unpackPoints(const MKBytes& packed);
 std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints,
                                          const ReplayPoint& side, const MKPlane& plane,
                                          double thickness);
+
+// A face's cut outline as the pocket generator asks for it: the loops of the
+// face at one kerf, in the face's own plane.
+struct PocketOutline {
+    MKLoops loops;
+    MKPlane plane;
+    double kerf = 0;
+};
+using PocketOutlineProvider = std::function<std::optional<PocketOutline>(double kerf)>;
+
+// The outline of the named face of `body` at any kerf the pocket generator
+// asks for; none where the kernel refuses the outline.
+PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body);
 
 // origin + x·u + y·v with the plane's vectors as given.
 ReplayPoint3 planePoint(const MKPlane& plane, double x, double y);

@@ -1,6 +1,7 @@
 // What each modelling kind of step does to the body. Every step computes its
 // new body first and writes it back only once it is built, so a failure
 // leaves the body as it was.
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -215,10 +216,43 @@ void hole(const Step& step, const Step::Hole& h, MKShapeRef& body, ReplayResult&
                                   h.cboreDiameter, h.cboreDepth, h.bridgeLayer);
 }
 
+// The tag after its first character, when all of that is a decimal number
+// (F7 gives 7; a pattern copy's F7i2 gives none).
+std::optional<int> wholeTagId(const std::string& tag)
+{
+    if (tag.size() < 2) return std::nullopt;
+    int id = 0;
+    const char* first = tag.data() + 1;
+    const char* last = tag.data() + tag.size();
+    auto [end, status] = std::from_chars(first, last, id);
+    if (status != std::errc() || end != last || *first == '-') return std::nullopt;
+    return id;
+}
+
 bool fillet(const Step& step, const Step::Fillet& f, MKShapeRef& body, ReplayResult& result)
 {
     if (!body || f.radius <= 0) return false;
-    throw ReplayError::kernel("Fillets are not available in this build yet");
+    std::int64_t lost = 0, skipped = 0;
+    std::vector<std::int64_t> rejected;
+    KernelError error;
+    MKShapeRef shape =
+        f.edgeNames.empty()
+            ? MKKernel::filletAllEdgesOf(body, f.radius, step.tag, &skipped, &rejected, &error)
+            : MKKernel::filletEdgesNamed(f.edgeNames, body, f.radius, f.radiusEnd.value_or(0),
+                                         step.tag, &lost, &skipped, &rejected, &error);
+    if (!shape) failWith(error);
+    if (auto note = edgeReferenceNote(skipped, lost)) appendNote(*note, result.note);
+    if (skipped > 0) {
+        if (auto id = wholeTagId(step.tag))
+            appendNote("Some edges refused this radius \u2014 Why? in the status bar shows them "
+                       "and a radius they take",
+                       result.warnings, *id);
+        result.rejectedFillet =
+            RejectedFillet{step.tag, f.radius, std::vector<int>(rejected.begin(), rejected.end()),
+                           f.edgeNames};
+    }
+    body = shape;
+    return true;
 }
 
 bool draft(const Step& step, const Step::Draft& d, MKShapeRef& body, ReplayResult& result)
@@ -244,17 +278,62 @@ bool moveFace(const Step& step, const Step::MoveFace& m, MKShapeRef& body)
     return true;
 }
 
-bool moveBody(const Step::MoveBody& m, const MKShapeRef& body)
+bool moveBody(const Step::MoveBody& m, MKShapeRef& body)
 {
     if (!body || std::abs(m.dx) + std::abs(m.dy) + std::abs(m.dz) + std::abs(m.angleDegrees) <= 1e-9)
         return false;
-    throw ReplayError::kernel("Moving a body is not available in this build yet");
+    KernelError error;
+    MKShapeRef shape =
+        m.bodyFaceName ? MKKernel::transformShape(body, *m.bodyFaceName, m.dx, m.dy, m.dz, m.axis,
+                                                  m.angleDegrees, &error)
+                       : MKKernel::transformShape(body, m.dx, m.dy, m.dz, m.axis, m.angleDegrees,
+                                                  &error);
+    if (!shape) failWith(error);
+    body = shape;
+    return true;
 }
 
-bool chamfer(const Step::Chamfer& c, const MKShapeRef& body)
+bool chamfer(const Step& step, const Step::Chamfer& c, MKShapeRef& body, ReplayResult& result)
 {
     if (!body || c.distance <= 0 || c.edgeNames.empty()) return false;
-    throw ReplayError::kernel("Chamfers are not available in this build yet");
+    std::int64_t lost = 0, skipped = 0;
+    KernelError error;
+    MKShapeRef shape = MKKernel::chamferEdgesNamed(c.edgeNames, body, c.distance, step.tag, &lost,
+                                                   &skipped, &error);
+    if (!shape) failWith(error);
+    if (auto note = edgeReferenceNote(skipped, lost)) appendNote(*note, result.note);
+    body = shape;
+    return true;
+}
+
+bool dome(const Step& step, const Step::Dome& d, MKShapeRef& body)
+{
+    if (!body || d.height == 0) return false;
+    KernelError error;
+    MKShapeRef shape = MKKernel::domeOn(body, d.faceName, d.height, d.radius, step.tag, &error);
+    if (!shape) failWith(error);
+    body = shape;
+    return true;
+}
+
+bool thread(const Step& step, const Step::Thread& t, MKShapeRef& body)
+{
+    if (!body) return false;
+    KernelError error;
+    MKShapeRef shape =
+        MKKernel::threadShape(body, t.faceName, t.pitch, t.clearance, step.tag, &error);
+    if (!shape) failWith(error);
+    body = shape;
+    return true;
+}
+
+MKShapeRef imported(const Step& step, const Step::Imported& i, const MKShapeRef& body,
+                    ReplayResult& result)
+{
+    KernelError error;
+    MKShapeRef shape = MKKernel::shapeFromBREPString(i.brep, &error);
+    if (!shape) failWith(error);
+    return combineIntoBody(body, shape, i.op, step.tag, result, false);
 }
 
 bool shell(const Step& step, const Step::Shell& s, MKShapeRef& body, ReplayResult& result)
@@ -348,16 +427,10 @@ bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& resul
             [&](const Step::Draft& d) { return draft(step, d, body, result); },
             [&](const Step::MoveFace& m) { return moveFace(step, m, body); },
             [&](const Step::MoveBody& m) { return moveBody(m, body); },
-            [&](const Step::Chamfer& c) { return chamfer(c, body); },
+            [&](const Step::Chamfer& c) { return chamfer(step, c, body, result); },
             [&](const Step::Shell& s) { return shell(step, s, body, result); },
-            [&](const Step::Dome& d) {
-                if (!body || d.height == 0) return false;
-                throw ReplayError::kernel("Domes are not available in this build yet");
-            },
-            [&](const Step::Thread&) -> bool {
-                if (!body) return false;
-                throw ReplayError::kernel("Threads are not available in this build yet");
-            },
+            [&](const Step::Dome& d) { return dome(step, d, body); },
+            [&](const Step::Thread& t) { return thread(step, t, body); },
             [&](const Step::Inlay& i) { return body = inlay(step, i, body, result), true; },
             [&](const Step::Lattice& l) {
                 if (!body) throw ReplayError::kernel("A lattice needs a solid to cut into");
@@ -383,9 +456,7 @@ bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& resul
                                               c.width, c.depth, c.cavityWidth, c.lip);
                 return true;
             },
-            [&](const Step::Imported&) -> bool {
-                throw ReplayError::kernel("Imported bodies are not available in this build yet");
-            },
+            [&](const Step::Imported& i) { return body = imported(step, i, body, result), true; },
             // The CAM operations count as built whatever happens, leave the
             // body alone and answer through the toolpath maps.
             [&](const auto& cam) {
