@@ -227,10 +227,6 @@ void Document::updateSimulationStock() {
     if (hooks.updateSimulationStock) hooks.updateSimulationStock(*this);
 }
 
-std::optional<std::string> Document::proposedName() const {
-    return hooks.proposedName ? hooks.proposedName(*this) : std::nullopt;
-}
-
 bool Document::writeAutosave() { return hooks.writeAutosave ? hooks.writeAutosave(*this) : false; }
 
 }  // namespace morvo

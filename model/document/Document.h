@@ -175,7 +175,6 @@ public:
         std::function<void(Document&)> updateOverlay;
         std::function<void(Document&)> updateSimulationStock;
         std::function<void(Document&, Mode previous)> workspaceEffects;
-        std::function<std::optional<std::string>(const Document&)> proposedName;
         std::function<bool(Document&)> writeAutosave;
         std::function<void(Document&, double step)> gridStepReport;
         std::function<std::vector<GuideStep>()> firstJobGuideSteps;
@@ -508,7 +507,6 @@ public:
     void rebuild();
     void updateOverlay();
     void updateSimulationStock();
-    std::optional<std::string> proposedName() const;
     bool writeAutosave();
 
     // ---- replay building
@@ -533,6 +531,14 @@ public:
     bool clearPreviewSuppression();
     // Seconds a feature's last step may take before a drag holds it back.
     static double slowPreviewThreshold;
+
+    // ---- checkpoints, drafts and names
+    // The name proposed for a document without one of its own: the draft
+    // name, else engraved text, else a sheet title, else contentName; none
+    // when it holds nothing to name.
+    std::optional<std::string> proposedName() const;
+    // The name made from what the board, plan or part holds.
+    std::optional<std::string> contentName() const;
 
 private:
     explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);

@@ -235,21 +235,25 @@ TEST(Document, DisplayNameFollowsTheFileThenTheDraftThenTheProposal) {
     struct Case {
         std::optional<std::filesystem::path> file;
         std::optional<std::string> draftName;
-        std::optional<std::string> proposed;
+        bool hasContent;  // one extrusion, proposed as "Plate"
         std::string expected;
     };
     const Case cases[] = {
-        {"/home/u/Parts/Bracket.morvo", "Ignored", std::nullopt, "Bracket"},
-        {"/home/u/Parts/Lid.v2.morvodoc/", std::nullopt, std::nullopt, "Lid.v2"},
-        {std::nullopt, "Shelf clip", "Proposal", "Shelf clip"},
-        {std::nullopt, "", "Box 40 × 30", "Box 40 × 30"},
-        {std::nullopt, "", std::nullopt, "Untitled"},
-        {std::nullopt, std::nullopt, std::nullopt, "Untitled"},
+        {"/home/u/Parts/Bracket.morvo", "Ignored", false, "Bracket"},
+        {"/home/u/Parts/Lid.v2.morvodoc/", std::nullopt, false, "Lid.v2"},
+        {std::nullopt, "Shelf clip", true, "Shelf clip"},
+        {std::nullopt, "", true, "Plate"},
+        {std::nullopt, "", false, "Untitled"},
+        {std::nullopt, std::nullopt, false, "Untitled"},
     };
     for (const auto& c : cases) {
-        Document::Hooks hooks;
-        hooks.proposedName = [&](const Document&) { return c.proposed; };
-        auto doc = Document::make(nullptr, hooks);
+        auto doc = Document::make(nullptr);
+        if (c.hasContent) {
+            Feature extrude;
+            extrude.id = 1;
+            extrude.kind = Feature::Kind::extrude;
+            doc->part().features.set({extrude});
+        }
         doc->fileURL.set(c.file);
         doc->draftName.set(c.draftName);
         EXPECT_EQ(doc->displayName(), c.expected);

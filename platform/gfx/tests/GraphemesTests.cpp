@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/text/Graphemes.h"
+
+using namespace morvo;
+
+TEST(Graphemes, CutsAfterUserPerceivedCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t count;
+        std::string expected;
+    };
+    const std::string eAcute = "e\xCC\x81";                        // e + combining acute
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // regional indicators D E
+    std::vector<Case> cases = {
+        {"Plate with holes", 5, "Plate"},
+        {"short", 40, "short"},
+        {"", 3, ""},
+        {"abc", 0, ""},
+        {eAcute + eAcute + "x", 2, eAcute + eAcute},
+        {flag + "ab", 1, flag},
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
+        {"ab ", 3, "ab "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(firstGraphemes(c.text, c.count), c.expected) << c.text;
+}

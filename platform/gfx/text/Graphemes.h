@@ -1,0 +1,16 @@
+#pragma once
+// User-perceived characters (grapheme clusters) of UTF-8 text, as the text
+// layout draws them: a letter with its combining marks, a flag or a joined
+// emoji counts once. Its own small library over Pango's break rules, so
+// code that only names things need not link the drawing layers.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace morvo {
+
+// The first `count` user-perceived characters of the text, the whole text
+// when it has no more. Invalid UTF-8 is cut at code points.
+std::string firstGraphemes(std::string_view utf8, std::size_t count);
+
+}  // namespace morvo
