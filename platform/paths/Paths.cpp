@@ -58,6 +58,13 @@ fs::path temporaryFolder() {
     return privateFolderIn("/tmp");
 }
 
+std::string temporaryFolderText() {
+    std::string text = temporaryFolder().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    if (text != "/") text += '/';
+    return text;
+}
+
 fs::path privateFolderIn(const fs::path& parent) {
     fs::path folder = parent / ("morvo-" + std::to_string(getuid()));
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)

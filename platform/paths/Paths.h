@@ -2,6 +2,7 @@
 // Where the program keeps its files on this desktop.
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace morvo {
 
@@ -31,6 +32,8 @@ void setApplicationSupportOverride(const std::filesystem::path& folder);
 // (PathError), since another local user could have planted it to catch the
 // fixed file names written inside.
 std::filesystem::path temporaryFolder();
+// Its path as text ending in one "/", for fixed file names appended directly.
+std::string temporaryFolderText();
 
 // The rule above for a folder "morvo-<uid>" inside `parent` (/tmp).
 std::filesystem::path privateFolderIn(const std::filesystem::path& parent);

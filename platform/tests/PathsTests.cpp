@@ -61,6 +61,14 @@ TEST(Paths, TemporaryFolderIsTmpdirWhenSet) {
     EXPECT_EQ(temporaryFolder(), "/var/tmp/ada");
 }
 
+TEST(Paths, TemporaryFolderTextEndsInOneSlash) {
+    for (const auto& [set, text] : std::vector<std::pair<const char*, const char*>>{
+             {"/var/tmp/ada", "/var/tmp/ada/"}, {"/var/tmp/ada//", "/var/tmp/ada/"}, {"/", "/"}}) {
+        EnvironmentValue tmpdir("TMPDIR", set);
+        EXPECT_EQ(temporaryFolderText(), text) << set;
+    }
+}
+
 TEST(Paths, PrivateFolderIsMadeForThisUserAlone) {
     test::ScratchFolder scratch;
     fs::path folder = privateFolderIn(scratch.path);

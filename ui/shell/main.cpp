@@ -1,35 +1,69 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/script/ScriptRunner.h"
 #include "platform/paths/Paths.h"
-#include "ui/viewport/HeadlessDocument.h"
+#include "proofs/AutoProof.h"
+#include "proofs/Drivers.h"
+#include "proofs/Headless.h"
+#include "proofs/SketchProof.h"
+#include "ui/look/MorvoTheme.h"
+#include "ui/shell/ProgramEntry.h"
+#include "ui/shell/RenderExport.h"
 
-// Stand-in entry until the application shell lands: it runs scripts and says
-// plainly that it cannot open a window yet.
-int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // The first "-Script" with an argument runs, even when that argument
-    // begins with "-"; the runner ends the process.
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-Script") == 0) {
-            // Stores of the application go to a temporary folder so a script
-            // never touches the user's libraries.
-            try {
-                morvo::setApplicationSupportOverride(morvo::temporaryFolder() / "morvo-headless-stores");
-            } catch (const morvo::PathError& error) {
-                std::printf("SCRIPT FAILED: %s\n", error.what());
-                std::fflush(stdout);
-                return 1;
-            }
-            // Script documents draw offscreen; without a device nothing runs,
-            // and the script is not even read.
-            auto headless = morvo::makeHeadlessDocument();
-            morvo::ScriptRunner::runFile(argv[i + 1], headless.document.get());
-        }
+using namespace morvo;
+
+namespace {
+
+[[noreturn]] void runScript(const std::string& path) {
+    // The document comes first: without a device the script is not even read.
+    auto headless = makeHeadlessDocument();
+    ScriptRunner::runFile(path, headless.document.get());
+}
+
+[[noreturn]] void runRenderExport(const std::optional<std::string>& filter) {
+    std::string folder;
+    try {
+        folder = temporaryFolderText();
+    } catch (const PathError& error) {
+        // A refused folder is never listed; the export still ends with 0.
+        std::printf("RENDER-EXPORT EMPTY: %s\n", error.what());
+        endProcess(0);
     }
-    std::printf("Morvo: this build cannot open a window yet.\n");
-    return 1;
+    endProcess(dumpRenders(folder, filter));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Verdict and data lines reach a reading pipe as they are printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    MorvoTheme::registerAppFonts();
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    // Before any driver: what a headless run writes into the application's
+    // data folder must never reach the user's own; settings stay the user's.
+    if (entry::redirectsStores(arguments)) redirectStoresForHeadlessRun();
+
+    const entry::Choice choice = entry::chooseMode(arguments);
+    switch (choice.mode) {
+        case entry::Mode::sketchProof: runSketchProof();
+        case entry::Mode::camProof: runCAMProof();
+        case entry::Mode::assemblyProof: runAssemblyProof();
+        case entry::Mode::doughnut: runDoughnutDemos();
+        case entry::Mode::sketchScene: renderSketchScenes();
+        case entry::Mode::snapshot: renderSnapshots();
+        case entry::Mode::autoProof: runAutoProof();
+        case entry::Mode::uiProof: runUIProof();
+        case entry::Mode::moveProfile: runMoveProfile();
+        case entry::Mode::script: runScript(choice.argument);
+        case entry::Mode::dumpRenders:
+            runRenderExport(choice.hasArgument ? std::optional<std::string>(choice.argument) : std::nullopt);
+        case entry::Mode::application: break;
+    }
+    // The application window comes with the application shell.
+    std::printf("%s\n", entry::kNoWindowLine);
+    endProcess(1);
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The drivers of the headless switches that later work brings. Until a
+// driver exists its switch prints one line naming the mode, for example
+// "CAMPROOF FAILED: not available in this build yet", and ends with status 1:
+// a run that never happened must not read as a success.
+namespace morvo {
+
+// Sets its minimum to 1200, runs the CAM proofs, ends with finishSuite.
+[[noreturn]] void runCAMProof();
+// The assembly and file-life proofs; the summary without a minimum-count check.
+[[noreturn]] void runAssemblyProof();
+// Minimum 10; proves the "Doughnut", "Doughnut Round" and "Mug" demos, then finishSuite.
+[[noreturn]] void runDoughnutDemos();
+// The plan and drawing scenes: "SCENE " lines, then status 0.
+[[noreturn]] void renderSketchScenes();
+// The model snapshots: status 0, or 1 after a failed render check.
+[[noreturn]] void renderSnapshots();
+// The user-interface screenshots ("ui-*.png") for the render export.
+[[noreturn]] void runUIProof();
+// The per-move cost table of the sketch editor; status 0.
+[[noreturn]] void runMoveProfile();
+
+// "<MODE> FAILED: not available in this build yet" and status 1.
+[[noreturn]] void modeNotInThisBuild(const char* mode);
+
+}  // namespace morvo

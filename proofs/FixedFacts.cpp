@@ -1,0 +1,41 @@
+#include "proofs/FixedFacts.h"
+
+#include "proofs/Headless.h"
+
+namespace morvo {
+
+// The sources come with the main window's rail and toast layout and with the
+// viewport's navigation presets: each fact then compares those constants.
+const std::array<FixedFact, 5>& toastFacts() {
+    static const std::array<FixedFact, 5> facts{{
+        {"toast: an opened rail is wider than a collapsed one", nullptr},
+        {"toast: a collapsed rail open on hover pushes the toast past its overhang", nullptr},
+        {"toast: a collapsed rail at rest leaves the toast at the edge", nullptr},
+        {"toast: an expanded rail has taken its room — no overhang to clear", nullptr},
+        {"toast: with the tree showing the toast is already clear of the rail", nullptr},
+    }};
+    return facts;
+}
+
+const std::array<FixedFact, 5>& navigationFacts() {
+    static const std::array<FixedFact, 5> facts{{
+        {"navigation: CAD — a plain scroll pans", nullptr},
+        {"navigation: CAD — shift orbits", nullptr},
+        {"navigation: Modeller — a plain scroll orbits", nullptr},
+        {"navigation: Modeller — shift pans", nullptr},
+        {"navigation: the two presets disagree about the one gesture anybody makes without thinking", nullptr},
+    }};
+    return facts;
+}
+
+void recordFixedFacts(const std::array<FixedFact, 5>& facts) {
+    for (const auto& fact : facts) {
+        const std::optional<bool> holds = fact.holds ? fact.holds() : std::nullopt;
+        if (holds)
+            check(*holds, fact.message);
+        else
+            check(false, std::string(fact.message) + kNotInThisBuild);
+    }
+}
+
+}  // namespace morvo

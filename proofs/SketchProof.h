@@ -1,0 +1,40 @@
+#pragma once
+// "-SketchProof": the whole self-proof of the application in one process —
+// the sample plate and a constrained rectangle, then every suite in order.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace morvo {
+
+class Document;
+
+inline constexpr std::int64_t kSketchProofMinimumChecks = 6600;
+
+// Document verbs the first checks use that come with later work (sample
+// loads, STEP export). Until then each answers that this build cannot do it.
+struct SketchProofVerbs {
+    // Replaces the part with the sample plate, whose sketch the controller
+    // then edits, and rebuilds; a refusal sentence, or none.
+    std::function<std::optional<std::string>(Document&)> loadSamplePlate;
+    // Writes the shape as STEP; the status text ("Exported …" on success).
+    std::function<std::string(Document&, const std::filesystem::path&)> exportSTEP;
+};
+SketchProofVerbs sketchProofVerbs();
+
+inline constexpr const char* kSamplePlateNotBuilt = "Loading the sample plate is not available in this build yet";
+inline constexpr const char* kStepExportNotBuilt = "STEP export is not available in this build yet";
+
+// The sample-plate and constrained-rectangle checks on `document`; they leave
+// "sketch.step" in `folder` when the export works.
+void runSketchProofSteps(Document& document, const SketchProofVerbs& verbs, const std::filesystem::path& folder);
+
+// Every slot in order: linked suites run, unlinked ones are skipped, the fixed
+// facts are recorded in their places. `sketchDocument` goes to the bracket suite.
+void runSuiteSlots(Document* sketchDocument);
+
+[[noreturn]] void runSketchProof();
+
+}  // namespace morvo

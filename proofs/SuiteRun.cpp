@@ -1,0 +1,70 @@
+#include "proofs/SuiteRun.h"
+
+#include "model/document/Document.h"
+#include "platform/paths/Paths.h"
+#include "proofs/Headless.h"
+#include "proofs/SketchProof.h"
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+namespace morvo {
+
+std::vector<SuiteCase> suiteCases(const std::vector<SuiteSlot>& slots) {
+    std::vector<SuiteCase> cases;
+    const auto names = slotCaseNames(slots);
+    std::optional<std::size_t> board;  // index of the board case
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const SuiteSlot& slot = slots[i];
+        if (slot.kind != SlotKind::suite || !slot.run) continue;
+        if (slot.document == SlotDocument::board && board) {
+            cases[*board].slots.push_back(&slot);
+            continue;
+        }
+        const std::string name = slot.document == SlotDocument::board ? "board_suites" : names[i];
+        cases.push_back({subsystemLabel(slot), name, {&slot}});
+        if (slot.document == SlotDocument::board) board = cases.size() - 1;
+    }
+    return cases;
+}
+
+void useFreshFolders() {
+    std::string pattern = temporaryFolderText() + "proof-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no fresh folder can be made in " + pattern);
+    const std::string top = pattern + "/";
+    for (const char* sub : {"tmp", "data", "config"}) std::filesystem::create_directory(top + sub);
+    setenv("TMPDIR", (top + "tmp").c_str(), 1);
+    setenv("XDG_DATA_HOME", (top + "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (top + "config").c_str(), 1);
+    redirectStoresForHeadlessRun();
+}
+
+std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*>& slots) {
+    resetProofHarnessForTests();
+    std::shared_ptr<Document> sketchDocument, boardDocument;
+    for (const SuiteSlot* slot : slots) {
+        if (!slot->run) continue;
+        Document* given = nullptr;
+        if (slot->document == SlotDocument::sketchProof) {
+            if (!sketchDocument) {
+                sketchDocument = makeHeadlessDocument().document;
+                runSketchProofSteps(*sketchDocument, sketchProofVerbs(), headlessTemporaryFolder());
+            }
+            given = sketchDocument.get();
+        } else if (slot->document == SlotDocument::board) {
+            if (!boardDocument) {
+                boardDocument = makeHeadlessDocument().document;
+                boardDocument->rebuildsSynchronously.set(true);
+            }
+            given = boardDocument.get();
+        }
+        slot->run(given);
+    }
+    std::vector<std::string> failed = failures;
+    if (checkCount == 0) failed.push_back("the suite recorded no check");
+    resetProofHarnessForTests();
+    return failed;
+}
+
+}  // namespace morvo

@@ -1,0 +1,46 @@
+#pragma once
+// The proof suites the full self-proof runs, in their fixed order. A suite
+// whose code is not linked into this build yet has no function: the full run
+// skips it (so its minimum count fails until every suite exists) and no test
+// case is registered for it.
+#include <string>
+#include <vector>
+
+namespace morvo {
+
+class Document;
+
+// A suite records its checks through the harness and returns nothing. Only
+// the suites that are handed a document read `given`; it is null otherwise.
+using ProofSuite = void (*)(Document* given);
+
+enum class SlotKind { suite, toastFacts, navigationFacts };
+
+// Which document the driver hands over.
+enum class SlotDocument {
+    none,         // the suite makes its own documents
+    sketchProof,  // the document of the sample-plate and rectangle checks
+    board,        // one fresh document shared by the board suites, in order
+};
+
+struct SuiteSlot {
+    const char* name;  // the prefix of its check messages, where it has one
+    int subsystem;     // the subsystem that owns the suite; 0 for the driver's own facts
+    SlotKind kind;
+    SlotDocument document;
+    ProofSuite run;  // none until the suite is linked
+};
+
+// Every slot in running order; the driver's two groups of fixed facts sit in
+// their places among the suites.
+const std::vector<SuiteSlot>& suiteSlots();
+
+// "s47", or "driver" for the fixed facts.
+std::string subsystemLabel(const SuiteSlot& slot);
+
+// A test-case name for each slot: its name with every character other than a
+// letter or digit turned into "_", and "_2", "_3"… on repeated names of one
+// subsystem, so each slot has its own case.
+std::vector<std::string> slotCaseNames(const std::vector<SuiteSlot>& slots = suiteSlots());
+
+}  // namespace morvo

@@ -1,0 +1,31 @@
+// The proof suites as GoogleTest cases: one per linked suite slot, so the
+// test list grows as suites land. Each case runs its suite in a fresh harness
+// state and fresh folders and fails with the suite's failed messages.
+#include "proofs/SuiteRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SuiteCaseTest : public testing::Test {
+public:
+    explicit SuiteCaseTest(morvo::SuiteCase suiteCase) : case_(std::move(suiteCase)) {}
+    void TestBody() override {
+        morvo::useFreshFolders();
+        for (const auto& failed : morvo::runSlotsInFreshState(case_.slots)) ADD_FAILURE() << failed;
+    }
+
+private:
+    morvo::SuiteCase case_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    for (const auto& suiteCase : morvo::suiteCases()) {
+        testing::RegisterTest(suiteCase.subsystem.c_str(), suiteCase.name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                              [suiteCase]() -> SuiteCaseTest* { return new SuiteCaseTest(suiteCase); });
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,124 @@
+// The program entry as a user or a build script meets it: a process, its
+// standard output and its exit status.
+#include "platform/tests/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+
+using namespace morvo;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the program with TMPDIR and the XDG folders in `home`.
+Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::filesystem::create_directories(home / "tmp");
+        ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(MORVO_EXECUTABLE)};
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(MORVO_EXECUTABLE, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Ran ran;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) ran.out.append(buffer, std::size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ran;
+}
+
+const std::string kNoWindow =
+    "The application window is not available in this build yet — run a script with -Script <file>\n";
+
+}  // namespace
+
+TEST(EntryProcess, withoutAModeSwitchItSaysTheWindowIsNotHereAndEndsWith1) {
+    test::ScratchFolder home;
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"-autoproof"}, {"-Script"}, {"file.morvo"}, {"-SCRIPT", "x"}}) {
+        const Ran ran = run(home, arguments);
+        EXPECT_EQ(ran.out, kNoWindow) << (arguments.empty() ? "" : arguments[0]);
+        EXPECT_EQ(ran.status, 1);
+    }
+}
+
+TEST(EntryProcess, aModeWhoseDriverIsNotBuiltFailsNamingIt) {
+    test::ScratchFolder home;
+    const std::pair<const char*, const char*> modes[] = {
+        {"-CAMProof", "CAMPROOF"},       {"-AssemblyProof", "ASSEMBLYPROOF"}, {"-Doughnut", "DOUGHNUT"},
+        {"-SketchScene", "SKETCHSCENE"}, {"-Snapshot", "SNAPSHOT"},           {"-UIProof", "UIPROOF"},
+        {"-MoveProfile", "MOVEPROFILE"},
+    };
+    for (const auto& [word, name] : modes) {
+        const Ran ran = run(home, {word});
+        EXPECT_EQ(ran.out, std::string(name) + " FAILED: not available in this build yet\n");
+        EXPECT_EQ(ran.status, 1) << word;
+    }
+}
+
+TEST(EntryProcess, scriptsRunTheFirstPathOnlyAndAnUnreadableOneFails) {
+    test::ScratchFolder home;
+    const Ran missing = run(home, {"-Script", "/nonexistent/s.txt"});
+    EXPECT_EQ(missing.out,
+              "SCRIPT FAILED: cannot read /nonexistent/s.txt — a sandboxed app reads its own container; pipe the file "
+              "in with -Script - instead\n");
+    EXPECT_EQ(missing.status, 1);
+
+    std::ofstream(home / "a.txt") << "help\n";
+    std::ofstream(home / "b.txt") << "nonsense-command\n";
+    const Ran first = run(home, {"-Script", (home / "a.txt").string(), "-Script", (home / "b.txt").string()});
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_TRUE(first.out.ends_with("SCRIPT OK\n")) << first.out;
+    EXPECT_EQ(first.out.find("nonsense-command"), std::string::npos);
+}
+
+TEST(EntryProcess, dumpRendersExportsThePicturesOfThePrivateTemporaryFolder) {
+    test::ScratchFolder home;
+    const Ran empty = run(home, {"-DumpRenders"});
+    EXPECT_EQ(empty.out, "RENDER-EXPORT EMPTY: no .png in " + (home / "tmp").string() + "/ — run -UIProof first\n");
+    EXPECT_EQ(empty.status, 0);
+
+    std::ofstream(home / "tmp" / "ui-home-walk.png") << "walk";
+    std::ofstream(home / "tmp" / "ui-home-night.png") << "night!";
+    std::ofstream(home / "tmp" / "x.PNG") << "upper";
+    const Ran dumped = run(home, {"-DumpRenders", "home"});
+    EXPECT_EQ(dumped.out, "RENDER ui-home-night.png bmlnaHQh\nRENDER ui-home-walk.png d2Fsaw==\nRENDER-EXPORT OK: 2\n");
+    EXPECT_EQ(dumped.status, 0);
+}
+
+TEST(EntryProcess, autoProofPrintsOneLineAndTheSketchProofRunsAloneWithItsVerdict) {
+    test::ScratchFolder home;
+    const Ran auto_ = run(home, {"-AutoProof"});
+    EXPECT_TRUE(std::regex_match(
+        auto_.out, std::regex("AUTOPROOF OK: [0-9]+ faces · [0-9]+ triangles · STEP [0-9]+\\.[0-9] KB · [0-9]+ ms\n")))
+        << auto_.out;
+    EXPECT_EQ(auto_.status, 0);
+
+    const Ran sketch = run(home, {"-SketchProof", "-CAMProof"});
+    EXPECT_TRUE(sketch.out.substr(0, sketch.out.find('\n')).ends_with("the sample plate sketch solves")) << sketch.out;
+    EXPECT_EQ(sketch.out.find("CAMPROOF"), std::string::npos);
+    EXPECT_NE(sketch.out.find("FAIL  the suite ran at least 6600 checks (got "), std::string::npos) << sketch.out;
+    EXPECT_EQ(sketch.status, 1);
+}
