@@ -1,12 +1,10 @@
 #include "ui/shell/RenderExport.h"
 
 #include "platform/files/Files.h"
-
-#include <glib.h>
+#include "platform/text/Base64.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 namespace morvo {
@@ -48,9 +46,7 @@ int dumpRenders(const std::string& folderText, const std::optional<std::string>&
             std::fprintf(out, "RENDER-EXPORT SKIP %s: unreadable\n", name.c_str());
             continue;
         }
-        std::unique_ptr<gchar, decltype(&g_free)> text(
-            g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), &g_free);
-        std::fprintf(out, "RENDER %s %s\n", name.c_str(), text.get());
+        std::fprintf(out, "RENDER %s %s\n", name.c_str(), base64Encode(bytes).c_str());
     }
     std::fprintf(out, "RENDER-EXPORT OK: %zu\n", names.size());
     return 0;
