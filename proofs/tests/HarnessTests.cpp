@@ -1,5 +1,6 @@
 #include "proofs/Headless.h"
 #include "proofs/SuiteRun.h"
+#include "proofs/tests/ProofTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ protected:
 
     template <class Run>
     std::string printed(Run run) {
-        testing::internal::CaptureStdout();
-        run();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return test::printedBy(run);
     }
 };
 
