@@ -187,10 +187,7 @@ void Document::holesFromPendingSketch(const std::string& size, HoleStyle style) 
 
 void Document::setPartMaterial(std::optional<std::string> materialId) {
     if (part_->partMaterialId.get() == materialId) return;
-    if (!pushUndoStep()) {
-        errorMessage.set(kUndoNotBuilt);
-        return;
-    }
+    pushUndoStep();
     part_->partMaterialId.set(std::move(materialId));
     appliedKey.set(std::nullopt);  // so the next result is applied in full
     rebuild();
@@ -199,16 +196,6 @@ void Document::setPartMaterial(std::optional<std::string> materialId) {
 void Document::noteGridStep(double step) {
     lastGridStep.set(step);
     if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
-}
-
-bool Document::pushUndoStep() {
-    if (!hooks.pushUndoStep) return false;
-    hooks.pushUndoStep(*this);
-    return true;
-}
-
-void Document::dropLastUndoStep() {
-    if (hooks.dropLastUndoStep) hooks.dropLastUndoStep(*this);
 }
 
 void Document::rebuild() {

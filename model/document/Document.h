@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
 #include "model/document/ObservedProperty.h"
+#include "model/persistence/DocumentFile.h"
 #include "model/replay/GenerationBox.h"
 #include "model/replay/ReplayStep.h"
 #include "platform/json/Json.h"
@@ -37,8 +39,14 @@ namespace morvo {
 class PackagePresenter;
 class PartModel;
 
+// Content a snapshot holds that this build cannot show; nothing was changed.
+struct DocumentContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+inline constexpr const char* kLegacyDrawingNotConverted =
+    "This file holds an older drawing, which this build cannot convert yet";
+
 // The sentences of the seams this build has not filled yet.
-inline constexpr const char* kUndoNotBuilt = "Undo is not available in this build yet";
 inline constexpr const char* kRebuildNotBuilt = "Rebuilding is not available in this build yet";
 inline constexpr const char* kGuidesNotBuilt = "Guides are not available in this build yet";
 inline constexpr const char* kHolesFromSketchNotBuilt = "Holes from a sketch are not available in this build yet";
@@ -169,8 +177,6 @@ public:
     // this build cannot do it yet, or does nothing where nothing exists for
     // it to act on.
     struct Hooks {
-        std::function<void(Document&)> pushUndoStep;
-        std::function<void(Document&)> dropLastUndoStep;
         std::function<void(Document&)> rebuild;
         std::function<void(Document&)> updateOverlay;
         std::function<void(Document&)> updateSimulationStock;
@@ -179,6 +185,12 @@ public:
         std::function<void(Document&, double step)> gridStepReport;
         std::function<std::vector<GuideStep>()> firstJobGuideSteps;
         std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
+        // Whether a drawing sheet holds a model view; none counts as no.
+        std::function<bool(const Document&)> hasSheetViews;
+        std::function<void(Document&)> refreshEditableParameters;
+        // The indices of the bodies the part hides, in the body structure of
+        // the current shape; none while bodies cannot be told apart.
+        std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
     };
 
     // A document for the window's renderer, with every field at its default
@@ -436,8 +448,8 @@ public:
     ObservedProperty<std::string> draftId;
     ObservedProperty<std::optional<std::string>> draftName;
     ObservedProperty<std::optional<Clock::time_point>> lastSavedAt;
-    ObservedProperty<std::vector<Json>> undoStack;
-    ObservedProperty<std::vector<Json>> redoStack;
+    ObservedProperty<std::vector<DocumentFile>> undoStack;  // oldest first
+    ObservedProperty<std::vector<DocumentFile>> redoStack;
     ObservedProperty<bool> dirtyBeforeLastStep{false};
     ObservedProperty<std::optional<Json>> lastCheckpointFile;
     ObservedProperty<bool> suppressAutoCheckpoint{false};
@@ -502,8 +514,6 @@ public:
     std::optional<std::string> holeSizeSignature(const Feature& feature) const;
 
     // ---- seams filled by later subsystems (see Hooks)
-    bool pushUndoStep();
-    void dropLastUndoStep();
     void rebuild();
     void updateOverlay();
     void updateSimulationStock();
@@ -540,7 +550,68 @@ public:
     // The name made from what the board, plan or part holds.
     std::optional<std::string> contentName() const;
 
+    // ---- undo, snapshot and selection
+    // What survives applying a snapshot where it still makes sense.
+    struct ViewState {
+        Mode mode = Mode::modeling;
+        std::optional<std::int64_t> sketchId;  // only while sketching
+        SketchTool tool = SketchTool::select;
+    };
+    static constexpr std::size_t undoLimit = 64;
+    // Records the present as an undo step, before an edit.
+    void pushUndoStep();
+    void undo();
+    void redo();
+    // Forgets the newest step without applying it, for an edit that did not
+    // happen; the redo history that step cleared comes back.
+    void dropLastUndoStep();
+    // Empties both stacks; a given snapshot becomes the only undo step.
+    void replaceUndoHistory(std::optional<DocumentFile> snapshot);
+    ViewState captureViewState() const;
+    void restoreViewState(const ViewState& state);
+    // Unsaved unless a fresh snapshot has the digest taken at the last save.
+    void refreshUnsavedState();
+    // The document's content as one value; changes nothing.
+    DocumentFile makeDocumentFile() const;
+    // Shows the given content and rebuilds. Throws DocumentContentError,
+    // changing nothing, for content this build cannot take.
+    void applyDocumentFile(const DocumentFile& file);
+    bool hasSheetViews() const;
+    // The sketch the user means when none is named: the newest active sketch
+    // that no extrude or revolve uses yet, else the newest active sketch.
+    std::shared_ptr<Sketch> pendingSketch() const;
+
+    // Face and edge selection by persistent name.
+    void selectFace(std::int64_t faceId, bool extending);
+    void selectEdge(std::int64_t edgeId, bool extending);
+    // Drops names the shape lacks and faces on hidden bodies, and hands the
+    // rest to the renderer; without a shape the names are kept.
+    void pruneSelection();
+    void clearSelection();
+    // No active or companion parameter, no grip, no drag.
+    void clearEditableParameters();
+    // Recomputes the direct-edit parameters of the selection.
+    void refreshEditableParameters();
+    // Puts the armed hole tool down with its ghost.
+    void disarmHole();
+
+    // Makes this document an empty part in the modelling workspace, keeping
+    // the window's renderer and controller, the file identity, the undo
+    // history and the part's variables.
+    void resetToEmpty();
+
 private:
+    // The redo history the newest undo step cleared, so that dropping the
+    // step puts it back.
+    std::optional<std::vector<DocumentFile>> redoClearedByLastStep_;
+    // Applies the newest snapshot of one stack, keeping the present on the other.
+    void stepThroughHistory(ObservedProperty<std::vector<DocumentFile>>& from,
+                            ObservedProperty<std::vector<DocumentFile>>& to);
+    // A pick by kernel id: the name lists of the picked kind and of the other.
+    void pickByName(std::optional<std::string> name, bool extending,
+                    ObservedProperty<std::vector<std::string>>& picked,
+                    ObservedProperty<std::vector<std::string>>& other);
+
     explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);
     void wire();
     static std::array<float, 16> identityMatrix();

@@ -29,6 +29,18 @@ void HeadlessRenderer::setSectionPlane(std::optional<std::array<float, 4>> plane
     if (redraw) redraw();
 }
 
+OrbitView DocumentRenderer::camera() const { return camera_ ? *camera_ : OrbitView{}; }
+
+void DocumentRenderer::setCamera(const OrbitView& view) {
+    camera_ = std::make_shared<OrbitView>(view);
+    if (redraw) redraw();
+}
+
+void AutoSaver::noteChange() {
+    needsWrite = true;
+    if (!firstPending) firstPending = Clock::now();
+}
+
 std::shared_ptr<DocumentRenderer> HeadlessRenderer::makeOffscreen() const {
     return std::make_shared<HeadlessRenderer>();
 }

@@ -38,7 +38,7 @@ struct MassProperties {
     double surfaceArea = 0;
     MKVec3 centreOfMass;
     MKVec3 principalMoments;
-    std::array<MKVec3, 3> principalAxes{};
+    std::vector<MKVec3> principalAxes;  // paired with the moments; empty when unknown
     bool operator==(const MassProperties&) const = default;
 };
 
@@ -66,10 +66,14 @@ struct CameraBookmark {
     bool operator==(const CameraBookmark&) const = default;
 };
 
+// The sketch editor's tools; `select` is the plain selection tool.
+enum class SketchTool { select, line, rectangle, circle, ellipse, arc, point, polygon, slot, spline, text, trim, dimension };
+
 // The sketch editor's controller, as far as the document drives it.
 class SketchController {
 public:
     ObservedProperty<std::shared_ptr<Sketch>> sketch;  // same object: no notification
+    ObservedProperty<SketchTool> tool{SketchTool::select};
     ObservedProperty<std::vector<Vec2>> pickedRegionSeeds;
     ObservedProperty<double> gridSpacing{5.0};
     ObservedProperty<bool> gridSpacingFollowsZoom{true};
@@ -164,6 +168,9 @@ struct AutoSaver {
     std::optional<Clock::time_point> firstPending;
     std::optional<DelayedTask> work;
     std::function<bool()> writer;
+    // The document's content changed: a write is due. Scheduling the write
+    // comes with the autosave itself.
+    void noteChange();
 };
 
 // Move Body in hand, and a body being dragged.

@@ -16,6 +16,8 @@
 
 namespace morvo {
 
+struct OrbitView;
+
 class DocumentRenderer {
 public:
     enum class Style { solid, massing, wireframe };
@@ -68,6 +70,14 @@ public:
     // A second renderer on the same device, for offscreen work; none when
     // the device cannot make one.
     virtual std::shared_ptr<DocumentRenderer> makeOffscreen() const = 0;
+
+    // The camera the viewport shows. Setting it lets the viewport react as it
+    // does to any camera move.
+    virtual OrbitView camera() const;
+    virtual void setCamera(const OrbitView& view);
+
+private:
+    std::shared_ptr<OrbitView> camera_;
 };
 
 // A renderer for documents that no window shows: it keeps what it is given

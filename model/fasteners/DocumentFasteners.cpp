@@ -63,7 +63,7 @@ void Document::adoptFastenerSize(std::string_view name) {
 std::optional<std::string> Document::addFastenerSize(FastenerSize size) {
     size.name = trimmedSizeName(size.name);
     if (auto problem = size.validationProblem(fastenerSizeNames())) return problem;
-    if (!pushUndoStep()) return kUndoNotBuilt;
+    pushUndoStep();
     // No rebuild: no hole uses a new size yet.
     customFastenerSizes.edit([&](auto& list) { list.push_back(std::move(size)); });
     return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<std::string> Document::replaceFastenerSize(std::string_view oldNam
     auto taken = fastenerSizeNames();
     std::erase(taken, oldName);
     if (auto problem = edited.validationProblem(taken)) return problem;
-    if (!pushUndoStep()) return kUndoNotBuilt;
+    pushUndoStep();
 
     std::string newName = edited.name;
     customFastenerSizes.edit([&](auto& list) { list[index] = std::move(edited); });
@@ -104,7 +104,7 @@ std::optional<std::string> Document::deleteFastenerSize(std::string_view nameVie
     if (holes > 0)
         return std::to_string(holes) + (holes == 1 ? " hole still uses" : " holes still use") + " “" + name + "”";
     if (!hasSizeNamed(customFastenerSizes.get(), name)) return std::nullopt;
-    if (!pushUndoStep()) return kUndoNotBuilt;
+    pushUndoStep();
     auto list = customFastenerSizes.get();
     std::erase_if(list, [&](const auto& s) { return s.name == name; });
     customFastenerSizes.set(std::move(list));

@@ -1,5 +1,7 @@
 #include "ui/viewport/DocumentRendererAdapter.h"
 
+#include "model/document/DocumentHolders.h"
+
 #include <stdexcept>
 
 namespace morvo {
@@ -110,6 +112,21 @@ std::shared_ptr<DocumentRenderer> DocumentRendererAdapter::makeOffscreen() const
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+OrbitView DocumentRendererAdapter::camera() const {
+    const OrbitCamera& c = viewport_->camera;
+    return {{c.target.x, c.target.y, c.target.z}, c.distance, c.azimuth, c.elevation};
+}
+
+void DocumentRendererAdapter::setCamera(const OrbitView& view) {
+    OrbitCamera& c = viewport_->camera;
+    c.target = {static_cast<float>(view.target.x), static_cast<float>(view.target.y),
+                static_cast<float>(view.target.z)};
+    c.distance = static_cast<float>(view.distance);
+    c.azimuth = static_cast<float>(view.azimuth);
+    c.elevation = static_cast<float>(view.elevation);
+    viewport_->cameraDidChange();
 }
 
 } // namespace morvo

@@ -11,23 +11,14 @@ namespace morvo {
 
 namespace {
 
-// Records how often each seam was called, and keeps undo steps on the
-// document's own stack the way the undo history will.
+// Records how often each seam was called.
 struct Calls {
-    int undoPushes = 0, undoDrops = 0, rebuilds = 0, overlays = 0, stockRefreshes = 0;
+    int rebuilds = 0, overlays = 0, stockRefreshes = 0;
     std::vector<std::pair<Document::Mode, Document::Mode>> workspaceEffects;  // previous, current
 };
 
 Document::Hooks countingHooks(Calls& calls) {
     Document::Hooks hooks;
-    hooks.pushUndoStep = [&](Document& d) {
-        ++calls.undoPushes;
-        d.undoStack.edit([](auto& stack) { stack.push_back(Json::object()); });
-    };
-    hooks.dropLastUndoStep = [&](Document& d) {
-        ++calls.undoDrops;
-        d.undoStack.edit([](auto& stack) { stack.pop_back(); });
-    };
     hooks.rebuild = [&](Document&) { ++calls.rebuilds; };
     hooks.updateOverlay = [&](Document&) { ++calls.overlays; };
     hooks.updateSimulationStock = [&](Document&) { ++calls.stockRefreshes; };
@@ -292,27 +283,18 @@ TEST(Document, SettingTheMaterialRecordsUndoAndRebuildsOnlyOnAChange) {
     auto doc = Document::make(nullptr, countingHooks(calls));
     doc->appliedKey.set("F1");
     doc->setPartMaterial(std::nullopt);
-    EXPECT_EQ(calls.undoPushes, 0);
+    EXPECT_EQ(doc->undoStack->size(), 0u);
     EXPECT_EQ(calls.rebuilds, 0);
 
     doc->setPartMaterial("petg");
     EXPECT_EQ(doc->part().partMaterialId.get(), "petg");
-    EXPECT_EQ(calls.undoPushes, 1);
+    EXPECT_EQ(doc->undoStack->size(), 1u);
     EXPECT_EQ(calls.rebuilds, 1);
     EXPECT_FALSE(doc->appliedKey->has_value());
 
     doc->setPartMaterial("petg");
-    EXPECT_EQ(calls.undoPushes, 1);
+    EXPECT_EQ(doc->undoStack->size(), 1u);
     EXPECT_EQ(calls.rebuilds, 1);
-}
-
-TEST(Document, WithoutUndoTheMaterialChangeIsRefused) {
-    auto doc = Document::make(nullptr);
-    doc->appliedKey.set("F1");
-    doc->setPartMaterial("pla");
-    EXPECT_FALSE(doc->part().partMaterialId->has_value());
-    EXPECT_EQ(doc->appliedKey.get(), "F1");
-    EXPECT_EQ(doc->errorMessage.get(), kUndoNotBuilt);
 }
 
 TEST(Document, ARefusedSketchEditLeavesNoUndoStep) {

@@ -41,21 +41,19 @@ std::vector<std::string> titles(const std::vector<FastenerSizeGroup>& groups) {
 }
 
 struct DocumentFasteners : ::testing::Test {
-    int undoSteps = 0, rebuilds = 0;
+    int rebuilds = 0;
     std::shared_ptr<FastenerLibrary> library = std::make_shared<FastenerLibrary>();
     std::shared_ptr<Document> doc = make(true);
 
-    // With the undo and rebuild seams filled by counters, or left empty.
-    std::shared_ptr<Document> make(bool withHistory) {
+    // With the rebuild seam filled by a counter, or left empty.
+    std::shared_ptr<Document> make(bool withRebuild) {
         Document::Hooks hooks;
-        if (withHistory) {
-            hooks.pushUndoStep = [this](Document&) { ++undoSteps; };
-            hooks.rebuild = [this](Document&) { ++rebuilds; };
-        }
+        if (withRebuild) hooks.rebuild = [this](Document&) { ++rebuilds; };
         auto d = Document::make(nullptr, std::move(hooks));
         d->fastenerLibrary.set(library);
         return d;
     }
+    int undoSteps() const { return static_cast<int>(doc->undoStack->size()); }
 };
 
 }  // namespace
@@ -102,14 +100,14 @@ TEST_F(DocumentFasteners, AddingValidatesAgainstEveryKnownName) {
     EXPECT_EQ(doc->addFastenerSize(named("M3")), "“M3” is already a size");
     EXPECT_EQ(doc->addFastenerSize(named("Lib ")), "“Lib” is already a size");
     EXPECT_EQ(doc->addFastenerSize(named("Bad", 2)), "Clearance must be at least the thread, normal at least close");
-    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(undoSteps(), 0);
 
     EXPECT_EQ(doc->addFastenerSize(named("\tMine ")), std::nullopt);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(rebuilds, 0);  // no hole uses it yet
     EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
     EXPECT_EQ(doc->addFastenerSize(named("Mine")), "“Mine” is already a size");
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoSteps(), 1);
 
     // The library does not know the document's names.
     EXPECT_EQ(library->add(named("Mine", 4)), std::nullopt);
@@ -128,11 +126,11 @@ TEST_F(DocumentFasteners, DeletingIsRefusedWhileHolesUseTheSize) {
     doc->part().features.edit([](auto& list) { list.push_back(hole(5, "M3")); });
     EXPECT_EQ(doc->deleteFastenerSize("M3"), "1 hole still uses “M3”");
     EXPECT_EQ(doc->deleteFastenerSize("Nobody's"), std::nullopt);
-    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(doc->customFastenerSizes->size(), 3u);
 
     EXPECT_EQ(doc->deleteFastenerSize("Free"), std::nullopt);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(rebuilds, 0);
     EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Used"), named("Once")}));
     EXPECT_EQ(doc->part().features->size(), 5u);  // holes are never removed here
@@ -150,16 +148,16 @@ TEST_F(DocumentFasteners, ReplacingRenamesItsHolesAndRebuilds) {
     EXPECT_EQ(doc->replaceFastenerSize("Old", named("Kept")), "“Kept” is already a size");
     EXPECT_EQ(doc->replaceFastenerSize("Old", named("Old", 3.3)),
               "Clearance must be at least the thread, normal at least close");
-    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(rebuilds, 0);
 
     EXPECT_EQ(doc->replaceFastenerSize("Old", named("Old", 5)), std::nullopt);  // same name, wider bore
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(doc->fastenerSize("Old"), named("Old", 5));
 
     EXPECT_EQ(doc->replaceFastenerSize(doc->customFastenerSizes.get()[0].name, named(" New ", 5)), std::nullopt);
-    EXPECT_EQ(undoSteps, 2);
+    EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(rebuilds, 2);
     EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("New", 5), named("Kept")}));
     const auto& features = doc->part().features.get();
@@ -177,7 +175,7 @@ TEST_F(DocumentFasteners, AdoptingCopiesOnlyLibrarySizesOnce) {
     doc->adoptFastenerSize("Lib");
     doc->adoptFastenerSize("Lib");
     EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Lib")}));
-    EXPECT_EQ(undoSteps, 0);  // the hole verb's own step carries it
+    EXPECT_EQ(undoSteps(), 0);  // the hole verb's own step carries it
 
     // The document keeps its copy when the library loses the size, and the
     // copy survives its saved form.
@@ -187,19 +185,13 @@ TEST_F(DocumentFasteners, AdoptingCopiesOnlyLibrarySizesOnce) {
     EXPECT_EQ(fastenerSizesFromJson(saved), doc->customFastenerSizes.get());
 }
 
-TEST_F(DocumentFasteners, WithoutUndoTheVerbsRefuseAndChangeNothing) {
-    auto bare = make(false);
-    bare->customFastenerSizes.set({named("Mine")});
-    bare->part().features.set({hole(1, "Mine")});
-
-    EXPECT_EQ(bare->addFastenerSize(named("Another")), kUndoNotBuilt);
-    EXPECT_EQ(bare->replaceFastenerSize("Mine", named("Renamed")), kUndoNotBuilt);
-    bare->part().features.set({});
-    EXPECT_EQ(bare->deleteFastenerSize("Mine"), kUndoNotBuilt);
-
-    EXPECT_EQ(bare->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
-    // Refusals that need no history still come first.
-    EXPECT_EQ(bare->addFastenerSize(named("M3")), "“M3” is already a size");
+TEST_F(DocumentFasteners, ARefusedSizeVerbLeavesNoUndoStep) {
+    doc->customFastenerSizes.set({named("Mine")});
+    doc->part().features.set({hole(1, "Mine")});
+    EXPECT_EQ(doc->addFastenerSize(named("M3")), "“M3” is already a size");
+    EXPECT_NE(doc->deleteFastenerSize("Mine"), std::nullopt);
+    EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
+    EXPECT_EQ(undoSteps(), 0);
 }
 
 TEST_F(DocumentFasteners, SignatureFollowsTheNumbersOfAResolvedHoleSize) {

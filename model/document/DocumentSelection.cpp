@@ -1,0 +1,112 @@
+// Faces and edges are selected by persistent name, never by kernel id: ids
+// belong to one shape object, names to the feature history, so a selection
+// outlives rebuilds. Every pick and every new shape prunes it.
+#include "model/document/Document.h"
+
+#include <algorithm>
+
+#include "kernel/MKShape.h"
+#include "model/sketch/PartModel.h"
+
+namespace morvo {
+
+void Document::pickByName(std::optional<std::string> name, bool extending,
+                          ObservedProperty<std::vector<std::string>>& picked,
+                          ObservedProperty<std::vector<std::string>>& other) {
+    if (name) {
+        treeParameterFeatureId.set(std::nullopt);
+        other.set({});
+        if (extending) {
+            // A second pick of a selected item deselects it.
+            std::vector<std::string> names = picked.get();
+            auto found = std::find(names.begin(), names.end(), *name);
+            if (found != names.end()) {
+                names.erase(found);
+            } else {
+                names.push_back(*name);
+            }
+            picked.set(std::move(names));
+        } else {
+            picked.set({*name});
+        }
+        pruneSelection();
+    }
+    refreshEditableParameters();
+}
+
+void Document::selectFace(std::int64_t faceId, bool extending) {
+    std::optional<std::string> name = shape() ? shape()->nameForFaceId(faceId) : std::nullopt;
+    pickByName(std::move(name), extending, selectedFaceNames, selectedEdgeNames);
+}
+
+void Document::selectEdge(std::int64_t edgeId, bool extending) {
+    std::optional<std::string> name = shape() ? shape()->nameForEdgeId(edgeId) : std::nullopt;
+    pickByName(std::move(name), extending, selectedEdgeNames, selectedFaceNames);
+}
+
+void Document::pruneSelection() {
+    const MKShapeRef& current = shape();
+    if (!current) {
+        // A rebuild that briefly has no solid keeps the names.
+        renderer_->selectedFaceIds.clear();
+        renderer_->selectedEdgeIds.clear();
+        return;
+    }
+    std::vector<std::string> faces;
+    for (const auto& name : selectedFaceNames.get()) {
+        if (current->faceIdForName(name) != 0) faces.push_back(name);
+    }
+    if (!part_->hiddenBodies->empty() && bodyStructureCache && hooks.hiddenBodyIndices) {
+        if (auto hidden = hooks.hiddenBodyIndices(*this)) {
+            const auto& lumps = bodyStructureCache->faceLumps;
+            std::erase_if(faces, [&](const std::string& name) {
+                std::int64_t id = current->faceIdForName(name);
+                if (id < 1 || id > static_cast<std::int64_t>(lumps.size())) return false;
+                return hidden->count(lumps[static_cast<std::size_t>(id - 1)]) > 0;
+            });
+        }
+    }
+    std::vector<std::string> edges;
+    for (const auto& name : selectedEdgeNames.get()) {
+        if (current->edgeIdForName(name) != 0) edges.push_back(name);
+    }
+    selectedFaceNames.set(std::move(faces));
+    selectedEdgeNames.set(std::move(edges));
+
+    renderer_->selectedFaceIds.clear();
+    for (const auto& name : selectedFaceNames.get()) renderer_->selectedFaceIds.insert(current->faceIdForName(name));
+    renderer_->selectedEdgeIds.clear();
+    for (const auto& name : selectedEdgeNames.get()) renderer_->selectedEdgeIds.insert(current->edgeIdForName(name));
+}
+
+void Document::clearSelection() {
+    treeParameterFeatureId.set(std::nullopt);
+    selectedFaceNames.edit([](auto& names) { names.clear(); });
+    selectedEdgeNames.edit([](auto& names) { names.clear(); });
+    pruneSelection();
+    clearEditableParameters();
+}
+
+void Document::clearEditableParameters() {
+    activeParameter.set(std::nullopt);
+    companionParameters.set({});
+    renderer_->grip.reset();
+    renderer_->movedFaceIds.clear();
+    renderer_->gripDragOrigin.reset();
+    isDraggingParameter.set(false);
+}
+
+void Document::refreshEditableParameters() {
+    if (hooks.refreshEditableParameters) hooks.refreshEditableParameters(*this);
+}
+
+void Document::disarmHole() {
+    if (!armedHole->has_value()) return;
+    armedHole.set(std::nullopt);
+    holeGhost.set({});
+    holeGhostTarget.set(std::nullopt);
+    holeGhostDimensions.set({});
+    holeGhostAngle.set(std::nullopt);
+}
+
+}  // namespace morvo

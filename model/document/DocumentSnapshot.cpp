@@ -1,0 +1,205 @@
+// The document's content as one DocumentFile value and back. Undo steps,
+// saves, autosave copies and checkpoints all go through this pair, and the
+// unsaved-changes digest is taken over a fresh snapshot, so two snapshots of
+// an unchanged document are equal value for value.
+#include "model/document/Document.h"
+
+#include <array>
+#include <string_view>
+
+#include "kernel/MKKernel.h"
+#include "model/sketch/PartModel.h"
+#include "model/sketch/Sketch.h"
+
+namespace morvo {
+
+namespace {
+
+constexpr std::string_view kMillimetres = "millimetres";
+// The stored names of the length units, as their owner writes them.
+constexpr std::array<std::string_view, 5> kLengthUnitNames{"millimetres", "centimetres", "metres", "inches",
+                                                           "feetInches"};
+
+bool isLengthUnitName(const std::string& name) {
+    for (auto known : kLengthUnitNames) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+std::string lengthUnitOf(const DocumentFile& file) {
+    if (file.lengthUnit && isLengthUnitName(*file.lengthUnit)) return *file.lengthUnit;
+    if (file.drawing && file.drawing->is_object()) {
+        auto imperial = file.drawing->find("imperialStored");
+        if (imperial != file.drawing->end() && imperial->is_boolean() && imperial->get<bool>()) return "inches";
+    }
+    return std::string(kMillimetres);
+}
+
+template <class Map>
+std::optional<Map> unlessEmpty(const Map& map) {
+    if (map.empty()) return std::nullopt;
+    return map;
+}
+
+// Installs a whole history: back in the modelling workspace with the tools
+// put down, the controller on the first sketch or a placeholder outside the
+// model. No undo step, no rebuild.
+void installPartContent(Document& document, std::vector<std::shared_ptr<Sketch>> sketches,
+                        std::vector<Feature> features, std::int64_t nextSketchId, std::int64_t nextFeatureId,
+                        std::optional<std::int64_t> rollbackIndex) {
+    document.switchMode(Document::Mode::modeling);
+    document.previewSuppressed.set({});
+    document.disarmHole();
+    document.armedText.set(std::nullopt);
+    document.armedLattice.set(std::nullopt);
+    document.renderer().dimSolid = false;
+    PartModel& part = document.part();
+    std::shared_ptr<Sketch> first =
+        sketches.empty() ? std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)) : sketches.front();
+    part.sketches.set(std::move(sketches));
+    part.features.edit([&](std::vector<Feature>& list) { list = std::move(features); });
+    part.nextSketchId.set(nextSketchId);
+    part.nextFeatureId.set(nextFeatureId);
+    part.rollbackIndex.set(rollbackIndex);
+    document.controller().sketch.set(std::move(first));
+}
+
+}  // namespace
+
+DocumentFile Document::makeDocumentFile() const {
+    const PartModel& model = *part_;
+    DocumentFile file;
+    file.version = 3;
+    file.namingVersion = DocumentFile::namingScheme;
+    file.occtVersion = MKKernel::occtVersion();
+    for (const auto& sketch : model.sketches.get()) {
+        if (sketch) file.sketches.push_back(DocumentFile::SketchFile::fromSketch(*sketch));
+    }
+    for (const auto& feature : model.features.get()) file.features.push_back(DocumentFile::FeatureFile::fromFeature(feature));
+    file.nextSketchId = static_cast<int>(model.nextSketchId.get());
+    file.nextFeatureId = static_cast<int>(model.nextFeatureId.get());
+    file.rollbackIndex = model.rollbackIndex.get();
+    file.partMaterial = model.partMaterialId.get();
+    if (lengthUnit.get() != kMillimetres) file.lengthUnit = lengthUnit.get();
+    if (!cameraBookmarks->empty()) {
+        auto& marks = file.cameraBookmarks.emplace();
+        for (const auto& mark : cameraBookmarks.get()) {
+            marks.push_back({mark.slot, mark.view.target.x, mark.view.target.y, mark.view.target.z,
+                             mark.view.distance, mark.view.azimuth, mark.view.elevation});
+        }
+    }
+    if (!model.variables->empty()) {
+        auto& variables = file.variables.emplace();
+        for (const auto& variable : model.variables.get()) variables.push_back({variable.name, variable.value});
+    }
+    file.plan = plan.get();
+    file.board = board.get();
+    if (!customFastenerSizes->empty()) {
+        auto& sizes = file.customFastenerSizes.emplace();
+        for (const auto& size : customFastenerSizes.get()) sizes.push_back(toJson(size));
+    }
+    // Without a sheet set the key stays out; reading it back means "no
+    // sheet set", so nothing is lost.
+    file.sheetSet = sheetSet.get();
+    file.enclosure = enclosureSource.get();
+    file.bodyColours = unlessEmpty(model.bodyColours.get());
+    file.layerChanges = unlessEmpty(layerChanges.get());
+    file.bodyNames = unlessEmpty(model.bodyNames.get());
+    if (!model.hiddenBodies->empty()) {
+        // A std::set of text is already in plain byte order.
+        file.hiddenBodies.emplace(model.hiddenBodies->begin(), model.hiddenBodies->end());
+    }
+    file.assembly = assembly.get();
+    return file;
+}
+
+void Document::applyDocumentFile(const DocumentFile& file) {
+    // Everything that can refuse is worked out before anything changes.
+    if (file.drawing && !file.sheetSet) throw DocumentContentError(kLegacyDrawingNotConverted);
+    std::vector<std::shared_ptr<Sketch>> sketches;
+    sketches.reserve(file.sketches.size());
+    for (const auto& record : file.sketches) sketches.push_back(record.makeSketch());
+    std::vector<Feature> features;
+    features.reserve(file.features.size());
+    for (const auto& record : file.features) {
+        if (auto feature = record.makeFeature()) features.push_back(std::move(*feature));
+    }
+    std::vector<FastenerSize> sizes;
+    if (file.customFastenerSizes) {
+        for (const auto& size : *file.customFastenerSizes) sizes.push_back(fastenerSizeFromJson(size));
+    }
+    std::vector<PartVariable> variables;
+    if (file.variables) {
+        for (const auto& variable : *file.variables) variables.push_back({variable.name, variable.value});
+    }
+    std::vector<CameraBookmark> bookmarks;
+    if (file.cameraBookmarks) {
+        for (const auto& mark : *file.cameraBookmarks) {
+            bookmarks.push_back({static_cast<int>(mark.slot),
+                                 {{mark.targetX, mark.targetY, mark.targetZ}, mark.distance, mark.azimuth, mark.elevation}});
+        }
+    }
+
+    // Until the replay cache has its own verb, emptying it here makes the
+    // next rebuild replay every step.
+    replayCache.set({});
+    appliedKey.set(std::nullopt);
+    clearSelection();
+    installPartContent(*this, std::move(sketches), std::move(features), file.nextSketchId, file.nextFeatureId,
+                       file.rollbackIndex);
+    PartModel& model = *part_;
+    model.variables.set(std::move(variables));
+    model.bodyColours.set(file.bodyColours.value_or(std::map<std::string, std::string>{}));
+    model.bodyNames.set(file.bodyNames.value_or(std::map<std::string, std::string>{}));
+    model.hiddenBodies.set(file.hiddenBodies ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
+                                             : std::set<std::string>{});
+    layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
+    cameraBookmarks.set(std::move(bookmarks));
+    model.partMaterialId.set(file.partMaterial);
+    lengthUnit.set(lengthUnitOf(file));
+    plan.set(file.plan);
+    board.set(file.board);
+    enclosureSource.set(file.enclosure);
+    customFastenerSizes.set(std::move(sizes));
+    sheetSet.set(file.sheetSet);
+    sheetVersionStorage.set(sheetVersionStorage.get() + 1);
+    sheetSelectionStorage.set({});
+    planPick.set({});
+    planSelection.set({});
+    if (hasPlan()) setMode(Mode::plan);
+    if (hasBoard()) {
+        setMode(Mode::board);
+        boardPick.set({});
+        boardSelection.set({});
+    }
+    assembly.set(file.assembly);
+    occurrenceProblems.set({});
+    if (assembly->has_value()) setMode(Mode::assembly);
+    rebuild();
+    updateOverlay();
+}
+
+std::shared_ptr<Sketch> Document::pendingSketch() const {
+    const auto& features = part_->features.get();
+    std::set<int> used;
+    for (const auto& feature : features) {
+        if ((feature.kind == Feature::Kind::extrude || feature.kind == Feature::Kind::revolve) && feature.sketchId)
+            used.insert(*feature.sketchId);
+    }
+    std::size_t active = features.size();
+    if (const auto& marker = part_->rollbackIndex.get())
+        active = *marker < 0 ? 0 : std::min(active, static_cast<std::size_t>(*marker));
+    std::vector<std::shared_ptr<Sketch>> sketches;
+    for (std::size_t i = 0; i < active; ++i) {
+        const Feature& feature = features[i];
+        if (feature.kind != Feature::Kind::sketch || !feature.sketchId || feature.suppressed) continue;
+        if (auto sketch = sketchWithId(*feature.sketchId)) sketches.push_back(std::move(sketch));
+    }
+    for (auto it = sketches.rbegin(); it != sketches.rend(); ++it) {
+        if (!used.count(static_cast<int>((*it)->id))) return *it;
+    }
+    return sketches.empty() ? nullptr : sketches.back();
+}
+
+}  // namespace morvo

@@ -1,0 +1,243 @@
+#include "model/document/Document.h"
+
+#include <gtest/gtest.h>
+
+#include "kernel/MKShape.h"
+#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/sketch/PartModel.h"
+#include "model/sketch/Sketch.h"
+
+namespace morvo {
+
+namespace {
+
+MKShapeRef box(double x0, double width, std::string_view tag) {
+    return MKKernel::extrudeLoops({test::rectangleLoop(x0, 0, x0 + width, 10)}, MKPlane{}, 5, false, tag);
+}
+
+struct SelectionFixture : ::testing::Test {
+    int parameterRefreshes = 0;
+    std::optional<std::set<int>> hidden;
+    std::shared_ptr<Document> doc;
+    MKShapeRef shape = box(0, 10, "F1");
+
+    void SetUp() override {
+        Document::Hooks hooks;
+        hooks.refreshEditableParameters = [this](Document&) { ++parameterRefreshes; };
+        hooks.hiddenBodyIndices = [this](const Document&) { return hidden; };
+        doc = Document::make(nullptr, std::move(hooks));
+        doc->setShape(shape);
+    }
+
+    std::int64_t face(std::string_view name) const { return shape->faceIdForName(name); }
+    std::int64_t edge(std::string_view name) const { return shape->edgeIdForName(name); }
+    std::string edgeName(std::int64_t id) const { return *shape->nameForEdgeId(id); }
+    const std::vector<std::string>& faces() const { return doc->selectedFaceNames.get(); }
+    const std::vector<std::string>& edges() const { return doc->selectedEdgeNames.get(); }
+};
+
+}  // namespace
+
+TEST_F(SelectionFixture, PicksByNameExtendingTogglesAndFacesClearEdges) {
+    ASSERT_NE(face("F1|end"), 0);
+    doc->selectEdge(1, false);
+    doc->selectEdge(2, true);
+    ASSERT_EQ(edges().size(), 2u);
+    EXPECT_EQ(edges()[1], edgeName(2));
+    doc->treeParameterFeatureId.set(7);
+
+    doc->selectFace(face("F1|end"), false);
+    EXPECT_EQ(faces(), (std::vector<std::string>{"F1|end"}));
+    EXPECT_TRUE(edges().empty());
+    EXPECT_FALSE(doc->treeParameterFeatureId->has_value());
+
+    doc->selectFace(face("F1|start"), true);
+    doc->selectFace(face("F1|s|L0S1"), true);
+    EXPECT_EQ(faces(), (std::vector<std::string>{"F1|end", "F1|start", "F1|s|L0S1"}));
+    doc->selectFace(face("F1|start"), true);
+    EXPECT_EQ(faces(), (std::vector<std::string>{"F1|end", "F1|s|L0S1"}));
+    EXPECT_EQ(doc->renderer().selectedFaceIds, (std::set<std::int64_t>{face("F1|end"), face("F1|s|L0S1")}));
+
+    // An edge pick empties the faces.
+    doc->selectEdge(3, false);
+    EXPECT_TRUE(faces().empty());
+    EXPECT_EQ(doc->renderer().selectedEdgeIds, (std::set<std::int64_t>{3}));
+
+    // An unknown id changes nothing but still refreshes the parameters.
+    int refreshes = parameterRefreshes;
+    auto notifications = doc->selectedEdgeNames.notifications();
+    doc->selectFace(999, false);
+    doc->selectEdge(999, true);
+    EXPECT_EQ(edges().size(), 1u);
+    EXPECT_EQ(doc->selectedEdgeNames.notifications(), notifications);
+    EXPECT_EQ(parameterRefreshes, refreshes + 2);
+}
+
+TEST_F(SelectionFixture, PruningFollowsTheNewShape) {
+    doc->selectFace(face("F1|end"), false);
+    doc->selectFace(face("F1|start"), true);
+    doc->selectFace(face("F1|s|L0S0"), true);
+
+    // A rebuild that lost one face keeps the other two in order.
+    doc->setShape(box(0, 10, "F2"));
+    doc->selectedFaceNames.set({"F1|end", "F2|start", "F2|end"});
+    doc->pruneSelection();
+    EXPECT_EQ(faces(), (std::vector<std::string>{"F2|start", "F2|end"}));
+    EXPECT_EQ(doc->renderer().selectedFaceIds.size(), 2u);
+
+    // No shape: the highlight goes, the names stay.
+    doc->selectedEdgeNames.set({"a^b"});
+    doc->setShape(nullptr);
+    doc->pruneSelection();
+    EXPECT_TRUE(doc->renderer().selectedFaceIds.empty());
+    EXPECT_TRUE(doc->renderer().selectedEdgeIds.empty());
+    EXPECT_EQ(faces().size(), 2u);
+    EXPECT_EQ(edges().size(), 1u);
+
+    doc->clearSelection();
+    EXPECT_TRUE(faces().empty() && edges().empty());
+}
+
+TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
+    shape = MKKernel::compoundOf({box(0, 10, "A"), box(20, 10, "B")});
+    doc->setShape(shape);
+    ASSERT_NE(face("B|end"), 0);
+    Document::BodyStructure bodies;
+    bodies.shape = shape;
+    for (std::int64_t id = 1; id <= shape->faceCount(); ++id)
+        bodies.faceLumps.push_back(shape->nameForFaceId(id).value_or("").starts_with("B") ? 1 : 0);
+    doc->bodyStructureCache = bodies;
+
+    std::string edgeOnB;
+    for (std::int64_t id = 1; id <= shape->edgeCount(); ++id) {
+        if (auto name = shape->nameForEdgeId(id); name && name->starts_with("B")) edgeOnB = *name;
+    }
+    ASSERT_FALSE(edgeOnB.empty());
+    doc->selectedFaceNames.set({"A|end", "B|end"});
+    doc->selectedEdgeNames.set({edgeOnB});
+
+    // Nothing hidden in the part: nothing is dropped.
+    hidden = std::set<int>{1};
+    doc->pruneSelection();
+    EXPECT_EQ(faces().size(), 2u);
+
+    doc->part().hiddenBodies.set({"B"});
+    doc->pruneSelection();
+    EXPECT_EQ(faces(), (std::vector<std::string>{"A|end"}));
+    EXPECT_EQ(edges(), (std::vector<std::string>{edgeOnB}));
+
+    // Without a body structure every name is kept.
+    doc->selectedFaceNames.set({"A|end", "B|end"});
+    doc->bodyStructureCache.reset();
+    doc->pruneSelection();
+    EXPECT_EQ(faces().size(), 2u);
+}
+
+TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariables) {
+    int effects = 0;
+    Document::Hooks hooks;
+    hooks.workspaceEffects = [&](Document&, Document::Mode) { ++effects; };
+    auto doc = Document::make(nullptr, std::move(hooks));
+    auto sketch = std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xz, 3));
+    doc->part().sketches.set({sketch});
+    Feature row;
+    row.id = 1;
+    row.kind = Feature::Kind::sketch;
+    row.sketchId = 1;
+    doc->part().features.set({row});
+    doc->part().nextSketchId.set(2);
+    doc->part().nextFeatureId.set(2);
+    doc->part().rollbackIndex.set(0);
+    doc->part().variables.set({{"w", 4}});
+    doc->pushUndoStep();
+    doc->board.set(Json::object());
+    doc->boardSelection.set({3});
+    doc->boardFraming.set({2.5, {1, 1}, true, 3});
+    doc->planFraming.set({0.5, {}, false, 1});
+    doc->switchMode(Document::Mode::board);
+    doc->armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
+    doc->selectedFaceNames.set({"F1|end"});
+    doc->sheetSet.set(Json::object());
+    doc->sheetSelectionStorage.set({"s1"});
+    doc->appliedKey.set("k");
+    doc->renderer().dimSolid = true;
+    doc->fileURL.set("/tmp/part.morvo");
+    auto generation = doc->shapeGeneration.get();
+    int effectsBefore = effects;
+
+    doc->resetToEmpty();
+    EXPECT_EQ(doc->mode(), Document::Mode::modeling);
+    EXPECT_EQ(effects, effectsBefore + 1);
+    EXPECT_FALSE(doc->hasBoard());
+    EXPECT_TRUE(doc->boardSelection->empty());
+    EXPECT_EQ(doc->boardFraming.get(), Document::PlanFraming{});
+    EXPECT_EQ(doc->planFraming.get(), Document::PlanFraming{});
+    EXPECT_TRUE(doc->part().sketches->empty());
+    EXPECT_TRUE(doc->part().features->empty());
+    EXPECT_FALSE(doc->part().rollbackIndex->has_value());
+    EXPECT_EQ(doc->part().nextSketchId.get(), 1);
+    EXPECT_EQ(doc->part().nextFeatureId.get(), 1);
+    EXPECT_EQ(doc->shapeGeneration.get(), generation + 1);
+    EXPECT_FALSE(doc->armedHole->has_value());
+    EXPECT_TRUE(doc->selectedFaceNames->empty());
+    EXPECT_FALSE(doc->sheetSet->has_value());
+    EXPECT_TRUE(doc->sheetSelectionStorage->empty());
+    EXPECT_EQ(doc->sheetVersionStorage.get(), 1);
+    EXPECT_FALSE(doc->appliedKey->has_value());
+    EXPECT_FALSE(doc->renderer().dimSolid);
+    ASSERT_TRUE(doc->controller().sketch.get());
+    EXPECT_EQ(doc->controller().sketch.get()->id, 0);
+    EXPECT_EQ(doc->controller().sketch.get()->plane.get(), SketchPlane::datum(SketchPlane::Base::xy, 0));
+    // Left to the caller.
+    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->part().variables->size(), 1u);
+    EXPECT_TRUE(doc->fileURL->has_value());
+
+    // Already in modelling, the workspace effects still run, and an absent
+    // applied key tells no one.
+    auto keyNotifications = doc->appliedKey.notifications();
+    doc->resetToEmpty();
+    EXPECT_EQ(effects, effectsBefore + 2);
+    EXPECT_EQ(doc->appliedKey.notifications(), keyNotifications);
+}
+
+TEST(DocumentPendingSketch, TheNewestActiveSketchNoSolidUsesYet) {
+    auto doc = Document::make(nullptr);
+    EXPECT_EQ(doc->pendingSketch(), nullptr);
+    std::vector<Feature> features;
+    auto add = [&](int id, Feature::Kind kind, int sketchId, bool suppressed = false) {
+        Feature feature;
+        feature.id = id;
+        feature.kind = kind;
+        feature.sketchId = sketchId;
+        feature.suppressed = suppressed;
+        features.push_back(feature);
+    };
+    std::vector<std::shared_ptr<Sketch>> sketches;
+    for (int id : {1, 2, 3}) sketches.push_back(std::make_shared<Sketch>(id, SketchPlane{}));
+    doc->part().sketches.set(sketches);
+
+    add(1, Feature::Kind::sketch, 1);
+    add(2, Feature::Kind::extrude, 1);
+    add(3, Feature::Kind::sketch, 2);
+    doc->part().features.set(features);
+    EXPECT_EQ(doc->pendingSketch(), sketches[1]);
+
+    add(4, Feature::Kind::revolve, 2);
+    doc->part().features.set(features);
+    EXPECT_EQ(doc->pendingSketch(), sketches[1]);  // all used: the newest
+
+    // A suppressed sketch row is never pending; one past the marker neither.
+    add(5, Feature::Kind::sketch, 3, true);
+    doc->part().features.set(features);
+    EXPECT_EQ(doc->pendingSketch(), sketches[1]);
+    features.back().suppressed = false;
+    doc->part().features.set(features);
+    EXPECT_EQ(doc->pendingSketch(), sketches[2]);
+    doc->part().rollbackIndex.set(4);
+    EXPECT_EQ(doc->pendingSketch(), sketches[1]);
+    doc->part().rollbackIndex.set(99);
+    EXPECT_EQ(doc->pendingSketch(), sketches[2]);
+}
+
+}  // namespace morvo
