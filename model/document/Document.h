@@ -38,6 +38,7 @@ namespace morvo {
 
 class PackagePresenter;
 class PartModel;
+struct CheckpointRecord;
 
 // Content a snapshot holds that this build cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -465,6 +466,20 @@ public:
     ObservedProperty<std::shared_ptr<PackagePresenter>> presenter;
     ObservedProperty<std::optional<std::string>> lastExternalDigest;
     ObservedProperty<std::optional<ExternalChange>> externalChange;
+
+    // ---- package and presenter
+    // Follows the saved package for other writers' saves, replacing the
+    // presenter of an earlier file; a flat file, an unsaved document and a
+    // component are not followed.
+    void watchPackage();
+    // Another installation's save whose content differs from the open
+    // document and from what was taken before becomes one external
+    // checkpoint and the offer in externalChange. None when nothing was
+    // recorded; a failed recording is tried again on the next change.
+    std::optional<CheckpointRecord> checkExternalChange();
+    // Conflict copies kept by a sync service become external checkpoints,
+    // without an offer.
+    void adoptConflictVersions();
 
     // ---- queries
     // The title: the file's name without its extension; else the draft name;
