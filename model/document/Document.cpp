@@ -198,14 +198,6 @@ void Document::noteGridStep(double step) {
     if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
 }
 
-void Document::rebuild() {
-    if (hooks.rebuild) {
-        hooks.rebuild(*this);
-    } else {
-        noteMessage.set(kRebuildNotBuilt);
-    }
-}
-
 void Document::updateOverlay() {
     if (hooks.updateOverlay) hooks.updateOverlay(*this);
 }

@@ -32,6 +32,8 @@
 #include "model/persistence/DocumentFile.h"
 #include "model/replay/GenerationBox.h"
 #include "model/replay/ReplayStep.h"
+#include "model/replay/ReplayResult.h"
+#include "model/sketch/SketchPlane.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -48,7 +50,6 @@ inline constexpr const char* kLegacyDrawingNotConverted =
     "This file holds an older drawing, which this build cannot convert yet";
 
 // The sentences of the seams this build has not filled yet.
-inline constexpr const char* kRebuildNotBuilt = "Rebuilding is not available in this build yet";
 inline constexpr const char* kGuidesNotBuilt = "Guides are not available in this build yet";
 inline constexpr const char* kHolesFromSketchNotBuilt = "Holes from a sketch are not available in this build yet";
 
@@ -192,6 +193,16 @@ public:
         // The indices of the bodies the part hides, in the body structure of
         // the current shape; none while bodies cannot be told apart.
         std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
+        // Rebuild follow-ups of later subsystems; each does nothing while empty.
+        std::function<void(Document&)> buildAssembly;
+        std::function<void(Document&)> checkpointAfterRebuild;
+        std::function<void(Document&)> checkLastGood;
+        std::function<void(Document&)> refreshBodyDisplay;
+        std::function<void(Document&)> applyBodyColours;
+        std::function<void(Document&)> refreshPrintCheck;
+        std::function<void(Document&)> refreshSectionView;
+        // Whether the part's CAM setup has its stock yet.
+        std::function<bool(const Document&)> camSetupHasStock;
     };
 
     // A document for the window's renderer, with every field at its default
@@ -527,6 +538,61 @@ public:
     // The numbers of a hole's size as they enter its replay-cache key, or
     // none for anything but a hole whose size resolves.
     std::optional<std::string> holeSizeSignature(const Feature& feature) const;
+
+    // ---- rebuild and verbs
+    // The feature history into a solid: values resolved first, the cached
+    // prefix reused, the rest replayed at once or on the replay queue under a
+    // new generation; only the newest result is shown.
+    void rebuild(bool synchronously);
+    // The tail of every rebuild: the one-shot actions, a running guide, and
+    // the re-run for operations planned before their stock existed.
+    void finishRebuild();
+    // Takes one replay result of the latest generation into the document.
+    void applyRebuildResult(ReplayResult result, std::vector<NamedShape> cachedPrefix, std::string lastKey);
+    // The next rebuild then replays every step.
+    void clearReplayCache();
+
+    // Variable name to value; the first of two equal names stands.
+    std::map<std::string, double> variableValues() const;
+    // One undo step each; then a rebuild.
+    void setVariable(const std::string& name, double value);
+    // Removes every entry of that name; nothing at all when there is none.
+    void removeVariable(const std::string& name);
+    // The variables, then every feature under its expression name (Extrude3).
+    std::vector<std::pair<std::string, double>> expressionNames() const;
+    // Writes each value expression's result into its feature and names the
+    // ones that fail in expressionWarning. Never stops anything.
+    void resolveExpressions();
+
+    // Places a feature at the rollback marker (or last); no undo step, no rebuild.
+    void addFeature(Feature feature);
+    // A sketch on a datum plane, with its history row, opened for editing.
+    std::shared_ptr<Sketch> addSketch(const SketchPlane& plane);
+    void exitSketch();
+    // The verbs below answer false when they refuse; the sentence is then in
+    // errorMessage and nothing has changed.
+    bool addExtrude(double depth, MKBooleanOp op, bool symmetric = false,
+                    Feature::EndCondition endCondition = Feature::EndCondition::blind,
+                    bool followsDragDirection = false, std::optional<std::string> stopFaceName = std::nullopt,
+                    std::optional<double> thinThickness = std::nullopt,
+                    std::optional<double> endOffset = std::nullopt,
+                    std::optional<double> startOffset = std::nullopt,
+                    std::optional<std::string> startFaceName = std::nullopt,
+                    std::optional<std::string> directionEdgeName = std::nullopt,
+                    std::optional<double> secondDepth = std::nullopt, bool secondThroughAll = false,
+                    std::optional<double> draftAngle = std::nullopt);
+    bool addRevolve(MKBooleanOp op, bool axisIsVertical, double angle);
+    // The caller has pushed the undo step and rebuilds afterwards.
+    void addImportedFeature(std::string brep);
+    // Installs a whole history; no undo step, no rebuild.
+    void replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches, std::vector<Feature> features,
+                            std::int64_t nextSketchId, std::int64_t nextFeatureId,
+                            std::optional<std::int64_t> rollbackIndex);
+    // Points the sketch controller at the sketch in the sketching workspace.
+    void beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pushUndo);
+    // The error sentence for an invalid solid: it names the newest active
+    // fillet or chamfer, the usual cause.
+    std::string invalidSolidSentence() const;
 
     // ---- seams filled by later subsystems (see Hooks)
     void rebuild();

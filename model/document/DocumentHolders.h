@@ -16,6 +16,7 @@
 #include "kernel/MKTypes.h"
 #include "model/document/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
+#include "model/replay/ReplayResult.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/json/Json.h"
 
@@ -40,15 +41,6 @@ struct MassProperties {
     MKVec3 principalMoments;
     std::vector<MKVec3> principalAxes;  // paired with the moments; empty when unknown
     bool operator==(const MassProperties&) const = default;
-};
-
-// A fillet the replay could not build at its radius. No equality on purpose:
-// each assignment is news to the status bar that explains it.
-struct RejectedFillet {
-    std::string featureId;  // the tag of the fillet's step
-    double radius = 0;
-    std::vector<std::int64_t> edgeIds;
-    std::vector<std::string> requested;  // every edge name the fillet was given
 };
 
 // A view of the orbit camera as the model keeps it.

@@ -195,6 +195,12 @@ std::string Feature::axisLabel() const {
     return axes[clampedAxis(moveAxis)];
 }
 
+std::string Feature::expressionName() const {
+    std::string name(storedName(kind));
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name + std::to_string(id);
+}
+
 std::string Feature::displayName(const std::optional<std::string>& sketchLabel) const {
     if (name && !name->empty()) return *name;
     switch (kind) {

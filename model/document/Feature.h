@@ -124,6 +124,10 @@ struct Feature {
     // "X", "Y" or "Z" for moveAxis clamped to 0...2.
     std::string axisLabel() const;
 
+    // The name value expressions know this feature by: its kind's stored
+    // name with a capital first letter, then its id (Extrude3).
+    std::string expressionName() const;
+
     // The one-line history label; sketchLabel is only read for sketch rows.
     std::string displayName(const std::optional<std::string>& sketchLabel = std::nullopt) const;
 };

@@ -2,7 +2,10 @@
 // datum plane and turn sketches into solids.
 #include <cmath>
 
+#include "kernel/MKShape.h"
+#include "model/document/Document.h"
 #include "model/script/ScriptRunner.h"
+#include "model/sketch/PartModel.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {
@@ -34,6 +37,33 @@ std::vector<double> finiteNumbers(const Words& words, std::size_t count, std::st
 // none keeps the default (join with a body, a new body without).
 enum class Operation { newBody = 0, join = 1, cut = 2 };
 
+// The boolean a solid command uses: the last "cut" or "join" word, else
+// join onto a body that exists and a new body without one.
+MKBooleanOp booleanFor(const Document& document, std::optional<Operation> operation) {
+    if (!operation) operation = document.shape() ? Operation::join : Operation::newBody;
+    return static_cast<MKBooleanOp>(static_cast<int>(*operation));
+}
+
+// The sketch the drawing commands draw into: the one the controller holds.
+Sketch& drawingSketch(Document& document) {
+    const auto& sketch = document.controller().sketch.get();
+    if (!sketch) throw Message{"No sketch to draw in — start one with sketch xy, xz or yz"};
+    return *sketch;
+}
+
+void solveHeldSketch(Document& document) {
+    if (const auto& sketch = document.controller().sketch.get()) sketch->solve();
+}
+
+// A whole number as such, anything else with up to three decimals.
+std::string trimmedNumberText(double value) {
+    if (std::fabs(value - std::round(value)) < 5e-5) return cformat("%.0f", value);
+    std::string text = cformat("%.3f", value);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 Answer cmdPart(Document* document, const Words&) {
     failNotBuilt("part");
 }
@@ -45,32 +75,53 @@ Answer cmdPlan(Document* document, const Words&) {
 Answer cmdSketch(Document* document, const Words& words) {
     if (words.empty() || (words[0] != "xy" && words[0] != "xz" && words[0] != "yz"))
         throw Message{"sketch needs a plane: xy, xz or yz"};
-    finite(optionalNumber(words, 1, 0), words, 1);
-    failNotBuilt("sketch");
+    double offset = finite(optionalNumber(words, 1, 0), words, 1);
+    if (!document) failNotBuilt("sketch");
+    auto base = SketchPlane::baseNamed(words[0]);
+    document->errorMessage.set(std::nullopt);
+    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->errorMessage->value_or("")};
+    return std::nullopt;
 }
 
 Answer cmdLine(Document* document, const Words& words) {
-    finiteNumbers(words, 4, "line");
-    failNotBuilt("line");
+    auto values = finiteNumbers(words, 4, "line");
+    if (!document) failNotBuilt("line");
+    Sketch& sketch = drawingSketch(*document);
+    std::int64_t start = sketch.addPoint(values[0], values[1]);
+    sketch.addLine(start, sketch.addPoint(values[2], values[3]));
+    return std::nullopt;
 }
 
 Answer cmdPolyline(Document* document, const Words& words) {
     if (words.size() < 4 || words.size() % 2 != 0)
         throw Message{"polyline needs at least two points, as x y pairs"};
-    finiteNumbers(words, words.size(), "polyline");
-    failNotBuilt("polyline");
+    auto values = finiteNumbers(words, words.size(), "polyline");
+    if (!document) failNotBuilt("polyline");
+    Sketch& sketch = drawingSketch(*document);
+    std::optional<std::int64_t> previous;
+    for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+        std::int64_t point = sketch.addPoint(values[i], values[i + 1]);
+        if (previous) sketch.addLine(*previous, point);
+        previous = point;
+    }
+    return std::nullopt;
 }
 
 Answer cmdRect(Document* document, const Words& words) {
-    finiteNumbers(words, 4, "rect");
-    failNotBuilt("rect");
+    auto values = finiteNumbers(words, 4, "rect");
+    if (!document) failNotBuilt("rect");
+    drawingSketch(*document).addRectangle({values[0], values[1]}, {values[2], values[3]});
+    return std::nullopt;
 }
 
 Answer cmdCircle(Document* document, const Words& words) {
     auto values = numbers(words, 3, "circle");
     if (!(values[2] > 0)) throw Message{"circle needs a radius above zero"};
     requireFinite(words, values, "circle");
-    failNotBuilt("circle");
+    if (!document) failNotBuilt("circle");
+    Sketch& sketch = drawingSketch(*document);
+    sketch.addCircle(sketch.addPoint(values[0], values[1]), values[2]);
+    return std::nullopt;
 }
 
 Answer cmdPresspull(Document* document, const Words&) {
@@ -78,7 +129,7 @@ Answer cmdPresspull(Document* document, const Words&) {
 }
 
 Answer cmdExtrude(Document* document, const Words& words) {
-    finite(requiredNumber(words, 0, "extrude needs a depth"), words, 0);
+    double depth = finite(requiredNumber(words, 0, "extrude needs a depth"), words, 0);
     std::optional<Operation> operation;
     bool through = false;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -87,8 +138,14 @@ Answer cmdExtrude(Document* document, const Words& words) {
         else if (words[i] == "through") through = true;
         else throw Message{"extrude: " + words[i] + " is not cut, join or through"};
     }
-    (void)through;
-    failNotBuilt("extrude");
+    if (!document) failNotBuilt("extrude");
+    solveHeldSketch(*document);
+    document->errorMessage.set(std::nullopt);
+    document->addExtrude(depth, booleanFor(*document, operation), false,
+                         through ? Feature::EndCondition::throughAll : Feature::EndCondition::blind);
+    if (const auto& error = document->errorMessage.get()) throw Message{*error};
+    if (!document->shape()) throw Message{"extrude built nothing"};
+    return "extruded: " + std::to_string(document->shape()->faceCount()) + " faces";
 }
 
 Answer cmdRevolve(Document* document, const Words& words) {
@@ -103,9 +160,13 @@ Answer cmdRevolve(Document* document, const Words& words) {
         else if (auto value = readNumber(word); value && *value > 0 && *value <= 360) angle = *value;
         else throw Message{"revolve: " + word + " is not an angle (0–360], u, v, cut or join"};
     }
-    (void)angle;
-    (void)aboutV;
-    failNotBuilt("revolve");
+    if (!document) failNotBuilt("revolve");
+    solveHeldSketch(*document);
+    document->errorMessage.set(std::nullopt);
+    document->addRevolve(booleanFor(*document, operation), aboutV, angle);
+    if (const auto& error = document->errorMessage.get()) throw Message{"revolve: " + *error};
+    if (!document->shape()) throw Message{"revolve built nothing"};
+    return "revolved " + trimmedNumberText(angle) + "°: " + std::to_string(document->shape()->faceCount()) + " faces";
 }
 
 Answer cmdLoft(Document* document, const Words& words) {

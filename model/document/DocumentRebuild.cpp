@@ -1,0 +1,324 @@
+// The rebuild pipeline: resolve values, reuse the cached prefix, replay the
+// rest under a generation, and take the newest result into the document.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "kernel/MKShape.h"
+#include "model/document/Document.h"
+#include "model/mass/MassProperties.h"
+#include "model/replay/BuildReplay.h"
+#include "model/replay/Replay.h"
+#include "model/replay/ReplayQueue.h"
+#include "model/sketch/PartModel.h"
+#include "platform/text/NumberText.h"
+
+namespace morvo {
+
+namespace {
+
+constexpr double kReplayDeflection = 0.08;
+constexpr double kCubicMillimetresPerCubicInch = 16387.064;
+
+// The feature id of a step made from one feature ("F12"); pattern copies
+// ("F12i3") and anything else read as none.
+std::optional<int> plainFeatureId(const std::string& tag) {
+    if (tag.size() < 2) return std::nullopt;
+    const char* digits = tag.c_str() + 1;
+    char* end = nullptr;
+    long id = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '\0' || !std::isdigit(static_cast<unsigned char>(*digits))) return std::nullopt;
+    return static_cast<int>(id);
+}
+
+MKVec3 unit(double x, double y, double z) {
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (length <= 0) return {x, y, z};
+    return {x / length, y / length, z / length};
+}
+
+// The unit names whose lengths read in inches.
+bool isImperialUnitName(const std::string& unit) { return unit == "inches" || unit == "feetInches"; }
+
+std::string plural(std::int64_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+void Document::rebuild() {
+    // A filled rebuild hook stands in for the whole pipeline, for tests that
+    // only count rebuilds.
+    if (hooks.rebuild) {
+        hooks.rebuild(*this);
+    } else {
+        rebuild(rebuildsSynchronously.get());
+    }
+}
+
+void Document::rebuild(bool synchronously) {
+    if (assembly->has_value()) {
+        if (hooks.buildAssembly) {
+            hooks.buildAssembly(*this);
+        } else {
+            errorMessage.set("Building an assembly is not available in this build yet");
+        }
+        finishRebuild();
+        return;
+    }
+
+    resolveExpressions();
+    std::vector<ReplayStep> steps = buildReplay(*this);
+
+    const std::vector<NamedShape>& cache = replayCache.get();
+    std::size_t prefix = 0;
+    MKShapeRef startShape;
+    while (prefix < steps.size() && prefix < cache.size() && cache[prefix].key == steps[prefix].cacheKey) {
+        startShape = cache[prefix].shape;
+        ++prefix;
+    }
+    std::vector<ReplayStep> remaining(steps.begin() + static_cast<std::ptrdiff_t>(prefix), steps.end());
+    std::vector<NamedShape> cachedPrefix(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(prefix));
+
+    // Operations whose steps are not replayed again keep their toolpaths.
+    std::map<int, ToolpathRef> keptToolpaths;
+    for (std::size_t j = 0; j < prefix; ++j) {
+        auto id = plainFeatureId(steps[j].tag);
+        if (!id) continue;
+        auto found = toolpaths->find(*id);
+        if (found != toolpaths->end()) keptToolpaths[*id] = std::make_shared<const Toolpath>(found->second);
+    }
+
+    // Sketches on faces of the reused prefix keep the plane they found then.
+    std::map<int, MKPlane> resolvedPlanes;
+    for (std::size_t j = 0; j < prefix; ++j) {
+        const auto* define = std::get_if<ReplayStep::DefineSketch>(&steps[j].kind);
+        if (!define || !define->plane.isFace() || define->plane.faceName.empty()) continue;
+        if (!cachedPrefix[j].shape) continue;
+        if (auto found = cachedPrefix[j].shape->planeForFaceNamed(define->plane.faceName)) {
+            resolvedPlanes[define->sketchId] = found->plane();
+        }
+    }
+
+    std::string lastKey = steps.empty() ? std::string() : steps.back().cacheKey;
+
+    if (remaining.empty() && appliedKey.get() == lastKey) {
+        rebuildGeneration.set(rebuildGeneration.get() + 1);
+        latestGeneration_->setStored(rebuildGeneration.get());
+        isRebuilding.set(false);
+        updateOverlay();
+        finishRebuild();
+        return;
+    }
+
+    const std::int64_t generation = rebuildGeneration.get() + 1;
+    rebuildGeneration.set(generation);
+    latestGeneration_->setStored(generation);
+    isRebuilding.set(true);
+
+    if (synchronously) {
+        // Nothing else can have started in between, so no generation test.
+        ReplayResult result = replaySteps(remaining, startShape, validateGeometry.get(), keptToolpaths,
+                                          resolvedPlanes, kReplayDeflection);
+        applyRebuildResult(std::move(result), std::move(cachedPrefix), std::move(lastKey));
+        return;
+    }
+
+    ReplayRequest request;
+    request.steps = std::move(remaining);
+    request.startBody = std::move(startShape);
+    request.validate = validateGeometry.get();
+    request.carriedToolpaths = std::move(keptToolpaths);
+    request.resolvedPlanes = std::move(resolvedPlanes);
+    request.deflection = kReplayDeflection;
+    std::weak_ptr<Document> weak = weak_from_this();
+    auto carried = std::make_shared<std::pair<std::vector<NamedShape>, std::string>>(std::move(cachedPrefix),
+                                                                                     std::move(lastKey));
+    enqueueReplay(latestGeneration_, generation, std::move(request),
+                  [weak, carried](std::int64_t madeFor, ReplayResult result) {
+                      auto document = weak.lock();
+                      if (!document) return;
+                      // A newer rebuild has started since: this result is outdated.
+                      if (document->rebuildGeneration.get() != madeFor) return;
+                      document->applyRebuildResult(std::move(result), carried->first, carried->second);
+                  });
+}
+
+void Document::finishRebuild() {
+    runAfterRebuildActions();
+    if (const auto& running = guide.get()) running->advance(*this);
+    if (plannedWithoutStock.get()) {
+        bool hasSetup = false;
+        for (const Feature& feature : part_->features.get()) {
+            if (feature.kind == Feature::Kind::camSetup) {
+                hasSetup = true;
+                break;
+            }
+        }
+        if (hasSetup && hooks.camSetupHasStock && hooks.camSetupHasStock(*this)) {
+            plannedWithoutStock.set(false);
+            rebuild(rebuildsSynchronously.get());
+        }
+    }
+}
+
+void Document::clearReplayCache() {
+    replayCache.set({});
+    appliedKey.set(std::nullopt);
+}
+
+void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> cachedPrefix, std::string lastKey) {
+    isRebuilding.set(false);
+    if (result.errorMessage) {
+        appliedKey.set(std::nullopt);
+    } else {
+        appliedKey.set(std::move(lastKey));
+    }
+
+    for (const auto& [sketchId, plane] : result.resolvedPlanes) {
+        auto sketch = sketchWithId(sketchId);
+        if (!sketch) continue;
+        SketchPlane facePlane = SketchPlane::datum(SketchPlane::Base::xy, 0);
+        facePlane.faceOrigin = MKVec3{plane.originX, plane.originY, plane.originZ};
+        facePlane.faceNormal = unit(plane.normalX, plane.normalY, plane.normalZ);
+        facePlane.faceUAxis = unit(plane.uX, plane.uY, plane.uZ);
+        sketch->plane.set(facePlane);
+        sketch->referenceLost.set(false);
+    }
+    for (int sketchId : result.lostSketchIds) {
+        if (auto sketch = sketchWithId(sketchId)) sketch->referenceLost.set(true);
+    }
+
+    rejectedFillet.set(result.rejectedFillet);
+
+    std::vector<NamedShape> cache = std::move(cachedPrefix);
+    for (auto& [key, stepShape] : result.stepShapes) cache.push_back({key, stepShape});
+    replayCache.set(std::move(cache));
+
+    if (!result.stepSeconds.empty()) {
+        auto seconds = lastStepSeconds.get();
+        for (const auto& [id, time] : result.stepSeconds) seconds[id] = time;
+        lastStepSeconds.set(std::move(seconds));
+    }
+
+    auto paths = toolpaths.get();
+    auto pathErrors = toolpathErrors.get();
+    for (const auto& [id, path] : result.toolpaths) {
+        if (path) paths[id] = *path;
+    }
+    for (const auto& [id, message] : result.toolpathErrors) {
+        pathErrors[id] = message;
+        paths.erase(id);
+    }
+    std::set<int> featureIds;
+    for (const Feature& feature : part_->features.get()) featureIds.insert(feature.id);
+    for (auto it = paths.begin(); it != paths.end();) {
+        if (featureIds.count(it->first)) {
+            ++it;
+            continue;
+        }
+        pathErrors.erase(it->first);
+        it = paths.erase(it);
+    }
+    for (const auto& entry : result.toolpaths) pathErrors.erase(entry.first);
+    toolpaths.set(std::move(paths));
+    toolpathErrors.set(std::move(pathErrors));
+
+    simulationCache.set({});
+    simulationLevelCache.set({});
+    simulationRestCache.set({});
+    if (!result.toolpaths.empty()) camWarnings.set({});
+
+    errorMessage.set(result.errorMessage);
+    buildFailure.set(result.errorMessage);
+    failedFeatures.set(result.failedFeatures);
+    noteMessage.set(result.note);
+    featureWarnings.set(result.warnings);
+    setShape(result.shape);
+
+    if (hooks.checkpointAfterRebuild) hooks.checkpointAfterRebuild(*this);
+    if (checkLastGoodAfterBuild.get()) {
+        checkLastGoodAfterBuild.set(false);
+        if (hooks.checkLastGood) hooks.checkLastGood(*this);
+    }
+
+    if (result.shape && result.tessellation) {
+        const MKTessellation& mesh = *result.tessellation;
+        fullMesh = result.tessellation;
+        if (!part_->hiddenBodies->empty() && hooks.refreshBodyDisplay) {
+            hooks.refreshBodyDisplay(*this);
+        } else {
+            renderer_->setMesh(result.tessellation, false);
+            bool colours = !part_->bodyColours->empty();
+            for (const Feature& feature : part_->features.get()) {
+                if (!feature.suppressed && feature.textInlayColour) colours = true;
+            }
+            if (colours && hooks.applyBodyColours) hooks.applyBodyColours(*this);
+        }
+        if (showsPrintCheck.get() && hooks.refreshPrintCheck) hooks.refreshPrintCheck(*this);
+
+        massProperties.set(massPropertiesOf(result.shape));
+
+        std::string status = plural(static_cast<std::int64_t>(mesh.faces.size()), "face") + " · " +
+                             plural(static_cast<std::int64_t>(mesh.indices.size() / 4) / 3, "tri");
+        if (const auto& mass = massProperties.get()) {
+            if (auto material = PartMaterial::withId(part_->partMaterialId.get())) {
+                status += " · " + material->name + " · " + formatMass(mass->volume / 1000 * material->density);
+            } else if (isImperialUnitName(lengthUnit.get())) {
+                status += " · " + cformat("%.3f in³", mass->volume / kCubicMillimetresPerCubicInch);
+            } else {
+                status += " · " + formatVolume(mass->volume);
+            }
+        }
+        if (mesh.skippedFaces > 0) status += " · " + std::to_string(mesh.skippedFaces) + " face(s) not displayable";
+        if (part_->rollbackIndex->has_value()) status += " · rolled back";
+        if (!result.isValid) {
+            status += " · ⚠︎ invalid";
+            if (!errorMessage->has_value()) errorMessage.set(invalidSolidSentence());
+        }
+        statusMessage.set(status);
+
+        if (showingSimulation.get()) updateSimulationStock();
+        if (sectionAxis->has_value() && hooks.refreshSectionView) hooks.refreshSectionView(*this);
+        pruneSelection();
+        // During a drag the parameters in hand stay as they are.
+        if (!isDraggingParameter.get()) refreshEditableParameters();
+    } else if (result.shape) {
+        // The replay built a solid the kernel could not mesh: keep showing the last mesh.
+        statusMessage.set("Showing the previous result");
+    } else {
+        fullMesh = nullptr;
+        renderer_->setMesh(nullptr, false);
+        massProperties.set(std::nullopt);
+        if (part_->sketches->empty()) {
+            statusMessage.set("Create a sketch to begin");
+        } else if (const auto& held = controller_->sketch.get(); held && held->isAllConstruction()) {
+            statusMessage.set("Draw a closed profile — then extrude or revolve it");
+        } else {
+            statusMessage.set("Sketch ready — extrude or revolve it");
+        }
+    }
+    updateOverlay();
+    finishRebuild();
+}
+
+std::string Document::invalidSolidSentence() const {
+    const auto& features = part_->features.get();
+    std::size_t active = features.size();
+    if (const auto& marker = part_->rollbackIndex.get(); marker && *marker >= 0) {
+        active = std::min(active, static_cast<std::size_t>(*marker));
+    }
+    for (std::size_t i = active; i-- > 0;) {
+        const Feature& feature = features[i];
+        if ((feature.kind == Feature::Kind::fillet || feature.kind == Feature::Kind::chamfer) && !feature.suppressed) {
+            return "The kernel produced a structurally invalid solid after " + feature.displayName() +
+                   " — an edge that ends on another face cannot always be rounded; try a smaller radius, or leave "
+                   "that edge";
+        }
+    }
+    return "The kernel produced a structurally invalid solid";
+}
+
+}  // namespace morvo

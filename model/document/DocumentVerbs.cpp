@@ -1,0 +1,180 @@
+// The verbs that grow the part's history: sketches, extrusions, revolutions,
+// imported bodies, and installing a whole history at once.
+#include <algorithm>
+#include <utility>
+
+#include "model/document/Document.h"
+#include "model/sketch/PartModel.h"
+
+namespace morvo {
+
+void Document::addFeature(Feature feature) {
+    part_->features.edit([&](std::vector<Feature>& features) {
+        const auto& marker = part_->rollbackIndex.get();
+        if (!marker) {
+            features.push_back(std::move(feature));
+            return;
+        }
+        // A marker read from a file may lie outside the list; inserting there
+        // would run past its end. Clamped, the feature goes last and every
+        // feature stays active, which is how the replay reads such a marker.
+        auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(*marker, 0, std::int64_t(features.size())));
+        features.insert(features.begin() + static_cast<std::ptrdiff_t>(at), std::move(feature));
+        part_->rollbackIndex.set(static_cast<std::int64_t>(at + 1));
+    });
+}
+
+std::shared_ptr<Sketch> Document::addSketch(const SketchPlane& plane) {
+    pushUndoStep();
+    std::shared_ptr<Sketch> sketch;
+    int featureId = 0;
+    try {
+        sketch = std::make_shared<Sketch>(part_->takeSketchId(), SketchPlane::datum(plane.base, plane.offset));
+        featureId = static_cast<int>(part_->takeFeatureId());
+    } catch (const SketchError& error) {
+        dropLastUndoStep();
+        errorMessage.set(error.what());
+        return nullptr;
+    }
+    part_->sketches.edit([&](auto& sketches) { sketches.push_back(sketch); });
+    Feature row;
+    row.id = featureId;
+    row.kind = Feature::Kind::sketch;
+    row.sketchId = static_cast<int>(sketch->id);
+    addFeature(std::move(row));
+    beginSketchEditing(sketch, false);
+    return sketch;
+}
+
+void Document::beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pushUndo) {
+    const Mode before = mode();
+    const auto& shown = controller_->sketch.get();
+    bool another = !shown || shown->id != sketch->id;
+    if (another) armedHole.set(std::nullopt);
+    if (pushUndo) pushUndoStep();
+    if (another) controller_->pickedRegionSeeds.set({});
+    controller_->sketch.set(sketch);
+    if (before != Mode::sketching) cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), {}});
+    switchMode(Mode::sketching);
+    renderer_->dimSolid = true;
+    updateOverlay();
+}
+
+void Document::exitSketch() {
+    switchMode(Mode::modeling);
+    renderer_->dimSolid = false;
+    rebuild(rebuildsSynchronously.get());
+    updateOverlay();
+}
+
+bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature::EndCondition endCondition,
+                          bool followsDragDirection, std::optional<std::string> stopFaceName,
+                          std::optional<double> thinThickness, std::optional<double> endOffset,
+                          std::optional<double> startOffset, std::optional<std::string> startFaceName,
+                          std::optional<std::string> directionEdgeName, std::optional<double> secondDepth,
+                          bool secondThroughAll, std::optional<double> draftAngle) {
+    auto sketch = pendingSketch();
+    if (!sketch) {
+        errorMessage.set("No sketch to extrude");
+        return false;
+    }
+    if (needsFace(endCondition) && !stopFaceName) {
+        errorMessage.set(needsFaceMessage(endCondition));
+        return false;
+    }
+    if (!thinThickness) {
+        // A thin extrude may follow an open line; a solid one needs closed loops.
+        Sketch::Profile profile = sketch->profileLoops();
+        if (const auto* problem = std::get_if<Sketch::ProfileError>(&profile)) {
+            errorMessage.set(sketch->profileErrorMessage(*problem));
+            return false;
+        }
+    }
+    pushUndoStep();
+    Feature feature;
+    try {
+        feature.id = static_cast<int>(part_->takeFeatureId());
+    } catch (const SketchError& error) {
+        dropLastUndoStep();
+        errorMessage.set(error.what());
+        return false;
+    }
+    feature.kind = Feature::Kind::extrude;
+    feature.sketchId = static_cast<int>(sketch->id);
+    feature.value = depth;
+    feature.op = op;
+    feature.endCondition = endCondition;
+    if (symmetric && (endCondition == Feature::EndCondition::blind || endCondition == Feature::EndCondition::symmetric))
+        feature.endCondition = Feature::EndCondition::symmetric;
+    feature.followsDragDirection = followsDragDirection;
+    if (stopFaceName) feature.faceNames = {*stopFaceName};
+    feature.thinThickness = thinThickness;
+    feature.endOffset = endOffset;
+    feature.startOffset = startOffset;
+    feature.startFaceName = std::move(startFaceName);
+    feature.directionEdgeName = std::move(directionEdgeName);
+    feature.secondDepth = secondDepth;
+    feature.secondThroughAll = secondThroughAll;
+    feature.draftAngle = draftAngle;
+    for (const Vec2& seed : controller_->pickedRegionSeeds.get()) feature.regionSeeds.emplace_back(seed.x, seed.y);
+    controller_->pickedRegionSeeds.set({});
+    addFeature(std::move(feature));
+    rebuild(rebuildsSynchronously.get());
+    return true;
+}
+
+bool Document::addRevolve(MKBooleanOp op, bool axisIsVertical, double angle) {
+    auto sketch = pendingSketch();
+    if (!sketch) {
+        errorMessage.set("No sketch to revolve");
+        return false;
+    }
+    pushUndoStep();
+    Feature feature;
+    try {
+        feature.id = static_cast<int>(part_->takeFeatureId());
+    } catch (const SketchError& error) {
+        dropLastUndoStep();
+        errorMessage.set(error.what());
+        return false;
+    }
+    feature.kind = Feature::Kind::revolve;
+    feature.sketchId = static_cast<int>(sketch->id);
+    feature.value = angle;
+    feature.op = op;
+    feature.axisIsVertical = axisIsVertical;
+    addFeature(std::move(feature));
+    rebuild(rebuildsSynchronously.get());
+    return true;
+}
+
+void Document::addImportedFeature(std::string brep) {
+    Feature feature;
+    feature.id = static_cast<int>(part_->takeFeatureId());
+    feature.kind = Feature::Kind::imported;
+    feature.brep = std::move(brep);
+    feature.op = shape() ? MKBooleanOp::join : MKBooleanOp::none;
+    addFeature(std::move(feature));
+}
+
+void Document::replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches, std::vector<Feature> features,
+                                  std::int64_t nextSketchId, std::int64_t nextFeatureId,
+                                  std::optional<std::int64_t> rollbackIndex) {
+    switchMode(Mode::modeling);
+    previewSuppressed.set({});
+    armedHole.set(std::nullopt);
+    armedText.set(std::nullopt);
+    armedLattice.set(std::nullopt);
+    renderer_->dimSolid = false;
+    std::shared_ptr<Sketch> first = sketches.empty() ? nullptr : sketches.front();
+    part_->sketches.set(std::move(sketches));
+    part_->features.set(std::move(features));
+    part_->nextSketchId.set(nextSketchId);
+    part_->nextFeatureId.set(nextFeatureId);
+    part_->rollbackIndex.set(rollbackIndex);
+    // With no sketch the editor still needs one to show: a placeholder that
+    // is not part of the model.
+    controller_->sketch.set(first ? first : std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)));
+}
+
+}  // namespace morvo
