@@ -590,6 +590,12 @@ public:
                             std::optional<std::int64_t> rollbackIndex);
     // Points the sketch controller at the sketch in the sketching workspace.
     void beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pushUndo);
+    // A new, empty, unsaved part document in place: autosave stopped, the
+    // undo history and file identity forgotten, a fresh draft id.
+    void newDocument();
+    // The document now matches its file: the content digest is stored and
+    // the unsaved mark cleared.
+    void markClean();
     // The error sentence for an invalid solid: it names the newest active
     // fillet or chamfer, the usual cause.
     std::string invalidSolidSentence() const;

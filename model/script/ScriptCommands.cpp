@@ -65,7 +65,9 @@ std::string trimmedNumberText(double value) {
 }
 
 Answer cmdPart(Document* document, const Words&) {
-    failNotBuilt("part");
+    if (!document) failNotBuilt("part");
+    document->newDocument();
+    return std::nullopt;
 }
 
 Answer cmdPlan(Document* document, const Words&) {

@@ -200,4 +200,32 @@ TEST(DocumentVerbs, ReplacingTheContentWithoutSketchesLeavesAPlaceholderOutsideT
     EXPECT_EQ(doc->undoStack->size(), 1u);
 }
 
+TEST(DocumentVerbs, ANewDocumentForgetsTheFileTheHistoryAndThePart) {
+    auto doc = syncDocument();
+    sketchWithRectangle(*doc);
+    doc->addExtrude(3, MKBooleanOp::none);
+    doc->exitSketch();
+    doc->fileURL.set("/tmp/part.morvo");
+    doc->draftName.set("Bracket");
+    doc->lengthUnit.set("inches");
+    doc->hasUnsavedChanges.set(true);
+    auto draft = doc->draftId.get();
+    ASSERT_TRUE(doc->shape());
+
+    doc->newDocument();
+    EXPECT_TRUE(doc->part().features->empty());
+    EXPECT_TRUE(doc->part().sketches->empty());
+    EXPECT_FALSE(doc->shape());
+    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_TRUE(doc->redoStack->empty());
+    EXPECT_FALSE(doc->fileURL->has_value());
+    EXPECT_FALSE(doc->draftName->has_value());
+    EXPECT_NE(doc->draftId.get(), draft);
+    EXPECT_EQ(doc->lengthUnit.get(), "millimetres");
+    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_EQ(doc->statusMessage.get(), "Create a sketch to begin");
+    doc->refreshUnsavedState();
+    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+}
+
 }  // namespace morvo

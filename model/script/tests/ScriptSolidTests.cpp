@@ -34,6 +34,21 @@ TEST(ScriptSolids, ASketchedRectangleExtrudesIntoABlock) {
     EXPECT_EQ(doc->part().sketches.get()[1]->plane.get().offset, 4);
 }
 
+TEST(ScriptSolids, APartScriptBuildsFromANewDocumentAndReportsARefusedExtrude) {
+    auto doc = scriptDocument();
+    doc->fileURL.set("/tmp/old.morvo");
+    auto outcome = run("part\nsketch xy\nrect 0 0 10 10\nextrude 4\n", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_NEAR(MKKernel::volumeOf(doc->shape()), 400, 1e-6);
+    EXPECT_FALSE(doc->fileURL->has_value());
+
+    // part starts over: the sketch above is gone, so there is nothing to extrude.
+    outcome = run("part\nextrude 5", doc.get());
+    EXPECT_EQ(outcomeReport(outcome), "SCRIPT FAILED: line 2: No sketch to extrude\n");
+    EXPECT_TRUE(doc->part().features->empty());
+    EXPECT_FALSE(doc->shape());
+}
+
 TEST(ScriptSolids, AVerbsRefusalFailsTheLineWithItsSentence) {
     auto doc = scriptDocument();
     auto outcome = run("sketch xy\nextrude 5", doc.get());
