@@ -9,10 +9,7 @@
 namespace morvo {
 
 void Document::resetToEmpty() {
-    // Until the replay cache has its own verb, emptying it here makes the
-    // next rebuild replay every step.
-    replayCache.set({});
-    appliedKey.set(std::nullopt);
+    clearReplayCache();
 
     assembly.set(std::nullopt);
     occurrenceProblems.set({});

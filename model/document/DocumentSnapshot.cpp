@@ -42,29 +42,6 @@ std::optional<Map> unlessEmpty(const Map& map) {
     return map;
 }
 
-// Installs a whole history: back in the modelling workspace with the tools
-// put down, the controller on the first sketch or a placeholder outside the
-// model. No undo step, no rebuild.
-void installPartContent(Document& document, std::vector<std::shared_ptr<Sketch>> sketches,
-                        std::vector<Feature> features, std::int64_t nextSketchId, std::int64_t nextFeatureId,
-                        std::optional<std::int64_t> rollbackIndex) {
-    document.switchMode(Document::Mode::modeling);
-    document.previewSuppressed.set({});
-    document.disarmHole();
-    document.armedText.set(std::nullopt);
-    document.armedLattice.set(std::nullopt);
-    document.renderer().dimSolid = false;
-    PartModel& part = document.part();
-    std::shared_ptr<Sketch> first =
-        sketches.empty() ? std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)) : sketches.front();
-    part.sketches.set(std::move(sketches));
-    part.features.edit([&](std::vector<Feature>& list) { list = std::move(features); });
-    part.nextSketchId.set(nextSketchId);
-    part.nextFeatureId.set(nextFeatureId);
-    part.rollbackIndex.set(rollbackIndex);
-    document.controller().sketch.set(std::move(first));
-}
-
 }  // namespace
 
 DocumentFile Document::makeDocumentFile() const {
@@ -141,12 +118,9 @@ void Document::applyDocumentFile(const DocumentFile& file) {
         }
     }
 
-    // Until the replay cache has its own verb, emptying it here makes the
-    // next rebuild replay every step.
-    replayCache.set({});
-    appliedKey.set(std::nullopt);
+    clearReplayCache();
     clearSelection();
-    installPartContent(*this, std::move(sketches), std::move(features), file.nextSketchId, file.nextFeatureId,
+    replacePartContent(std::move(sketches), std::move(features), file.nextSketchId, file.nextFeatureId,
                        file.rollbackIndex);
     PartModel& model = *part_;
     model.variables.set(std::move(variables));

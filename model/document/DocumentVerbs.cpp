@@ -50,10 +50,11 @@ void Document::beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pu
     const Mode before = mode();
     const auto& shown = controller_->sketch.get();
     bool another = !shown || shown->id != sketch->id;
-    if (another) armedHole.set(std::nullopt);
+    if (another) disarmHole();
     if (pushUndo) pushUndoStep();
     if (another) controller_->pickedRegionSeeds.set({});
     controller_->sketch.set(sketch);
+    controller_->tool.set(SketchTool::line);
     if (before != Mode::sketching) cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), {}});
     switchMode(Mode::sketching);
     renderer_->dimSolid = true;
@@ -61,6 +62,7 @@ void Document::beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pu
 }
 
 void Document::exitSketch() {
+    controller_->tool.set(SketchTool::select);
     switchMode(Mode::modeling);
     renderer_->dimSolid = false;
     rebuild(rebuildsSynchronously.get());
@@ -162,13 +164,13 @@ void Document::replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches,
                                   std::optional<std::int64_t> rollbackIndex) {
     switchMode(Mode::modeling);
     previewSuppressed.set({});
-    armedHole.set(std::nullopt);
+    disarmHole();
     armedText.set(std::nullopt);
     armedLattice.set(std::nullopt);
     renderer_->dimSolid = false;
     std::shared_ptr<Sketch> first = sketches.empty() ? nullptr : sketches.front();
     part_->sketches.set(std::move(sketches));
-    part_->features.set(std::move(features));
+    part_->features.edit([&](std::vector<Feature>& list) { list = std::move(features); });
     part_->nextSketchId.set(nextSketchId);
     part_->nextFeatureId.set(nextFeatureId);
     part_->rollbackIndex.set(rollbackIndex);
