@@ -596,6 +596,9 @@ public:
     // The document now matches its file: the content digest is stored and
     // the unsaved mark cleared.
     void markClean();
+    // Records the undo step and makes a blank feature of the kind on the
+    // sketch with a fresh id; none, with the step dropped, when no id is left.
+    std::optional<Feature> startSketchFeature(Feature::Kind kind, const Sketch& sketch);
     // The error sentence for an invalid solid: it names the newest active
     // fillet or chamfer, the usual cause.
     std::string invalidSolidSentence() const;

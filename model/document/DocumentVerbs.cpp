@@ -69,6 +69,22 @@ void Document::exitSketch() {
     updateOverlay();
 }
 
+std::optional<Feature> Document::startSketchFeature(Feature::Kind kind, const Sketch& sketch) {
+    pushUndoStep();
+    Feature feature;
+    try {
+        feature.id = static_cast<int>(part_->takeFeatureId());
+    } catch (const SketchError& error) {
+        // A counter at its limit (a damaged file): the step recorded nothing.
+        dropLastUndoStep();
+        errorMessage.set(error.what());
+        return std::nullopt;
+    }
+    feature.kind = kind;
+    feature.sketchId = static_cast<int>(sketch.id);
+    return feature;
+}
+
 bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature::EndCondition endCondition,
                           bool followsDragDirection, std::optional<std::string> stopFaceName,
                           std::optional<double> thinThickness, std::optional<double> endOffset,
@@ -92,17 +108,9 @@ bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature:
             return false;
         }
     }
-    pushUndoStep();
-    Feature feature;
-    try {
-        feature.id = static_cast<int>(part_->takeFeatureId());
-    } catch (const SketchError& error) {
-        dropLastUndoStep();
-        errorMessage.set(error.what());
-        return false;
-    }
-    feature.kind = Feature::Kind::extrude;
-    feature.sketchId = static_cast<int>(sketch->id);
+    auto made = startSketchFeature(Feature::Kind::extrude, *sketch);
+    if (!made) return false;
+    Feature& feature = *made;
     feature.value = depth;
     feature.op = op;
     feature.endCondition = endCondition;
@@ -131,17 +139,9 @@ bool Document::addRevolve(MKBooleanOp op, bool axisIsVertical, double angle) {
         errorMessage.set("No sketch to revolve");
         return false;
     }
-    pushUndoStep();
-    Feature feature;
-    try {
-        feature.id = static_cast<int>(part_->takeFeatureId());
-    } catch (const SketchError& error) {
-        dropLastUndoStep();
-        errorMessage.set(error.what());
-        return false;
-    }
-    feature.kind = Feature::Kind::revolve;
-    feature.sketchId = static_cast<int>(sketch->id);
+    auto made = startSketchFeature(Feature::Kind::revolve, *sketch);
+    if (!made) return false;
+    Feature& feature = *made;
     feature.value = angle;
     feature.op = op;
     feature.axisIsVertical = axisIsVertical;

@@ -6,6 +6,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayQueue.h"
 #include "model/sketch/PartModel.h"
@@ -15,11 +16,7 @@ namespace morvo {
 
 namespace {
 
-std::shared_ptr<Document> syncDocument() {
-    auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
-    return doc;
-}
+using test::syncDocument;
 
 // A mesh that claims `faces` faces and `indices` indices; the status line reads only the counts.
 MKTessellationRef meshOf(std::size_t faces, std::size_t indices, std::int64_t skipped = 0) {

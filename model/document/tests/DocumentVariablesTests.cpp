@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
 
 namespace {
 
-std::shared_ptr<Document> syncDocument() {
-    auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
-    return doc;
-}
+using test::syncDocument;
 
 // A history row that builds nothing, carrying only a value and its expression.
 Feature valued(int id, double value, std::optional<std::string> expression = std::nullopt) {

@@ -2,17 +2,14 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
 
 namespace {
 
-std::shared_ptr<Document> syncDocument() {
-    auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
-    return doc;
-}
+using test::syncDocument;
 
 Feature row(int id, Feature::Kind kind = Feature::Kind::fillet) {
     Feature feature;
