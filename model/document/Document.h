@@ -518,6 +518,36 @@ public:
     // The grid spacing the renderer last drew at.
     void noteGridStep(double step);
 
+    // ---- saving, opening and exports
+    // The base name offered for any export, without extension.
+    std::string exportName() const;
+    // Why an export now would leave out what failed to rebuild; none when the
+    // last rebuild completed.
+    std::optional<std::string> exportBlocker() const;
+    std::optional<std::string> exportRefusal() const { return exportBlocker(); }
+    // Each export answers one status line and never throws.
+    std::string exportSTEP(const std::filesystem::path& url, bool remember);
+    std::string exportSTL(const std::filesystem::path& url, bool remember, double deflection, double clearance);
+    std::string export3MF(const std::filesystem::path& url, bool remember, double deflection, double clearance);
+    // Adds the file's solid as an imported body with one undo step.
+    std::string importSTEP(const std::filesystem::path& url);
+    // The shape with every face moved inwards by half the clearance, solid by
+    // solid; none with the kernel's error when an offset fails.
+    static MKShapeRef clearanceShape(const MKShapeRef& shape, double clearance, KernelError* error);
+    enum class ExportKind { step, stl, threeMF };
+    // Records a just-written export for refreshing later; a file older than a
+    // few seconds was not written by this export and is not recorded.
+    void rememberFreshExport(bool remember, const std::filesystem::path& url, ExportKind kind,
+                             std::optional<double> deflection, std::optional<double> clearance);
+    // Where remembered exports are kept; while empty, exports are not
+    // remembered and nothing claims they are.
+    std::function<void(Document&, ExportKind, const std::filesystem::path&, std::optional<double> deflection,
+                       std::optional<double> clearance)>
+        rememberExport;
+    // Appends an imported-body feature carrying the BREP text.
+    void addImportedBody(std::string brep);
+    void clearUndoHistory();
+
     // ---- fastener sizes: the document's own, then the library's, then the
     // shipped ones. The verbs give their refusal sentence, or none.
     std::optional<FastenerSize> fastenerSize(std::string_view name) const;

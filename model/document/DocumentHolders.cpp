@@ -36,11 +36,6 @@ void DocumentRenderer::setCamera(const OrbitView& view) {
     if (redraw) redraw();
 }
 
-void AutoSaver::noteChange() {
-    needsWrite = true;
-    if (!firstPending) firstPending = Clock::now();
-}
-
 std::shared_ptr<DocumentRenderer> HeadlessRenderer::makeOffscreen() const {
     return std::make_shared<HeadlessRenderer>();
 }

@@ -152,17 +152,41 @@ struct BoardTool {
     bool operator==(const BoardTool&) const = default;
 };
 
-// The debounced autosave: whether a write is due, how many were made and the
-// write itself, which the document supplies.
-struct AutoSaver {
+// A write runs `debounce` seconds after the last change, and never later
+// than `maximumDelay` seconds after the first change not yet written. What
+// is written, and where, is the document's business; this only says when.
+// Main thread only.
+class AutoSaver {
+public:
+    // Shared by every document; the proofs lower them for a run.
+    static inline double debounce = 2.0;
+    static inline double maximumDelay = 30.0;
+
+    AutoSaver() = default;
+    AutoSaver(const AutoSaver&) = delete;
+    AutoSaver& operator=(const AutoSaver&) = delete;
+    ~AutoSaver();
+
     bool needsWrite = false;
-    int writes = 0;
+    int writes = 0;  // successful writes
     std::optional<Clock::time_point> firstPending;
     std::optional<DelayedTask> work;
+    // True when it wrote; false keeps the change pending.
     std::function<bool()> writer;
-    // The document's content changed: a write is due. Scheduling the write
-    // comes with the autosave itself.
+
+    // The content changed: schedule a write.
     void noteChange();
+    // Writes now when anything is pending.
+    void flush();
+    // Forgets pending work without writing.
+    void cancel();
+
+private:
+    void schedule();
+    // When the oldest pending change was noted, on the main queue's clock.
+    std::optional<SteadyTime> firstPendingTick_;
+    // Held weakly by the scheduled write, so a released saver is not called.
+    std::shared_ptr<AutoSaver*> self_ = std::make_shared<AutoSaver*>(this);
 };
 
 // Move Body in hand, and a body being dragged.

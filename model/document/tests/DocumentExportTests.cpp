@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "kernel/MKKernel.h"
+#include "kernel/MKShape.h"
+#include "model/document/Document.h"
+#include "model/sketch/PartModel.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/NumberText.h"
+#include "platform/tests/Scratch.h"
+
+using namespace morvo;
+
+namespace {
+
+std::string runCommand(const std::string& command, int* status) {
+    std::string output;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return output;
+    std::array<char, 4096> buffer{};
+    size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), got);
+    *status = ::pclose(pipe);
+    return output;
+}
+
+MKShapeRef box(double x, double y, double z, double size) {
+    return MKKernel::boxFromX(x, y, z, x + size, y + size, z + size);
+}
+
+struct Remembered {
+    Document::ExportKind kind;
+    std::filesystem::path url;
+    std::optional<double> deflection, clearance;
+};
+
+class DocumentExportTest : public ::testing::Test {
+protected:
+    test::ScratchFolder folder;
+    std::shared_ptr<Document> doc = Document::make(nullptr);
+    std::vector<Remembered> remembered;
+
+    void SetUp() override {
+        doc->rememberExport = [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
+                                     std::optional<double> deflection, std::optional<double> clearance) {
+            remembered.push_back({kind, url, deflection, clearance});
+        };
+    }
+    std::string sizeLine(const std::string& name) {
+        return cformat("Exported %s (%.1f KB)", name.c_str(),
+                       static_cast<double>(std::filesystem::file_size(folder / name)) / 1024.0);
+    }
+};
+
+}  // namespace
+
+TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
+    EXPECT_EQ(doc->exportName(), "part");
+    doc->board.set(Json::object());
+    EXPECT_EQ(doc->exportName(), "board");
+    doc->board.set(std::nullopt);
+
+    doc->plan.set(Json::object());
+    EXPECT_EQ(doc->exportName(), "plan") << "a fresh sheet set has no title";
+    auto sheets = [](const std::string& title) {
+        return Json{{"activeSheetId", 7},
+                    {"sheets", Json::array({{{"id", 1}, {"titleFields", {{"title", "Other"}}}},
+                                            {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
+    };
+    doc->sheetSet.set(sheets("Ground Floor"));
+    EXPECT_EQ(doc->exportName(), "Ground Floor");
+    doc->sheetSet.set(sheets(""));
+    EXPECT_EQ(doc->exportName(), "plan");
+
+    doc->fileURL.set(folder / "Bracket.morvodoc");
+    EXPECT_EQ(doc->exportName(), "Bracket");
+}
+
+TEST_F(DocumentExportTest, ExportsRefuseWithoutASolidOrAfterAnIncompleteRebuild) {
+    const std::string expected =
+        "The model didn't fully rebuild (Fillet 3 failed, and 1 more) — an export now would leave out what "
+        "failed. Fix it, suppress it, or roll back above it, then export";
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            doc->setShape(box(0, 0, 0, 10));
+            doc->buildFailure.set("Fillet 3 failed");
+            doc->failedFeatures.set({{3, "a"}, {5, "b"}});
+        }
+        const std::string answer = round == 0 ? "Nothing to export" : expected;
+        EXPECT_EQ(doc->exportSTEP(folder / "a.step", true), answer);
+        EXPECT_EQ(doc->exportSTL(folder / "a.stl", true, 0.1, 0), answer);
+        EXPECT_EQ(doc->export3MF(folder / "a.3mf", true, 0.1, 0), answer);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+        EXPECT_TRUE(remembered.empty());
+    }
+    doc->failedFeatures.set({{3, "a"}});
+    EXPECT_EQ(doc->exportBlocker(), "The model didn't fully rebuild (Fillet 3 failed) — an export now would leave "
+                                    "out what failed. Fix it, suppress it, or roll back above it, then export");
+}
+
+TEST_F(DocumentExportTest, AStepExportAnswersItsSizeAndIsRememberedOnlyWhenWritten) {
+    doc->setShape(box(0, 0, 0, 10));
+    auto answer = doc->exportSTEP(folder / "a.step", false);
+    EXPECT_EQ(answer, sizeLine("a.step"));
+    EXPECT_TRUE(remembered.empty()) << "not asked to remember";
+    answer = doc->exportSTEP(folder / "b.step", true);
+    EXPECT_EQ(answer, sizeLine("b.step"));
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].kind, Document::ExportKind::step);
+    EXPECT_EQ(remembered[0].url, folder / "b.step");
+    auto back = MKKernel::readSTEPFromPath((folder / "b.step").string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->faceCount(), 6);
+
+    // A fresh item at the path that the write cannot replace: the failure is
+    // answered and the item is not remembered as an export.
+    std::filesystem::create_directory(folder / "c.step");
+    answer = doc->exportSTEP(folder / "c.step", true);
+    EXPECT_TRUE(answer.starts_with("Export failed: ")) << answer;
+    EXPECT_EQ(remembered.size(), 1u);
+}
+
+TEST_F(DocumentExportTest, ClearanceShrinksEverySolidByHalfOnEachFace) {
+    auto three = MKKernel::compoundOf({box(0, 0, 0, 10), box(20, 0, 0, 10), box(40, 0, 0, 10)});
+    KernelError error;
+    auto shrunk = Document::clearanceShape(three, 0.2, &error);
+    ASSERT_TRUE(shrunk) << error.sentence;
+    const auto solids = MKKernel::solidsOf(shrunk);
+    ASSERT_EQ(solids.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        double low[3], high[3];
+        ASSERT_TRUE(MKKernel::boundingBoxOf(solids[i], low, high));
+        EXPECT_NEAR(high[0] - low[0], 9.8, 3e-3);  // boxes carry a small gap
+        EXPECT_NEAR(low[0], 20.0 * i + 0.1, 3e-3);
+    }
+    EXPECT_EQ(Document::clearanceShape(three, 0, &error), three);
+}
+
+TEST_F(DocumentExportTest, AnStlExportWithClearanceReadsBackShrunk) {
+    doc->setShape(box(0, 0, 0, 10));
+    const auto answer = doc->exportSTL(folder / "part.stl", true, 0.05, 0.2);
+    EXPECT_EQ(answer, sizeLine("part.stl") + " · 0.2 mm clearance applied");
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].kind, Document::ExportKind::stl);
+    EXPECT_EQ(remembered[0].deflection, 0.05);
+    EXPECT_EQ(remembered[0].clearance, 0.2);
+
+    int status = -1;
+    const auto report = runCommand("admesh '" + (folder / "part.stl").string() + "'", &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("Min X =  0.100000, Max X =  9.900000"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total disconnected facets        :     0"), std::string::npos) << report;
+
+    const auto plain = doc->exportSTL(folder / "plain.stl", false, 0.05, 0);
+    EXPECT_EQ(plain, sizeLine("plain.stl"));
+}
+
+TEST_F(DocumentExportTest, A3mfExportIsAZipAndRefusesWhatItCannotWriteYet) {
+    doc->setShape(MKKernel::compoundOf({box(0, 0, 0, 10), box(20, 0, 0, 10)}));
+    const auto answer = doc->export3MF(folder / "part.3mf", true, 0.1, 0.4);
+    EXPECT_EQ(answer, sizeLine("part.3mf") + " · 0.4 mm clearance applied");
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].kind, Document::ExportKind::threeMF);
+    int status = -1;
+    const auto report = runCommand("unzip -t '" + (folder / "part.3mf").string() + "'", &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("3D/3dmodel.model"), std::string::npos) << report;
+
+    const std::string seam =
+        "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
+    doc->part().bodyColours.set({{"F1", "#FF0000"}});
+    EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
+    doc->part().bodyColours.set({});
+    doc->layerChanges.set({Json{{"z", 12.4}}});
+    EXPECT_EQ(doc->export3MF(folder / "paused.3mf", true, 0.1, 0), seam);
+    EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "paused.3mf"));
+    EXPECT_EQ(remembered.size(), 1u);
+}
+
+TEST_F(DocumentExportTest, ImportingAStepFileAddsOneImportedBody) {
+    ASSERT_TRUE(MKKernel::writeSTEP(box(0, 0, 0, 10), (folder / "block.step").string()));
+    EXPECT_EQ(doc->importSTEP(folder / "block.step"), "Imported block.step — 6 faces");
+    ASSERT_EQ(doc->part().features->size(), 1u);
+    const auto& feature = doc->part().features->front();
+    EXPECT_EQ(feature.kind, Feature::Kind::imported);
+    ASSERT_TRUE(feature.brep.has_value());
+    EXPECT_TRUE(MKKernel::shapeFromBREPString(*feature.brep));
+
+    std::filesystem::create_directories(folder / "bad");
+    {
+        std::FILE* file = std::fopen((folder / "bad" / "junk.step").c_str(), "w");
+        std::fputs("not a step file", file);
+        std::fclose(file);
+    }
+    const auto refused = doc->importSTEP(folder / "bad" / "junk.step");
+    EXPECT_TRUE(refused.starts_with("Import failed: ")) << refused;
+    EXPECT_EQ(doc->part().features->size(), 1u);
+}
+
+TEST_F(DocumentExportTest, AnImportedBodyEntersAtTheRollbackMarker) {
+    Feature first;
+    first.id = static_cast<int>(doc->part().takeFeatureId());
+    first.kind = Feature::Kind::extrude;
+    Feature second = first;
+    second.id = static_cast<int>(doc->part().takeFeatureId());
+    doc->part().features.set({first, second});
+    doc->part().rollbackIndex.set(1);
+    doc->addImportedBody("brep");
+    ASSERT_EQ(doc->part().features->size(), 3u);
+    EXPECT_EQ(doc->part().features.get()[1].kind, Feature::Kind::imported);
+    EXPECT_EQ(doc->part().rollbackIndex.get(), 2);
+}
