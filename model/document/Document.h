@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "kernel/MKTypes.h"
@@ -547,6 +548,29 @@ public:
     // Appends an imported-body feature carrying the BREP text.
     void addImportedBody(std::string brep);
     void clearUndoHistory();
+    // Why a file was not opened, as shown to the user.
+    struct OpenRefusal {
+        std::string message;
+    };
+    // Why a board could not be read out of a document file.
+    struct ReadBoardError {
+        enum class Case { notABoard, newer, unreadable, downloading };
+        Case which = Case::unreadable;
+        std::string description;
+    };
+    // "<name>.morvodoc" (any case) is a package, "<name>.morvo" a flat file.
+    bool isSavedAsPackage() const;
+    bool isSavedAsFlatFile() const;
+    // A file or package decoded, with the refusals of a newer program's file.
+    static std::variant<DocumentFile, OpenRefusal> readDocumentFile(const std::filesystem::path& url);
+    // The note shown when the file was named or built by another scheme or
+    // kernel version; none otherwise.
+    static std::optional<std::string> driftNote(const DocumentFile& file);
+    // The saved board of a document file.
+    static std::variant<Json, ReadBoardError> readBoardFile(const std::filesystem::path& url);
+    // Renames the saved file beside itself, or names an unsaved document.
+    // The refusal's sentence, or none when done or nothing was to do.
+    std::optional<std::string> rename(const std::string& name);
 
     // ---- fastener sizes: the document's own, then the library's, then the
     // shipped ones. The verbs give their refusal sentence, or none.

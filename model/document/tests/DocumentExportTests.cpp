@@ -70,7 +70,7 @@ TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
     EXPECT_EQ(doc->exportName(), "plan") << "a fresh sheet set has no title";
     auto sheets = [](const std::string& title) {
         return Json{{"activeSheetId", 7},
-                    {"sheets", Json::array({{{"id", 1}, {"titleFields", {{"title", "Other"}}}},
+                    {"sheets", Json::array({{{"id", 1}, {"titleFields", Json::object()}},
                                             {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
     };
     doc->sheetSet.set(sheets("Ground Floor"));
