@@ -206,6 +206,4 @@ void Document::updateSimulationStock() {
     if (hooks.updateSimulationStock) hooks.updateSimulationStock(*this);
 }
 
-bool Document::writeAutosave() { return hooks.writeAutosave ? hooks.writeAutosave(*this) : false; }
-
 }  // namespace morvo

@@ -40,6 +40,9 @@
 namespace morvo {
 
 class PackagePresenter;
+namespace Drafts {
+struct Draft;
+}
 class PartModel;
 struct CheckpointRecord;
 
@@ -559,6 +562,7 @@ public:
         std::string description;
     };
     // "<name>.morvodoc" (any case) is a package, "<name>.morvo" a flat file.
+    static bool hasPackageExtension(const std::filesystem::path& url);
     bool isSavedAsPackage() const;
     bool isSavedAsFlatFile() const;
     // A file or package decoded, with the refusals of a newer program's file.
@@ -571,6 +575,28 @@ public:
     // Renames the saved file beside itself, or names an unsaved document.
     // The refusal's sentence, or none when done or nothing was to do.
     std::optional<std::string> rename(const std::string& name);
+    // Whether there is anything worth keeping: a feature beyond sketches, a
+    // sketch with outline geometry, a floor plan, or placed components.
+    bool hasContent() const;
+    // Writes a flat file, or a package for ".morvodoc" (any case); answers
+    // "Saved <name>" or "Save failed: <reason>" and never throws. A failed
+    // save leaves the file identity and the unsaved state as they were.
+    std::string save(const std::filesystem::path& target,
+                     const std::optional<std::string>& thumbnailPng = std::nullopt);
+    // Answers "Opened <name>" (with the drift note) or the refusal's
+    // sentence; a refused open changes nothing.
+    std::string open(const std::filesystem::path& url);
+    // Opens a listed draft as an unsaved document that goes on writing into
+    // the same draft package.
+    std::string openDraft(const Drafts::Draft& draft);
+    // Drafts/<draftId>.morvodoc in the application support folder.
+    std::filesystem::path draftPackageURL() const;
+    // The unit named by the project's manifest; millimetres without one.
+    std::string projectLengthUnit() const;
+    // Re-resolves an assembly's component paths against a new location.
+    // While empty, a document holding an assembly is not saved, since its
+    // stored component paths would go stale at the new place.
+    std::function<void(Document&, const std::filesystem::path&)> refreshComponentPaths;
 
     // ---- fastener sizes: the document's own, then the library's, then the
     // shipped ones. The verbs give their refusal sentence, or none.
@@ -694,6 +720,10 @@ public:
     // The name made from what the board, plan or part holds.
     std::optional<std::string> contentName() const;
 
+    // ---- drafts and the last good state
+    // The package the document's side files live in: the saved package, else
+    // its draft package once an autosave has made it; none otherwise.
+    std::optional<std::filesystem::path> packageURL() const;
     // ---- undo, snapshot and selection
     // What survives applying a snapshot where it still makes sense.
     struct ViewState {
@@ -780,5 +810,8 @@ std::optional<Document::Mode> documentModeNamed(std::string_view name);
 
 // A fresh random (version 4) UUID in upper-case text.
 std::string newUuidText();
+
+// Whether the text is the stored name of a length unit ("millimetres", …).
+bool isStoredLengthUnitName(const std::string& name);
 
 }  // namespace morvo

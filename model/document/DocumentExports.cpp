@@ -172,8 +172,8 @@ std::string Document::importSTEP(const std::filesystem::path& url) {
 }
 
 void Document::clearUndoHistory() {
-    undoStack.set({});
-    redoStack.set({});
+    // Also forgets the redo history a dropped step would bring back.
+    replaceUndoHistory(std::nullopt);
 }
 
 }  // namespace morvo

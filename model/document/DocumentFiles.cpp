@@ -6,6 +6,7 @@
 
 #include "kernel/MKKernel.h"
 #include "model/document/Document.h"
+#include "model/persistence/package/DocumentPackage.h"
 #include "platform/files/Files.h"
 
 namespace morvo {
@@ -18,18 +19,17 @@ std::string lowerExtension(const std::filesystem::path& url) {
     return extension;
 }
 
-// A package by its extension, or any folder holding document.json.
-bool looksLikePackage(const std::filesystem::path& url) {
-    std::error_code error;
-    return lowerExtension(url) == ".morvodoc" ||
-           (std::filesystem::is_directory(url, error) && std::filesystem::exists(url / "document.json", error));
-}
+// Reads the value, or throws with the reason to show. A package still
+// on its way from cloud storage throws Downloading with its message.
+struct Downloading : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-constexpr const char* kPackagesNotBuilt = "this build cannot read document packages yet";
-
-// Reads the value, or throws with the reason to show.
 DocumentFile readValue(const std::filesystem::path& url) {
-    if (looksLikePackage(url)) throw FileError(kPackagesNotBuilt);
+    if (DocumentPackage::isPackage(url)) {
+        if (auto message = DocumentPackage::ensureDownloaded(url)) throw Downloading(*message);
+        return DocumentPackage::read(url);
+    }
     return DocumentFile::decode(readFile(url));
 }
 
@@ -43,7 +43,9 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool Document::isSavedAsPackage() const { return fileURL.get() && lowerExtension(*fileURL.get()) == ".morvodoc"; }
+bool Document::hasPackageExtension(const std::filesystem::path& url) { return lowerExtension(url) == ".morvodoc"; }
+
+bool Document::isSavedAsPackage() const { return fileURL.get() && hasPackageExtension(*fileURL.get()); }
 
 bool Document::isSavedAsFlatFile() const { return fileURL.get() && lowerExtension(*fileURL.get()) == ".morvo"; }
 
@@ -51,6 +53,8 @@ std::variant<DocumentFile, Document::OpenRefusal> Document::readDocumentFile(con
     DocumentFile file;
     try {
         file = readValue(url);
+    } catch (const Downloading& message) {
+        return OpenRefusal{message.what()};
     } catch (const std::exception& error) {
         return OpenRefusal{std::string("Open failed: ") + error.what()};
     }
@@ -75,6 +79,8 @@ std::variant<Json, Document::ReadBoardError> Document::readBoardFile(const std::
     DocumentFile file;
     try {
         file = readValue(url);
+    } catch (const Downloading& message) {
+        return ReadBoardError{Case::downloading, message.what()};
     } catch (const std::exception& error) {
         return ReadBoardError{Case::unreadable, name + " could not be read: " + error.what()};
     }

@@ -176,4 +176,6 @@ std::shared_ptr<Sketch> Document::pendingSketch() const {
     return sketches.empty() ? nullptr : sketches.back();
 }
 
+bool isStoredLengthUnitName(const std::string& name) { return isLengthUnitName(name); }
+
 }  // namespace morvo

@@ -179,26 +179,6 @@ void Document::replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches,
     controller_->sketch.set(first ? first : std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)));
 }
 
-void Document::newDocument() {
-    if (autoSaver.work) autoSaver.work->cancel();
-    autoSaver.work.reset();
-    autoSaver.needsWrite = false;
-    autoSaver.firstPending.reset();
-    lastCheckpointFile.set(std::nullopt);
-    suppressAutoCheckpoint.set(false);
-    presenter.set(nullptr);
-    externalChange.set(std::nullopt);
-    replaceUndoHistory(std::nullopt);
-    resetToEmpty();
-    fileURL.set(std::nullopt);
-    draftId.set(newUuidText());
-    draftName.set(std::nullopt);
-    // A document outside any project reads lengths in millimetres.
-    lengthUnit.set("millimetres");
-    markClean();
-    rebuild(rebuildsSynchronously.get());
-}
-
 void Document::markClean() {
     hasUnsavedChanges.set(false);
     savedDigest.set(makeDocumentFile().digest());
