@@ -31,6 +31,7 @@
 #include "model/document/Feature.h"
 #include "model/document/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
+#include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/replay/GenerationBox.h"
 #include "model/replay/ReplayStep.h"
 #include "model/replay/ReplayResult.h"
@@ -199,7 +200,6 @@ public:
         std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
         // Rebuild follow-ups of later subsystems; each does nothing while empty.
         std::function<void(Document&)> buildAssembly;
-        std::function<void(Document&)> checkpointAfterRebuild;
         std::function<void(Document&)> checkLastGood;
         std::function<void(Document&)> refreshBodyDisplay;
         std::function<void(Document&)> applyBodyColours;
@@ -773,6 +773,47 @@ public:
     // the window's renderer and controller, the file identity, the undo
     // history and the part's variables.
     void resetToEmpty();
+
+    // ---- checkpoints
+    // The history of snapshots kept in the saved package, else in the draft
+    // package once the autosave has written it; none otherwise, and none for
+    // an assembly's component.
+    std::optional<CheckpointStore> checkpointStore() const;
+    // Whether the last build was clean, and what failed or lost its place.
+    CheckpointRecord::Health checkpointHealth() const;
+    // Feature count, volume, mass and bounding box of the part now.
+    CheckpointRecord::Metrics checkpointMetrics() const;
+    // A 336 × 240 PNG of the part; none without a shape or a picture.
+    std::optional<std::string> checkpointThumbnail() const;
+    // "Add Fillet +1 features" for added features, else describeChange.
+    static std::string checkpointLabel(const DocumentFile& previous, const DocumentFile& current);
+    // The first difference between two states as a short label ("Delete
+    // Hole", "Edit sketch", "Edit variables", "Edit"); empty when none.
+    static std::string describeChange(const DocumentFile& previous, const DocumentFile& current);
+    // Records one checkpoint of the present state; none when there is no
+    // store, when an automatic one would repeat a recorded state, or when a
+    // write failed (nothing is reported). The baseline moves on either way.
+    std::optional<CheckpointRecord> recordCheckpoint(CheckpointRecord::Kind kind,
+                                                     const std::optional<std::string>& note = std::nullopt,
+                                                     const std::optional<std::string>& thumbnailPng = std::nullopt);
+    // After each autosave write: records the part when its features or
+    // assembly changed since the baseline. The check after an undo, a redo
+    // or a restore only takes the present as the baseline.
+    void autoCheckpoint();
+    // Gives the checkpoints of the present state the health of the last build.
+    void refreshCheckpointHealth();
+    // Oldest first; empty without a store or with an unreadable index.
+    std::vector<CheckpointRecord> checkpoints() const;
+    void setCheckpointNote(std::int64_t id, const std::optional<std::string>& note);
+    std::optional<CheckpointRecord> latestMilestone() const;
+    // The newest record that is not a pre-restore one.
+    std::optional<CheckpointRecord> latestCheckpoint() const;
+    // Reverts to a checkpoint with one undo step, recording the present
+    // first: "Reverted to <label>", or "That checkpoint is gone".
+    std::string restoreCheckpoint(std::int64_t id);
+    // Shows a checkpoint's part as the renderer's ghost; the same id again,
+    // or none, hides it.
+    void compareCheckpoint(std::optional<std::int64_t> id);
 
 private:
     // The redo history the newest undo step cleared, so that dropping the

@@ -238,7 +238,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
     featureWarnings.set(result.warnings);
     setShape(result.shape);
 
-    if (hooks.checkpointAfterRebuild) hooks.checkpointAfterRebuild(*this);
+    refreshCheckpointHealth();
     if (checkLastGoodAfterBuild.get()) {
         checkLastGoodAfterBuild.set(false);
         if (hooks.checkLastGood) hooks.checkLastGood(*this);

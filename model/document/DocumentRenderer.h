@@ -76,8 +76,20 @@ public:
     virtual OrbitView camera() const;
     virtual void setCamera(const OrbitView& view);
 
+    // Another state's part drawn beside the current one, for comparing; none
+    // removes it. `tinted` draws it in the warning colour.
+    virtual void setGhost(MKTessellationRef mesh, bool tinted) {
+        ghost_ = std::move(mesh);
+        ghostTinted_ = tinted;
+        if (redraw) redraw();
+    }
+    const MKTessellationRef& ghost() const { return ghost_; }
+    bool ghostTinted() const { return ghostTinted_; }
+
 private:
     std::shared_ptr<OrbitView> camera_;
+    MKTessellationRef ghost_;
+    bool ghostTinted_ = false;
 };
 
 // A renderer for documents that no window shows: it keeps what it is given

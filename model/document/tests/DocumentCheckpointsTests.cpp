@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
+#include "model/sketch/PartModel.h"
+#include "model/sketch/Sketch.h"
+#include "platform/files/Files.h"
+#include "platform/paths/Paths.h"
+
+namespace morvo {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Record = CheckpointRecord;
+using Kind = CheckpointRecord::Kind;
+
+// A saved package in a scratch folder, which also stands in for the
+// application support folder so no test touches the user's Drafts.
+struct CheckpointFixture : ::testing::Test {
+    fs::path scratch;
+    fs::path package;
+    std::shared_ptr<Document> doc = test::syncDocument();
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = fs::temp_directory_path() /
+                  ("morvo-checkpoint-tests-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch / "support");
+        setApplicationSupportOverride(scratch / "support");
+        package = scratch / "Plate.morvodoc";
+        fs::create_directories(package);
+    }
+    void TearDown() override {
+        setApplicationSupportOverride({});
+        fs::remove_all(scratch);
+    }
+
+    CheckpointStore store() const { return CheckpointStore(package); }
+    void writeIndex(const std::vector<Record>& records) {
+        fs::create_directories(store().folder());
+        store().writeIndex(records);
+    }
+    void savedAsPackage() { doc->fileURL.set(package); }
+
+    // A 10 × 10 square extruded by `depth`.
+    void squareBlock(double depth) {
+        auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
+        sketch->addRectangle({0, 0}, {10, 10});
+        ASSERT_TRUE(doc->addExtrude(depth, MKBooleanOp::none));
+        doc->exitSketch();
+    }
+
+    Record record(std::int64_t id, Kind kind, std::optional<std::int64_t> parent = std::nullopt) {
+        Record r;
+        r.id = id;
+        r.kind = kind;
+        r.label = "r" + std::to_string(id);
+        r.digest = "d" + std::to_string(id);
+        r.parentMilestoneId = parent;
+        return r;
+    }
+};
+
+DocumentFile::FeatureFile featureFile(int id, const std::string& kind) {
+    DocumentFile::FeatureFile feature;
+    feature.id = id;
+    feature.kind = kind;
+    return feature;
+}
+
+DocumentFile withFeatures(std::vector<DocumentFile::FeatureFile> features) {
+    DocumentFile file;
+    file.features = std::move(features);
+    return file;
+}
+
+}  // namespace
+
+TEST_F(CheckpointFixture, FirstAutomaticCheckIsStartAndAnUndoIsNotRecorded) {
+    squareBlock(10);
+    savedAsPackage();
+    doc->autoCheckpoint();
+
+    auto records = doc->checkpoints();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].id, 1);
+    EXPECT_EQ(records[0].kind, Kind::automatic);
+    EXPECT_EQ(records[0].label, "Start");
+    EXPECT_FALSE(records[0].hasThumbnail);
+    EXPECT_TRUE(fs::exists(package / "checkpoints" / "000001.json"));
+    EXPECT_FALSE(fs::exists(package / "checkpoints" / "000001.png"));
+    EXPECT_EQ(records[0].digest, CheckpointStore::digest(doc->makeDocumentFile()));
+    EXPECT_EQ(doc->historyVersion.get(), 1);
+
+    // A second extrusion is a change of features.
+    ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
+    doc->autoCheckpoint();
+    records = doc->checkpoints();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].label, "Add Extrude");
+
+    doc->undo();
+    ASSERT_TRUE(doc->suppressAutoCheckpoint.get());
+    doc->autoCheckpoint();
+    EXPECT_FALSE(doc->suppressAutoCheckpoint.get());
+    EXPECT_EQ(doc->checkpoints().size(), 2u);
+    // The undone state is the baseline now: nothing changed since.
+    doc->autoCheckpoint();
+    EXPECT_EQ(doc->checkpoints().size(), 2u);
+}
+
+TEST_F(CheckpointFixture, OnlyFeaturesOrTheAssemblyMakeAnAutomaticCheckpoint) {
+    squareBlock(10);
+    savedAsPackage();
+    doc->autoCheckpoint();
+    ASSERT_EQ(doc->checkpoints().size(), 1u);
+
+    // The sketch's geometry changes, its feature records do not.
+    doc->part().sketches->front()->addRectangle({20, 20}, {25, 25});
+    doc->part().variables.set({{"w", 4}});
+    doc->autoCheckpoint();
+    EXPECT_EQ(doc->checkpoints().size(), 1u);
+    EXPECT_EQ(doc->historyVersion.get(), 1) << "a check that found no change moves only the baseline";
+
+    doc->assembly.set(Json{{"occurrences", Json::array()}});
+    doc->autoCheckpoint();
+    EXPECT_EQ(doc->checkpoints().size(), 2u);
+}
+
+TEST_F(CheckpointFixture, AnAutomaticRecordOfAKnownStateIsSkippedButMovesTheBaseline) {
+    squareBlock(10);
+    savedAsPackage();
+    ASSERT_TRUE(doc->recordCheckpoint(Kind::milestone));
+    const int version = doc->historyVersion.get();
+    doc->lastCheckpointFile.set(std::nullopt);
+
+    EXPECT_FALSE(doc->recordCheckpoint(Kind::automatic));
+    EXPECT_EQ(doc->checkpoints().size(), 1u);
+    EXPECT_EQ(doc->historyVersion.get(), version + 1);
+    EXPECT_EQ(doc->lastCheckpointFile.get(), doc->makeDocumentFile().toJson());
+    // Other kinds record the same state again.
+    EXPECT_TRUE(doc->recordCheckpoint(Kind::prerestore));
+}
+
+TEST_F(CheckpointFixture, AMilestoneIsNumberedAndAdoptsTheLooseRecordsBeforeIt) {
+    savedAsPackage();
+    writeIndex({record(1, Kind::automatic, 2), record(2, Kind::milestone), record(3, Kind::milestone),
+                        record(4, Kind::automatic), record(5, Kind::prerestore), record(6, Kind::external),
+                        record(7, Kind::automatic), record(8, Kind::automatic)});
+
+    auto made = doc->recordCheckpoint(Kind::milestone, std::string("ready"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->id, 9);
+    EXPECT_EQ(made->label, "Milestone 3");
+    EXPECT_EQ(made->note, "ready");
+    auto records = doc->checkpoints();
+    ASSERT_EQ(records.size(), 9u);
+    EXPECT_EQ(records[0].parentMilestoneId, 2) << "an adopted record keeps its milestone";
+    EXPECT_EQ(records[1].parentMilestoneId, std::nullopt);
+    EXPECT_EQ(records[2].parentMilestoneId, std::nullopt);
+    for (int i = 3; i < 8; ++i) EXPECT_EQ(records[i].parentMilestoneId, 9) << "record " << i + 1;
+    EXPECT_EQ(records[8], *made);
+    EXPECT_EQ(doc->recordCheckpoint(Kind::prerestore)->label, "Before revert");
+}
+
+TEST_F(CheckpointFixture, LabelsNameWhatChanged) {
+    const auto sketch = featureFile(1, "sketch");
+    const auto extrude = featureFile(2, "extrude");
+    const auto hole = featureFile(3, "hole");
+    DocumentFile edited = withFeatures({sketch, extrude});
+    edited.features[1].value = 12;
+    DocumentFile withVariable = withFeatures({sketch, extrude});
+    withVariable.variables = std::vector<DocumentFile::VariableFile>{{"w", 3}};
+    DocumentFile withSketch = withFeatures({sketch, extrude});
+    withSketch.sketches.push_back(DocumentFile::SketchFile{});
+    DocumentFile stamped = withFeatures({sketch, extrude});
+    stamped.version = 5;
+    stamped.occtVersion = "7.6.3";
+
+    struct Case {
+        DocumentFile previous, current;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {withFeatures({sketch}), withFeatures({sketch, extrude}), "Add Extrude"},
+        {withFeatures({}), withFeatures({sketch, extrude}), "Add Extrude"},
+        {withFeatures({extrude}), withFeatures({extrude, featureFile(4, "fillet"), featureFile(5, "fillet")}),
+         "Add Fillet +1 features"},
+        {withFeatures({}), withFeatures({featureFile(4, "mirrorBody"), hole, featureFile(6, "shell")}),
+         "Add Mirrorbody +2 features"},
+        {withFeatures({extrude}), withFeatures({extrude, featureFile(7, "sketch")}), "Add Sketch"},
+        {withFeatures({extrude, hole}), withFeatures({extrude}), "Delete Hole"},
+        {withFeatures({sketch, extrude}), edited, "Edit Extrude"},
+        {withFeatures({sketch, extrude}), withSketch, "Edit sketch"},
+        {withFeatures({sketch, extrude}), withVariable, "Edit variables"},
+        {withFeatures({sketch, extrude}), stamped, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Document::checkpointLabel(c.previous, c.current), c.label) << c.label;
+}
+
+TEST_F(CheckpointFixture, MetricsAndHealthDescribeTheBuild) {
+    squareBlock(10);
+    auto metrics = doc->checkpointMetrics();
+    EXPECT_EQ(metrics.features, 1) << "sketches do not count";
+    ASSERT_TRUE(metrics.volumeMM3);
+    EXPECT_NEAR(*metrics.volumeMM3, 1000, 1e-6);
+    EXPECT_FALSE(metrics.massG) << "no material";
+    ASSERT_TRUE(metrics.bbox);
+    ASSERT_EQ(metrics.bbox->size(), 6u);
+    EXPECT_NEAR((*metrics.bbox)[3] - (*metrics.bbox)[0], 10, 1e-3);
+    EXPECT_NEAR((*metrics.bbox)[5] - (*metrics.bbox)[2], 10, 1e-3);
+    EXPECT_TRUE(doc->checkpointHealth().clean);
+
+    doc->part().partMaterialId.set("pla");
+    EXPECT_NEAR(*doc->checkpointMetrics().massG, 1.24, 1e-9);
+
+    doc->featureWarnings.set({{7, "a"}, {3, "b"}});
+    doc->part().sketches->front()->referenceLost.set(true);
+    auto health = doc->checkpointHealth();
+    EXPECT_FALSE(health.clean);
+    EXPECT_EQ(health.failedFeatureIds, (std::vector<std::int64_t>{3, 7}));
+    EXPECT_EQ(health.lostSketchIds, (std::vector<std::int64_t>{doc->part().sketches->front()->id}));
+
+    auto empty = test::syncDocument();
+    EXPECT_EQ(empty->checkpointMetrics(), Record::Metrics{});
+}
+
+TEST_F(CheckpointFixture, ARebuildBringsTheHealthOfMatchingRecordsUpToDate) {
+    squareBlock(10);
+    savedAsPackage();
+    doc->autoCheckpoint();
+    auto records = store().readIndex();
+    ASSERT_EQ(records.size(), 1u);
+    records[0].health = Record::Health{false, {2}, {}};
+    store().writeIndex(records);
+
+    doc->clearReplayCache();
+    doc->rebuild();
+    EXPECT_EQ(store().readIndex()[0].health, (Record::Health{true, {}, {}}));
+}
+
+TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
+    squareBlock(10);
+    EXPECT_FALSE(doc->checkpointStore());
+    EXPECT_FALSE(doc->recordCheckpoint(Kind::milestone));
+    EXPECT_EQ(doc->historyVersion.get(), 0);
+    EXPECT_FALSE(doc->lastCheckpointFile.get());
+
+    const fs::path draft = applicationSupportFolder() / "Drafts" / (doc->draftId.get() + ".morvodoc");
+    fs::create_directories(draft);
+    doc->autoCheckpoint();
+    ASSERT_EQ(CheckpointStore(draft).readIndex().size(), 1u);
+    EXPECT_EQ(CheckpointStore(draft).readIndex()[0].label, "Start");
+
+    // A saved flat file keeps using its draft package; a saved package wins.
+    doc->fileURL.set(scratch / "Plate.morvo");
+    EXPECT_EQ(doc->checkpointStore()->root(), draft);
+    savedAsPackage();
+    EXPECT_EQ(doc->checkpointStore()->root(), package);
+
+    doc->isComponent.set(true);
+    EXPECT_FALSE(doc->checkpointStore());
+    doc->lastCheckpointFile.set(std::nullopt);
+    doc->autoCheckpoint();
+    doc->recordCheckpoint(Kind::milestone);
+    EXPECT_FALSE(fs::exists(package / "checkpoints"));
+}
+
+TEST_F(CheckpointFixture, RestoreRecordsThePresentRevertsWithOneUndoStepAndSuppressesOneCheck) {
+    squareBlock(10);
+    savedAsPackage();
+    doc->autoCheckpoint();  // 1: Start
+    const DocumentFile start = doc->makeDocumentFile();
+    ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
+    doc->autoCheckpoint();  // 2: Add Extrude
+    const DocumentFile before = doc->makeDocumentFile();
+    const std::size_t undoSteps = doc->undoStack->size();
+
+    EXPECT_EQ(doc->restoreCheckpoint(1), "Reverted to Start");
+    auto records = doc->checkpoints();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].kind, Kind::prerestore);
+    EXPECT_EQ(records[2].label, "Before revert");
+    EXPECT_EQ(doc->makeDocumentFile().features, start.features);
+    EXPECT_TRUE(doc->shape());
+    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    EXPECT_EQ(doc->undoStack->size(), undoSteps + 1);
+
+    doc->autoCheckpoint();
+    EXPECT_EQ(doc->checkpoints().size(), 3u) << "the restored state is not recorded again";
+    ASSERT_TRUE(doc->addExtrude(2, MKBooleanOp::join));
+    doc->autoCheckpoint();
+    records = doc->checkpoints();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[3].label, "Add Extrude");
+
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(doc->makeDocumentFile().features, before.features) << "one undo step per revert";
+}
+
+TEST_F(CheckpointFixture, RestoringWhatIsGoneChangesNothing) {
+    squareBlock(10);
+    EXPECT_EQ(doc->restoreCheckpoint(1), "That checkpoint is gone") << "no store";
+    savedAsPackage();
+    doc->autoCheckpoint();
+    doc->autoCheckpoint();
+    const DocumentFile present = doc->makeDocumentFile();
+    const std::size_t undoSteps = doc->undoStack->size();
+    // A snapshot without its record, and a record without its snapshot.
+    fs::copy_file(package / "checkpoints" / "000001.json", package / "checkpoints" / "000005.json");
+    fs::remove(package / "checkpoints" / "000001.json");
+    for (std::int64_t id : {1, 5, 9}) EXPECT_EQ(doc->restoreCheckpoint(id), "That checkpoint is gone") << id;
+    EXPECT_EQ(doc->checkpoints().size(), 1u) << "no pre-restore record";
+    EXPECT_EQ(doc->undoStack->size(), undoSteps);
+    EXPECT_EQ(doc->makeDocumentFile(), present);
+}
+
+TEST_F(CheckpointFixture, LatestMilestoneAndLatestCheckpoint) {
+    EXPECT_FALSE(doc->latestMilestone());
+    savedAsPackage();
+    writeIndex({record(1, Kind::automatic), record(2, Kind::milestone), record(3, Kind::automatic),
+                        record(4, Kind::prerestore)});
+    EXPECT_EQ(doc->latestMilestone()->id, 2);
+    EXPECT_EQ(doc->latestCheckpoint()->id, 3);
+
+    doc->setCheckpointNote(3, std::string("x"));
+    EXPECT_EQ(doc->checkpoints()[2].note, "x");
+    EXPECT_EQ(doc->historyVersion.get(), 1);
+    doc->fileURL.set(std::nullopt);
+    doc->setCheckpointNote(3, std::nullopt);
+    EXPECT_EQ(doc->historyVersion.get(), 2) << "bumped even without a store";
+}
+
+TEST_F(CheckpointFixture, ComparingShowsAndHidesTheGhostOfACheckpoint) {
+    squareBlock(10);
+    savedAsPackage();
+    doc->autoCheckpoint();  // 1
+    ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
+    doc->autoCheckpoint();  // 2
+    // 3 holds an extrusion of a sketch that does not exist.
+    DocumentFile broken;
+    auto extrude = featureFile(1, "extrude");
+    extrude.sketchId = 42;
+    extrude.value = 5;
+    broken.features = {extrude};
+    broken.nextFeatureId = 2;
+    CheckpointStore::writeNewFile(store().snapshotFile(3), CheckpointStore::encoder().encode(broken));
+    auto records = store().readIndex();
+    records.push_back(record(3, Kind::automatic));
+    store().writeIndex(records);
+
+    doc->compareCheckpoint(1);
+    EXPECT_EQ(doc->comparingCheckpointId.get(), 1);
+    ASSERT_TRUE(doc->renderer().ghost());
+    EXPECT_FALSE(doc->renderer().ghostTinted());
+    EXPECT_NE(doc->renderer().ghost(), doc->renderer().mesh()) << "drawn by a document of its own";
+    EXPECT_EQ(doc->checkpoints().size(), 3u) << "comparing records nothing";
+
+    doc->compareCheckpoint(2);
+    EXPECT_EQ(doc->comparingCheckpointId.get(), 2);
+    auto shown = doc->renderer().ghost();
+    doc->compareCheckpoint(3);
+    EXPECT_EQ(doc->errorMessage.get(), "That checkpoint does not build, so there is nothing to show");
+    EXPECT_EQ(doc->comparingCheckpointId.get(), 2);
+    EXPECT_EQ(doc->renderer().ghost(), shown);
+
+    doc->compareCheckpoint(2);
+    EXPECT_EQ(doc->comparingCheckpointId.get(), std::nullopt);
+    EXPECT_FALSE(doc->renderer().ghost());
+
+    doc->compareCheckpoint(1);
+    doc->compareCheckpoint(77);  // no such snapshot
+    EXPECT_EQ(doc->comparingCheckpointId.get(), std::nullopt);
+    EXPECT_FALSE(doc->renderer().ghost());
+}
+
+}  // namespace morvo
