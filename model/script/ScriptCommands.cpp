@@ -5,6 +5,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/script/ScriptRunner.h"
+#include "model/script/ScriptSolidCommands.h"
 #include "model/sketch/PartModel.h"
 #include "platform/text/NumberText.h"
 
@@ -240,33 +241,33 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"export", "export step|stl|3mf|dxf|pdf|png|gcode path — 3mf a body per object, in its colour; gcode through the grbl post, or gcode:<post id>",
                 nullptr},  // 23
         Command{"shell", "shell thickness [face…|top bottom front back left right] — hollow the solid to that wall, the faces named left open (none: closed inside)",
-                nullptr},  // 24
+                solid::shell},  // 24
         Command{"taper", "taper degrees face…|front back left right [at z] — draft the faces off vertical, pivoting at z (default the bottom)",
-                nullptr},  // 25
+                solid::taper},  // 25
         Command{"setup", "setup [margin=mm | margin=x,y,z] [origin=top|centre|bottom] [material=aluminium|…] — the stock: the part's box grown by the margin (top margin last), where zero is",
                 nullptr},  // 26
         Command{"surface", "surface rough|finish tool [stepover=× diameter] [stepdown=mm] [leave=mm] [cross] [faces=name,…|top,…] — a 3D operation over the whole part: a z-level rough leaving stock, or a raster finish riding the surface",
                 nullptr},  // 27
         Command{"measure", "measure — the solid's volume and extent",
-                nullptr},  // 28
+                solid::measure},  // 28
         Command{"faces", "faces — every flat face: name, area, normal, centre, and how deep 'through' reaches once there is a CAM setup",
-                nullptr},  // 29
+                solid::faces},  // 29
         Command{"channel", "channel width depth | channel cradle ⌀ [depth] | channel snap ⌀ [grip] — then optionally `bend r`: cut the sketch's path as a square groove, a U a cable lies in, or a snap-in keyhole it clips into, the path's corners rounded to r",
-                nullptr},  // 30
+                solid::channel},  // 30
         Command{"strength", "strength [newtons] [x|y|z] [up|side|end] [material] — the weakest cross-section down an axis, the stress it carries and the safety factor; held at the low end, loaded at the high one",
-                nullptr},  // 31
+                solid::strength},  // 31
         Command{"splitbed", "splitbed [x y z] — cut the part into pieces that fit the bed (the printer's, or the one given), dowelled at every seam and drawn apart",
                 nullptr},  // 32
         Command{"bodies", "bodies — the part's bodies: number, name, volume, shown or hidden",
-                nullptr},  // 33
+                solid::bodies},  // 33
         Command{"hidebody", "hidebody n — leave body n (from `bodies`) out of the viewport; `showbody` puts it back",
-                nullptr},  // 34
+                solid::hidebody},  // 34
         Command{"showbody", "showbody n|all — show body n again, or every body",
-                nullptr},  // 35
+                solid::showbody},  // 35
         Command{"namebody", "namebody n name… — name body n",
-                nullptr},  // 36
+                solid::namebody},  // 36
         Command{"colour", "colour name|#rrggbb|none face|x y z — paint the body a face is on (or the face nearest the point), for the screen and the 3MF",
-                nullptr},  // 37
+                solid::colour},  // 37
         Command{"hinge", "hinge [length] [leaf] [thickness] [knuckles] — a print-in-place hinge in a new part, the printer's loose fit round everything that turns",
                 nullptr},  // 38
         Command{"pocket", "pocket nut M3|magnet 6x3 face|x y z — a captive pocket round an upright hole or under a level face, and the pause to drop the part in before the layer that seals it",
@@ -296,13 +297,13 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"printsim", "printsim [layer] [infill] [angle] [layers] — the part run through a printer on paper: layers, time, filament, what holds it to the bed, and every area past the printer's reach; angle is how far a wall may lean unsupported, 45 by default, 0 for anything past the layer below; `layers` lists every layer with an overhang or a thin wall",
                 nullptr},  // 51
         Command{"dome", "dome height [radius] [face] — a spherical cap on a flat face: a height above zero raises it out of the part, below sinks it in. radius 0 (or left off) fits the largest circle the face takes; with no face it takes the biggest one pointing up, and says which",
-                nullptr},  // 52
+                solid::dome},  // 52
         Command{"edges", "edges [match] — every edge: name, length, centre, and whether it is a line, an arc or a closed circle; [match] keeps only the names containing it",
-                nullptr},  // 53
+                solid::edges},  // 53
         Command{"fillet", "fillet radius [name…|top bottom vertical sharp] — round the named edges (names from `edges`; #id works too), a group of them — top, bottom, vertical, sharp (not the near-flat seams between a curve's segments), combined as all of — or every edge when none are named. Tangent neighbours come along, as they do from the ribbon",
-                nullptr},  // 54
+                solid::fillet},  // 54
         Command{"chamfer", "chamfer distance [name…] — bevel the named edges (names from `edges`; #id works too), or every edge when none are named",
-                nullptr},  // 55
+                solid::chamfer},  // 55
         Command{"drawing", "drawing [auto] — a standard set on the sheet (Front, Top, Right, isometric); auto dimensions every view",
                 nullptr},  // 56
         Command{"deleteview", "deleteview id — a view off the sheet, and what was projected from it",
@@ -318,11 +319,11 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"lattice", "lattice face pitch|auto diameter|auto [dimples|lattice|perforated|honeycomb] [margin] [depth] — a hex field of balls, holes or cells on a flat face, timed; auto sizes from the wall",
                 nullptr},  // 62
         Command{"edges", "edges [iso|top|front|right|bottom|back|left] — every edge of the sheet's typed projection of the model in that direction: kind, class, hidden, sweep, source name, facing; for reading what the kernel hands the sheet",
-                nullptr},  // 63
+                solid::projectionEdges},  // 63
         Command{"render", "render name [iso|top|front|right|bottom] — a picture of the model, framed, as name.png in the app's temp directory for pull-renders.sh",
                 nullptr},  // 64
         Command{"printcheck", "printcheck [overhang°] [wall] — overhangs past the angle and walls under the thickness, by face",
-                nullptr},  // 65
+                solid::printcheck},  // 65
         Command{"artwork", "artwork face height depth engrave|emboss path — an SVG's outlines centred on a flat face",
                 nullptr},  // 66
         Command{"gear", "gear module teeth thickness [bore] [pressure] — a spur gear on XY, joined when there is a body",
@@ -332,15 +333,15 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"gridfinity", "gridfinity cellsX cellsY units [wall] [floor] [magnets] — a Gridfinity bin: 42 mm cells, 7 mm units, a foot under each cell, a stacking lip",
                 nullptr},  // 69
         Command{"rib", "rib thickness [flip] — the sketch's open run of lines, run in its plane to the body and thickened",
-                nullptr},  // 70
+                solid::rib},  // 70
         Command{"mirror", "mirror x|y|z [offset] [copy] — the body reflected in the plane square to that axis at the offset, joined to itself unless copy",
-                nullptr},  // 71
+                solid::mirror},  // 71
         Command{"split", "split x|y|z offset [+|-|both] — the body cut by the plane square to that axis at the offset, keeping that side or both",
-                nullptr},  // 72
+                solid::split},  // 72
         Command{"sample", "sample bracket — the built-in sample part, for timing the things the proofs time",
                 nullptr},  // 73
         Command{"tree", "tree — every feature, and every sketch with its entity counts",
-                nullptr},  // 74
+                solid::tree},  // 74
         Command{"help", "help — this list",
                 cmdHelp},  // 75
     };

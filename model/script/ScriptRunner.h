@@ -140,6 +140,19 @@ inline constexpr std::array<const char*, 4> edgeGroupWords{"top", "bottom", "ver
 // follow the headless redirection, so drafts a script keeps show on Home.
 const std::filesystem::path& draftsFolder();
 
+// ---- face and edge words (feature-editing commands)
+// The persistent face names that face words stand for: a direction word
+// (top bottom front back left right, any letter case) is the furthest flat
+// face looking that way; any other word must be a face name as written.
+// No words give no faces.
+std::vector<std::string> facesFromWords(const Words& words, const Document& document, std::string_view command);
+// True for a non-empty list of edge group words only (any letter case).
+bool isEdgeGroupList(const Words& words);
+// The named edges that lie in every group named, in id order.
+std::vector<std::string> edgesInGroups(const Words& words, const Document& document, std::string_view command);
+// The edge names that names or "#id" words stand for.
+std::vector<std::string> edgesFromWords(const Words& words, const Document& document, std::string_view command);
+
 // The sentence of a row whose work this build cannot do yet.
 std::string notBuiltSentence(std::string_view command);
 [[noreturn]] void failNotBuilt(std::string_view command);

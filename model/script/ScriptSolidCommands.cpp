@@ -1,0 +1,590 @@
+// The rows that edit the part's solid and the rows that read the part back
+// as text, so that a script can check what a modelling step produced.
+#include "model/script/ScriptSolidCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "kernel/MKKernel.h"
+#include "kernel/MKShape.h"
+#include "kernel/views/MKProjection.h"
+#include "model/document/Document.h"
+#include "model/mass/MassProperties.h"
+#include "model/sketch/PartModel.h"
+#include "platform/text/NumberText.h"
+
+namespace morvo::ScriptRunner {
+
+std::optional<std::int64_t> wholeNumber(std::string_view word) {
+    std::string_view digits = word;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+namespace {
+
+using Answer = SolidAnswer;
+
+ViewPlaneOf& installedViewPlaneOf() {
+    static ViewPlaneOf planeOf;
+    return planeOf;
+}
+
+StockDepthAboveFace& installedStockDepth() {
+    static StockDepthAboveFace depth;
+    return depth;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string lowered(std::string_view word) {
+    std::string text(word);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string plural(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+// Infinity and not-a-number read as numbers, but must never reach the kernel.
+double finite(double value, const Words& words, std::size_t index) {
+    if (!std::isfinite(value)) throw Message{words[index] + " is not a number"};
+    return value;
+}
+
+Document& needDocument(Document* document, std::string_view command) {
+    if (!document) failNotBuilt(command);
+    return *document;
+}
+
+double volumeOf(const Document& document) {
+    return document.shape() ? MKKernel::volumeOf(document.shape()) : 0;
+}
+
+std::int64_t faceCount(const Document& document) {
+    return document.shape() ? document.shape()->faceCount() : 0;
+}
+
+// The label of the part's last feature, or `fallback` for an empty history.
+std::string lastFeatureLabel(Document& document, std::string_view fallback) {
+    const auto& features = document.part().features.get();
+    return features.empty() ? std::string(fallback) : features.back().displayName();
+}
+
+void failOnError(const Document& document, std::string_view prefix) {
+    if (const auto& error = document.errorMessage.get()) throw Message{std::string(prefix) + *error};
+}
+
+// ---- verbs other subsystems bring; each refuses plainly until it is there
+
+void callShell(Document&, const std::vector<std::string>&, double) { failNotBuilt("shell"); }
+void callDraft(Document&, const std::vector<std::string>&, double, double) { failNotBuilt("taper"); }
+void callDome(Document&, const std::vector<std::string>&, double, double) { failNotBuilt("dome"); }
+void callFillet(Document&, const std::vector<std::string>&, double) { failNotBuilt("fillet"); }
+void callChamfer(Document&, const std::vector<std::string>&, double) { failNotBuilt("chamfer"); }
+
+// The sentence the document gives for a fillet it could not fully make.
+std::optional<std::string> rejectedFilletNote(const Document&) { return std::nullopt; }
+
+// Whether the document's rejected fillet concerns this selection: for every
+// edge, a rejection naming none; else one sharing an edge with it.
+bool rejectionConcerns(const Document& document, const std::vector<std::string>& selection) {
+    const auto& rejected = document.rejectedFillet.get();
+    if (!rejected) return false;
+    if (selection.empty()) return rejected->requested.empty();
+    for (const auto& name : rejected->requested) {
+        if (std::find(selection.begin(), selection.end(), name) != selection.end()) return true;
+    }
+    return false;
+}
+
+// Edges chosen by fillet and chamfer words: groups when every word is one,
+// else names.
+std::vector<std::string> selectedEdges(const Words& words, const Document& document, std::string_view command) {
+    return isEdgeGroupList(words) ? edgesInGroups(words, document, command)
+                                  : edgesFromWords(words, document, command);
+}
+
+std::size_t namedEdgeCount(const Document& document) {
+    if (!document.shape()) return 0;
+    const auto names = document.shape()->edgeNamesById();
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const auto& n) { return !n.empty(); }));
+}
+
+Words tail(const Words& words, std::size_t from) {
+    return from < words.size() ? Words(words.begin() + static_cast<std::ptrdiff_t>(from), words.end()) : Words{};
+}
+
+}  // namespace
+
+void setViewPlaneOf(ViewPlaneOf planeOf) { installedViewPlaneOf() = std::move(planeOf); }
+void setStockDepthAboveFace(StockDepthAboveFace depth) { installedStockDepth() = std::move(depth); }
+
+namespace solid {
+
+// ---- feature editing
+
+Answer shell(Document* document, const Words& words) {
+    const double thickness = finite(requiredNumber(words, 0, "shell needs a thickness"), words, 0);
+    if (!(thickness > 0)) throw Message{"shell needs a thickness above zero"};
+    Document& doc = needDocument(document, "shell");
+    const auto open = facesFromWords(tail(words, 1), doc, "shell");
+    doc.errorMessage.set(std::nullopt);
+    callShell(doc, open, thickness);
+    failOnError(doc, "shell: ");
+    if (!doc.shape()) throw Message{"shell built nothing"};
+    const std::string openText = open.empty() ? "none" : plural(open.size(), "face");
+    return cformat("shelled %.3g · %s open · volume %.1f mm³ · %lld faces", thickness, openText.c_str(),
+                   volumeOf(doc), static_cast<long long>(faceCount(doc)));
+}
+
+Answer taper(Document* document, const Words& words) {
+    const double angle = requiredNumber(words, 0, "taper needs an angle");
+    if (std::isnan(angle) || angle == 0 || std::fabs(angle) >= 60)
+        throw Message{"taper: an angle between 0 and 60 degrees"};
+    Words faceWords = tail(words, 1);
+    std::optional<double> pivot;
+    if (auto at = std::find(faceWords.begin(), faceWords.end(), "at"); at != faceWords.end() && at + 1 != faceWords.end()) {
+        if (auto z = readNumber(*(at + 1))) {
+            if (!std::isfinite(*z)) throw Message{*(at + 1) + " is not a number"};
+            pivot = *z;
+            faceWords.erase(at, at + 2);
+        }
+    }
+    Document& doc = needDocument(document, "taper");
+    const auto faces = facesFromWords(faceWords, doc, "taper");
+    if (faces.empty()) throw Message{"taper: name the faces to draft"};
+    if (!doc.shape()) throw Message{"taper: no solid"};
+    if (!pivot) {
+        double min[3] = {0, 0, 0};
+        double max[3] = {0, 0, 0};
+        pivot = MKKernel::tightBoundingBoxOf(doc.shape(), min, max) ? min[2] : 0.0;
+    }
+    doc.errorMessage.set(std::nullopt);
+    callDraft(doc, faces, angle, *pivot);
+    failOnError(doc, "taper: ");
+    if (!doc.shape()) throw Message{"taper built nothing"};
+    return cformat("tapered %zu face%s %.3g° · volume %.1f mm³", faces.size(), faces.size() == 1 ? "" : "s",
+                   angle, volumeOf(doc));
+}
+
+Answer dome(Document* document, const Words& words) {
+    const double height = finite(requiredNumber(words, 0, "dome needs a height — negative for a dish"), words, 0);
+    if (height == 0) throw Message{"dome needs a height above or below zero"};
+    Document& doc = needDocument(document, "dome");
+    if (!doc.shape()) throw Message{"dome: no solid"};
+    const MKShape& shape = *doc.shape();
+    double radius = 0;
+    std::optional<std::string> face;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (auto value = readNumber(words[i])) radius = finite(*value, words, i);
+        else face = words[i];
+    }
+    if (!face) {
+        const auto names = shape.faceNamesById();
+        double bestArea = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty()) continue;
+            const auto id = static_cast<std::int64_t>(i + 1);
+            MKVec3 normal;
+            if (!shape.normalOfFaceId(id, &normal.x, &normal.y, &normal.z) || !(normal.z > 0.99)) continue;
+            const double area = shape.areaOfFaceId(id);
+            if (!face || area > bestArea) {
+                face = names[i];
+                bestArea = area;
+            }
+        }
+        if (!face) throw Message{"dome: no flat face pointing up — name one, `faces` lists them"};
+    }
+    if (shape.faceIdForName(*face) < 1) throw Message{"dome: no face is named " + *face + " — `faces` lists them"};
+    const double before = volumeOf(doc);
+    doc.errorMessage.set(std::nullopt);
+    callDome(doc, {*face}, height, radius);
+    failOnError(doc, "dome: ");
+    if (!doc.shape()) throw Message{"dome built nothing"};
+    return cformat("%s on %s · %+.3f mm³ · %lld faces", height < 0 ? "dished" : "domed", face->c_str(),
+                   volumeOf(doc) - before, static_cast<long long>(faceCount(doc)));
+}
+
+Answer edges(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "edges");
+    if (!doc.shape()) throw Message{"edges: no solid"};
+    const MKShape& shape = *doc.shape();
+    const std::int64_t count = shape.edgeCount();
+    if (count < 1) return "no edges";
+    const std::optional<std::string> match = words.empty() ? std::nullopt : std::optional(words[0]);
+    const auto names = shape.edgeNamesById();
+    std::vector<std::string> lines;
+    for (std::int64_t id = 1; id <= count; ++id) {
+        const std::string name = static_cast<std::size_t>(id) <= names.size() ? names[id - 1] : std::string();
+        if (match && (name.empty() || name.find(*match) == std::string::npos)) continue;
+        const char* kind = shape.edgeIsClosed(id) ? "circle" : shape.directionOfEdgeId(id, nullptr, nullptr, nullptr) ? "line" : "arc";
+        MKVec3 centre;
+        shape.centerOfEdgeId(id, &centre.x, &centre.y, &centre.z);
+        const std::string label = name.empty() ? "#" + std::to_string(id) : name;
+        lines.push_back(cformat("%s · %s · length %.2f · centre %.2f %.2f %.2f", label.c_str(), kind,
+                                shape.lengthOfEdgeId(id), centre.x, centre.y, centre.z));
+    }
+    if (lines.empty()) return "no edges match " + *match;
+    return joinedLines(lines);
+}
+
+Answer fillet(Document* document, const Words& words) {
+    const double radius = finite(requiredNumber(words, 0, "fillet needs a radius"), words, 0);
+    if (!(radius > 0)) throw Message{"fillet needs a radius above zero"};
+    Document& doc = needDocument(document, "fillet");
+    const Words edgeWords = tail(words, 1);
+    std::vector<std::string> selection;
+    std::size_t seams = 0;
+    if (!edgeWords.empty()) {
+        selection = selectedEdges(edgeWords, doc, "fillet");
+    } else {
+        try {
+            selection = edgesInGroups({"sharp"}, doc, "fillet");
+        } catch (const Message&) {
+            selection.clear();  // nothing sharp to pick: every edge then
+        }
+        const std::size_t named = namedEdgeCount(doc);
+        if (selection.size() >= named) selection.clear();
+        else seams = named - selection.size();
+    }
+    doc.errorMessage.set(std::nullopt);
+    const auto start = Clock::now();
+    callFillet(doc, selection, radius);
+    const double elapsed = millisecondsSince(start);
+    failOnError(doc, "fillet: ");
+    if (!doc.shape()) throw Message{"fillet built nothing"};
+    std::string what = selection.empty() ? "all"
+                       : seams > 0       ? "every sharp edge (" + std::to_string(selection.size()) + ")"
+                                         : plural(selection.size(), "edge");
+    std::string answer = cformat("filleted %s r%.3g · %lld faces · %.0f ms", what.c_str(), radius,
+                                 static_cast<long long>(faceCount(doc)), elapsed);
+    if (seams > 0) answer += " · " + plural(seams, "seam") + " between a curve's segments left as they are";
+    if (rejectionConcerns(doc, selection)) {
+        if (auto note = rejectedFilletNote(doc)) answer += " · " + *note;
+    }
+    return answer;
+}
+
+Answer chamfer(Document* document, const Words& words) {
+    const double distance = finite(requiredNumber(words, 0, "chamfer needs a distance"), words, 0);
+    if (!(distance > 0)) throw Message{"chamfer needs a distance above zero"};
+    Document& doc = needDocument(document, "chamfer");
+    const Words edgeWords = tail(words, 1);
+    std::vector<std::string> selection;
+    if (!edgeWords.empty()) {
+        selection = selectedEdges(edgeWords, doc, "chamfer");
+    } else if (doc.shape()) {
+        for (auto& name : doc.shape()->edgeNamesById()) {
+            if (!name.empty()) selection.push_back(std::move(name));
+        }
+    }
+    if (selection.empty()) throw Message{"chamfer: the solid has no named edges"};
+    doc.errorMessage.set(std::nullopt);
+    callChamfer(doc, selection, distance);
+    failOnError(doc, "");
+    if (!doc.shape()) throw Message{"chamfer built nothing"};
+    return "chamfered: " + std::to_string(faceCount(doc)) + " faces";
+}
+
+Answer rib(Document* document, const Words& words) {
+    std::optional<double> thickness = words.empty() ? std::nullopt : readNumber(words[0]);
+    if (!thickness) throw Message{"rib needs a thickness"};
+    finite(*thickness, words, 0);
+    needDocument(document, "rib");
+    // The rib verb comes with the sketch verbs of a later subsystem.
+    failNotBuilt("rib");
+}
+
+namespace {
+
+enum class BodyPlane { mirror, split };
+
+Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) {
+    const bool isMirror = what == BodyPlane::mirror;
+    const std::string command = isMirror ? "mirror" : "split";
+    const std::string needs = isMirror ? "mirror needs x, y or z" : "split needs x, y or z and an offset";
+    const std::string axisWord = words.empty() ? std::string() : lowered(words[0]);
+    const int axis = axisWord == "x" ? 0 : axisWord == "y" ? 1 : axisWord == "z" ? 2 : -1;
+    if (axis < 0) throw Message{needs};
+    double offset = 0;
+    if (words.size() > 1) {
+        if (auto value = readNumber(words[1])) offset = finite(*value, words, 1);
+        else if (!isMirror) throw Message{needs};
+    } else if (!isMirror) {
+        throw Message{needs};
+    }
+    Document& doc = needDocument(document, command);
+    doc.errorMessage.set(std::nullopt);
+    if (doc.shape()) {
+        Feature feature;
+        feature.kind = isMirror ? Feature::Kind::mirrorBody : Feature::Kind::splitBody;
+        feature.value = offset;
+        feature.moveAxis = axis;
+        if (isMirror) {
+            const bool copy = std::find(words.begin(), words.end(), "copy") != words.end();
+            feature.op = copy ? MKBooleanOp::none : MKBooleanOp::join;
+        } else {
+            const std::string keep = words.size() > 2 ? words[2] : std::string();
+            feature.splitKeep = keep == "+" ? 1 : keep == "-" ? -1 : 0;
+        }
+        doc.pushUndoStep();
+        try {
+            feature.id = static_cast<int>(doc.part().takeFeatureId());
+        } catch (const std::exception& error) {
+            doc.dropLastUndoStep();
+            throw Message{command + ": " + error.what()};
+        }
+        doc.addFeature(std::move(feature));
+        doc.rebuild(doc.rebuildsSynchronously.get());
+    } else {
+        doc.errorMessage.set(isMirror ? "Nothing to mirror yet" : "Nothing to split yet");
+    }
+    failOnError(doc, command + ": ");
+    const long long lumps = doc.shape() ? static_cast<long long>(MKKernel::solidCountOf(doc.shape())) : 0;
+    std::string answer = cformat("%s · %lld lump(s) · volume %.1f mm³",
+                                 lastFeatureLabel(doc, isMirror ? "mirrored" : "split").c_str(), lumps,
+                                 volumeOf(doc));
+    if (!isMirror) {
+        if (const auto& note = doc.noteMessage.get()) answer += " · " + *note;
+    }
+    return answer;
+}
+
+}  // namespace
+
+Answer mirror(Document* document, const Words& words) { return bodyPlaneFeature(document, words, BodyPlane::mirror); }
+Answer split(Document* document, const Words& words) { return bodyPlaneFeature(document, words, BodyPlane::split); }
+
+Answer channel(Document* document, const Words& words) {
+    if (words.empty()) throw Message{"channel needs a width and a depth, or cradle/snap and a cable's diameter"};
+    const std::string profile = words[0];
+    Words rest = words;
+    if (auto bend = std::find(rest.begin(), rest.end(), "bend"); bend != rest.end()) {
+        auto value = bend + 1 != rest.end() ? readNumber(*(bend + 1)) : std::nullopt;
+        if (!value || !std::isfinite(*value)) throw Message{"channel: bend needs a radius"};
+        rest.erase(bend, bend + 2);
+    }
+    if (profile == "snap") {
+        finite(requiredNumber(rest, 1, "channel snap needs the cable's diameter"), rest, 1);
+        if (rest.size() > 2) finite(optionalNumber(rest, 2, 0.1), rest, 2);
+    } else if (profile == "cradle") {
+        finite(requiredNumber(rest, 1, "channel cradle needs the cable's diameter"), rest, 1);
+        if (rest.size() > 2) finite(optionalNumber(rest, 2, 0), rest, 2);
+    } else {
+        const auto values = numbers(rest, 2, "channel");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!std::isfinite(values[i])) throw Message{"channel: " + rest[i] + " is not a number"};
+        }
+    }
+    needDocument(document, "channel");
+    // The channel verb comes with the sketch verbs of a later subsystem.
+    failNotBuilt("channel");
+}
+
+// ---- reading the part back
+
+Answer measure(Document* document, const Words&) {
+    Document& doc = needDocument(document, "measure");
+    if (!doc.shape()) throw Message{"measure: no solid"};
+    std::string answer = cformat("volume %.3f mm³", MKKernel::volumeOf(doc.shape()));
+    double min[3] = {0, 0, 0};
+    double max[3] = {0, 0, 0};
+    if (MKKernel::tightBoundingBoxOf(doc.shape(), min, max))
+        answer += cformat(" · %.3f × %.3f × %.3f mm", max[0] - min[0], max[1] - min[1], max[2] - min[2]);
+    answer += " · " + std::to_string(doc.shape()->faceCount()) + " faces";
+
+    std::vector<std::pair<int, double>> steps(doc.lastStepSeconds->begin(), doc.lastStepSeconds->end());
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (steps.size() > 3) steps.resize(3);
+    if (!steps.empty()) {
+        const auto& features = doc.part().features.get();
+        std::vector<std::string> entries;
+        for (const auto& [id, seconds] : steps) {
+            auto feature = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == id; });
+            const std::string label = feature != features.end() ? feature->displayName() : std::to_string(id);
+            entries.push_back(cformat("%s %.0f ms", label.c_str(), seconds * 1000));
+        }
+        answer += " · slowest: ";
+        for (std::size_t i = 0; i < entries.size(); ++i) answer += (i ? ", " : "") + entries[i];
+    }
+    return answer;
+}
+
+Answer faces(Document* document, const Words&) {
+    Document& doc = needDocument(document, "faces");
+    if (!doc.shape()) throw Message{"faces: no solid"};
+    const auto& stockDepth = installedStockDepth();
+    if (!stockDepth) {
+        // Without the CAM core a setup's stock cannot be measured; a part
+        // without a setup has no stock and its lines are complete.
+        const auto& features = doc.part().features.get();
+        if (std::any_of(features.begin(), features.end(), [](const Feature& f) { return f.kind == Feature::Kind::camSetup; }))
+            failNotBuilt("faces");
+    }
+    const MKShape& shape = *doc.shape();
+    const auto names = shape.faceNamesById();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto id = static_cast<std::int64_t>(i + 1);
+        MKVec3 normal;
+        if (!shape.normalOfFaceId(id, &normal.x, &normal.y, &normal.z)) continue;
+        MKVec3 centre;
+        shape.centerOfFaceId(id, &centre.x, &centre.y, &centre.z);
+        const std::string label = names[i].empty() ? "#" + std::to_string(id) : names[i];
+        std::string line = cformat("%s · area %.1f · normal %.2f %.2f %.2f · centre %.2f %.2f %.2f", label.c_str(),
+                                   shape.areaOfFaceId(id), normal.x, normal.y, normal.z, centre.x, centre.y, centre.z);
+        if (!names[i].empty() && stockDepth) {
+            if (auto depth = stockDepth(doc, names[i])) line += cformat(" · through %.2f", *depth);
+        }
+        lines.push_back(std::move(line));
+    }
+    return joinedLines(lines);
+}
+
+Answer strength(Document* document, const Words& words) {
+    // The load a check would run: read in full so a bad word fails as it
+    // will once the check is here.
+    const double newtons = words.empty() ? 50 : finite(optionalNumber(words, 0, 50), words, 0);
+    (void)newtons;
+    const auto& materials = PartMaterial::builtIn();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "x" || word == "y" || word == "z" || word == "up" || word == "side" || word == "end" ||
+            word == "held-high" || word.starts_with("printed"))
+            continue;
+        const std::string key = lowered(word);
+        const bool isMaterial = std::any_of(materials.begin(), materials.end(), [&](const PartMaterial& m) {
+            return lowered(m.id) == key || lowered(m.name) == key;
+        });
+        if (isMaterial) continue;
+        std::string ids;
+        for (std::size_t m = 0; m < materials.size(); ++m) ids += (m ? ", " : "") + materials[m].id;
+        throw Message{"strength: " + word + " is not an axis (x y z), a direction (up side end) or a material (" +
+                      ids + ")"};
+    }
+    needDocument(document, "strength");
+    // The cross-section check comes with the inspection tools.
+    failNotBuilt("strength");
+}
+
+Answer bodies(Document*, const Words&) { failNotBuilt("bodies"); }
+Answer hidebody(Document*, const Words&) { failNotBuilt("hidebody"); }
+Answer showbody(Document*, const Words&) { failNotBuilt("showbody"); }
+Answer namebody(Document*, const Words&) { failNotBuilt("namebody"); }
+Answer colour(Document*, const Words&) { failNotBuilt("colour"); }
+
+Answer printcheck(Document* document, const Words&) {
+    Document& doc = needDocument(document, "printcheck");
+    if (!doc.shape()) throw Message{"printcheck: no solid"};
+    // The check itself comes with the 3D printing subsystem.
+    failNotBuilt("printcheck");
+}
+
+Answer projectionEdges(Document* document, const Words& words) {
+    return ScriptRunner::projectionEdges(document, words, installedViewPlaneOf());
+}
+
+Answer tree(Document* document, const Words&) {
+    Document& doc = needDocument(document, "tree");
+    std::vector<std::string> lines;
+    for (const Feature& feature : doc.part().features.get()) {
+        lines.push_back("  " + std::to_string(feature.id) + " " + feature.displayName() + " sketch=" +
+                        (feature.sketchId ? std::to_string(*feature.sketchId) : "-") +
+                        (feature.suppressed ? " suppressed" : ""));
+    }
+    for (const auto& sketch : doc.part().sketches.get()) {
+        const auto& sketchLines = sketch->lines.get();
+        const auto construction = std::count_if(sketchLines.begin(), sketchLines.end(),
+                                                [](const auto& line) { return line.isConstruction; });
+        lines.push_back(cformat("  sketch %lld: %zu lines · %zu arcs · %zu circles · %zu points · %zu construction · plane %s",
+                                static_cast<long long>(sketch->id), sketchLines.size(), sketch->arcs->size(),
+                                sketch->circles->size(), sketch->points->size(), static_cast<std::size_t>(construction),
+                                sketch->plane->faceNormal ? "face" : "datum"));
+    }
+    return joinedLines(lines);
+}
+
+}  // namespace solid
+
+// ---- the sheet's typed projection
+
+std::string projectionEdgeLines(const MKTypedProjection& projection) {
+    static constexpr std::array<const char*, 4> kinds{"line", "arc", "ellipse", "polyline"};
+    static constexpr std::array<const char*, 4> classes{"sharp", "smooth", "outline", "iso"};
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    std::vector<std::string> lines;
+    for (std::int64_t i = 0; i < projection.count(); ++i) {
+        const MKProjectedEdge edge = projection.edgeAt(i);
+        const bool curved = edge.kind == MKProjectedEdge::circle || edge.kind == MKProjectedEdge::ellipse;
+        std::string line = edge.kind >= 0 && edge.kind < 4 ? kinds[edge.kind] : "?";
+        line += ' ';
+        line += edge.edgeClass >= 0 && edge.edgeClass < 4 ? classes[edge.edgeClass] : "?";
+        line += edge.hidden ? " hidden" : " visible";
+        if (edge.full) line += " full";
+        line += ' ';
+        if (curved) {
+            const std::string minor = edge.kind == MKProjectedEdge::ellipse ? cformat("minor %.2f", edge.minor) : "";
+            line += cformat("c(%.2f,%.2f) r%.2f %s %.0f°→%.0f°", edge.cx, edge.cy, edge.r, minor.c_str(),
+                            edge.a0 * kDegrees, edge.a1 * kDegrees);
+        } else {
+            line += cformat("(%.2f,%.2f)→(%.2f,%.2f)", edge.x1, edge.y1, edge.x2, edge.y2);
+        }
+        line += ' ';
+        if (edge.sourceEdgeId < 1) {
+            line += "outline";
+        } else {
+            auto name = projection.edgeNames.find(edge.sourceEdgeId);
+            line += name != projection.edgeNames.end() ? name->second : "?";
+        }
+        line += cformat(" facing %.2f", edge.facing);
+        lines.push_back(std::move(line));
+    }
+    return joinedLines(lines);
+}
+
+Answer projectionEdges(Document* document, const Words& words, const ViewPlaneOf& planeOf) {
+    Document& doc = needDocument(document, "edges");
+    if (!doc.shape()) throw Message{"edges needs a solid"};
+    static constexpr std::array<const char*, 6> named{"front", "back", "left", "right", "top", "bottom"};
+    std::string direction = "isometric";
+    if (!words.empty()) {
+        for (const char* word : named) {
+            if (words[0] == word) direction = word;
+        }
+    }
+    if (!planeOf) failNotBuilt("edges");
+    const auto plane = planeOf(direction);
+    if (!plane) failNotBuilt("edges");
+    const auto projection = MKKernel::typedProjectionOf(doc.shape(), *plane, 0.05);
+    if (!projection) throw Message{"no projection"};
+    return projectionEdgeLines(*projection);
+}
+
+}  // namespace morvo::ScriptRunner

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <regex>
+
+#include "kernel/MKKernel.h"
+#include "kernel/MKShape.h"
+#include "kernel/views/MKProjection.h"
+#include "model/document/Document.h"
+#include "model/script/ScriptRunner.h"
+#include "model/script/ScriptSolidCommands.h"
+#include "model/sketch/PartModel.h"
+#include "platform/text/NumberText.h"
+
+namespace morvo::ScriptRunner {
+namespace {
+
+std::shared_ptr<Document> scriptDocument() {
+    auto doc = Document::make(nullptr);
+    doc->rebuildsSynchronously.set(true);
+    return doc;
+}
+
+// A 40 × 30 × 10 block standing on the origin.
+std::shared_ptr<Document> blockDocument() {
+    auto doc = scriptDocument();
+    auto outcome = run("part\nsketch xy\nrect 0 0 40 30\nextrude 10\n", doc.get());
+    EXPECT_FALSE(outcome.failure) << *outcome.failure;
+    return doc;
+}
+
+// A 36-sided prism of radius 10, height 5: its sides meet 10° from flat.
+std::shared_ptr<Document> faceted36Document() {
+    auto doc = scriptDocument();
+    std::string polyline = "polyline";
+    for (int i = 0; i <= 36; ++i) {
+        const double angle = 2 * M_PI * (i % 36) / 36;
+        polyline += " " + cformat("%.9f %.9f", 10 * std::cos(angle), 10 * std::sin(angle));
+    }
+    auto outcome = run("part\nsketch xy\n" + polyline + "\nextrude 5\n", doc.get());
+    EXPECT_FALSE(outcome.failure) << *outcome.failure;
+    return doc;
+}
+
+std::string failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Message& message) {
+        return message.text;
+    }
+    return "(no failure)";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(ScriptFaceWords, DirectionWordsPickTheFurthestFlatFaceAndOtherWordsMustBeFaceNames) {
+    auto doc = blockDocument();
+    const MKShape& shape = *doc->shape();
+    auto faces = facesFromWords({"TOP", "Left"}, *doc, "shell");
+    ASSERT_EQ(faces.size(), 2u);
+    double x, y, z;
+    ASSERT_TRUE(shape.centerOfFaceId(shape.faceIdForName(faces[0]), &x, &y, &z));
+    EXPECT_NEAR(z, 10, 1e-9);
+    ASSERT_TRUE(shape.centerOfFaceId(shape.faceIdForName(faces[1]), &x, &y, &z));
+    EXPECT_NEAR(x, 0, 1e-9);
+    // A face name as written is taken as it is.
+    EXPECT_EQ(facesFromWords({faces[0]}, *doc, "shell"), std::vector<std::string>{faces[0]});
+    EXPECT_TRUE(facesFromWords({}, *scriptDocument(), "shell").empty());
+
+    EXPECT_EQ(failureOf([&] { facesFromWords({"tpo"}, *doc, "shell"); }),
+              "shell: no face tpo — names from `faces`, or top bottom front back left right");
+    EXPECT_EQ(failureOf([&] { facesFromWords({"top"}, *scriptDocument(), "taper"); }), "taper: no solid");
+
+    // A solid of revolution has no flat face looking sideways.
+    auto round = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\ncircle 0 0 5\nextrude 3", round.get()).failure);
+    EXPECT_EQ(failureOf([&] { facesFromWords({"Front"}, *round, "shell"); }), "shell: no flat face looks Front");
+}
+
+TEST(ScriptFaceWords, TwoEquallyHighFacesGiveTheFirstInIdOrder) {
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\nrect 0 0 10 10\nrect 20 0 30 10\nextrude 4", doc.get()).failure);
+    const MKShape& shape = *doc->shape();
+    const auto names = shape.faceNamesById();
+    std::string firstUp;
+    for (std::size_t i = 0; i < names.size() && firstUp.empty(); ++i) {
+        double x, y, z;
+        if (shape.normalOfFaceId(static_cast<std::int64_t>(i + 1), &x, &y, &z) && z > 0.999) firstUp = names[i];
+    }
+    EXPECT_EQ(facesFromWords({"top"}, *doc, "shell"), std::vector<std::string>{firstUp});
+}
+
+TEST(ScriptEdgeWords, GroupsCombineAsAllOfAndSeamsAreNotSharp) {
+    auto doc = blockDocument();
+    EXPECT_TRUE(isEdgeGroupList({"TOP", "vertical"}));
+    EXPECT_FALSE(isEdgeGroupList({"top", "F1^F2"}));
+    EXPECT_FALSE(isEdgeGroupList({}));
+
+    struct Case {
+        Words groups;
+        std::size_t count;
+    } cases[] = {{{"top"}, 4}, {{"Bottom"}, 4}, {{"vertical"}, 4}, {{"sharp"}, 12}, {{"top", "sharp"}, 4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(edgesInGroups(c.groups, *doc, "fillet").size(), c.count) << c.groups[0];
+    }
+    EXPECT_EQ(failureOf([&] { edgesInGroups({"top", "Vertical"}, *doc, "fillet"); }),
+              "fillet: no edge is top and Vertical");
+    EXPECT_EQ(failureOf([&] { edgesInGroups({"top"}, *scriptDocument(), "chamfer"); }), "chamfer: no solid");
+
+    // The 36 seams between the prism's sides are near flat; its 72 rim
+    // edges are sharp.
+    auto prism = faceted36Document();
+    EXPECT_EQ(prism->shape()->edgeCount(), 108);
+    EXPECT_EQ(edgesInGroups({"sharp"}, *prism, "fillet").size(), 72u);
+}
+
+TEST(ScriptEdgeWords, NamesAndIdsMustNameEdgesOfThisSolid) {
+    auto doc = blockDocument();
+    const MKShape& shape = *doc->shape();
+    const std::string first = *shape.nameForEdgeId(1);
+    const std::string last = *shape.nameForEdgeId(shape.edgeCount());
+    EXPECT_EQ(edgesFromWords({"#1", last}, *doc, "fillet"), (std::vector<std::string>{first, last}));
+    EXPECT_EQ(edgesFromWords({"#+12"}, *doc, "fillet"), std::vector<std::string>{last});
+
+    struct Case {
+        Words words;
+        std::string failure;
+    } cases[] = {
+        {{}, "fillet needs at least one edge — `edges` lists them"},
+        {{"#0"}, "fillet: #0 is not an edge id on this solid"},
+        {{"#13"}, "fillet: #13 is not an edge id on this solid"},
+        {{"#"}, "fillet: # is not an edge id on this solid"},
+        {{"#1.5"}, "fillet: #1.5 is not an edge id on this solid"},
+        {{"#99999999999999999999"}, "fillet: #99999999999999999999 is not an edge id on this solid"},
+        {{"top", first}, "fillet: no edge is named top — `edges` lists them"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(failureOf([&] { edgesFromWords(c.words, *doc, "fillet"); }), c.failure);
+    EXPECT_EQ(failureOf([&] { edgesFromWords({"#1"}, *scriptDocument(), "chamfer"); }), "chamfer: no solid");
+}
+
+TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
+    auto doc = scriptDocument();
+    auto outcome = run("part\nsketch xy\nrect 0 0 40 30\nextrude 10\nmeasure\nedges\nfaces\ntree", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    ASSERT_EQ(outcome.answers.size(), 5u);
+    EXPECT_EQ(outcome.answers[1].rfind("volume 12000.000 mm³ · 40.000 × 30.000 × 10.000 mm · 6 faces", 0), 0u)
+        << outcome.answers[1];
+
+    const auto edgeLines = linesOf(outcome.answers[2]);
+    EXPECT_EQ(edgeLines.size(), 12u);
+    const std::regex edgeLine(R"([^ ]+\^[^ ]+ · line · length (40|30|10)\.00 · centre -?\d+\.\d\d -?\d+\.\d\d -?\d+\.\d\d)");
+    for (const auto& line : edgeLines) EXPECT_TRUE(std::regex_match(line, edgeLine)) << line;
+
+    const auto faceLines = linesOf(outcome.answers[3]);
+    EXPECT_EQ(faceLines.size(), 6u);
+    EXPECT_NE(std::find_if(faceLines.begin(), faceLines.end(),
+                           [](const std::string& line) {
+                               return line.find(" · area 1200.0 · normal 0.00 0.00 1.00 · centre 20.00 15.00 10.00") !=
+                                      std::string::npos;
+                           }),
+              faceLines.end())
+        << outcome.answers[3];
+
+    EXPECT_EQ(outcome.answers[4], "  1 Sketch sketch=1\n  2 Extrude 10 sketch=1\n"
+                                  "  sketch 1: 4 lines · 0 arcs · 0 circles · 4 points · 0 construction · plane datum");
+}
+
+TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
+    auto doc = blockDocument();
+    doc->lastStepSeconds.set({{1, 0.004}, {2, 0.25}, {7, 0.01}, {9, 0.002}});
+    auto answer = solid::measure(doc.get(), {});
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find(" · 6 faces · slowest: Extrude 10 250 ms, 7 10 ms, Sketch 4 ms"), std::string::npos) << *answer;
+
+    const std::string name = *doc->shape()->nameForEdgeId(3);
+    auto matched = solid::edges(doc.get(), {name, "ignored"});
+    ASSERT_TRUE(matched);
+    EXPECT_EQ(matched->rfind(name + " · line · ", 0), 0u);
+    EXPECT_EQ(solid::edges(doc.get(), {"nothing-like-this"}), "no edges match nothing-like-this");
+
+    auto empty = scriptDocument();
+    EXPECT_EQ(failureOf([&] { solid::measure(empty.get(), {}); }), "measure: no solid");
+    EXPECT_EQ(failureOf([&] { solid::faces(empty.get(), {}); }), "faces: no solid");
+    EXPECT_EQ(failureOf([&] { solid::edges(empty.get(), {}); }), "edges: no solid");
+}
+
+TEST(ScriptInspection, FacesListsOnlyFlatFacesAndEdgesTellsArcsFromLines) {
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\ncircle 0 0 5\nextrude 3", doc.get()).failure);
+    const auto faceLines = linesOf(*solid::faces(doc.get(), {}));
+    EXPECT_EQ(faceLines.size(), 2u);  // the caps, not the side
+    const auto edgeLines = linesOf(*solid::edges(doc.get(), {}));
+    for (const auto& line : edgeLines) {
+        const bool known = line.find(" · arc · ") != std::string::npos || line.find(" · line · ") != std::string::npos;
+        EXPECT_TRUE(known) << line;
+    }
+    // Each rim is two half circles.
+    EXPECT_EQ(std::count_if(edgeLines.begin(), edgeLines.end(),
+                            [](const auto& line) { return line.find(" · arc · length 15.71") != std::string::npos; }),
+              4);
+}
+
+TEST(ScriptInspection, TreeAnswersEmptyForAnEmptyPartAndCountsConstruction) {
+    auto doc = scriptDocument();
+    auto outcome = run("part\ntree", doc.get());
+    EXPECT_EQ(outcomeReport(outcome), "\nSCRIPT OK\n");
+
+    ASSERT_FALSE(run("sketch xz 3\nline 0 0 5 0\ncircle 0 0 2", doc.get()).failure);
+    auto& sketch = *doc->part().sketches.get()[0];
+    sketch.lines.edit([](auto& lines) { lines[0].isConstruction = true; });
+    doc->part().features.edit([](auto& features) { features[0].suppressed = true; });
+    EXPECT_EQ(solid::tree(doc.get(), {}), "  1 Sketch sketch=1 suppressed\n"
+                                          "  sketch 1: 1 lines · 0 arcs · 1 circles · 3 points · 1 construction · plane datum");
+}
+
+TEST(ScriptBodyFeatures, MirrorAndSplitAppendTheirFeatureAndAnswerLumpsAndVolume) {
+    auto doc = blockDocument();
+    auto outcome = run("mirror X 50 copy", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    const Feature mirrored = doc->part().features.get().back();
+    EXPECT_EQ(mirrored.kind, Feature::Kind::mirrorBody);
+    EXPECT_EQ(mirrored.moveAxis, 0);
+    EXPECT_EQ(mirrored.value, 50);
+    EXPECT_EQ(mirrored.op, MKBooleanOp::none);
+    EXPECT_EQ(mirrored.id, 3);
+    // The copy stands alone in place of the original.
+    EXPECT_EQ(outcome.answers[0], "Mirror body across YZ +50, copy only · 1 lump(s) · volume 12000.0 mm³");
+    double min[3], max[3];
+    ASSERT_TRUE(MKKernel::tightBoundingBoxOf(doc->shape(), min, max));
+    EXPECT_NEAR(min[0], 60, 1e-6);
+
+    doc = blockDocument();
+    outcome = run("mirror y nowhere", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers[0], "Mirror body across XZ · 1 lump(s) · volume 24000.0 mm³");
+    EXPECT_EQ(doc->part().features.get().back().value, 0);
+    EXPECT_EQ(doc->part().features.get().back().op, MKBooleanOp::join);
+
+    for (const auto& [keep, stored, volume] : {std::tuple{"+", 1, 6000.0}, {"-", -1, 6000.0}, {"both", 0, 12000.0}, {"", 0, 12000.0}}) {
+        doc = blockDocument();
+        outcome = run(std::string("split x 20 ") + keep, doc.get());
+        ASSERT_FALSE(outcome.failure) << *outcome.failure;
+        const Feature& cut = doc->part().features.get().back();
+        EXPECT_EQ(cut.kind, Feature::Kind::splitBody);
+        EXPECT_EQ(cut.splitKeep, stored) << keep;
+        EXPECT_EQ(outcome.answers[0].rfind(cut.displayName() + " · ", 0), 0u) << outcome.answers[0];
+        EXPECT_NE(outcome.answers[0].find(cformat("volume %.1f mm³", volume)), std::string::npos) << outcome.answers[0];
+    }
+
+    auto empty = scriptDocument();
+    EXPECT_EQ(run("mirror z", empty.get()).failure, "mirror: Nothing to mirror yet");
+    EXPECT_EQ(run("split z 1", empty.get()).failure, "split: Nothing to split yet");
+    EXPECT_TRUE(empty->part().features->empty());
+}
+
+// Sentences of commands refused while their words are read, before the
+// document is touched.
+TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
+    struct Case {
+        const char* line;
+        const char* failure;
+    } cases[] = {
+        {"shell", "shell needs a thickness"},
+        {"shell 0", "shell needs a thickness above zero"},
+        {"shell inf", "inf is not a number"},
+        {"shell 2 nowhere", "shell: no face nowhere — names from `faces`, or top bottom front back left right"},
+        {"taper", "taper needs an angle"},
+        {"taper 60 front", "taper: an angle between 0 and 60 degrees"},
+        {"taper -60 front", "taper: an angle between 0 and 60 degrees"},
+        {"taper nan front", "taper: an angle between 0 and 60 degrees"},
+        {"taper 0 front", "taper: an angle between 0 and 60 degrees"},
+        {"taper 5", "taper: name the faces to draft"},
+        {"taper 5 front at", "taper: no face at — names from `faces`, or top bottom front back left right"},
+        {"taper 5 at 3", "taper: name the faces to draft"},
+        {"dome", "dome needs a height — negative for a dish"},
+        {"dome 0", "dome needs a height above or below zero"},
+        {"dome 2 somewhere", "dome: no face is named somewhere — `faces` lists them"},
+        {"fillet", "fillet needs a radius"},
+        {"fillet -1", "fillet needs a radius above zero"},
+        {"fillet 2 top vertical", "fillet: no edge is top and vertical"},
+        {"fillet 2 #0", "fillet: #0 is not an edge id on this solid"},
+        {"chamfer", "chamfer needs a distance"},
+        {"chamfer 0", "chamfer needs a distance above zero"},
+        {"chamfer 1 nope", "chamfer: no edge is named nope — `edges` lists them"},
+        {"mirror", "mirror needs x, y or z"},
+        {"mirror w", "mirror needs x, y or z"},
+        {"mirror x inf", "inf is not a number"},
+        {"split x", "split needs x, y or z and an offset"},
+        {"split x here", "split needs x, y or z and an offset"},
+        {"rib", "rib needs a thickness"},
+        {"rib thick", "rib needs a thickness"},
+        {"channel", "channel needs a width and a depth, or cradle/snap and a cable's diameter"},
+        {"channel bend 3", "channel needs 2 numbers, got 0"},
+        {"channel 4 bend", "channel: bend needs a radius"},
+        {"channel 4 deep", "channel: deep is not a number"},
+        {"channel snap", "channel snap needs the cable's diameter"},
+        {"channel cradle", "channel cradle needs the cable's diameter"},
+        {"strength x", "x is not a number"},
+        {"strength inf", "inf is not a number"},
+        {"strength 50 sideways",
+         "strength: sideways is not an axis (x y z), a direction (up side end) or a material (al6061, al7075, "
+         "steel, ss304, brass, copper, ti64, abs, pla, petg, nylon, pom, pc)"},
+    };
+    for (const auto& c : cases) {
+        auto doc = blockDocument();
+        const auto features = doc->part().features.get();
+        auto outcome = run(c.line, doc.get());
+        EXPECT_EQ(outcome.failure, c.failure) << c.line;
+        EXPECT_EQ(doc->part().features.get(), features) << c.line;
+    }
+
+    auto empty = scriptDocument();
+    for (const auto& [line, failure] : {std::pair{"dome 2", "dome: no solid"}, {"taper 5 front", "taper: no solid"},
+                                        {"shell 2 top", "shell: no solid"}, {"chamfer 1", "chamfer: the solid has no named edges"},
+                                        {"printcheck", "printcheck: no solid"}}) {
+        EXPECT_EQ(run(line, empty.get()).failure, failure) << line;
+    }
+}
+
+TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingTheirWords) {
+    for (const char* line : {"rib 2 flip", "channel 4 2 bend 3", "channel cradle 6", "channel snap 6 0.2",
+                             "strength 50 z side nylon printed=0.3 held-high", "bodies", "hidebody 1", "showbody",
+                             "namebody 1 Lid", "colour red top", "printcheck 50 0.8"}) {
+        auto doc = blockDocument();
+        const std::string command = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_EQ(run(line, doc.get()).failure, command + ": not available in this build yet") << line;
+    }
+}
+
+MKProjectedEdge projected(std::int32_t kind, std::int32_t edgeClass) {
+    MKProjectedEdge edge{};
+    edge.kind = kind;
+    edge.edgeClass = edgeClass;
+    return edge;
+}
+
+TEST(ScriptProjection, EachProjectedEdgeBecomesOneLine) {
+    std::vector<MKProjectedEdge> edges;
+    auto line = projected(MKProjectedEdge::line, MKProjectedEdge::sharp);
+    line.x1 = 1, line.y1 = 2, line.x2 = 3.456, line.y2 = -4, line.sourceEdgeId = 5, line.facing = 0.5;
+    edges.push_back(line);
+    auto arc = projected(MKProjectedEdge::circle, MKProjectedEdge::smooth);
+    arc.hidden = 1, arc.cx = 10, arc.cy = 20, arc.r = 5, arc.a0 = 0, arc.a1 = M_PI / 2, arc.sourceEdgeId = 6;
+    edges.push_back(arc);
+    auto ellipse = projected(MKProjectedEdge::ellipse, MKProjectedEdge::outline);
+    ellipse.full = 1, ellipse.r = 4, ellipse.minor = 2, ellipse.a1 = 2 * M_PI, ellipse.facing = 1;
+    edges.push_back(ellipse);
+    auto iso = projected(MKProjectedEdge::polyline, 3);
+    iso.x2 = 1, iso.sourceEdgeId = 7;
+    edges.push_back(iso);
+
+    MKTypedProjection projection;
+    projection.edges.resize(edges.size() * sizeof(MKProjectedEdge));
+    std::memcpy(projection.edges.data(), edges.data(), projection.edges.size());
+    projection.edgeNames = {{5, "A^B"}, {6, "B^C"}};
+
+    EXPECT_EQ(projectionEdgeLines(projection),
+              "line sharp visible (1.00,2.00)→(3.46,-4.00) A^B facing 0.50\n"
+              "arc smooth hidden c(10.00,20.00) r5.00  0°→90° B^C facing 0.00\n"
+              "ellipse outline visible full c(0.00,0.00) r4.00 minor 2.00 0°→360° outline facing 1.00\n"
+              "polyline iso visible (0.00,0.00)→(1.00,0.00) ? facing 0.00");
+    EXPECT_EQ(projectionEdgeLines(MKTypedProjection{}), "");
+}
+
+TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt) {
+    auto doc = blockDocument();
+    std::vector<std::string> asked;
+    ViewPlaneOf planes = [&](std::string_view direction) -> std::optional<MKPlane> {
+        asked.emplace_back(direction);
+        MKPlane plane;  // seen from above
+        return plane;
+    };
+    auto answer = projectionEdges(doc.get(), {"top"}, planes);
+    ASSERT_TRUE(answer);
+    const auto lines = linesOf(*answer);
+    EXPECT_GE(lines.size(), 4u);
+    for (const auto& l : lines) EXPECT_TRUE(l.starts_with("line ")) << l;
+    for (const char* word : {"TOP", "iso", "sideways"}) projectionEdges(doc.get(), {word}, planes);
+    projectionEdges(doc.get(), {}, planes);
+    EXPECT_EQ(asked, (std::vector<std::string>{"top", "isometric", "isometric", "isometric", "isometric"}));
+
+    EXPECT_EQ(failureOf([&] { projectionEdges(scriptDocument().get(), {}, planes); }), "edges needs a solid");
+    EXPECT_EQ(failureOf([&] { projectionEdges(doc.get(), {"top"}, ViewPlaneOf{}); }),
+              "edges: not available in this build yet");
+    // No script line reaches the projection: "edges" is the solid's edge list.
+    EXPECT_EQ(commandNamed("edges")->handler, &solid::edges);
+}
+
+}  // namespace
+}  // namespace morvo::ScriptRunner
