@@ -26,6 +26,7 @@
 
 #include "kernel/MKTypes.h"
 #include "model/document/DocumentHolders.h"
+#include "model/document/DirectEditing.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
@@ -35,6 +36,7 @@
 #include "model/replay/GenerationBox.h"
 #include "model/replay/ReplayStep.h"
 #include "model/replay/ReplayResult.h"
+#include "model/sketch/SketchLiveInput.h"
 #include "model/sketch/SketchPlane.h"
 #include "platform/json/Json.h"
 
@@ -194,7 +196,6 @@ public:
         std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
         // Whether a drawing sheet holds a model view; none counts as no.
         std::function<bool(const Document&)> hasSheetViews;
-        std::function<void(Document&)> refreshEditableParameters;
         // The indices of the bodies the part hides, in the body structure of
         // the current shape; none while bodies cannot be told apart.
         std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
@@ -814,6 +815,115 @@ public:
     // Shows a checkpoint's part as the renderer's ghost; the same id again,
     // or none, hides it.
     void compareCheckpoint(std::optional<std::int64_t> id);
+
+    // ---- direct editing
+    // Work of the part tools, the measuring, the sketch verbs and the
+    // viewport that direct editing calls into. Left empty, the selection
+    // offers no value and no feature, nothing is measured, the overlays get
+    // no items, and the verbs that need the rest answer that this build
+    // cannot do it yet.
+    struct DirectEditSeams {
+        std::function<std::vector<EditableParameter>(Document&)> editableParametersOfSelection;
+        std::function<std::optional<EditableParameter>(Document&, std::int64_t faceId)> faceParameter;
+        std::function<std::vector<std::int64_t>(Document&, const EditableParameter&)> facesSharingParameter;
+        // The features, not sketches, behind the picks, highest id first.
+        std::function<std::vector<int>(Document&)> featuresOfSelection;
+        std::function<std::optional<double>(Document&)> selectionDistance;
+        // The centre of a pick: the selected faces first, then the edges.
+        std::function<std::optional<MKVec3>(Document&, std::size_t pick)> pickCentre;
+        std::function<std::optional<FaceDimensions>(Document&)> dimensionsOfBody;
+        std::function<std::optional<FaceDimensions>(Document&, std::int64_t faceId)> dimensionsOfFace;
+        std::function<std::optional<FaceDimensions::Item>(Document&, std::int64_t edgeId)> dimensionOfEdge;
+        std::function<void(Document&, const std::string& faceName, bool pressPull)> sketchOnFace;
+        // The sketch editor's mirror about the last clicked line; its
+        // refusal, or none when done.
+        std::function<std::optional<std::string>(Document&)> mirrorInSketch;
+        // Whether the sketch selection holds an axis line and more beside it.
+        std::function<bool(Document&)> sketchSelectionCanMirror;
+        std::function<void(Document&)> focusViewport;
+    };
+    DirectEditSeams directEditSeams;
+
+    // Selects the feature's end face, else its lowest face, and may open the
+    // value field.
+    void selectFaceNamed(int featureId, bool askForValue);
+    // The newest feature of the kind, through selectFaceNamed with a value asked for.
+    void selectNewestFeature(Feature::Kind kind);
+    // A length in the document's unit, else a plain number, else an
+    // expression over the variables, which is kept with the value.
+    void applyTypedValue(const std::string& text);
+    std::optional<std::string> parameterDragHint() const;
+    std::optional<double> parameterDragDelta() const;
+
+    // Grip drags: one undo step at the begin, one rebuild per step that
+    // changes the value; the distance is along the grip's axis since the begin.
+    void beginParameterDrag();
+    void dragParameter(double distance);
+    void endParameterDrag();
+    void applyParameterValue(double value, const ValueExpression& expression = ValueExpression::leave());
+    // A flat face the dragged value would come level with: (value, face id).
+    std::optional<std::pair<double, std::int64_t>> levelSnap(const EditableParameter& parameter,
+                                                             double distance) const;
+    std::optional<LevelLatch> pendingLevelLatch() const;
+    // Whether storing the instruction into the feature changes its expression.
+    static bool valueExpressionDiffers(const ValueExpression& expression, const Feature* feature);
+    // Writes the value where the parameter says; no undo step.
+    EditableParameter applyToTarget(EditableParameter parameter, bool rebuildAfter);
+
+    // Readouts drawn on the model.
+    std::optional<MKVec3> gripPoint() const;
+    std::optional<GripDimension> gripDimension() const;
+    std::optional<FaceDimensions> faceDimensions();
+
+    // Context actions for a face or edge selection, in declaration order.
+    enum class ContextAction {
+        fillet, chamfer, shell, draft, sketchOnFace, pressPull, revolve, dome, dish, makeCut, makeJoin,
+        flipDirection, roundValue, clearSelection,
+    };
+    static std::string_view title(ContextAction action);
+    std::vector<ContextAction> availableContextActions();
+    void performContextAction(ContextAction action);
+    void flipParameterDirection();
+    void roundParameterValue();
+    bool canEditSelectionSketch();
+    bool canDuplicateSelectionFeature();
+    std::optional<int> duplicateSelectionFeature();
+    bool canMirrorInSketch();
+    std::string mirrorInSketch();
+
+    // One-gesture modelling. The text-returning ones answer what to show.
+    void pressPull();
+    std::string cutWithSketch();
+    std::string switchFeatureOperation(MKBooleanOp op, int featureId);
+    std::string driveDistance(double distance);
+
+    // A rejected fillet explained, with the largest radius that works on
+    // every edge it was given.
+    std::optional<std::string> rejectedFilletMessage();
+    std::optional<double> largestWorkingFilletRadius();
+    std::vector<std::int64_t> rejectedFilletEdgeIds() const;
+    int selectRejectedFilletEdges();
+
+    // Move Body: a body (or the whole part) translated on the grid step by
+    // dragging, lifted with Alt, or by typed X Y Z; recorded as a move feature.
+    void armMoveBody();
+    void editMoveBody(int featureId);
+    void highlightBodyUnderCursor(std::optional<std::int64_t> faceId);
+    bool pickBodyToMove(std::int64_t faceId);
+    void beginBodyDrag(MKVec3 point);
+    void dragBody(bool lifting, MKVec3 point);
+    void endBodyDrag();
+    void disarmMoveBody();
+    std::optional<std::vector<SketchLiveInput::Field>> moveBodyFields() const;
+    void applyMoveBodyFields(const std::vector<std::string>& texts);
+    std::optional<MKVec3> moveBodyTranslation(int featureId) const;
+    std::optional<std::string> moveBodyStatus() const;
+
+    // Faces that group with one picked flat face.
+    enum class FaceGrouping { coplanar, parallel, sameArea, tiedAtTop };
+    std::vector<std::string> similarFaceNames(const std::string& faceName, FaceGrouping grouping) const;
+    int selectSimilarFaces(FaceGrouping grouping);
+    std::optional<double> faceCentreHeight(std::int64_t faceId) const;
 
 private:
     // The redo history the newest undo step cleared, so that dropping the

@@ -67,6 +67,7 @@ public:
     ObservedProperty<std::shared_ptr<Sketch>> sketch;  // same object: no notification
     ObservedProperty<SketchTool> tool{SketchTool::select};
     ObservedProperty<std::vector<Vec2>> pickedRegionSeeds;
+    ObservedProperty<bool> showsOpenEnds{false};  // open profile ends drawn in red
     ObservedProperty<double> gridSpacing{5.0};
     ObservedProperty<bool> gridSpacingFollowsZoom{true};
     // Before each sketch edit; and when an edit is refused after willMutate ran.
@@ -191,9 +192,20 @@ private:
 
 // Move Body in hand, and a body being dragged.
 struct ArmedBodyMove {
+    std::optional<std::string> faceName;  // the face the body was picked by; none moves the whole part
+    std::vector<std::int64_t> faceIds;    // the picked or hovered body, as highlighted
+    bool picked = false;
+    std::int64_t lumpCount = 0;  // solids when the tool was armed
+    std::optional<int> editing;  // the move feature being changed
     bool operator==(const ArmedBodyMove&) const = default;
 };
 struct BodyDrag {
+    std::optional<int> featureId;  // none until the first movement makes one
+    MKVec3 origin;                 // where the press happened
+    MKVec3 delta;                  // snapped movement since the press
+    MKVec3 base;                   // the move's translation when the drag began
+    double step = 1;               // grid step, millimetres
+    bool moved = false;
     bool operator==(const BodyDrag&) const = default;
 };
 

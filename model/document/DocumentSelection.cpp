@@ -96,10 +96,6 @@ void Document::clearEditableParameters() {
     isDraggingParameter.set(false);
 }
 
-void Document::refreshEditableParameters() {
-    if (hooks.refreshEditableParameters) hooks.refreshEditableParameters(*this);
-}
-
 void Document::disarmHole() {
     if (!armedHole->has_value()) return;
     armedHole.set(std::nullopt);

@@ -58,16 +58,9 @@ private:
 void to_json(nlohmann::json& json, LengthUnit unit);
 void from_json(const nlohmann::json& json, LengthUnit& unit);
 
-// The typed-length readers; each gives nothing for unreadable text, never an
-// error. Results are millimetres.
+// The typed-length reader in the document's unit; nothing for unreadable
+// text. The other readers are the platform's (platform/text/LengthText.h).
 std::optional<double> parseLength(std::string_view text, LengthUnit unit);
-// Marks and unit suffixes decide the unit; a bare number is millimetres and
-// a bare fraction inches.
-std::optional<double> parseLengthWithUnitMarks(std::string_view text);
-// "1 1/2", "-1 1/2", "3/4" or a plain number.
-std::optional<double> parseMixedNumber(std::string_view text);
-// "3/4"; empty pieces between slashes are dropped.
-std::optional<double> parseFraction(std::string_view text);
 
 }  // namespace morvo
 

@@ -23,9 +23,12 @@ struct SelectionFixture : ::testing::Test {
 
     void SetUp() override {
         Document::Hooks hooks;
-        hooks.refreshEditableParameters = [this](Document&) { ++parameterRefreshes; };
         hooks.hiddenBodyIndices = [this](const Document&) { return hidden; };
         doc = Document::make(nullptr, std::move(hooks));
+        doc->directEditSeams.editableParametersOfSelection = [this](Document&) {
+            ++parameterRefreshes;
+            return std::vector<EditableParameter>{};
+        };
         doc->setShape(shape);
     }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The records direct editing hands to the viewport's overlays and takes from
+// its callers: the grip's dimension, the measured sizes of the body and of
+// the picks, a value's stored-expression instruction and a level latch.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/MKTypes.h"
+
+namespace morvo {
+
+// The small dimension drawn at a grip.
+struct GripDimension {
+    MKVec3 tip;
+    std::optional<MKVec3> base;  // for a value that spans its axis
+    std::string label;
+    std::string value;
+    std::optional<std::string> delta;  // while dragging
+    bool levelled = false;
+    bool operator==(const GripDimension&) const = default;
+};
+
+// Sizes drawn on the model: the body's, the picked faces' and edges', and
+// the gap between two picks.
+struct FaceDimensions {
+    struct Item {
+        MKVec3 a, b;  // the ends of the dimension line
+        std::string text;
+        bool isDiameter = false;
+        MKVec3 away;  // the label is pushed away from this point
+        bool operator==(const Item&) const = default;
+    };
+    std::vector<Item> items;
+    MKVec3 centre;
+    bool operator==(const FaceDimensions&) const = default;
+};
+
+// What an applied value does with the feature's stored expression.
+struct ValueExpression {
+    enum class Action { leave, clear, store };
+    Action action = Action::leave;
+    std::string text;  // for store
+    static ValueExpression leave() { return {}; }
+    static ValueExpression clear() { return {Action::clear, {}}; }
+    static ValueExpression store(std::string text) { return {Action::store, std::move(text)}; }
+};
+
+// A dragged blind extrude levelled with an earlier face: released now, it
+// ends up to that face.
+struct LevelLatch {
+    std::size_t featureIndex = 0;
+    std::string faceName;
+    bool operator==(const LevelLatch&) const = default;
+};
+
+// The feature whose name prefix the face carries ("F12|end" gives 12).
+std::optional<int> featureIdOfFaceName(std::string_view faceName);
+
+}  // namespace morvo
