@@ -11,7 +11,6 @@
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/files/Files.h"
-#include "platform/paths/Paths.h"
 
 namespace morvo {
 
@@ -24,27 +23,6 @@ constexpr const char* kCheckpointGone = "That checkpoint is gone";
 constexpr const char* kCheckpointDoesNotBuild = "That checkpoint does not build, so there is nothing to show";
 // Automatic checkpoints render a picture at most this often.
 constexpr auto kThumbnailInterval = std::chrono::seconds(10);
-
-bool hasPackageExtension(const fs::path& url) {
-    std::string extension = url.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".morvodoc";
-}
-
-// The draft package the autosave writes for a document without a package of
-// its own, when it has been written.
-std::optional<fs::path> writtenDraftPackage(const std::string& draftId) {
-    if (draftId.empty() || draftId.find('/') != std::string::npos || draftId == "." || draftId == "..")
-        return std::nullopt;
-    try {
-        fs::path package = applicationSupportFolder() / "Drafts" / (draftId + ".morvodoc");
-        std::error_code error;
-        if (fs::is_directory(package, error)) return package;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
 
 std::optional<DocumentFile> readSnapshot(const CheckpointStore& store, std::int64_t id) {
     try {
@@ -84,8 +62,7 @@ DocumentFile withoutStamps(DocumentFile file) {
 
 std::optional<CheckpointStore> Document::checkpointStore() const {
     if (isComponent.get()) return std::nullopt;
-    if (const auto& file = fileURL.get(); file && hasPackageExtension(*file)) return CheckpointStore(*file);
-    if (auto draft = writtenDraftPackage(draftId.get())) return CheckpointStore(*draft);
+    if (auto package = packageURL()) return CheckpointStore(*package);
     return std::nullopt;
 }
 

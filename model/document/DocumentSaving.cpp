@@ -192,6 +192,7 @@ bool Document::writeAutosave() {
     } catch (const std::exception&) {
         return false;
     }
+    autoCheckpoint();
     return true;
 }
 

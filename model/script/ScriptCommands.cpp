@@ -4,6 +4,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/script/ScriptFileCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/sketch/PartModel.h"
@@ -223,23 +224,23 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"window", "window x y width — a window in the wall at x y",
                 nullptr},  // 14
         Command{"open", "open path — read a .morvo file (a v1 file migrates)",
-                nullptr},  // 15
+                cmdOpen},  // 15
         Command{"survey", "survey path — draw a .tillosurvey or a RoomPlan .usdz room scan as the plan",
                 nullptr},  // 16
         Command{"terrain", "terrain path — open a Brenno .brennoterrain as a new part: one surface, four walls, a base",
                 nullptr},  // 17
         Command{"load", "load base64 — read a .morvo file's contents given inline (a sandboxed app cannot read outside its container)",
-                nullptr},  // 18
+                cmdLoad},  // 18
         Command{"issues", "issues — every check the plan fails or warns on, with its citation, and the site in numbers (parking, runoff, earthworks)",
                 nullptr},  // 19
         Command{"save", "save path — write the document; a .morvodoc gets its thumbnail, as Save in the app does. A plain name lands in File ▸ Script Output Folder",
-                nullptr},  // 20
+                cmdSave},  // 20
         Command{"draft", "draft name… — keep the document as a draft with that name: on Home's Drafts, named, not Untitled",
-                nullptr},  // 21
+                cmdDraft},  // 21
         Command{"plot", "plot [gcode | send [host=… kind=… key=… start] | path] [tile] [scale=<n>] [turn=upright|quarter] [pens=2] [preset=<id>] — the sheet drawn by a pen on a 3D printer: what it takes, the program, or the program written to path",
                 nullptr},  // 22
         Command{"export", "export step|stl|3mf|dxf|pdf|png|gcode path — 3mf a body per object, in its colour; gcode through the grbl post, or gcode:<post id>",
-                nullptr},  // 23
+                cmdExport},  // 23
         Command{"shell", "shell thickness [face…|top bottom front back left right] — hollow the solid to that wall, the faces named left open (none: closed inside)",
                 solid::shell},  // 24
         Command{"taper", "taper degrees face…|front back left right [at z] — draft the faces off vertical, pivoting at z (default the bottom)",
@@ -313,7 +314,7 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"simulate", "simulate — run the job against the part: gouges, rapids through stock, what is left",
                 nullptr},  // 59
         Command{"recents", "recents — the start screen's recent documents: what is stored, and what still resolves",
-                nullptr},  // 60
+                cmdRecents},  // 60
         Command{"text", "text face height depth engrave|emboss|inlay[:colour] words… — lettering centred on a flat face, timed: the ghost's cost per pointer move and the build; an inlay fills its cut with the letters as bodies of their own in the colour (black by default)",
                 nullptr},  // 61
         Command{"lattice", "lattice face pitch|auto diameter|auto [dimples|lattice|perforated|honeycomb] [margin] [depth] — a hex field of balls, holes or cells on a flat face, timed; auto sizes from the wall",
@@ -321,7 +322,7 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"edges", "edges [iso|top|front|right|bottom|back|left] — every edge of the sheet's typed projection of the model in that direction: kind, class, hidden, sweep, source name, facing; for reading what the kernel hands the sheet",
                 solid::projectionEdges},  // 63
         Command{"render", "render name [iso|top|front|right|bottom] — a picture of the model, framed, as name.png in the app's temp directory for pull-renders.sh",
-                nullptr},  // 64
+                cmdRender},  // 64
         Command{"printcheck", "printcheck [overhang°] [wall] — overhangs past the angle and walls under the thickness, by face",
                 solid::printcheck},  // 65
         Command{"artwork", "artwork face height depth engrave|emboss path — an SVG's outlines centred on a flat face",
@@ -339,7 +340,7 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"split", "split x|y|z offset [+|-|both] — the body cut by the plane square to that axis at the offset, keeping that side or both",
                 solid::split},  // 72
         Command{"sample", "sample bracket — the built-in sample part, for timing the things the proofs time",
-                nullptr},  // 73
+                cmdSample},  // 73
         Command{"tree", "tree — every feature, and every sketch with its entity counts",
                 solid::tree},  // 74
         Command{"help", "help — this list",

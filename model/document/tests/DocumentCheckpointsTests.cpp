@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model/document/Document.h"
+#include "model/persistence/package/tests/PackageTestSupport.h"
 #include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -18,26 +19,23 @@ namespace fs = std::filesystem;
 using Record = CheckpointRecord;
 using Kind = CheckpointRecord::Kind;
 
-// A saved package in a scratch folder, which also stands in for the
-// application support folder so no test touches the user's Drafts.
+using packagetest::processScratch;
+using packagetest::ScratchEnvironment;
+// Settings and Drafts live in a scratch folder for the whole process.
+const auto* const scratchEnvironment = ::testing::AddGlobalTestEnvironment(new ScratchEnvironment);
+
+// A saved package in a scratch folder.
 struct CheckpointFixture : ::testing::Test {
     fs::path scratch;
     fs::path package;
     std::shared_ptr<Document> doc = test::syncDocument();
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch = fs::temp_directory_path() /
-                  ("morvo-checkpoint-tests-" + std::to_string(::getpid()) + "-" + info->name());
+        scratch = processScratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(scratch);
-        fs::create_directories(scratch / "support");
-        setApplicationSupportOverride(scratch / "support");
+        fs::create_directories(scratch);
         package = scratch / "Plate.morvodoc";
         fs::create_directories(package);
-    }
-    void TearDown() override {
-        setApplicationSupportOverride({});
-        fs::remove_all(scratch);
     }
 
     CheckpointStore store() const { return CheckpointStore(package); }
@@ -252,10 +250,14 @@ TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
     EXPECT_FALSE(doc->lastCheckpointFile.get());
 
     const fs::path draft = applicationSupportFolder() / "Drafts" / (doc->draftId.get() + ".morvodoc");
-    fs::create_directories(draft);
-    doc->autoCheckpoint();
+    ASSERT_TRUE(doc->writeAutosave());
+    ASSERT_TRUE(fs::is_directory(draft));
     ASSERT_EQ(CheckpointStore(draft).readIndex().size(), 1u);
     EXPECT_EQ(CheckpointStore(draft).readIndex()[0].label, "Start");
+
+    // The next write finds nothing new to record.
+    ASSERT_TRUE(doc->writeAutosave());
+    EXPECT_EQ(CheckpointStore(draft).readIndex().size(), 1u);
 
     // A saved flat file keeps using its draft package; a saved package wins.
     doc->fileURL.set(scratch / "Plate.morvo");

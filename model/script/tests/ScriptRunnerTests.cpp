@@ -102,6 +102,8 @@ TEST(ScriptRun, EveryRowWithoutItsFamilySaysSo) {
                                 "presspull", "extrude", "revolve", "loft", "help"};
     // Rows that read their words before they find what they need missing.
     built.insert({"mirror", "split", "strength"});
+    // The file commands read their words before they need a document.
+    built.insert({"open", "load", "save", "draft", "export", "recents", "render", "sample"});
     for (const Command& row : commands()) {
         if (built.count(row.name)) continue;
         auto outcome = run(std::string(row.name) + " 1 2 3", nullptr);

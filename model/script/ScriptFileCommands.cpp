@@ -1,0 +1,142 @@
+// The commands that read documents in, write them out, keep drafts, export
+// and picture the part.
+#include "model/script/ScriptFileCommands.h"
+
+#include <filesystem>
+
+#include "model/document/Document.h"
+#include "model/persistence/package/DocumentPackage.h"
+#include "platform/text/Base64.h"
+
+namespace morvo::ScriptRunner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Answer = std::optional<std::string>;
+
+// What open and load say about the drawing sheets until this build has them.
+constexpr const char* kSheetsNotBuilt = " — sheets: not available in this build yet";
+
+bool existsAt(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// A verb's answer counts only when it says it succeeded and the file is
+// there: an old file of the same name is no proof of a new write.
+Answer answerIfWritten(const std::string& message, std::initializer_list<const char*> successPrefixes,
+                       const fs::path& path) {
+    bool succeeded = false;
+    for (const char* prefix : successPrefixes) succeeded = succeeded || message.starts_with(prefix);
+    if (!succeeded || !existsAt(path)) throw Message{message};
+    return message;
+}
+
+}  // namespace
+
+Answer cmdOpen(Document* document, const Words& words) {
+    const fs::path path = scriptPath(words, "open");
+    if (!existsAt(path)) throw Message{"open: no file at " + path.string()};
+    if (!document) failNotBuilt("open");
+    std::string message = document->open(path);
+    if (!message.starts_with("Opened")) throw Message{message};
+    return message + kSheetsNotBuilt;
+}
+
+Answer cmdLoad(Document* document, const Words& words) {
+    static const std::string needsBase64 = "load needs the file as base64";
+    if (words.empty()) throw Message{needsBase64};
+    auto bytes = base64Decode(words.front());
+    if (!bytes) throw Message{needsBase64};
+    DocumentFile file;
+    try {
+        file = DocumentFile::decode(*bytes);
+    } catch (const std::exception& error) {
+        throw Message{std::string("load: ") + error.what()};
+    }
+    if (file.version > DocumentFile::newestVersion) throw Message{"load: written by a newer version"};
+    if (auto unknown = file.unknownParts(); !unknown.empty()) {
+        std::string list;
+        for (const auto& part : unknown) list += (list.empty() ? "" : ", ") + part;
+        throw Message{"load: written by a newer version — it has " + list};
+    }
+    if (!document) failNotBuilt("load");
+    auto undo = document->undoStack.get();
+    auto redo = document->redoStack.get();
+    document->clearUndoHistory();
+    try {
+        document->applyDocumentFile(file);
+    } catch (const DocumentContentError& error) {
+        // Nothing was applied: the history the document had stays.
+        document->undoStack.set(std::move(undo));
+        document->redoStack.set(std::move(redo));
+        throw Message{std::string("load: ") + error.what()};
+    }
+    document->markClean();
+    return "Loaded v" + std::to_string(file.version) + kSheetsNotBuilt;
+}
+
+Answer cmdSave(Document* document, const Words& words) {
+    const fs::path path = scriptPath(words, "save");
+    if (!document) failNotBuilt("save");
+    std::optional<std::string> thumbnail;
+    if (path.extension() == ".morvodoc") thumbnail = document->checkpointThumbnail();
+    return answerIfWritten(document->save(path, thumbnail), {"Saved "}, path);
+}
+
+Answer cmdDraft(Document* document, const Words& words) {
+    std::string name;
+    for (const auto& word : words) name += (name.empty() ? "" : " ") + word;
+    const auto start = name.find_first_not_of("\" ");
+    if (start == std::string::npos) throw Message{"draft needs a name"};
+    name = name.substr(start, name.find_last_not_of("\" ") + 1 - start);
+    if (!document) failNotBuilt("draft");
+    try {
+        const fs::path location = draftsFolder() / (newUuidText() + ".morvodoc");
+        const auto stamp = DocumentPackage::currentWriterStamp();
+        // Inside the application's own Drafts folder this writes directly.
+        DocumentPackage::writeCoordinated(document->makeDocumentFile(), location, document->checkpointThumbnail(),
+                                          name, std::nullopt, stamp.writerId, stamp.writerHost, stamp.app);
+    } catch (const std::exception& error) {
+        throw Message{std::string("draft: ") + error.what()};
+    }
+    return "draft " + name + " · on Home under Drafts";
+}
+
+Answer cmdExport(Document* document, const Words& words) {
+    if (words.empty()) throw Message{"export needs a kind and a path"};
+    const fs::path path = scriptPath(Words(words.begin() + 1, words.end()), "export");
+    const std::string& kind = words.front();
+    constexpr double deflection = 0.05;
+    if (kind == "step" || kind == "stl" || kind == "3mf") {
+        if (!document) failNotBuilt("export");
+        std::string message = kind == "step"  ? document->exportSTEP(path, true)
+                              : kind == "stl" ? document->exportSTL(path, true, deflection, 0)
+                                              : document->export3MF(path, false, deflection, 0);
+        return answerIfWritten(message, {"Exported", "Wrote"}, path);
+    }
+    if (kind == "dxf" || kind == "pdf" || kind == "png") failNotBuilt("export " + kind);
+    if (kind == "gcode" || kind.starts_with("gcode:")) failNotBuilt("export gcode");
+    throw Message{"export: " + kind + " is not step, stl, 3mf, dxf, pdf, png or gcode"};
+}
+
+Answer cmdRecents(Document*, const Words&) { failNotBuilt("recents"); }
+
+Answer cmdRender(Document* document, const Words& words) {
+    static const std::string needs = "render needs a name, and a solid";
+    if (!document || !document->shape() || words.empty()) throw Message{needs};
+    // The name becomes a file in the temporary folder and must stay there.
+    const std::string& name = words.front();
+    if (name.find('/') != std::string::npos || name == "." || name == "..") throw Message{needs};
+    failNotBuilt("render");
+}
+
+Answer cmdSample(Document* document, const Words& words) {
+    if (words.empty() || words.front() != "bracket") throw Message{"sample: only bracket"};
+    (void)document;
+    failNotBuilt("sample");
+}
+
+}  // namespace morvo::ScriptRunner

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "model/document/Document.h"
+#include "model/persistence/package/tests/PackageTestSupport.h"
+#include "model/script/ScriptRunner.h"
+#include "model/sketch/PartModel.h"
+#include "platform/files/Files.h"
+#include "platform/json/Json.h"
+#include "platform/text/Base64.h"
+
+namespace morvo::ScriptRunner {
+namespace {
+
+namespace fs = std::filesystem;
+
+using packagetest::processScratch;
+using packagetest::ScratchEnvironment;
+// Settings and Drafts live in a scratch folder for the whole process.
+const auto* const scratchEnvironment = ::testing::AddGlobalTestEnvironment(new ScratchEnvironment);
+
+struct FileCommandFixture : ::testing::Test {
+    fs::path folder;
+    std::shared_ptr<Document> doc = Document::make(nullptr);
+
+    void SetUp() override {
+        folder = processScratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        doc->rebuildsSynchronously.set(true);
+    }
+
+    Outcome runLines(const std::string& text) { return run(text, doc.get()); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    void plate() {
+        auto outcome = runLines("part\nsketch xy\nrect 0 0 40 30\nextrude 10");
+        ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    }
+};
+
+TEST_F(FileCommandFixture, SavingAndExportingAPlate) {
+    auto outcome = runLines("part\nsketch xy\nrect 0 0 40 30\nextrude 10\nsave " + path("plate.morvo") +
+                            "\nexport stl " + path("plate.stl"));
+    EXPECT_EQ(outcome.answers,
+              (std::vector<std::string>{"extruded: 6 faces", "Saved plate.morvo", "Exported plate.stl (0.7 KB)"}));
+    EXPECT_TRUE(outcomeReport(outcome).ends_with("SCRIPT OK\n"));
+    EXPECT_EQ(fs::file_size(folder / "plate.stl"), 84u + 12u * 50u);
+    EXPECT_EQ(doc->fileURL.get(), folder / "plate.morvo");
+    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+
+    outcome = runLines("export step " + path("plate.step") + "\nexport 3mf " + path("plate.3mf"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_TRUE(fs::exists(folder / "plate.step"));
+    EXPECT_TRUE(fs::exists(folder / "plate.3mf"));
+}
+
+TEST_F(FileCommandFixture, AFailedWriteOverAnOlderFileIsAFailure) {
+    // Something of the name is already there, but nothing new was written.
+    fs::create_directories(folder / "taken.morvo");
+    fs::create_directories(folder / "taken.stl");
+    plate();
+    auto outcome = runLines("save " + path("taken.morvo"));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_TRUE(outcome.failure->starts_with("Save failed: ")) << *outcome.failure;
+    outcome = runLines("export stl " + path("taken.stl"));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_TRUE(outcome.failure->starts_with("Export failed")) << *outcome.failure;
+
+    writeFileAtomically(folder / "old.stl", "solid old\nendsolid old\n");
+    outcome = runLines("part\nexport stl " + path("old.stl"));
+    EXPECT_EQ(outcome.failure, "Nothing to export");
+}
+
+TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
+    DocumentFile newer;
+    newer.version = 6;
+    const std::string six = base64Encode(newer.encoded());
+    struct Case {
+        std::string line;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"open " + path("missing.morvo"), "open: no file at " + path("missing.morvo")},
+        {"load", "load needs the file as base64"},
+        {"load not*base64", "load needs the file as base64"},
+        {"load " + six, "load: written by a newer version"},
+        {"draft", "draft needs a name"},
+        {"draft \"  \"", "draft needs a name"},
+        {"export", "export needs a kind and a path"},
+        {"export stl", "export needs a path"},
+        {"export STL " + path("a.stl"), "export: STL is not step, stl, 3mf, dxf, pdf, png or gcode"},
+        {"export dxf " + path("a.dxf"), "export dxf: not available in this build yet"},
+        {"export pdf " + path("a.pdf"), "export pdf: not available in this build yet"},
+        {"export png a.png", "export png: not available in this build yet"},
+        {"export gcode " + path("a.nc"), "export gcode: not available in this build yet"},
+        {"export gcode:linuxcnc " + path("a.nc"), "export gcode: not available in this build yet"},
+        {"recents", "recents: not available in this build yet"},
+        {"render pic", "render needs a name, and a solid"},
+        {"sample", "sample: only bracket"},
+        {"sample Bracket", "sample: only bracket"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runLines(c.line).failure, c.failure) << c.line;
+
+    const std::string notADocument = base64Encode("[1, 2]");
+    auto outcome = runLines("load " + notADocument);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_TRUE(outcome.failure->starts_with("load: ")) << *outcome.failure;
+    EXPECT_GT(outcome.failure->size(), 6u);
+}
+
+TEST_F(FileCommandFixture, RenderKeepsItsPictureInsideTheTemporaryFolder) {
+    plate();
+    for (const std::string name : {"../x", ".", "..", "a/b", "/etc/passwd"})
+        EXPECT_EQ(runLines("render " + name).failure, "render needs a name, and a solid") << name;
+    EXPECT_EQ(runLines("render pic left").failure, "render: not available in this build yet");
+}
+
+TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
+    plate();
+    const std::string saved = doc->makeDocumentFile().encoded();
+    auto outcome = runLines("part\nload " + base64Encode(saved) + " ignored");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(),
+              "Loaded v" + std::to_string(DocumentFile::decode(saved).version) +
+                  " — sheets: not available in this build yet");
+    EXPECT_EQ(doc->part().features->size(), 2u);
+    ASSERT_TRUE(doc->shape());
+    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+
+    // A board is a version 4 file.
+    DocumentFile board = DocumentFile::decode(saved);
+    board.version = 4;
+    board.board = Json::object();
+    outcome = runLines("load " + base64Encode(board.encoded()));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(), "Loaded v4 — sheets: not available in this build yet");
+}
+
+TEST_F(FileCommandFixture, OpenReadsASavedPackageBack) {
+    plate();
+    auto outcome = runLines("save " + path("plate.morvodoc") + "\npart\nopen " + path("plate.morvodoc"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(), "Opened plate.morvodoc — sheets: not available in this build yet");
+    EXPECT_EQ(doc->part().features->size(), 2u);
+    EXPECT_TRUE(fs::exists(folder / "plate.morvodoc" / "document.json"));
+    EXPECT_FALSE(fs::exists(folder / "plate.morvodoc" / "thumbnail.png")) << "no picture without a renderer";
+}
+
+TEST_F(FileCommandFixture, DraftKeepsTheDocumentUnderItsName) {
+    plate();
+    auto outcome = runLines("draft \"Bench plate\"");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(), "draft Bench plate · on Home under Drafts");
+    EXPECT_FALSE(doc->fileURL.get()) << "the document itself stays where it was";
+
+    std::vector<fs::path> drafts;
+    for (const auto& entry : fs::directory_iterator(draftsFolder())) drafts.push_back(entry.path());
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_TRUE(drafts[0].string().starts_with((processScratch() / "data").string()));
+    EXPECT_EQ(drafts[0].extension(), ".morvodoc");
+    EXPECT_EQ(drafts[0].stem().string().size(), 36u);
+    const Json header = readJson(readFile(drafts[0] / "container.json"));
+    EXPECT_EQ(header.at("draftName"), "Bench plate");
+    EXPECT_TRUE(fs::exists(drafts[0] / "document.json"));
+}
+
+}  // namespace
+}  // namespace morvo::ScriptRunner
