@@ -193,11 +193,6 @@ void Document::setPartMaterial(std::optional<std::string> materialId) {
     rebuild();
 }
 
-void Document::noteGridStep(double step) {
-    lastGridStep.set(step);
-    if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
-}
-
 void Document::updateOverlay() {
     if (hooks.updateOverlay) hooks.updateOverlay(*this);
 }

@@ -27,6 +27,7 @@
 #include "kernel/MKTypes.h"
 #include "model/document/DocumentHolders.h"
 #include "model/document/DirectEditing.h"
+#include "model/document/DocumentQueries.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
@@ -88,6 +89,9 @@ public:
 
     struct PlanPick {
         std::optional<int> wallId, fixtureId, openingId, noteId, cloudId, lineId, roomId, parkingLotId;
+        bool isEmpty() const {
+            return !wallId && !fixtureId && !openingId && !noteId && !cloudId && !lineId && !roomId && !parkingLotId;
+        }
         bool operator==(const PlanPick&) const = default;
     };
 
@@ -242,7 +246,9 @@ public:
     ObservedProperty<bool> showingIssues{false};
     // The stored name of the unit lengths are read and typed in; the unit
     // type itself lives with the user-interface units.
-    ObservedProperty<std::string> lengthUnit{"millimetres"};
+    ObservedProperty<std::string> lengthUnit{"millimetres", [this](const std::string&, bool changed) {
+                                                  if (changed) lengthUnitChanged();
+                                              }};
     ObservedProperty<std::optional<std::filesystem::path>> projectFolder;
     ObservedProperty<bool> showsFaceDimensions{false};
     ObservedProperty<std::optional<SectionAxis>> sectionAxis;
@@ -924,8 +930,78 @@ public:
     std::vector<std::string> similarFaceNames(const std::string& faceName, FaceGrouping grouping) const;
     int selectSimilarFaces(FaceGrouping grouping);
     std::optional<double> faceCentreHeight(std::int64_t faceId) const;
+    // ---- modelling verbs, status lines and queries
+    // Changes the feature with that id in place, with one undo step and a
+    // rebuild even when the change changes nothing; an unknown id does nothing.
+    void updateFeature(int featureId, const std::function<void(Feature&)>& change);
+    // The dress-up verbs remember their size for next time and never refuse:
+    // names that do not resolve are stored as given and the rebuild reports
+    // what it cannot make.
+    // A fillet next to an active fillet of the same constant radius extends
+    // that fillet instead of adding a second one.
+    void addFillet(const std::vector<std::string>& edgeNames, double radius,
+                   std::optional<double> radiusEnd = std::nullopt);
+    void addChamfer(const std::vector<std::string>& edgeNames, double distance);
+    void addShell(const std::vector<std::string>& openFaceNames, double thickness);
+    // A negative height makes a dish.
+    void addDome(const std::vector<std::string>& faceNames, double height, double radius);
+    // Refused, with nothing recorded, when no face is given.
+    void addDraftFeature(const std::vector<std::string>& faceNames, double angle, double neutralZ);
+    // Each name widened to its edge's tangent chain, in chain order, each once.
+    std::vector<std::string> expandTangentChains(const std::vector<std::string>& edgeNames) const;
+    // The newest active fillet whose faces touch one of the edges.
+    std::optional<Feature> adjacentFillet(const std::vector<std::string>& edgeNames) const;
+    // The lowest Z of the solid; 0 without one.
+    double solidBottomZ() const;
+
+    // Status lines, built afresh from the document on every call. The part
+    // line: the rebuild's message once there is a solid, else what to do next.
+    std::string partStatusLine() const;
+    std::string camStatusLine() const;
+    // Empty without a plan.
+    std::string electricalStatusLine() const;
+    std::string boardStatusLine() const;
+    // "Grid 5 mm", or the step in the document's unit with its mark.
+    std::string gridStepText(double millimetres) const;
+    // The caption of the findings button: "Issues", "Issues 12".
+    std::string issuesLabel() const;
+
+    // History and document queries.
+    // The solid just before the step with that tag, from the last replay's
+    // cache; none for the first step, an unknown tag or a cache that ends early.
+    MKShapeRef shapeBeforeStep(const std::string& tag);
+    // The sketches of the sketch rows above the rollback marker, in order.
+    std::vector<std::shared_ptr<Sketch>> activeFeatureSketches() const;
+    // The key caches of the shown solid are filed under: the applied replay
+    // key, else "gen:" and the shape generation.
+    std::string shapeKey() const;
+    // The rings drawn in tapped holes, two points per segment.
+    std::vector<std::array<float, 3>> cosmeticThreadLines() const;
+    // Decoded once per byte count of the image data.
+    std::shared_ptr<const PlanImage> planUnderlayImage();
+    bool draftFileExists() const;
+    void markUnsaved();
+    std::size_t undoDepth() const { return undoStack->size(); }
+    bool hasShape() const { return shape() != nullptr; }
+    // One row per undo step, newest first; depth 1 is the latest change.
+    struct HistoryRow {
+        int depth = 0;
+        std::string label;
+        bool operator==(const HistoryRow&) const = default;
+    };
+    std::vector<HistoryRow> undoHistory() const;
+
+    // Camera bookmarks: storing replaces the slot's bookmark and puts it
+    // last; restoring an unknown slot answers false and changes nothing.
+    void saveCameraBookmark(int slot);
+    bool restoreCameraBookmark(int slot);
 
 private:
+    std::optional<std::pair<std::size_t, std::shared_ptr<const PlanImage>>> decodedUnderlay_;
+    // A new unit rewrites the grid readout and the volume in the status
+    // message, and tells the sketch editor.
+    void lengthUnitChanged();
+
     // The redo history the newest undo step cleared, so that dropping the
     // step puts it back.
     std::optional<std::vector<DocumentFile>> redoClearedByLastStep_;

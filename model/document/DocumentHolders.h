@@ -70,6 +70,7 @@ public:
     ObservedProperty<bool> showsOpenEnds{false};  // open profile ends drawn in red
     ObservedProperty<double> gridSpacing{5.0};
     ObservedProperty<bool> gridSpacingFollowsZoom{true};
+    ObservedProperty<std::string> lengthUnit{"millimetres"};  // the stored unit name
     // Before each sketch edit; and when an edit is refused after willMutate ran.
     std::function<void()> willMutate;
     std::function<void()> didRejectMutation;

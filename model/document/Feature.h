@@ -130,6 +130,11 @@ struct Feature {
 
     // The one-line history label; sketchLabel is only read for sketch rows.
     std::string displayName(const std::optional<std::string>& sketchLabel = std::nullopt) const;
+
+    // Symmetric or through all both ways.
+    bool isTwoSided() const {
+        return endCondition == EndCondition::symmetric || endCondition == EndCondition::throughAllBoth;
+    }
 };
 
 std::string_view storedName(Feature::Kind kind);

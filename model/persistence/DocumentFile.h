@@ -7,6 +7,7 @@
 // (sheets, plan, board, assembly, enclosure, fastener sizes, layer changes)
 // travel as their JSON, untouched.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -306,6 +307,15 @@ struct DocumentFile {
     // Lower-case SHA-256 of the compact sorted JSON; empty when the value
     // cannot be encoded.
     std::string digest() const;
+
+    // What changed from one snapshot to the next, as the undo history names
+    // it: "Add Extrude", "Delete Hole", "Edit sketch", … "Edit".
+    static std::string changeLabel(const DocumentFile& before, const DocumentFile& after);
 };
+
+// The sheet set's own naming of a change between two saved sheet sets,
+// filled by the drawing sheets; while empty a sheet change reads as the
+// sentence that this build cannot name it.
+std::function<std::string(const Json& before, const Json& after)>& sheetSetChangeLabel();
 
 }  // namespace morvo

@@ -1,0 +1,34 @@
+// Camera bookmarks saved with the document, and the viewport's grid step.
+#include <algorithm>
+
+#include "model/document/Document.h"
+
+namespace morvo {
+
+void Document::saveCameraBookmark(int slot) {
+    const OrbitView view = renderer_->camera();
+    std::vector<CameraBookmark> bookmarks = cameraBookmarks.get();
+    std::erase_if(bookmarks, [&](const CameraBookmark& bookmark) { return bookmark.slot == slot; });
+    bookmarks.push_back(CameraBookmark{slot, view});
+    cameraBookmarks.set(std::move(bookmarks));
+    // Not a modelling step, so no undo; but it travels with the file.
+    markUnsaved();
+}
+
+bool Document::restoreCameraBookmark(int slot) {
+    const auto& bookmarks = cameraBookmarks.get();
+    auto found = std::find_if(bookmarks.begin(), bookmarks.end(),
+                              [&](const CameraBookmark& bookmark) { return bookmark.slot == slot; });
+    if (found == bookmarks.end()) return false;
+    renderer_->setCamera(found->view);
+    return true;
+}
+
+void Document::noteGridStep(double step) {
+    lastGridStep.set(step);
+    gridStepReadout.set(gridStepText(step));
+    if (controller_->gridSpacingFollowsZoom.get()) controller_->gridSpacing.set(step);
+    if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
+}
+
+}  // namespace morvo
