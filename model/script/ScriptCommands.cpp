@@ -1,7 +1,10 @@
 // The command table, and the commands that start a document, sketch on a
 // datum plane and turn sketches into solids.
+#include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/script/ScriptFileCommands.h"
@@ -128,8 +131,32 @@ Answer cmdCircle(Document* document, const Words& words) {
     return std::nullopt;
 }
 
+// The press-pull action: Document::performContextAction with the press-pull
+// action once the direct-editing verbs define it; until then the row refuses.
+void pressPull(Document&) { failNotBuilt("presspull"); }
+
+// The active sketches come with the modelling verbs; a build that lacks them
+// refuses plainly.
+template <class D>
+std::vector<std::shared_ptr<Sketch>> activeFeatureSketches(const D& document) {
+    if constexpr (requires { document.activeFeatureSketches(); }) return document.activeFeatureSketches();
+    else failNotBuilt("loft");
+}
+
 Answer cmdPresspull(Document* document, const Words&) {
-    failNotBuilt("presspull");
+    if (!document) failNotBuilt("presspull");
+    document->errorMessage.set(std::nullopt);
+    pressPull(*document);
+    if (const auto& error = document->errorMessage.get()) throw Message{"presspull: " + *error};
+    const auto& features = document->part().features.get();
+    const auto extrudes = std::count_if(features.begin(), features.end(),
+                                        [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
+    std::string answer = "pressed · " + std::to_string(extrudes) + " extrude" + (extrudes == 1 ? "" : "s") +
+                         " · mode " + std::string(storedName(document->mode())) + " · " +
+                         (document->shape() ? cformat("%.1f mm³", MKKernel::volumeOf(document->shape())) : "no solid");
+    // Which grip the press hands over is told by the direct-editing values
+    // of a later subsystem; never claim there is none.
+    return answer + " · grip not available in this build yet";
 }
 
 Answer cmdExtrude(Document* document, const Words& words) {
@@ -184,6 +211,22 @@ Answer cmdLoft(Document* document, const Words& words) {
         else throw Message{"loft: " + word + " is not smooth, ruled, cut or join"};
     }
     (void)ruled;
+    if (!document) failNotBuilt("loft");
+    // Every sketch some feature already consumed.
+    std::set<std::int64_t> used;
+    for (const Feature& feature : document->part().features.get()) {
+        if (feature.kind == Feature::Kind::sketch) continue;
+        if (feature.sketchId) used.insert(*feature.sketchId);
+        if (feature.secondSketchId) used.insert(*feature.secondSketchId);
+        used.insert(feature.loftSectionIds.begin(), feature.loftSectionIds.end());
+    }
+    std::size_t sections = 0;
+    for (const auto& sketch : activeFeatureSketches(*document)) {
+        if (!used.count(sketch->id)) ++sections;
+    }
+    if (sections < 2)
+        throw Message{"loft needs two or more sketches no feature has used — got " + std::to_string(sections)};
+    // The loft verb comes with the sketch verbs of a later subsystem.
     failNotBuilt("loft");
 }
 

@@ -101,16 +101,38 @@ void failOnError(const Document& document, std::string_view prefix) {
     if (const auto& error = document.errorMessage.get()) throw Message{std::string(prefix) + *error};
 }
 
-// ---- verbs other subsystems bring; each refuses plainly until it is there
+// The dress-up verbs come with the modelling verbs; a build that lacks them
+// refuses plainly instead of failing to build.
+template <class D>
+void addShell(D& doc, const std::vector<std::string>& faces, double thickness) {
+    if constexpr (requires { doc.addShell(faces, thickness); }) doc.addShell(faces, thickness);
+    else failNotBuilt("shell");
+}
+template <class D>
+void addDraft(D& doc, const std::vector<std::string>& faces, double angle, double pivot) {
+    if constexpr (requires { doc.addDraftFeature(faces, angle, pivot); }) doc.addDraftFeature(faces, angle, pivot);
+    else failNotBuilt("taper");
+}
+template <class D>
+void addDome(D& doc, const std::vector<std::string>& faces, double height, double radius) {
+    if constexpr (requires { doc.addDome(faces, height, radius); }) doc.addDome(faces, height, radius);
+    else failNotBuilt("dome");
+}
+template <class D>
+void addFillet(D& doc, const std::vector<std::string>& edges, double radius) {
+    if constexpr (requires { doc.addFillet(edges, radius); }) doc.addFillet(edges, radius);
+    else failNotBuilt("fillet");
+}
+template <class D>
+void addChamfer(D& doc, const std::vector<std::string>& edges, double distance) {
+    if constexpr (requires { doc.addChamfer(edges, distance); }) doc.addChamfer(edges, distance);
+    else failNotBuilt("chamfer");
+}
 
-void callShell(Document&, const std::vector<std::string>&, double) { failNotBuilt("shell"); }
-void callDraft(Document&, const std::vector<std::string>&, double, double) { failNotBuilt("taper"); }
-void callDome(Document&, const std::vector<std::string>&, double, double) { failNotBuilt("dome"); }
-void callFillet(Document&, const std::vector<std::string>&, double) { failNotBuilt("fillet"); }
-void callChamfer(Document&, const std::vector<std::string>&, double) { failNotBuilt("chamfer"); }
-
-// The sentence the document gives for a fillet it could not fully make.
-std::optional<std::string> rejectedFilletNote(const Document&) { return std::nullopt; }
+// The sentence the document gives for a fillet it could not fully make:
+// Document::rejectedFilletMessage once the direct-editing verbs define it;
+// until then a rejected fillet adds no sentence.
+std::optional<std::string> rejectedFilletNote(Document&) { return std::nullopt; }
 
 // Whether the document's rejected fillet concerns this selection: for every
 // edge, a rejection naming none; else one sharing an edge with it.
@@ -156,7 +178,7 @@ Answer shell(Document* document, const Words& words) {
     Document& doc = needDocument(document, "shell");
     const auto open = facesFromWords(tail(words, 1), doc, "shell");
     doc.errorMessage.set(std::nullopt);
-    callShell(doc, open, thickness);
+    addShell(doc, open, thickness);
     failOnError(doc, "shell: ");
     if (!doc.shape()) throw Message{"shell built nothing"};
     const std::string openText = open.empty() ? "none" : plural(open.size(), "face");
@@ -187,7 +209,7 @@ Answer taper(Document* document, const Words& words) {
         pivot = MKKernel::tightBoundingBoxOf(doc.shape(), min, max) ? min[2] : 0.0;
     }
     doc.errorMessage.set(std::nullopt);
-    callDraft(doc, faces, angle, *pivot);
+    addDraft(doc, faces, angle, *pivot);
     failOnError(doc, "taper: ");
     if (!doc.shape()) throw Message{"taper built nothing"};
     return cformat("tapered %zu face%s %.3g° · volume %.1f mm³", faces.size(), faces.size() == 1 ? "" : "s",
@@ -225,7 +247,7 @@ Answer dome(Document* document, const Words& words) {
     if (shape.faceIdForName(*face) < 1) throw Message{"dome: no face is named " + *face + " — `faces` lists them"};
     const double before = volumeOf(doc);
     doc.errorMessage.set(std::nullopt);
-    callDome(doc, {*face}, height, radius);
+    addDome(doc, {*face}, height, radius);
     failOnError(doc, "dome: ");
     if (!doc.shape()) throw Message{"dome built nothing"};
     return cformat("%s on %s · %+.3f mm³ · %lld faces", height < 0 ? "dished" : "domed", face->c_str(),
@@ -276,7 +298,7 @@ Answer fillet(Document* document, const Words& words) {
     }
     doc.errorMessage.set(std::nullopt);
     const auto start = Clock::now();
-    callFillet(doc, selection, radius);
+    addFillet(doc, selection, radius);
     const double elapsed = millisecondsSince(start);
     failOnError(doc, "fillet: ");
     if (!doc.shape()) throw Message{"fillet built nothing"};
@@ -307,7 +329,7 @@ Answer chamfer(Document* document, const Words& words) {
     }
     if (selection.empty()) throw Message{"chamfer: the solid has no named edges"};
     doc.errorMessage.set(std::nullopt);
-    callChamfer(doc, selection, distance);
+    addChamfer(doc, selection, distance);
     failOnError(doc, "");
     if (!doc.shape()) throw Message{"chamfer built nothing"};
     return "chamfered: " + std::to_string(faceCount(doc)) + " faces";

@@ -8,6 +8,7 @@
 #include "kernel/MKShape.h"
 #include "kernel/views/MKProjection.h"
 #include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/sketch/PartModel.h"
@@ -16,11 +17,7 @@
 namespace morvo::ScriptRunner {
 namespace {
 
-std::shared_ptr<Document> scriptDocument() {
-    auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
-    return doc;
-}
+std::shared_ptr<Document> scriptDocument() { return test::syncDocument(); }
 
 // A 40 × 30 × 10 block standing on the origin.
 std::shared_ptr<Document> blockDocument() {
@@ -395,6 +392,103 @@ TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt
               "edges: not available in this build yet");
     // No script line reaches the projection: "edges" is the solid's edge list.
     EXPECT_EQ(commandNamed("edges")->handler, &solid::edges);
+}
+
+}  // namespace
+}  // namespace morvo::ScriptRunner
+
+namespace morvo::ScriptRunner {
+namespace {
+
+// Builds made before the modelling verbs refuse these rows.
+template <class D>
+constexpr bool hasDressUps = requires(D& d, const std::vector<std::string>& names) { d.addShell(names, 1.0); };
+template <class D>
+constexpr bool hasActiveSketches = requires(const D& d) { d.activeFeatureSketches(); };
+
+std::string answerOf(Document& doc, const std::string& line) {
+    auto outcome = run(line, &doc);
+    return outcome.failure ? "FAILED: " + *outcome.failure : outcome.answers.at(0);
+}
+
+TEST(ScriptDressUps, ShellTaperAndDomeAnswerWhatTheyBuilt) {
+    auto doc = blockDocument();
+    if (!hasDressUps<Document>) {
+        EXPECT_EQ(answerOf(*doc, "shell 2"), "FAILED: shell: not available in this build yet");
+        return;
+    }
+    const std::string closed = answerOf(*doc, "shell 2");
+    EXPECT_EQ(closed.rfind("shelled 2 · none open · volume ", 0), 0u) << closed;
+    EXPECT_EQ(doc->part().features.get().back().kind, Feature::Kind::shell);
+    EXPECT_TRUE(doc->part().features.get().back().faceNames.empty());
+
+    doc = blockDocument();
+    EXPECT_EQ(answerOf(*doc, "shell 2 Top"), "shelled 2 · 1 face open · volume 4512.0 mm³ · 11 faces");
+
+    doc = blockDocument();
+    const std::string tapered = answerOf(*doc, "taper -5 front left at 10");
+    EXPECT_EQ(tapered.rfind("tapered 2 faces -5° · volume ", 0), 0u) << tapered;
+    EXPECT_EQ(doc->part().features.get().back().draftNeutralZ, 10);
+
+    doc = blockDocument();
+    const std::string top = facesFromWords({"top"}, *doc, "dome")[0];
+    const std::string domed = answerOf(*doc, "dome 3");
+    EXPECT_EQ(domed.rfind("domed on " + top + " · +", 0), 0u) << domed;
+    // A radius word before or after the face word is the same command.
+    for (const std::string& line : {"dome -2 4 " + top, "dome -2 " + top + " 4"}) {
+        doc = blockDocument();
+        const std::string dished = answerOf(*doc, line);
+        EXPECT_EQ(dished.rfind("dished on " + top + " · -", 0), 0u) << dished;
+        EXPECT_EQ(doc->part().features.get().back().domeRadius, 4);
+    }
+}
+
+TEST(ScriptDressUps, FilletAndChamferPickTheirEdgesAndSayHowMany) {
+    auto doc = blockDocument();
+    if (!hasDressUps<Document>) {
+        EXPECT_EQ(answerOf(*doc, "fillet 1"), "FAILED: fillet: not available in this build yet");
+        return;
+    }
+    const std::regex all(R"(filleted all r1 · 26 faces · \d+ ms)");
+    const std::string filleted = answerOf(*doc, "fillet 1");
+    EXPECT_TRUE(std::regex_match(filleted, all)) << filleted;
+    EXPECT_TRUE(doc->part().features.get().back().edgeNames.empty());
+
+    doc = blockDocument();
+    const std::string topEdges = answerOf(*doc, "fillet 1.5 TOP");
+    EXPECT_EQ(topEdges.rfind("filleted 4 edges r1.5 · 10 faces · ", 0), 0u) << topEdges;
+    doc = blockDocument();
+    const std::string one = answerOf(*doc, "fillet 1 #1");
+    EXPECT_EQ(one.rfind("filleted 1 edge r1 · 7 faces · ", 0), 0u) << one;
+
+    // The prism's side seams are left out and counted.
+    doc = faceted36Document();
+    const std::string sharp = answerOf(*doc, "fillet 0.5");
+    EXPECT_NE(sharp.find("filleted every sharp edge (72) r0.5 · "), std::string::npos) << sharp;
+    EXPECT_TRUE(sharp.ends_with(" · 36 seams between a curve's segments left as they are")) << sharp;
+
+    doc = blockDocument();
+    EXPECT_EQ(answerOf(*doc, "chamfer 1 top"), "chamfered: 10 faces");
+    EXPECT_EQ(doc->part().features.get().back().edgeNames.size(), 4u);
+    doc = blockDocument();
+    EXPECT_EQ(answerOf(*doc, "chamfer 1"), "chamfered: 26 faces");
+    EXPECT_EQ(doc->part().features.get().back().edgeNames.size(), 12u);
+}
+
+TEST(ScriptSketchRows, PresspullWaitsForItsActionAndLoftCountsItsSections) {
+    auto doc = scriptDocument();
+    auto outcome = run("part\nsketch xy\nrect 0 0 10 10\npresspull", doc.get());
+    EXPECT_EQ(outcome.failure, "presspull: not available in this build yet");
+
+    EXPECT_EQ(run("loft sideways", doc.get()).failure, "loft: sideways is not smooth, ruled, cut or join");
+    outcome = run("part\nsketch xy\nrect 0 0 10 10\nloft smooth", doc.get());
+    if (!hasActiveSketches<Document>) {
+        EXPECT_EQ(outcome.failure, "loft: not available in this build yet");
+        return;
+    }
+    EXPECT_EQ(outcome.failure, "loft needs two or more sketches no feature has used — got 1");
+    outcome = run("sketch xy 10\ncircle 5 5 3\nloft", doc.get());
+    EXPECT_EQ(outcome.failure, "loft: not available in this build yet");
 }
 
 }  // namespace

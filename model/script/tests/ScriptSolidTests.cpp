@@ -3,17 +3,14 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/tests/DocumentTestSupport.h"
 #include "model/script/ScriptRunner.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo::ScriptRunner {
 namespace {
 
-std::shared_ptr<Document> scriptDocument() {
-    auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
-    return doc;
-}
+std::shared_ptr<Document> scriptDocument() { return test::syncDocument(); }
 
 TEST(ScriptSolids, ASketchedRectangleExtrudesIntoABlock) {
     auto doc = scriptDocument();
