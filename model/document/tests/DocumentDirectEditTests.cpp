@@ -5,7 +5,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
+#include "model/document/tests/DirectEditTestSupport.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -14,6 +14,9 @@ namespace morvo {
 
 namespace {
 
+using test::blockDocument;
+using test::CountingDocument;
+using test::featureOf;
 using Target = EditableParameter::Target;
 
 // An extrude's height as the part tools would offer it.
@@ -37,34 +40,6 @@ Feature extrudeRow(int id, double depth) {
     f.kind = Feature::Kind::extrude;
     f.value = depth;
     return f;
-}
-
-const Feature& featureOf(const Document& doc, int id) {
-    for (const Feature& f : doc.part().features.get())
-        if (f.id == id) return f;
-    throw std::runtime_error("no feature");
-}
-
-// A document whose rebuilds are only counted: the writes themselves are
-// what these tests look at.
-struct CountingDocument {
-    int rebuilds = 0;
-    std::shared_ptr<Document> doc;
-    CountingDocument() {
-        Document::Hooks hooks;
-        hooks.rebuild = [this](Document&) { ++rebuilds; };
-        doc = Document::make(nullptr, std::move(hooks));
-    }
-};
-
-// A 20 × 20 block of the given height, built through the document.
-std::shared_ptr<Document> blockDocument(double height, double x0 = 0) {
-    auto doc = test::syncDocument();
-    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    sketch->addRectangle({x0, 0}, {x0 + 20, 20});
-    doc->addExtrude(height, MKBooleanOp::none);
-    doc->exitSketch();
-    return doc;
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+// The actions offered for a face or edge selection, and the one-gesture
+// commands behind some of them: press-pull, cut through with a sketch,
+// switching a feature between join and cut, driving a distance.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "kernel/MKKernel.h"
+#include "kernel/MKShape.h"
+#include "model/document/Document.h"
+#include "model/sketch/PartModel.h"
+#include "model/sketch/Sketch.h"
+#include "platform/text/NumberText.h"
+
+namespace morvo {
+namespace {
+
+// The kinds whose op makes them add material or take it away.
+bool joinsOrCuts(Feature::Kind kind) {
+    static const std::set<Feature::Kind> kinds{Feature::Kind::extrude, Feature::Kind::revolve, Feature::Kind::loft,
+                                               Feature::Kind::sweep, Feature::Kind::text};
+    return kinds.count(kind) > 0;
+}
+
+std::string notBuiltYet(std::string_view title) { return std::string(title) + " is not available in this build yet"; }
+
+bool isWhole(double value) { return std::fabs(std::round(value) - value) <= 1e-9; }
+
+std::optional<Feature> featureWithId(const std::vector<Feature>& features, int id) {
+    for (const Feature& feature : features)
+        if (feature.id == id) return feature;
+    return std::nullopt;
+}
+
+bool hasClosedProfile(const std::shared_ptr<Sketch>& sketch) {
+    if (!sketch) return false;
+    auto profile = sketch->profileLoops();
+    auto* loops = std::get_if<std::vector<std::vector<MKProfileSeg>>>(&profile);
+    return loops && !loops->empty();
+}
+
+}  // namespace
+
+std::string_view Document::title(ContextAction action) {
+    switch (action) {
+        case ContextAction::fillet: return "Fillet";
+        case ContextAction::chamfer: return "Chamfer";
+        case ContextAction::shell: return "Shell";
+        case ContextAction::draft: return "Draft";
+        case ContextAction::sketchOnFace: return "Add Sketch on Face";
+        case ContextAction::pressPull: return "Push / Pull";
+        case ContextAction::revolve: return "Revolve";
+        case ContextAction::dome: return "Dome";
+        case ContextAction::dish: return "Dish";
+        case ContextAction::makeCut: return "Make Cut";
+        case ContextAction::makeJoin: return "Make Join";
+        case ContextAction::flipDirection: return "Flip Direction";
+        case ContextAction::roundValue: return "Round to Whole Millimetres";
+        case ContextAction::clearSelection: return "Clear Selection";
+    }
+    return {};
+}
+
+namespace {
+
+// The feature behind the selection: the newest that made the picks.
+std::optional<Feature> featureBehindSelection(Document& doc) {
+    if (!doc.directEditSeams.featuresOfSelection) return std::nullopt;
+    auto ids = doc.directEditSeams.featuresOfSelection(doc);
+    if (ids.empty()) return std::nullopt;
+    return featureWithId(doc.part().features.get(), ids.front());
+}
+
+}  // namespace
+
+std::vector<Document::ContextAction> Document::availableContextActions() {
+    std::vector<ContextAction> actions;
+    const auto& active = activeParameter.get();
+    if (active && active->kind == EditableParameter::Kind::linear &&
+        std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) {
+        actions.push_back(ContextAction::flipDirection);
+        if (!isWhole(active->value)) actions.push_back(ContextAction::roundValue);
+    }
+    if (auto feature = featureBehindSelection(*this); feature && joinsOrCuts(feature->kind)) {
+        if (feature->op != MKBooleanOp::cut) actions.push_back(ContextAction::makeCut);
+        if (feature->op != MKBooleanOp::join) actions.push_back(ContextAction::makeJoin);
+    }
+    const auto& faces = selectedFaceNames.get();
+    const auto& edges = selectedEdgeNames.get();
+    if (!edges.empty()) {
+        actions.push_back(ContextAction::fillet);
+        actions.push_back(ContextAction::chamfer);
+    }
+    if (!faces.empty()) {
+        actions.push_back(ContextAction::shell);
+        actions.push_back(ContextAction::draft);
+    }
+    if (faces.size() == 1 && shape() && shape()->planeForFaceNamed(faces.front())) {
+        actions.push_back(ContextAction::sketchOnFace);
+    }
+    if (!faces.empty() || !edges.empty()) actions.push_back(ContextAction::clearSelection);
+    return actions;
+}
+
+void Document::flipParameterDirection() {
+    const auto& active = activeParameter.get();
+    if (!active || !std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return;
+    int id = active->featureId;
+    if (!featureWithId(part_->features.get(), id)) return;
+    pushUndoStep();
+    part_->features.edit([&](std::vector<Feature>& features) {
+        for (Feature& feature : features) {
+            if (feature.id != id) continue;
+            feature.value = -feature.value;
+            feature.valueExpression.reset();
+        }
+    });
+    rebuild();
+}
+
+void Document::roundParameterValue() {
+    const auto& active = activeParameter.get();
+    if (!active || !std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return;
+    int id = active->featureId;
+    auto feature = featureWithId(part_->features.get(), id);
+    if (!feature || isWhole(feature->value)) return;
+    pushUndoStep();
+    part_->features.edit([&](std::vector<Feature>& features) {
+        for (Feature& f : features) {
+            if (f.id != id) continue;
+            f.value = std::round(f.value);  // halves away from zero
+            f.valueExpression.reset();
+        }
+    });
+    rebuild();
+}
+
+bool Document::canEditSelectionSketch() {
+    auto feature = featureBehindSelection(*this);
+    return feature && feature->sketchId && sketchWithId(*feature->sketchId);
+}
+
+bool Document::canDuplicateSelectionFeature() {
+    auto feature = featureBehindSelection(*this);
+    return feature && (feature->kind == Feature::Kind::extrude || feature->kind == Feature::Kind::revolve ||
+                       feature->kind == Feature::Kind::hole);
+}
+
+std::optional<int> Document::duplicateSelectionFeature() {
+    if (!canDuplicateSelectionFeature()) return std::nullopt;
+    Feature source = *featureBehindSelection(*this);
+    pushUndoStep();
+    Feature copy = source.duplicated(static_cast<int>(part_->takeFeatureId()));
+    // A copy of a new body joins the body it copies.
+    if (copy.op == MKBooleanOp::none) copy.op = MKBooleanOp::join;
+    int id = copy.id;
+    addFeature(std::move(copy));
+    rebuild();
+    return id;
+}
+
+bool Document::canMirrorInSketch() {
+    if (mode() != Mode::sketching || !directEditSeams.sketchSelectionCanMirror) return false;
+    return directEditSeams.sketchSelectionCanMirror(*this);
+}
+
+std::string Document::mirrorInSketch() {
+    if (mode() != Mode::sketching) return "Mirror works in a sketch";
+    if (!directEditSeams.mirrorInSketch) {
+        std::string said = notBuiltYet("Mirror in Sketch");
+        errorMessage.set(said);
+        return said;
+    }
+    if (auto refusal = directEditSeams.mirrorInSketch(*this)) return *refusal;
+    rebuild();
+    return "Mirrored about the last line clicked";
+}
+
+void Document::pressPull() {
+    const auto faces = selectedFaceNames.get();
+    if (mode() == Mode::modeling && shape() && faces.size() == 1) {
+        const std::string face = faces.front();
+        if (shape()->planeForFaceNamed(face)) {
+            if (!directEditSeams.sketchOnFace) {
+                errorMessage.set(notBuiltYet(title(ContextAction::sketchOnFace)));
+                return;
+            }
+            // The new sketch is empty, so the user is told to draw on it.
+            directEditSeams.sketchOnFace(*this, face, true);
+        } else {
+            if (!directEditSeams.faceParameter) {
+                errorMessage.set("Press-pull on a curved face is not available in this build yet");
+                return;
+            }
+            std::int64_t faceId = shape()->faceIdForName(face);
+            if (faceId != 0 && directEditSeams.faceParameter(*this, faceId)) {
+                refreshEditableParameters();
+                setValueInputRequested(true);
+                return;
+            }
+            pushUndoStep();
+            Feature move;
+            move.id = static_cast<int>(part_->takeFeatureId());
+            move.kind = Feature::Kind::moveFace;
+            move.faceNames = {face};
+            addFeature(std::move(move));
+            rebuild();
+            std::weak_ptr<Document> weak = weak_from_this();
+            afterNextRebuild([weak, face] {
+                auto document = weak.lock();
+                if (!document || document->errorMessage->has_value() || !document->shape()) return;
+                if (std::int64_t id = document->shape()->faceIdForName(face); id != 0) document->selectFace(id, false);
+                document->refreshEditableParameters();
+                document->setValueInputRequested(true);
+            });
+            rebuild();
+            return;
+        }
+    }
+
+    auto drawn = controller_->sketch.get();
+    if (!drawn || drawn->isAllConstruction()) {
+        errorMessage.set("Draw a closed profile first");
+        return;
+    }
+    auto profile = drawn->profileLoops();
+    if (auto* problem = std::get_if<Sketch::ProfileError>(&profile)) {
+        errorMessage.set(drawn->profileErrorMessage(*problem));
+        controller_->showsOpenEnds.set(true);
+        updateOverlay();
+        return;
+    }
+    exitSketch();
+    std::weak_ptr<Document> weak = weak_from_this();
+    afterNextRebuild([weak] {
+        auto document = weak.lock();
+        if (!document || document->errorMessage->has_value() || !document->shape()) return;
+        const auto& features = document->part().features.get();
+        auto newest = std::find_if(features.rbegin(), features.rend(),
+                                   [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
+        if (newest == features.rend()) return;
+        std::string endCap = "F" + std::to_string(newest->id) + "|end";
+        if (std::int64_t id = document->shape()->faceIdForName(endCap); id != 0) document->selectFace(id, false);
+        document->refreshEditableParameters();
+        document->setValueInputRequested(true);
+    });
+    bool solid = shape() != nullptr;
+    // A fixed 10 mm start, not the remembered depth: the value field opens on it.
+    addExtrude(10, solid ? MKBooleanOp::join : MKBooleanOp::none, false, Feature::EndCondition::blind, solid);
+}
+
+std::string Document::cutWithSketch() {
+    if (mode() != Mode::sketching && !hasClosedProfile(controller_->sketch.get())) {
+        return "Draw a closed profile to cut with";
+    }
+    if (!shape()) return "There is nothing here yet to cut into";
+    // Through everything, so a remembered depth shorter than the body cannot
+    // take out a shallow nick and report success; the depth is still kept.
+    addExtrude(lastExtrudeDepth.get(), MKBooleanOp::cut, false, Feature::EndCondition::throughAll);
+    const auto& features = part_->features.get();
+    auto newest = std::find_if(features.rbegin(), features.rend(),
+                               [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
+    if (newest != features.rend() && newest->op == MKBooleanOp::cut) return "Cut through the body";
+    if (const auto& message = errorMessage.get()) return *message;
+    return "The cut could not be made";
+}
+
+std::string Document::switchFeatureOperation(MKBooleanOp op, int featureId) {
+    const auto& features = part_->features.get();
+    auto found = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == featureId; });
+    if (found == features.end()) return "That feature is no longer here";
+    if (!joinsOrCuts(found->kind)) {
+        std::string name(storedName(found->kind));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        return name + " does not join or cut \u2014 it has no body to meet";
+    }
+    if (found->op == op) return {};
+    if (op == MKBooleanOp::cut && std::none_of(features.begin(), found, [](const Feature& f) {
+            return f.kind != Feature::Kind::sketch && !f.suppressed;
+        })) {
+        return "There is nothing here yet to cut into \u2014 this is the first thing the model makes";
+    }
+    pushUndoStep();
+    part_->features.edit([&](std::vector<Feature>& all) {
+        for (Feature& f : all)
+            if (f.id == featureId) f.op = op;
+    });
+    rebuild();
+    return op == MKBooleanOp::cut ? "Now cuts into the body" : "Now joins onto the body";
+}
+
+}  // namespace morvo
