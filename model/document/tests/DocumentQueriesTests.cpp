@@ -265,3 +265,38 @@ TEST(DocumentQueries, TheGridStepShowsAndDrivesTheSketchGridWhenItFollows) {
 }
 
 }  // namespace morvo
+
+namespace morvo {
+
+TEST(DocumentQueries, TheUnderlayIsDecodedOncePerByteCount) {
+    QuerySources& sources = querySources();
+    const QuerySources saved = sources;
+    std::string data = "png-bytes";
+    int decodes = 0;
+    sources.planUnderlayData = [&](const Document&) { return std::optional<std::string>(data); };
+    sources.decodeImage = [&](const std::string& bytes) -> std::shared_ptr<const PlanImage> {
+        ++decodes;
+        if (bytes == "broken") return nullptr;
+        return std::make_shared<PlanImage>(PlanImage{static_cast<int>(bytes.size()), 1, {}});
+    };
+    auto doc = test::syncDocument();
+    EXPECT_FALSE(doc->planUnderlayImage());
+    EXPECT_EQ(decodes, 0);
+    doc->plan.set(Json::object());
+    auto first = doc->planUnderlayImage();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(doc->planUnderlayImage(), first);
+    EXPECT_EQ(decodes, 1);
+    // Data that cannot be read gives none and keeps what was decoded before.
+    data = "broken";
+    EXPECT_FALSE(doc->planUnderlayImage());
+    data = "png-bytes";
+    EXPECT_EQ(doc->planUnderlayImage(), first);
+    data = "other-png-bytes";
+    EXPECT_EQ(doc->planUnderlayImage()->width, 15);
+    EXPECT_EQ(decodes, 3);
+    sources = saved;
+    EXPECT_FALSE(doc->planUnderlayImage());
+}
+
+}  // namespace morvo
