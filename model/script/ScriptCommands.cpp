@@ -131,22 +131,11 @@ Answer cmdCircle(Document* document, const Words& words) {
     return std::nullopt;
 }
 
-// The press-pull action: Document::performContextAction with the press-pull
-// action once the direct-editing verbs define it; until then the row refuses.
-void pressPull(Document&) { failNotBuilt("presspull"); }
-
-// The active sketches come with the modelling verbs; a build that lacks them
-// refuses plainly.
-template <class D>
-std::vector<std::shared_ptr<Sketch>> activeFeatureSketches(const D& document) {
-    if constexpr (requires { document.activeFeatureSketches(); }) return document.activeFeatureSketches();
-    else failNotBuilt("loft");
-}
-
 Answer cmdPresspull(Document* document, const Words&) {
     if (!document) failNotBuilt("presspull");
     document->errorMessage.set(std::nullopt);
-    pressPull(*document);
+    // The sketch band's Extrude button.
+    document->pressPull();
     if (const auto& error = document->errorMessage.get()) throw Message{"presspull: " + *error};
     const auto& features = document->part().features.get();
     const auto extrudes = std::count_if(features.begin(), features.end(),
@@ -221,7 +210,7 @@ Answer cmdLoft(Document* document, const Words& words) {
         used.insert(feature.loftSectionIds.begin(), feature.loftSectionIds.end());
     }
     std::size_t sections = 0;
-    for (const auto& sketch : activeFeatureSketches(*document)) {
+    for (const auto& sketch : document->activeFeatureSketches()) {
         if (!used.count(sketch->id)) ++sections;
     }
     if (sections < 2)

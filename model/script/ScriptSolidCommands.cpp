@@ -101,34 +101,6 @@ void failOnError(const Document& document, std::string_view prefix) {
     if (const auto& error = document.errorMessage.get()) throw Message{std::string(prefix) + *error};
 }
 
-// The dress-up verbs come with the modelling verbs; a build that lacks them
-// refuses plainly instead of failing to build.
-template <class D>
-void addShell(D& doc, const std::vector<std::string>& faces, double thickness) {
-    if constexpr (requires { doc.addShell(faces, thickness); }) doc.addShell(faces, thickness);
-    else failNotBuilt("shell");
-}
-template <class D>
-void addDraft(D& doc, const std::vector<std::string>& faces, double angle, double pivot) {
-    if constexpr (requires { doc.addDraftFeature(faces, angle, pivot); }) doc.addDraftFeature(faces, angle, pivot);
-    else failNotBuilt("taper");
-}
-template <class D>
-void addDome(D& doc, const std::vector<std::string>& faces, double height, double radius) {
-    if constexpr (requires { doc.addDome(faces, height, radius); }) doc.addDome(faces, height, radius);
-    else failNotBuilt("dome");
-}
-template <class D>
-void addFillet(D& doc, const std::vector<std::string>& edges, double radius) {
-    if constexpr (requires { doc.addFillet(edges, radius); }) doc.addFillet(edges, radius);
-    else failNotBuilt("fillet");
-}
-template <class D>
-void addChamfer(D& doc, const std::vector<std::string>& edges, double distance) {
-    if constexpr (requires { doc.addChamfer(edges, distance); }) doc.addChamfer(edges, distance);
-    else failNotBuilt("chamfer");
-}
-
 // The sentence the document gives for a fillet it could not fully make:
 // Document::rejectedFilletMessage once the direct-editing verbs define it;
 // until then a rejected fillet adds no sentence.
@@ -178,7 +150,7 @@ Answer shell(Document* document, const Words& words) {
     Document& doc = needDocument(document, "shell");
     const auto open = facesFromWords(tail(words, 1), doc, "shell");
     doc.errorMessage.set(std::nullopt);
-    addShell(doc, open, thickness);
+    doc.addShell(open, thickness);
     failOnError(doc, "shell: ");
     if (!doc.shape()) throw Message{"shell built nothing"};
     const std::string openText = open.empty() ? "none" : plural(open.size(), "face");
@@ -209,7 +181,7 @@ Answer taper(Document* document, const Words& words) {
         pivot = MKKernel::tightBoundingBoxOf(doc.shape(), min, max) ? min[2] : 0.0;
     }
     doc.errorMessage.set(std::nullopt);
-    addDraft(doc, faces, angle, *pivot);
+    doc.addDraftFeature(faces, angle, *pivot);
     failOnError(doc, "taper: ");
     if (!doc.shape()) throw Message{"taper built nothing"};
     return cformat("tapered %zu face%s %.3g° · volume %.1f mm³", faces.size(), faces.size() == 1 ? "" : "s",
@@ -247,7 +219,7 @@ Answer dome(Document* document, const Words& words) {
     if (shape.faceIdForName(*face) < 1) throw Message{"dome: no face is named " + *face + " — `faces` lists them"};
     const double before = volumeOf(doc);
     doc.errorMessage.set(std::nullopt);
-    addDome(doc, {*face}, height, radius);
+    doc.addDome({*face}, height, radius);
     failOnError(doc, "dome: ");
     if (!doc.shape()) throw Message{"dome built nothing"};
     return cformat("%s on %s · %+.3f mm³ · %lld faces", height < 0 ? "dished" : "domed", face->c_str(),
@@ -298,7 +270,7 @@ Answer fillet(Document* document, const Words& words) {
     }
     doc.errorMessage.set(std::nullopt);
     const auto start = Clock::now();
-    addFillet(doc, selection, radius);
+    doc.addFillet(selection, radius);
     const double elapsed = millisecondsSince(start);
     failOnError(doc, "fillet: ");
     if (!doc.shape()) throw Message{"fillet built nothing"};
@@ -329,7 +301,7 @@ Answer chamfer(Document* document, const Words& words) {
     }
     if (selection.empty()) throw Message{"chamfer: the solid has no named edges"};
     doc.errorMessage.set(std::nullopt);
-    addChamfer(doc, selection, distance);
+    doc.addChamfer(selection, distance);
     failOnError(doc, "");
     if (!doc.shape()) throw Message{"chamfer built nothing"};
     return "chamfered: " + std::to_string(faceCount(doc)) + " faces";

@@ -400,12 +400,6 @@ TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt
 namespace morvo::ScriptRunner {
 namespace {
 
-// Builds made before the modelling verbs refuse these rows.
-template <class D>
-constexpr bool hasDressUps = requires(D& d, const std::vector<std::string>& names) { d.addShell(names, 1.0); };
-template <class D>
-constexpr bool hasActiveSketches = requires(const D& d) { d.activeFeatureSketches(); };
-
 std::string answerOf(Document& doc, const std::string& line) {
     auto outcome = run(line, &doc);
     return outcome.failure ? "FAILED: " + *outcome.failure : outcome.answers.at(0);
@@ -413,10 +407,6 @@ std::string answerOf(Document& doc, const std::string& line) {
 
 TEST(ScriptDressUps, ShellTaperAndDomeAnswerWhatTheyBuilt) {
     auto doc = blockDocument();
-    if (!hasDressUps<Document>) {
-        EXPECT_EQ(answerOf(*doc, "shell 2"), "FAILED: shell: not available in this build yet");
-        return;
-    }
     const std::string closed = answerOf(*doc, "shell 2");
     EXPECT_EQ(closed.rfind("shelled 2 · none open · volume ", 0), 0u) << closed;
     EXPECT_EQ(doc->part().features.get().back().kind, Feature::Kind::shell);
@@ -445,10 +435,6 @@ TEST(ScriptDressUps, ShellTaperAndDomeAnswerWhatTheyBuilt) {
 
 TEST(ScriptDressUps, FilletAndChamferPickTheirEdgesAndSayHowMany) {
     auto doc = blockDocument();
-    if (!hasDressUps<Document>) {
-        EXPECT_EQ(answerOf(*doc, "fillet 1"), "FAILED: fillet: not available in this build yet");
-        return;
-    }
     const std::regex all(R"(filleted all r1 · 26 faces · \d+ ms)");
     const std::string filleted = answerOf(*doc, "fillet 1");
     EXPECT_TRUE(std::regex_match(filleted, all)) << filleted;
@@ -475,17 +461,15 @@ TEST(ScriptDressUps, FilletAndChamferPickTheirEdgesAndSayHowMany) {
     EXPECT_EQ(doc->part().features.get().back().edgeNames.size(), 12u);
 }
 
-TEST(ScriptSketchRows, PresspullWaitsForItsActionAndLoftCountsItsSections) {
+TEST(ScriptSketchRows, PresspullExtrudesTheSketchAndLoftCountsItsSections) {
     auto doc = scriptDocument();
     auto outcome = run("part\nsketch xy\nrect 0 0 10 10\npresspull", doc.get());
-    EXPECT_EQ(outcome.failure, "presspull: not available in this build yet");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers, std::vector<std::string>{"pressed · 1 extrude · mode modeling · 1000.0 mm³ · "
+                                                        "grip not available in this build yet"});
 
     EXPECT_EQ(run("loft sideways", doc.get()).failure, "loft: sideways is not smooth, ruled, cut or join");
     outcome = run("part\nsketch xy\nrect 0 0 10 10\nloft smooth", doc.get());
-    if (!hasActiveSketches<Document>) {
-        EXPECT_EQ(outcome.failure, "loft: not available in this build yet");
-        return;
-    }
     EXPECT_EQ(outcome.failure, "loft needs two or more sketches no feature has used — got 1");
     outcome = run("sketch xy 10\ncircle 5 5 3\nloft", doc.get());
     EXPECT_EQ(outcome.failure, "loft: not available in this build yet");
