@@ -34,6 +34,7 @@
 #include "model/document/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
+#include "model/persistence/checkpoints/LastGood.h"
 #include "model/replay/GenerationBox.h"
 #include "model/replay/ReplayStep.h"
 #include "model/replay/ReplayResult.h"
@@ -205,7 +206,6 @@ public:
         std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
         // Rebuild follow-ups of later subsystems; each does nothing while empty.
         std::function<void(Document&)> buildAssembly;
-        std::function<void(Document&)> checkLastGood;
         std::function<void(Document&)> refreshBodyDisplay;
         std::function<void(Document&)> applyBodyColours;
         std::function<void(Document&)> refreshPrintCheck;
@@ -482,7 +482,7 @@ public:
     ObservedProperty<std::optional<std::string>> lastGoodDigestWritten;
     ObservedProperty<std::optional<Clock::time_point>> lastGoodMeshWrittenAt;
     ObservedProperty<std::optional<std::string>> lastGoodMeshDigest;
-    ObservedProperty<std::optional<Json>> lastGoodOffer;
+    ObservedProperty<std::optional<LastGood::Offer>> lastGoodOffer;
     ObservedProperty<std::optional<int>> pendingNoteMilestoneId;
     ObservedProperty<bool> checkLastGoodAfterBuild{false};
     ObservedProperty<std::shared_ptr<PackagePresenter>> presenter;
@@ -731,6 +731,16 @@ public:
     // The package the document's side files live in: the saved package, else
     // its draft package once an autosave has made it; none otherwise.
     std::optional<std::filesystem::path> packageURL() const;
+    // Keeps the present content in the package as the last state that built
+    // cleanly; the mesh at most once a minute unless forced. Reports nothing.
+    void recordLastGood(bool force);
+    // Offers the recorded state when the document does not build cleanly and
+    // differs from it; otherwise no offer.
+    void refreshLastGoodOffer();
+    // Lays the recorded mesh over the model as the renderer's ghost.
+    void showLastGood();
+    // Puts the recorded state back with one undo step; answers the message.
+    std::string restoreLastGood();
     // ---- undo, snapshot and selection
     // What survives applying a snapshot where it still makes sense.
     struct ViewState {

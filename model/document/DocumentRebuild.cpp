@@ -241,7 +241,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
     refreshCheckpointHealth();
     if (checkLastGoodAfterBuild.get()) {
         checkLastGoodAfterBuild.set(false);
-        if (hooks.checkLastGood) hooks.checkLastGood(*this);
+        refreshLastGoodOffer();
     }
 
     if (result.shape && result.tessellation) {

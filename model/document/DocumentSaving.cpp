@@ -116,6 +116,7 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
     if (draft && existsAt(*draft) && !samePlace(*draft, target)) Drafts::remove(draftId.get());
     autoSaver.cancel();
     fileURL.set(target);
+    recordLastGood(true);
     watchPackage();
     markClean();
     return "Saved " + name;
@@ -165,7 +166,10 @@ std::string Document::open(const fs::path& url) {
     watchPackage();
     adoptConflictVersions();
     checkLastGoodAfterBuild.set(true);
-    if (rebuildsSynchronously.get()) checkLastGoodAfterBuild.set(false);
+    if (rebuildsSynchronously.get()) {
+        checkLastGoodAfterBuild.set(false);
+        refreshLastGoodOffer();
+    }
     const auto name = url.filename().string();
     if (auto note = driftNote(file)) {
         errorMessage.set(*note);
@@ -193,6 +197,7 @@ bool Document::writeAutosave() {
         return false;
     }
     autoCheckpoint();
+    recordLastGood(false);
     return true;
 }
 
