@@ -102,6 +102,73 @@ std::vector<Document::ContextAction> Document::availableContextActions() {
     return actions;
 }
 
+void Document::performContextAction(ContextAction action) {
+    // After the verb's rebuild the new feature's face is picked and its value
+    // asked for; it waits for the next rebuild even when the verb refuses.
+    auto followUp = [this](Feature::Kind kind) {
+        std::weak_ptr<Document> weak = weak_from_this();
+        afterNextRebuild([weak, kind] {
+            if (auto document = weak.lock()) document->selectNewestFeature(kind);
+        });
+    };
+    const std::vector<std::string> faces = selectedFaceNames.get();
+    const std::vector<std::string> edges = selectedEdgeNames.get();
+    switch (action) {
+        case ContextAction::fillet: {
+            double radius = lastFilletRadius.get();
+            if (auto adjacent = adjacentFillet(expandTangentChains(edges))) radius = adjacent->value;
+            followUp(Feature::Kind::fillet);
+            addFillet(edges, radius);
+            break;
+        }
+        case ContextAction::chamfer:
+            followUp(Feature::Kind::chamfer);
+            addChamfer(edges, lastChamferDistance.get());
+            break;
+        case ContextAction::shell:
+            followUp(Feature::Kind::shell);
+            addShell(faces, lastShellThickness.get());
+            break;
+        case ContextAction::draft:
+            followUp(Feature::Kind::draft);
+            addDraftFeature(faces, lastDraftAngle.get(), solidBottomZ());
+            break;
+        case ContextAction::sketchOnFace:
+            if (faces.size() != 1) break;
+            if (!directEditSeams.sketchOnFace) {
+                errorMessage.set(notBuiltYet(title(action)));
+                break;
+            }
+            directEditSeams.sketchOnFace(*this, faces.front(), false);
+            break;
+        case ContextAction::pressPull: pressPull(); break;
+        case ContextAction::revolve:
+            followUp(Feature::Kind::revolve);
+            addRevolve(shape() ? MKBooleanOp::join : MKBooleanOp::none, true, 360);
+            break;
+        case ContextAction::dome:
+        case ContextAction::dish: {
+            if (faces.empty()) break;
+            followUp(Feature::Kind::dome);
+            double height = lastDomeHeight.get() == 0 ? 4 : std::fabs(lastDomeHeight.get());
+            addDome({faces.front()}, action == ContextAction::dome ? height : -height, lastDomeRadius.get());
+            break;
+        }
+        case ContextAction::makeCut:
+        case ContextAction::makeJoin: {
+            auto feature = featureBehindSelection(*this);
+            if (!feature) break;
+            std::string said = switchFeatureOperation(
+                action == ContextAction::makeCut ? MKBooleanOp::cut : MKBooleanOp::join, feature->id);
+            if (!said.empty()) errorMessage.set(said);
+            break;
+        }
+        case ContextAction::flipDirection: flipParameterDirection(); break;
+        case ContextAction::roundValue: roundParameterValue(); break;
+        case ContextAction::clearSelection: clearSelection(); break;
+    }
+}
+
 void Document::flipParameterDirection() {
     const auto& active = activeParameter.get();
     if (!active || !std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return;
@@ -288,6 +355,118 @@ std::string Document::switchFeatureOperation(MKBooleanOp op, int featureId) {
     });
     rebuild();
     return op == MKBooleanOp::cut ? "Now cuts into the body" : "Now joins onto the body";
+}
+
+std::string Document::driveDistance(double distance) {
+    if (!(distance > 0)) return "A distance has to be positive";
+    if (!directEditSeams.selectionDistance) return "Set Distance is not available in this build yet";
+    auto measure = [this] { return directEditSeams.selectionDistance(*this); };
+    auto present = measure();
+    if (!present) return "Select the two faces the distance is between";
+    if (std::fabs(distance - *present) <= 1e-9) return "Already that distance";
+    const std::vector<std::string> picked = selectedFaceNames.get();
+    if (picked.size() != 2) return "Driving works between two faces";
+
+    // Each measurement has to see its trial value, so every rebuild of the
+    // drive runs at once.
+    bool wasSynchronous = rebuildsSynchronously.get();
+    rebuildsSynchronously.set(true);
+    auto selectOnly = [this](std::vector<std::string> faces) {
+        selectedFaceNames.set(std::move(faces));
+        selectedEdgeNames.set({});
+        pruneSelection();
+        refreshEditableParameters();
+    };
+    double change = distance - *present;
+    bool done = false;
+    for (const std::string& face : picked) {
+        selectOnly({face});
+        std::vector<EditableParameter> offered;
+        if (directEditSeams.editableParametersOfSelection) offered = directEditSeams.editableParametersOfSelection(*this);
+        if (offered.empty() || !std::holds_alternative<EditableParameter::Target::OwnValue>(offered.front().target.value)) {
+            continue;
+        }
+        const EditableParameter parameter = offered.front();
+        auto feature = featureWithId(part_->features.get(), parameter.featureId);
+        if (!feature) continue;
+        std::optional<std::string> expression = feature->valueExpression;
+        double floor = parameter.minimum.value_or(0);
+        for (double candidate : {parameter.value + change, parameter.value - change}) {
+            if (!(candidate > floor)) continue;
+            updateFeature(parameter.featureId, [&](Feature& f) {
+                f.value = candidate;
+                f.valueExpression.reset();
+            });
+            selectOnly(picked);
+            if (auto now = measure(); now && std::fabs(*now - distance) <= 1e-6) {
+                done = true;
+                break;
+            }
+            selectOnly({face});
+        }
+        if (done) break;
+        updateFeature(parameter.featureId, [&](Feature& f) {
+            f.value = parameter.value;
+            f.valueExpression = expression;
+        });
+    }
+    std::string said;
+    if (done) {
+        said = cformat("Set to %.4g mm", distance);
+    } else {
+        selectOnly(picked);
+        rebuild(true);
+        auto now = measure();
+        said = now && std::fabs(*now - *present) > 1e-6 ? "Could not set that distance \u2014 the part is unchanged"
+                                                         : "Nothing behind those faces drives that distance";
+    }
+    rebuildsSynchronously.set(wasSynchronous);
+    return said;
+}
+
+std::optional<double> Document::largestWorkingFilletRadius() {
+    const auto& rejected = rejectedFillet.get();
+    if (!rejected) return std::nullopt;
+    MKShapeRef before = shapeBeforeStep(rejected->featureId);
+    if (!before) return std::nullopt;
+    double radius = MKKernel::largestWorkingFilletRadiusFor(rejected->requested, before, rejected->radius);
+    if (radius > 0) return radius;
+    return std::nullopt;
+}
+
+std::optional<std::string> Document::rejectedFilletMessage() {
+    const auto rejected = rejectedFillet.get();
+    if (!rejected || rejected->edgeIds.empty()) return std::nullopt;
+    auto number = [](double value) {
+        return value == std::trunc(value) ? cformat("%.0f", value) : cformat("%.2f", value);
+    };
+    std::size_t count = rejected->edgeIds.size();
+    std::string text = std::to_string(count) + (count == 1 ? " edge" : " edges") + " could not take a " +
+                       number(rejected->radius) + " mm ";
+    if (auto working = largestWorkingFilletRadius()) {
+        return text + "fillet. " + number(*working) + " mm works for every edge you picked.";
+    }
+    return text + "fillet. No smaller radius works for all of them either \u2014 " +
+           "fillet them separately, or change the geometry they meet.";
+}
+
+std::vector<std::int64_t> Document::rejectedFilletEdgeIds() const {
+    std::vector<std::int64_t> ids;
+    const auto& rejected = rejectedFillet.get();
+    const MKShapeRef current = shape();
+    if (!rejected || !current) return ids;
+    std::int64_t count = current->edgeCount();
+    for (int id : rejected->edgeIds)
+        if (id >= 1 && id <= count) ids.push_back(id);
+    return ids;
+}
+
+int Document::selectRejectedFilletEdges() {
+    auto ids = rejectedFilletEdgeIds();
+    if (ids.empty()) return 0;
+    clearSelection();
+    for (std::int64_t id : ids) selectEdge(id, true);
+    return static_cast<int>(ids.size());
 }
 
 }  // namespace morvo

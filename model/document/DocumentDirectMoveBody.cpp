@@ -229,18 +229,13 @@ void Document::applyMoveBodyFields(const std::vector<std::string>& texts) {
             addFeature(std::move(feature));
             rebuild();
         }
-    } else if (featureWithId(part_->features.get(), *target)) {
+    } else {
         // One undo step and a rebuild, even when nothing changes.
-        pushUndoStep();
-        part_->features.edit([&](std::vector<Feature>& features) {
-            for (Feature& feature : features) {
-                if (feature.id != *target) continue;
-                feature.moveX = values[0];
-                feature.moveY = values[1];
-                feature.moveZ = values[2];
-            }
+        updateFeature(*target, [&](Feature& feature) {
+            feature.moveX = values[0];
+            feature.moveY = values[1];
+            feature.moveZ = values[2];
         });
-        rebuild();
     }
     validateGeometry.set(true);
     armedBodyMove.set(std::nullopt);

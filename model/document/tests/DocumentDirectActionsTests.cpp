@@ -277,4 +277,126 @@ TEST(PressPull, RefusalsAddNothing) {
     EXPECT_EQ(empty->errorMessage.get(), "Draw a closed profile first");
 }
 
+TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
+    CountingDocument counted;
+    Document& doc = *counted.doc;
+    doc.part().features.set({row(1, Feature::Kind::sketch), row(2, Feature::Kind::extrude, MKBooleanOp::none),
+                             row(3, Feature::Kind::extrude, MKBooleanOp::cut)});
+    // The menu's Make Join shows the answer as the document's message.
+    doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
+    doc.performContextAction(Action::makeJoin);
+    EXPECT_EQ(doc.errorMessage.get(), "Now joins onto the body");
+    EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::join);
+
+}
+
+TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
+    auto doc = blockDocument(10);
+    ASSERT_TRUE(doc->shape());
+    std::string edge = *doc->shape()->nameForEdgeId(1);
+    doc->selectEdge(1, false);
+    doc->lastFilletRadius.set(1.5);
+    doc->performContextAction(Action::fillet);
+    const Feature& fillet = doc->part().features.get().back();
+    ASSERT_EQ(fillet.kind, Feature::Kind::fillet);
+    EXPECT_EQ(fillet.value, 1.5);
+    ASSERT_FALSE(doc->selectedFaceNames->empty());
+    EXPECT_TRUE(doc->selectedFaceNames.get()[0].starts_with("F" + std::to_string(fillet.id) + "|"));
+    EXPECT_TRUE(doc->valueInputRequested());
+}
+
+TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
+    auto doc = blockDocument(20);
+    EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
+    EXPECT_EQ(doc->driveDistance(30), "Set Distance is not available in this build yet");
+
+    // Stand-ins for the part tools: the distance between the two picked
+    // faces, and the extrude's depth offered by its end face.
+    doc->directEditSeams.selectionDistance = [](Document& d) -> std::optional<double> {
+        const auto& faces = d.selectedFaceNames.get();
+        const auto& edges = d.selectedEdgeNames.get();
+        if (faces.size() + edges.size() != 2 || !d.shape()) return std::nullopt;
+        std::int64_t a = d.shape()->faceIdForName(faces[0]);
+        std::int64_t b = faces.size() > 1 ? d.shape()->faceIdForName(faces[1]) : 0;
+        std::int64_t e = edges.empty() ? 0 : d.shape()->edgeIdForName(edges[0]);
+        return MKKernel::minimumDistanceIn(d.shape(), a, 0, b, e);
+    };
+    doc->directEditSeams.editableParametersOfSelection = [](Document& d) {
+        std::vector<EditableParameter> offered;
+        if (d.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
+            offered.push_back(valueOf(2, d.part().features.get().back().value));
+            offered.back().minimum = 0.01;
+        }
+        return offered;
+    };
+    doc->selectedFaceNames.set({"F2|end", "F2|start"});
+    EXPECT_EQ(doc->driveDistance(20), "Already that distance");
+    EXPECT_EQ(doc->driveDistance(30), "Set to 30 mm");
+    EXPECT_EQ(featureOf(*doc, 2).value, 30);
+    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F2|end", "F2|start"}));
+    EXPECT_TRUE(doc->rebuildsSynchronously.get());
+
+    doc->selectedFaceNames.set({"F2|end"});
+    doc->selectedEdgeNames.set({*doc->shape()->nameForEdgeId(1)});
+    EXPECT_EQ(doc->driveDistance(12), "Driving works between two faces");
+}
+
+TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
+    auto doc = blockDocument(10);
+    EXPECT_FALSE(doc->rejectedFilletMessage());
+    EXPECT_FALSE(doc->largestWorkingFilletRadius());
+    EXPECT_EQ(doc->selectRejectedFilletEdges(), 0);
+
+    // The fillet is the first step: nothing before it to try radii on.
+    doc->rejectedFillet.set(RejectedFillet{"F1", 5, {1}, {"a"}});
+    EXPECT_EQ(doc->rejectedFilletMessage(),
+              "1 edge could not take a 5 mm fillet. No smaller radius works for all of them either \u2014 "
+              "fillet them separately, or change the geometry they meet.");
+    doc->rejectedFillet.set(RejectedFillet{"F1", 2.5, {1, 2}, {"a"}});
+    EXPECT_EQ(doc->rejectedFilletMessage(),
+              "2 edges could not take a 2.50 mm fillet. No smaller radius works for all of them either \u2014 "
+              "fillet them separately, or change the geometry they meet.");
+
+    // A 25 mm round asked of an edge of the 20 mm block: the radii are
+    // tried on the block as it stood before the fillet's step.
+    std::string edge = *doc->shape()->nameForEdgeId(1);
+    doc->addFillet({edge}, 1);
+    int fillet = doc->part().features.get().back().id;
+    doc->rejectedFillet.set(RejectedFillet{"F" + std::to_string(fillet), 25, {1}, {edge}});
+    auto working = doc->largestWorkingFilletRadius();
+    ASSERT_TRUE(working);
+    EXPECT_GT(*working, 0);
+    EXPECT_LT(*working, 25);
+    auto message = doc->rejectedFilletMessage();
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->starts_with("1 edge could not take a 25 mm fillet. ")) << *message;
+    EXPECT_TRUE(message->ends_with(" mm works for every edge you picked.")) << *message;
+
+    EXPECT_EQ(doc->selectRejectedFilletEdges(), static_cast<int>(doc->rejectedFilletEdgeIds().size()));
+
+    // Edges beyond the solid's count are not shown; the selection stays.
+    doc->selectedFaceNames.set({"F2|end"});
+    doc->rejectedFillet.set(RejectedFillet{"F3", 5, {0, 900, 901}, {edge}});
+    EXPECT_TRUE(doc->rejectedFilletEdgeIds().empty());
+    EXPECT_EQ(doc->selectRejectedFilletEdges(), 0);
+    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F2|end"}));
+}
+
+TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
+    auto doc = blockDocument(10);
+    doc->lastDomeHeight.set(0);
+    doc->selectedFaceNames.set({"F2|end", "F2|start"});
+    doc->performContextAction(Action::dish);
+    const Feature& dome = doc->part().features.get().back();
+    EXPECT_EQ(dome.kind, Feature::Kind::dome);
+    EXPECT_EQ(dome.value, -4);
+    EXPECT_EQ(dome.faceNames, (std::vector<std::string>{"F2|end"}));
+
+    auto steps = doc->undoStack->size();
+    doc->selectedFaceNames.set({"F2|start"});
+    doc->performContextAction(Action::sketchOnFace);
+    EXPECT_EQ(doc->errorMessage.get(), "Add Sketch on Face is not available in this build yet");
+    EXPECT_EQ(doc->undoStack->size(), steps);
+}
+
 }  // namespace morvo
