@@ -174,6 +174,8 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
     }
     lastCheckpointFile.set(snapshot.toJson());
     historyVersion.set(historyVersion.get() + 1);
+    // A milestone is kept as the last good state at once when it built cleanly.
+    if (kind == Record::Kind::milestone) recordLastGood(true);
     return result;
 }
 

@@ -134,6 +134,7 @@ TEST_F(CheckpointFixture, AnAutomaticRecordOfAKnownStateIsSkippedButMovesTheBase
     squareBlock(10);
     savedAsPackage();
     ASSERT_TRUE(doc->recordCheckpoint(Kind::milestone));
+    EXPECT_TRUE(fs::exists(package / "lastgood.json")) << "a clean milestone is the last good state";
     const int version = doc->historyVersion.get();
     doc->lastCheckpointFile.set(std::nullopt);
 
@@ -163,6 +164,7 @@ TEST_F(CheckpointFixture, AMilestoneIsNumberedAndAdoptsTheLooseRecordsBeforeIt) 
     EXPECT_EQ(records[2].parentMilestoneId, std::nullopt);
     for (int i = 3; i < 8; ++i) EXPECT_EQ(records[i].parentMilestoneId, 9) << "record " << i + 1;
     EXPECT_EQ(records[8], *made);
+    EXPECT_FALSE(fs::exists(package / "lastgood.json")) << "nothing built";
     EXPECT_EQ(doc->recordCheckpoint(Kind::prerestore)->label, "Before revert");
 }
 
