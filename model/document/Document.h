@@ -1006,6 +1006,60 @@ public:
     void saveCameraBookmark(int slot);
     bool restoreCameraBookmark(int slot);
 
+    // ---- history edits, setters, status text and samples
+    // Edits of the history as a list. Each real change is one undo step taken
+    // before it, then a rebuild; an id not in the history, or a change that
+    // changes nothing, does nothing and leaves no undo step.
+    void toggleSuppressed(int featureId);
+    // Deleting a sketch's row also deletes the sketch and every feature built
+    // on it; the pending autosave is written first, so it holds the state
+    // before the deletion.
+    void deleteFeature(int featureId);
+    // None, or the number of features, means every feature is active.
+    void setRollbackIndex(std::optional<std::int64_t> index);
+    // One place up (-1) or down (+1); the answer is the line for the user.
+    std::string moveFeature(int featureId, int offset);
+    bool canMoveFeature(int featureId, int offset) const;
+    // The empty text when the name stays as it was.
+    std::string renameFeature(int featureId, const std::string& name);
+
+    // One parameter of one feature. The value is set even when equal, and
+    // joins the caller's undo step unless pushUndo is set.
+    void setFeatureValue(int featureId, bool pushUndo, double value);
+    void setHoleTeardrop(int featureId, bool teardrop);
+    // Off stores 0: no bridge.
+    void setHoleBridgeLayer(int featureId, bool on, double layerHeight);
+    // A name no size table holds is ignored; a library size is copied into
+    // the document within the same undo step.
+    void setHoleSize(int featureId, const std::string& size);
+    void setHoleStyle(int featureId, HoleStyle style);
+    // A refusal goes to errorMessage.
+    void setLoftRuled(bool ruled, int featureId);
+    // Makes a shell's thickness the parameter edited on the model.
+    void showShellParameters(int featureId);
+    // Gives the keyboard focus back to the viewport; the window fills it.
+    std::function<void()> focusViewport;
+
+    // The window's status line: the armed tool's prompt, else the line of the
+    // workspace.
+    std::string statusText() const;
+    // (feature id, message) of the last rebuild, in history order, one per
+    // feature: a failure first, then unbuilt, CAM, toolpath, warning.
+    std::vector<std::pair<int, std::string>> featureIssues() const;
+    // "Sketch 4 · Front (XZ) +12.5"; none for an unknown sketch.
+    std::optional<std::string> sketchPlaneLabel(std::optional<std::int64_t> sketchId) const;
+    // The dimensions the viewport draws now, with the angle drawn beside them.
+    std::pair<std::vector<GhostDimension>, std::optional<double>> shownGhostDimensions() const;
+
+    // The ready-made parts: each replaces the content with a parametric
+    // history, rebuilds, and shows it from the isometric view. No undo step.
+    void loadSamplePlate();
+    void loadSampleBracket();
+    void loadSampleSlot();
+    void loadSampleRoundedPlate();
+    void loadSampleFaceBoss();
+    void loadSamplePulley();
+
 private:
     std::optional<std::pair<std::size_t, std::shared_ptr<const PlanImage>>> decodedUnderlay_;
     // A new unit rewrites the grid readout and the volume in the status

@@ -279,6 +279,44 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
     }
 }
 
+std::string_view Feature::symbolName() const {
+    switch (kind) {
+    case Kind::sketch: return "square.and.pencil";
+    case Kind::extrude: return "cube";
+    case Kind::revolve: return "circle.grid.cross";
+    case Kind::loft: return "square.on.circle";
+    case Kind::sweep: return "point.topleft.down.to.point.bottomright.curvepath";
+    case Kind::fillet: return "scribble.variable";
+    case Kind::chamfer: return "triangle";
+    case Kind::shell: return "cube.transparent";
+    case Kind::draft: return "triangle.righthalf.filled";
+    case Kind::hole: return "circle.dashed";
+    case Kind::pattern: return "square.grid.3x3";
+    case Kind::text: return "textformat";
+    case Kind::imported: return "square.and.arrow.down";
+    case Kind::lattice: return "circle.hexagongrid";
+    case Kind::mirrorBody: return "arrow.left.and.right.righttriangle.left.righttriangle.right";
+    case Kind::splitBody: return "rectangle.split.2x1";
+    case Kind::rib: return "triangle.lefthalf.filled";
+    case Kind::dome: return "circle.tophalf.filled";
+    case Kind::thread: return "tornado";
+    case Kind::channel: return "minus.rectangle";
+    case Kind::gear: return "gearshape";
+    case Kind::artwork: return "scribble";
+    case Kind::moveFace: return "arrow.up.and.down.square";
+    case Kind::moveBody: return "move.3d";
+    case Kind::camSetup: return "wrench.and.screwdriver";
+    case Kind::camContour: return "arrow.triangle.turn.up.right.diamond";
+    case Kind::camPocket: return "square.dashed.inset.filled";
+    case Kind::camDrill: return "circle.dotted";
+    case Kind::camFace: return "rectangle.grid.1x2";
+    case Kind::camEngrave: return "signature";
+    case Kind::camManual: return "text.alignleft";
+    case Kind::camSurface: return "mountain.2";
+    }
+    return "cube";
+}
+
 std::optional<std::string> featureOrderProblem(const std::vector<Feature>& features) {
     std::map<int, size_t> positionOfId;
     for (size_t i = 0; i < features.size(); ++i) positionOfId.emplace(features[i].id, i);

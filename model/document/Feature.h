@@ -135,6 +135,9 @@ struct Feature {
     bool isTwoSided() const {
         return endCondition == EndCondition::symmetric || endCondition == EndCondition::throughAllBoth;
     }
+
+    // The name of the symbol a history row shows for the feature's kind.
+    std::string_view symbolName() const;
 };
 
 std::string_view storedName(Feature::Kind kind);

@@ -27,10 +27,6 @@ std::string withoutRedMarks(std::string sentence) {
     return sentence;
 }
 
-// The plane label a sketch row's name is made with; rows show "Sketch"
-// until the document names its sketch planes.
-std::optional<std::string> sketchPlaneLabel(const Document&, const Feature&) { return std::nullopt; }
-
 // Why a feature that gave no step builds nothing.
 std::string refusal(const Document& document, const Feature& feature) {
     const StepLookups& lookups = stepLookups();
@@ -128,7 +124,7 @@ std::vector<ReplayStep> buildReplay(Document& document) {
             if (feature.kind != Kind::sketch) document.planHasBodyBefore.set(true);
             runningKey += "|" + document.featureKey(feature);
             steps.push_back(ReplayStep{std::move(*kind), "F" + std::to_string(feature.id),
-                                       feature.displayName(sketchPlaneLabel(document, feature)), runningKey});
+                                       feature.displayName(document.sketchPlaneLabel(feature.sketchId)), runningKey});
             continue;
         }
 

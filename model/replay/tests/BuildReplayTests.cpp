@@ -73,7 +73,7 @@ TEST_F(BuildReplay, ASketchAndItsExtrudeGiveTaggedStepsWithRunningKeys) {
     const std::string k1 = doc->featureKey(features[0]), k2 = doc->featureKey(features[1]);
     EXPECT_EQ(steps[0].cacheKey, "|" + k1);
     EXPECT_EQ(steps[1].cacheKey, "|" + k1 + "|" + k2);
-    EXPECT_EQ(steps[0].label, "Sketch");
+    EXPECT_EQ(steps[0].label, "Sketch 1 · Top (XY)");
     EXPECT_EQ(steps[1].label, "Extrude 5");
     EXPECT_TRUE(std::holds_alternative<ReplayStep::DefineSketch>(steps[0].kind));
     const auto& extrude = std::get<ReplayStep::Extrude>(steps[1].kind);

@@ -1,0 +1,145 @@
+// Read-only views of the document for the window: the status line, the
+// problems of the last rebuild per feature, the label of a sketch row and
+// which ghost dimensions the viewport draws.
+#include <string>
+#include <utility>
+
+#include "model/document/Document.h"
+#include "model/sketch/PartModel.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/core/KeyNames.h"
+
+namespace morvo {
+
+namespace {
+
+std::string lowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string counted(std::int64_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::int64_t arrayCount(const Json& object, const char* key) {
+    const Json* member = jsonMember(object, key);
+    return member && member->is_array() ? static_cast<std::int64_t>(member->size()) : 0;
+}
+
+std::string_view latticeTitle(LatticeStyle style) {
+    switch (style) {
+    case LatticeStyle::dimples: return "Dimples";
+    case LatticeStyle::lattice: return "Lattice";
+    case LatticeStyle::perforated: return "Perforated";
+    case LatticeStyle::honeycomb: return "Honeycomb";
+    }
+    return "Lattice";
+}
+
+std::string_view latticeTargets(LatticeStyle style) {
+    switch (style) {
+    case LatticeStyle::perforated: return "holes";
+    case LatticeStyle::honeycomb: return "cells";
+    default: return "balls";
+    }
+}
+
+bool hasCamSetup(const Document& document) {
+    for (const Feature& feature : document.part().features.get())
+        if (feature.kind == Feature::Kind::camSetup) return true;
+    return false;
+}
+
+// The lines other subsystems give; until they are built each says so.
+std::optional<std::string> moveBodyLine(const Document& document) {
+    if (!document.armedBodyMove->has_value()) return std::nullopt;
+    return std::string("Moving bodies is not available in this build yet");
+}
+std::string camLine(const Document&) { return "Machining is not available in this build yet"; }
+std::string sheetLine(const Document&) { return "Drawing sheets are not available in this build yet"; }
+std::string boardLine(const Document&) { return "Circuit boards are not available in this build yet"; }
+std::string partLine(const Document&) { return "The part status is not available in this build yet"; }
+std::string electricalLine(const Document&) { return "Electrical plans are not available in this build yet"; }
+
+// Whether the plan differs from the one last built into a solid; a plan never
+// built needs building once it has a wall.
+bool planOutOfDate(const Document& document) {
+    if (!document.plan->has_value()) return false;
+    const Json& plan = *document.plan.get();
+    if (!document.planSolidSource->has_value()) return arrayCount(plan, "walls") > 0;
+    return *document.planSolidSource.get() != plan;
+}
+
+}  // namespace
+
+std::string Document::statusText() const {
+    if (auto moving = moveBodyLine(*this)) return *moving;
+    if (const auto& hole = armedHole.get()) {
+        return ui::platformKeyText("Hole " + hole->size + " " + lowercase(holeStyleTitle(hole->style)) +
+                                   " — click a flat face for each hole · on the grid, ⌥ free · Esc puts it down");
+    }
+    if (const auto& text = armedText.get()) {
+        return ui::platformKeyText(std::string(text->emboss ? "Emboss" : "Engrave") + " “" + text->text +
+                                   "” — click a flat face to place it · on the grid, ⌥ free · Esc puts it down");
+    }
+    if (const auto& lattice = armedLattice.get()) {
+        return std::string(latticeTitle(lattice->style)) + " — hover a flat face to see the " +
+               std::string(latticeTargets(lattice->style)) + ", click to cut them · sized from the wall · Esc puts it down";
+    }
+    if (mode() == Mode::manufacture && hasCamSetup(*this)) return camLine(*this);
+    if (mode() == Mode::drawing && !hasPlan() && hasSheetViews()) return sheetLine(*this);
+    if (hasBoard() && mode() != Mode::modeling) return boardLine(*this);
+    if (!hasPlan()) return partLine(*this);
+    const Json& plan = *this->plan.get();
+    const Json* discipline = jsonMember(plan, "disciplineStored");
+    if (discipline && *discipline == "electrical") return electricalLine(*this);
+    const std::int64_t walls = arrayCount(plan, "walls");
+    if (walls > 0) {
+        std::string line = counted(walls, "wall");
+        if (const std::int64_t rooms = arrayCount(plan, "rooms"); rooms > 0) line += " · " + counted(rooms, "room");
+        if (planOutOfDate(*this)) line += " · Build 3D to see it as a solid";
+        return line;
+    }
+    return "Draw walls to begin";
+}
+
+std::vector<std::pair<int, std::string>> Document::featureIssues() const {
+    std::vector<std::pair<int, std::string>> issues;
+    const std::map<int, std::string>* later[] = {&unbuiltFeatures.get(), &camWarnings.get(), &toolpathErrors.get(),
+                                                 &featureWarnings.get()};
+    for (const Feature& feature : part_->features.get()) {
+        if (auto failed = failedFeatures->find(feature.id); failed != failedFeatures->end()) {
+            issues.emplace_back(feature.id, "Failed — " + failed->second);
+            continue;
+        }
+        for (const auto* messages : later) {
+            if (auto found = messages->find(feature.id); found != messages->end()) {
+                issues.emplace_back(feature.id, found->second);
+                break;
+            }
+        }
+    }
+    return issues;
+}
+
+std::optional<std::string> Document::sketchPlaneLabel(std::optional<std::int64_t> sketchId) const {
+    auto sketch = sketchWithId(sketchId);
+    if (!sketch) return std::nullopt;
+    std::string label = "Sketch " + std::to_string(sketch->id) + " · " + sketch->planeRef->label();
+    // The text-style variation selector keeps the sign from turning into a coloured emoji.
+    if (sketch->referenceLost.get()) label += " ⚠︎";
+    return label;
+}
+
+std::pair<std::vector<Document::GhostDimension>, std::optional<double>> Document::shownGhostDimensions() const {
+    if (armedHole->has_value()) return {holeGhostDimensions.get(), holeGhostAngle.get()};
+    // Hover dimensions and the sketch tools' live dimensions are not built
+    // yet; without them the modelling workspace shows none.
+    if (mode() == Mode::modeling) return {{}, std::nullopt};
+    return {cursorClearances.get(), cursorClearanceAngle.get()};
+}
+
+}  // namespace morvo
