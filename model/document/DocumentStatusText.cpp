@@ -54,10 +54,6 @@ bool hasCamSetup(const Document& document) {
 }
 
 // The lines other subsystems give; until they are built each says so.
-std::optional<std::string> moveBodyLine(const Document& document) {
-    if (!document.armedBodyMove->has_value()) return std::nullopt;
-    return std::string("Moving bodies is not available in this build yet");
-}
 std::string camLine(const Document&) { return "Machining is not available in this build yet"; }
 std::string sheetLine(const Document&) { return "Drawing sheets are not available in this build yet"; }
 std::string boardLine(const Document&) { return "Circuit boards are not available in this build yet"; }
@@ -76,7 +72,7 @@ bool planOutOfDate(const Document& document) {
 }  // namespace
 
 std::string Document::statusText() const {
-    if (auto moving = moveBodyLine(*this)) return *moving;
+    if (auto moving = moveBodyStatus()) return *moving;
     if (const auto& hole = armedHole.get()) {
         return ui::platformKeyText("Hole " + hole->size + " " + lowercase(holeStyleTitle(hole->style)) +
                                    " — click a flat face for each hole · on the grid, ⌥ free · Esc puts it down");

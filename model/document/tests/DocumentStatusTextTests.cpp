@@ -74,6 +74,14 @@ TEST(StatusText, ArmedToolsPromptWithLinuxKeyNames) {
         c.arm(*doc);
         EXPECT_EQ(doc->statusText(), c.status);
     }
+
+    // Move Body speaks before any other armed tool.
+    auto doc = quietDocument();
+    doc->armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit});
+    ArmedBodyMove moving;
+    moving.lumpCount = 2;
+    doc->armedBodyMove.set(moving);
+    EXPECT_EQ(doc->statusText(), "Move Body — click the body to move (2 bodies) · Esc puts it down");
 }
 
 TEST(StatusText, APlanCountsWallsAndRoomsAndAsksForA3DBuild) {
