@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/document/Document.h"
+#include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/core/KeyNames.h"
@@ -18,10 +19,6 @@ std::string lowercase(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-std::string counted(std::int64_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::int64_t arrayCount(const Json& object, const char* key) {
@@ -53,12 +50,8 @@ bool hasCamSetup(const Document& document) {
     return false;
 }
 
-// The lines other subsystems give; until they are built each says so.
-std::string camLine(const Document&) { return "Machining is not available in this build yet"; }
+// The drawing sheets' own line comes with the sheet verbs.
 std::string sheetLine(const Document&) { return "Drawing sheets are not available in this build yet"; }
-std::string boardLine(const Document&) { return "Circuit boards are not available in this build yet"; }
-std::string partLine(const Document&) { return "The part status is not available in this build yet"; }
-std::string electricalLine(const Document&) { return "Electrical plans are not available in this build yet"; }
 
 // Whether the plan differs from the one last built into a solid; a plan never
 // built needs building once it has a wall.
@@ -85,17 +78,17 @@ std::string Document::statusText() const {
         return std::string(latticeTitle(lattice->style)) + " — hover a flat face to see the " +
                std::string(latticeTargets(lattice->style)) + ", click to cut them · sized from the wall · Esc puts it down";
     }
-    if (mode() == Mode::manufacture && hasCamSetup(*this)) return camLine(*this);
+    if (mode() == Mode::manufacture && hasCamSetup(*this)) return camStatusLine();
     if (mode() == Mode::drawing && !hasPlan() && hasSheetViews()) return sheetLine(*this);
-    if (hasBoard() && mode() != Mode::modeling) return boardLine(*this);
-    if (!hasPlan()) return partLine(*this);
+    if (hasBoard() && mode() != Mode::modeling) return boardStatusLine();
+    if (!hasPlan()) return partStatusLine();
     const Json& plan = *this->plan.get();
     const Json* discipline = jsonMember(plan, "disciplineStored");
-    if (discipline && *discipline == "electrical") return electricalLine(*this);
+    if (discipline && *discipline == "electrical") return electricalStatusLine();
     const std::int64_t walls = arrayCount(plan, "walls");
     if (walls > 0) {
-        std::string line = counted(walls, "wall");
-        if (const std::int64_t rooms = arrayCount(plan, "rooms"); rooms > 0) line += " · " + counted(rooms, "room");
+        std::string line = countedNoun(walls, "wall");
+        if (const std::int64_t rooms = arrayCount(plan, "rooms"); rooms > 0) line += " · " + countedNoun(rooms, "room");
         if (planOutOfDate(*this)) line += " · Build 3D to see it as a solid";
         return line;
     }

@@ -21,7 +21,6 @@ FastenerSize librarySize(std::string name) { return {std::move(name), 3, 3.6, 3.
 // Rebuilds are counted; the fastener library lives in memory only.
 struct Setters : ::testing::Test {
     int rebuilds = 0;
-    int parameterRefreshes = 0;
     std::shared_ptr<FastenerLibrary> library = std::make_shared<FastenerLibrary>();
     std::shared_ptr<Document> doc;
 
@@ -30,7 +29,6 @@ struct Setters : ::testing::Test {
         rebuilds = 0;
         Document::Hooks hooks;
         hooks.rebuild = [this](Document&) { ++rebuilds; };
-        hooks.refreshEditableParameters = [this](Document&) { ++parameterRefreshes; };
         doc = Document::make(nullptr, std::move(hooks));
         doc->fastenerLibrary.set(library);
         Feature hole = row(1, Feature::Kind::hole);
@@ -169,13 +167,12 @@ TEST_F(Setters, AShellRowPutsItsThicknessOnTheModel) {
     doc->showShellParameters(5);  // a fillet
     EXPECT_EQ(doc->treeParameterFeatureId.get(), std::nullopt);
     EXPECT_EQ(doc->selectedFaceNames->size(), 1u);
-    EXPECT_EQ(parameterRefreshes + focused, 0);
+    EXPECT_EQ(focused, 0);
 
     doc->showShellParameters(4);
     EXPECT_EQ(doc->treeParameterFeatureId.get(), 4);
     EXPECT_TRUE(doc->selectedFaceNames->empty());
     EXPECT_TRUE(doc->selectedEdgeNames->empty());
-    EXPECT_EQ(parameterRefreshes, 1);
     EXPECT_EQ(focused, 1);
     EXPECT_EQ(undoSteps(), 0);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/document/Document.h"
+#include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -114,16 +115,22 @@ TEST(StatusText, WorkspacesOfUnbuiltSubsystemsSaySoInsteadOfFigures) {
     auto doc = quietDocument();
     doc->board.set(Json::object());
     doc->setMode(Document::Mode::board);
-    EXPECT_EQ(doc->statusText(), "Circuit boards are not available in this build yet");
+    EXPECT_EQ(doc->statusText(), kCircuitBoardsNotBuilt);
 
     doc = quietDocument();
     doc->part().features.set({feature(1, Feature::Kind::camSetup)});
     doc->setMode(Document::Mode::manufacture);
-    EXPECT_EQ(doc->statusText(), "Machining is not available in this build yet");
+    EXPECT_EQ(doc->statusText(), kMachiningNotBuilt);
 
     doc = quietDocument();
     doc->plan.set(Json{{"disciplineStored", "electrical"}, {"walls", Json::array({Json{{"id", 1}}})}});
-    EXPECT_EQ(doc->statusText(), "Electrical plans are not available in this build yet");
+    EXPECT_EQ(doc->statusText(), kElectricalNotBuilt);
+
+    // A part without a plan reads the part's own line.
+    doc = quietDocument();
+    EXPECT_EQ(doc->statusText(), "Create a sketch to begin");
+    doc->board.set(Json::object());
+    EXPECT_EQ(doc->statusText(), "Create a sketch to begin");  // the board line waits outside modelling
 }
 
 TEST(FeatureIssues, OneMessagePerFeatureInHistoryOrderFailuresFirst) {
