@@ -71,8 +71,13 @@ void rectangleChecks(Sketch& sketch) {
 
 SketchProofVerbs sketchProofVerbs() {
     SketchProofVerbs verbs;
-    verbs.loadSamplePlate = [](Document&) -> std::optional<std::string> { return kSamplePlateNotBuilt; };
-    verbs.exportSTEP = [](Document&, const std::filesystem::path&) { return std::string(kStepExportNotBuilt); };
+    verbs.loadSamplePlate = [](Document& document) -> std::optional<std::string> {
+        document.loadSamplePlate();
+        return std::nullopt;
+    };
+    verbs.exportSTEP = [](Document& document, const std::filesystem::path& url) {
+        return document.exportSTEP(url, false);
+    };
     return verbs;
 }
 

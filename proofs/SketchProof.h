@@ -13,8 +13,8 @@ class Document;
 
 inline constexpr std::int64_t kSketchProofMinimumChecks = 6600;
 
-// Document verbs the first checks use that come with later work (sample
-// loads, STEP export). Until then each answers that this build cannot do it.
+// The document verbs the first checks use, replaceable so the checks
+// themselves can be tried on stand-ins.
 struct SketchProofVerbs {
     // Replaces the part with the sample plate, whose sketch the controller
     // then edits, and rebuilds; a refusal sentence, or none.
@@ -23,9 +23,6 @@ struct SketchProofVerbs {
     std::function<std::string(Document&, const std::filesystem::path&)> exportSTEP;
 };
 SketchProofVerbs sketchProofVerbs();
-
-inline constexpr const char* kSamplePlateNotBuilt = "Loading the sample plate is not available in this build yet";
-inline constexpr const char* kStepExportNotBuilt = "STEP export is not available in this build yet";
 
 // The sample-plate and constrained-rectangle checks on `document`; they leave
 // "sketch.step" in `folder` when the export works.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/text/Base64.h"
@@ -135,8 +136,10 @@ Answer cmdRender(Document* document, const Words& words) {
 
 Answer cmdSample(Document* document, const Words& words) {
     if (words.empty() || words.front() != "bracket") throw Message{"sample: only bracket"};
-    (void)document;
-    failNotBuilt("sample");
+    if (!document) failNotBuilt("sample");
+    document->loadSampleBracket();
+    const auto& shape = document->shape();
+    return "bracket: " + std::to_string(shape ? shape->faceCount() : 0) + " faces";
 }
 
 }  // namespace morvo::ScriptRunner

@@ -54,23 +54,23 @@ std::string writeStep(Document& document, const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(SketchProofSteps, withoutTheSampleVerbsThePlateFactsFailAndTheSolverFactsStillHold) {
+TEST(SketchProofSteps, theDocumentsOwnVerbsBuildAndExportTheSamplePlate) {
     test::ScratchTemporaryFolder temp;
     auto headless = makeHeadlessDocument();
+    headless.document->rebuildsSynchronously.set(true);
     const auto lines =
         linesOf(test::printedBy([&] { runSketchProofSteps(*headless.document, sketchProofVerbs(), temp.folder.path); }));
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "FAIL  the sample plate sketch solves");
-    EXPECT_EQ(lines[1], "FAIL  the sample plate sketch is fully constrained — got -1, expected 0");
-    EXPECT_EQ(lines[2], "FAIL  the sample plate builds 10 faces — got -1, expected 10");
-    EXPECT_EQ(lines[3], "FAIL  the sample plate builds 24 edges — got -1, expected 24");
+    EXPECT_EQ(lines[0], "  ok  the sample plate sketch solves");
+    EXPECT_EQ(lines[2], "  ok  the sample plate builds 10 faces — got 10, expected 10");
+    EXPECT_EQ(lines[3], "  ok  the sample plate builds 24 edges — got 24, expected 24");
     EXPECT_EQ(lines[4], "  ok  constrained rectangle solves");
     EXPECT_EQ(lines[5], "  ok  constrained rectangle reaches 0 DOF — got 0, expected 0");
     EXPECT_TRUE(std::regex_match(lines[6], std::regex("  ok  driving a dimension moves the geometry — got 70(\\.[0-9]+)?"
                                                       ", expected 70\\.0")))
         << lines[6];
     EXPECT_EQ(lines[7], "  ok  an over-constrained sketch is rejected");
-    EXPECT_EQ(lines[8], std::string("FAIL  the sample plate exports to STEP — got ") + kStepExportNotBuilt);
+    EXPECT_TRUE(lines[8].starts_with("  ok  the sample plate exports to STEP — got Exported sketch.step (")) << lines[8];
 }
 
 TEST(SketchProofSteps, withWorkingVerbsEveryCheckPassesAndSketchStepIsLeft) {

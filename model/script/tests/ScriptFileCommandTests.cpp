@@ -110,6 +110,17 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
     EXPECT_GT(outcome.failure->size(), 6u);
 }
 
+TEST_F(FileCommandFixture, SampleReplacesThePartWithTheBracket) {
+    auto outcome = runLines("part\nsketch xy\nrect 0 0 5 5\nextrude 1\nsample bracket\ntree");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    ASSERT_EQ(outcome.answers.size(), 3u);  // extrude, sample, tree
+    EXPECT_TRUE(outcome.answers[1].starts_with("bracket: ")) << outcome.answers[1];
+    EXPECT_TRUE(outcome.answers[1].ends_with(" faces")) << outcome.answers[1];
+    EXPECT_NE(outcome.answers[1], "bracket: 0 faces");
+    for (const char* line : {"  2 Extrude 12 sketch=1", "  4 Extrude 16 \u222a sketch=2", "  6 Cut 6 sketch=3"})
+        EXPECT_NE(outcome.answers[2].find(line), std::string::npos) << line << "\n" << outcome.answers[2];
+}
+
 TEST_F(FileCommandFixture, RenderKeepsItsPictureInsideTheTemporaryFolder) {
     plate();
     for (const std::string name : {"../x", ".", "..", "a/b", "/etc/passwd"})
