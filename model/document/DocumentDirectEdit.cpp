@@ -16,6 +16,22 @@ namespace morvo {
 namespace {
 
 constexpr double kNoChange = 1e-9;
+
+// Moves both ends of a sketch line by `distance` along (nx, ny); false when
+// the sketch has no such line.
+bool shiftLineEnds(Sketch& sketch, std::int64_t lineId, double nx, double ny, double distance) {
+    const auto& lines = sketch.lines.get();
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const SketchLine& l) { return l.id == lineId; });
+    if (line == lines.end()) return false;
+    const std::int64_t ends[] = {line->start, line->end};
+    for (std::int64_t pointId : ends) {
+        const auto& points = sketch.points.get();
+        auto point = std::find_if(points.begin(), points.end(), [&](const SketchPoint& p) { return p.id == pointId; });
+        if (point == points.end()) continue;
+        sketch.setPoint(pointId, {point->x + nx * distance, point->y + ny * distance});
+    }
+    return true;
+}
 constexpr double kSmallestSize = 0.01;
 
 double length(const MKVec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -190,17 +206,7 @@ EditableParameter Document::applyToTarget(EditableParameter parameter, bool rebu
         auto sketch = sketchWithId(offset->sketchId);
         double change = parameter.value - parameter.applied;
         if (sketch && std::fabs(change) > kNoChange) {
-            const auto& lines = sketch->lines.get();
-            auto line = std::find_if(lines.begin(), lines.end(), [&](const SketchLine& l) { return l.id == offset->entity; });
-            if (line != lines.end()) {
-                std::int64_t ends[] = {line->start, line->end};
-                for (std::int64_t pointId : ends) {
-                    const auto& points = sketch->points.get();
-                    auto point = std::find_if(points.begin(), points.end(),
-                                              [&](const SketchPoint& p) { return p.id == pointId; });
-                    if (point == points.end()) continue;
-                    sketch->setPoint(pointId, {point->x + offset->normal.x * change, point->y + offset->normal.y * change});
-                }
+            if (shiftLineEnds(*sketch, offset->entity, offset->normal.x, offset->normal.y, change)) {
                 sketch->solve();
                 parameter.applied = parameter.value;
             }
@@ -220,20 +226,10 @@ EditableParameter Document::applyToTarget(EditableParameter parameter, bool rebu
                 const auto& constraints = sketch->constraints.get();
                 auto constraint = std::find_if(constraints.begin(), constraints.end(),
                                                [&](const SketchConstraint& c) { return c.id == dimension->constraint; });
-                const auto& lines = sketch->lines.get();
-                auto line = std::find_if(lines.begin(), lines.end(),
-                                         [&](const SketchLine& l) { return l.id == parameter.nudge->entityId; });
-                if (constraint != constraints.end() && line != lines.end()) {
+                if (constraint != constraints.end()) {
                     double shift = (wanted - constraint->value) / (parameter.sense == 0 ? 1 : parameter.sense);
-                    std::int64_t ends[] = {line->start, line->end};
-                    for (std::int64_t pointId : ends) {
-                        const auto& points = sketch->points.get();
-                        auto point = std::find_if(points.begin(), points.end(),
-                                                  [&](const SketchPoint& p) { return p.id == pointId; });
-                        if (point == points.end()) continue;
-                        sketch->setPoint(pointId, {point->x + parameter.nudge->normal.x * shift,
-                                                   point->y + parameter.nudge->normal.y * shift});
-                    }
+                    shiftLineEnds(*sketch, parameter.nudge->entityId, parameter.nudge->normal.x,
+                                  parameter.nudge->normal.y, shift);
                 }
             }
             sketch->setConstraintValue(dimension->constraint, wanted);

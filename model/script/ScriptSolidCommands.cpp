@@ -101,10 +101,8 @@ void failOnError(const Document& document, std::string_view prefix) {
     if (const auto& error = document.errorMessage.get()) throw Message{std::string(prefix) + *error};
 }
 
-// The sentence the document gives for a fillet it could not fully make:
-// Document::rejectedFilletMessage once the direct-editing verbs define it;
-// until then a rejected fillet adds no sentence.
-std::optional<std::string> rejectedFilletNote(Document&) { return std::nullopt; }
+// The sentence the document gives for a fillet it could not fully make.
+std::optional<std::string> rejectedFilletNote(Document& document) { return document.rejectedFilletMessage(); }
 
 // Whether the document's rejected fillet concerns this selection: for every
 // edge, a rejection naming none; else one sharing an edge with it.
