@@ -1,0 +1,3 @@
+#pragma once
+#include "model/part/Feature.h"
+#include "platform/files/Files.h"

@@ -1,0 +1,3 @@
+#include "cam/MachiningState.h"
+#include "board/BoardState.h"
+#include "ui/viewport/Viewport.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "model/replay/Replay.h"
+#include "cam/MachiningState.h"
+#include "board/BoardState.h"

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "model/part/Feature.h"
+#include "model/testing/Builders.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "model/sketch/Sketch.h"
+#include "exchange/zip/ZipWriter.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/viewport/Viewport.h"
+#include "model/script/Runner.h"

@@ -1,0 +1,2 @@
+#include "proofs/Headless.h"
+#include "ui/look/Ink.h"

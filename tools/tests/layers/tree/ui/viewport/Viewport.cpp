@@ -1,0 +1,2 @@
+#include "ui/viewport/Viewport.h"
+#include "../look/Ink.h"
