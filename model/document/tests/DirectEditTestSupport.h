@@ -1,12 +1,12 @@
 #pragma once
-// Small documents the direct-editing tests build on.
+// What the direct-editing tests share: a feature found by its id and a
+// document whose rebuilds are only counted.
 #include <memory>
 #include <stdexcept>
 
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
-#include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 
 namespace morvo::test {
 
@@ -27,16 +27,5 @@ struct CountingDocument {
         doc = Document::make(nullptr, std::move(hooks));
     }
 };
-
-// A 20 × 20 block of the given height built through the document: sketch 1,
-// extrude 2.
-inline std::shared_ptr<Document> blockDocument(double height) {
-    auto doc = syncDocument();
-    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    sketch->addRectangle({0, 0}, {20, 20});
-    doc->addExtrude(height, MKBooleanOp::none);
-    doc->exitSketch();
-    return doc;
-}
 
 }  // namespace morvo::test

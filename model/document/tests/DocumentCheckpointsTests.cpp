@@ -5,9 +5,9 @@
 
 #include "model/document/Document.h"
 #include "model/persistence/package/tests/PackageTestSupport.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"
 
@@ -21,6 +21,8 @@ using Kind = CheckpointRecord::Kind;
 
 using packagetest::processScratch;
 using packagetest::ScratchEnvironment;
+using test::featureRecord;
+using test::fileWith;
 // Settings and Drafts live in a scratch folder for the whole process.
 const auto* const scratchEnvironment = ::testing::AddGlobalTestEnvironment(new ScratchEnvironment);
 
@@ -45,13 +47,6 @@ struct CheckpointFixture : ::testing::Test {
     }
     void savedAsPackage() { doc->fileURL.set(package); }
 
-    // A 10 × 10 square extruded by `depth`.
-    void squareBlock(double depth) {
-        auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-        sketch->addRectangle({0, 0}, {10, 10});
-        ASSERT_TRUE(doc->addExtrude(depth, MKBooleanOp::none));
-        doc->exitSketch();
-    }
 
     Record record(std::int64_t id, Kind kind, std::optional<std::int64_t> parent = std::nullopt) {
         Record r;
@@ -64,23 +59,10 @@ struct CheckpointFixture : ::testing::Test {
     }
 };
 
-DocumentFile::FeatureFile featureFile(int id, const std::string& kind) {
-    DocumentFile::FeatureFile feature;
-    feature.id = id;
-    feature.kind = kind;
-    return feature;
-}
-
-DocumentFile withFeatures(std::vector<DocumentFile::FeatureFile> features) {
-    DocumentFile file;
-    file.features = std::move(features);
-    return file;
-}
-
 }  // namespace
 
 TEST_F(CheckpointFixture, FirstAutomaticCheckIsStartAndAnUndoIsNotRecorded) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     doc->autoCheckpoint();
 
@@ -113,7 +95,7 @@ TEST_F(CheckpointFixture, FirstAutomaticCheckIsStartAndAnUndoIsNotRecorded) {
 }
 
 TEST_F(CheckpointFixture, OnlyFeaturesOrTheAssemblyMakeAnAutomaticCheckpoint) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     doc->autoCheckpoint();
     ASSERT_EQ(doc->checkpoints().size(), 1u);
@@ -131,7 +113,7 @@ TEST_F(CheckpointFixture, OnlyFeaturesOrTheAssemblyMakeAnAutomaticCheckpoint) {
 }
 
 TEST_F(CheckpointFixture, AnAutomaticRecordOfAKnownStateIsSkippedButMovesTheBaseline) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     ASSERT_TRUE(doc->recordCheckpoint(Kind::milestone));
     EXPECT_TRUE(fs::exists(package / "lastgood.json")) << "a clean milestone is the last good state";
@@ -169,16 +151,16 @@ TEST_F(CheckpointFixture, AMilestoneIsNumberedAndAdoptsTheLooseRecordsBeforeIt) 
 }
 
 TEST_F(CheckpointFixture, LabelsNameWhatChanged) {
-    const auto sketch = featureFile(1, "sketch");
-    const auto extrude = featureFile(2, "extrude");
-    const auto hole = featureFile(3, "hole");
-    DocumentFile edited = withFeatures({sketch, extrude});
+    const auto sketch = featureRecord(1, "sketch");
+    const auto extrude = featureRecord(2, "extrude");
+    const auto hole = featureRecord(3, "hole");
+    DocumentFile edited = fileWith({sketch, extrude});
     edited.features[1].value = 12;
-    DocumentFile withVariable = withFeatures({sketch, extrude});
+    DocumentFile withVariable = fileWith({sketch, extrude});
     withVariable.variables = std::vector<DocumentFile::VariableFile>{{"w", 3}};
-    DocumentFile withSketch = withFeatures({sketch, extrude});
+    DocumentFile withSketch = fileWith({sketch, extrude});
     withSketch.sketches.push_back(DocumentFile::SketchFile{});
-    DocumentFile stamped = withFeatures({sketch, extrude});
+    DocumentFile stamped = fileWith({sketch, extrude});
     stamped.version = 5;
     stamped.occtVersion = "7.6.3";
 
@@ -187,24 +169,24 @@ TEST_F(CheckpointFixture, LabelsNameWhatChanged) {
         std::string label;
     };
     const std::vector<Case> cases = {
-        {withFeatures({sketch}), withFeatures({sketch, extrude}), "Add Extrude"},
-        {withFeatures({}), withFeatures({sketch, extrude}), "Add Extrude"},
-        {withFeatures({extrude}), withFeatures({extrude, featureFile(4, "fillet"), featureFile(5, "fillet")}),
+        {fileWith({sketch}), fileWith({sketch, extrude}), "Add Extrude"},
+        {fileWith({}), fileWith({sketch, extrude}), "Add Extrude"},
+        {fileWith({extrude}), fileWith({extrude, featureRecord(4, "fillet"), featureRecord(5, "fillet")}),
          "Add Fillet +1 features"},
-        {withFeatures({}), withFeatures({featureFile(4, "mirrorBody"), hole, featureFile(6, "shell")}),
+        {fileWith({}), fileWith({featureRecord(4, "mirrorBody"), hole, featureRecord(6, "shell")}),
          "Add Mirrorbody +2 features"},
-        {withFeatures({extrude}), withFeatures({extrude, featureFile(7, "sketch")}), "Add Sketch"},
-        {withFeatures({extrude, hole}), withFeatures({extrude}), "Delete Hole"},
-        {withFeatures({sketch, extrude}), edited, "Edit Extrude"},
-        {withFeatures({sketch, extrude}), withSketch, "Edit sketch"},
-        {withFeatures({sketch, extrude}), withVariable, "Edit variables"},
-        {withFeatures({sketch, extrude}), stamped, ""},
+        {fileWith({extrude}), fileWith({extrude, featureRecord(7, "sketch")}), "Add Sketch"},
+        {fileWith({extrude, hole}), fileWith({extrude}), "Delete Hole"},
+        {fileWith({sketch, extrude}), edited, "Edit Extrude"},
+        {fileWith({sketch, extrude}), withSketch, "Edit sketch"},
+        {fileWith({sketch, extrude}), withVariable, "Edit variables"},
+        {fileWith({sketch, extrude}), stamped, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Document::checkpointLabel(c.previous, c.current), c.label) << c.label;
 }
 
 TEST_F(CheckpointFixture, MetricsAndHealthDescribeTheBuild) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     auto metrics = doc->checkpointMetrics();
     EXPECT_EQ(metrics.features, 1) << "sketches do not count";
     ASSERT_TRUE(metrics.volumeMM3);
@@ -231,7 +213,7 @@ TEST_F(CheckpointFixture, MetricsAndHealthDescribeTheBuild) {
 }
 
 TEST_F(CheckpointFixture, ARebuildBringsTheHealthOfMatchingRecordsUpToDate) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     doc->autoCheckpoint();
     auto records = store().readIndex();
@@ -245,7 +227,7 @@ TEST_F(CheckpointFixture, ARebuildBringsTheHealthOfMatchingRecordsUpToDate) {
 }
 
 TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     EXPECT_FALSE(doc->checkpointStore());
     EXPECT_FALSE(doc->recordCheckpoint(Kind::milestone));
     EXPECT_EQ(doc->historyVersion.get(), 0);
@@ -276,7 +258,7 @@ TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
 }
 
 TEST_F(CheckpointFixture, RestoreRecordsThePresentRevertsWithOneUndoStepAndSuppressesOneCheck) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     doc->autoCheckpoint();  // 1: Start
     const DocumentFile start = doc->makeDocumentFile();
@@ -309,7 +291,7 @@ TEST_F(CheckpointFixture, RestoreRecordsThePresentRevertsWithOneUndoStepAndSuppr
 }
 
 TEST_F(CheckpointFixture, RestoringWhatIsGoneChangesNothing) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     EXPECT_EQ(doc->restoreCheckpoint(1), "That checkpoint is gone") << "no store";
     savedAsPackage();
     doc->autoCheckpoint();
@@ -342,14 +324,14 @@ TEST_F(CheckpointFixture, LatestMilestoneAndLatestCheckpoint) {
 }
 
 TEST_F(CheckpointFixture, ComparingShowsAndHidesTheGhostOfACheckpoint) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     savedAsPackage();
     doc->autoCheckpoint();  // 1
     ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
     doc->autoCheckpoint();  // 2
     // 3 holds an extrusion of a sketch that does not exist.
     DocumentFile broken;
-    auto extrude = featureFile(1, "extrude");
+    auto extrude = featureRecord(1, "extrude");
     extrude.sketchId = 42;
     extrude.value = 5;
     broken.features = {extrude};

@@ -17,17 +17,10 @@ namespace {
 using test::blockDocument;
 using test::CountingDocument;
 using test::featureOf;
+using test::makeFeature;
+using Kind = Feature::Kind;
 using Action = Document::ContextAction;
 using Target = EditableParameter::Target;
-
-Feature row(int id, Feature::Kind kind, MKBooleanOp op = MKBooleanOp::none, double value = 10) {
-    Feature f;
-    f.id = id;
-    f.kind = kind;
-    f.op = op;
-    f.value = value;
-    return f;
-}
 
 EditableParameter valueOf(int featureId, double value) {
     EditableParameter p;
@@ -92,14 +85,14 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
         std::vector<Action> offered;
     };
     const BehindCase behind[] = {
-        {row(5, Feature::Kind::extrude, MKBooleanOp::none), {Action::makeCut, Action::makeJoin}},
-        {row(5, Feature::Kind::extrude, MKBooleanOp::join), {Action::makeCut}},
-        {row(5, Feature::Kind::revolve, MKBooleanOp::cut), {Action::makeJoin}},
-        {row(5, Feature::Kind::fillet), {}},
+        {makeFeature(5, Kind::extrude, {}, 10), {Action::makeCut, Action::makeJoin}},
+        {makeFeature(5, Kind::extrude, {}, 10, MKBooleanOp::join), {Action::makeCut}},
+        {makeFeature(5, Kind::revolve, {}, 10, MKBooleanOp::cut), {Action::makeJoin}},
+        {makeFeature(5, Kind::fillet, {}, 10), {}},
     };
     doc->directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{5, 1}; };
     for (const BehindCase& c : behind) {
-        doc->part().features.set({row(1, Feature::Kind::extrude), c.feature});
+        doc->part().features.set({makeFeature(1, Kind::extrude, {}, 10), c.feature});
         EXPECT_EQ(doc->availableContextActions(), c.offered);
     }
     EXPECT_EQ(Document::title(Action::roundValue), "Round to Whole Millimetres");
@@ -122,7 +115,7 @@ TEST(ContextActions, RoundingAndFlippingTheValueInHand) {
     for (const Case& c : cases) {
         CountingDocument counted;
         Document& doc = *counted.doc;
-        Feature f = row(1, Feature::Kind::extrude, MKBooleanOp::none, c.value);
+        Feature f = makeFeature(1, Kind::extrude, {}, c.value);
         f.valueExpression = "depth";
         doc.part().features.set({f});
         doc.activeParameter.set(valueOf(1, c.value));
@@ -141,8 +134,9 @@ TEST(ContextActions, RoundingAndFlippingTheValueInHand) {
 TEST(ContextActions, SwitchingJoinAndCut) {
     CountingDocument counted;
     Document& doc = *counted.doc;
-    doc.part().features.set({row(1, Feature::Kind::sketch), row(2, Feature::Kind::extrude, MKBooleanOp::none),
-                             row(3, Feature::Kind::extrude, MKBooleanOp::join), row(4, Feature::Kind::fillet)});
+    doc.part().features.set({makeFeature(1, Kind::sketch, {}, 10), makeFeature(2, Kind::extrude, {}, 10),
+                             makeFeature(3, Kind::extrude, {}, 10, MKBooleanOp::join),
+                             makeFeature(4, Kind::fillet, {}, 10)});
     struct Case {
         MKBooleanOp op;
         int id;
@@ -179,10 +173,10 @@ TEST(ContextActions, DuplicatingTheFeatureBehindTheSelection) {
         MKBooleanOp copyOp;
     };
     const Case cases[] = {
-        {row(2, Feature::Kind::extrude, MKBooleanOp::join), true, MKBooleanOp::join},
-        {row(2, Feature::Kind::extrude, MKBooleanOp::none), true, MKBooleanOp::join},
-        {row(2, Feature::Kind::revolve, MKBooleanOp::cut), true, MKBooleanOp::cut},
-        {row(2, Feature::Kind::fillet), false, MKBooleanOp::none},
+        {makeFeature(2, Kind::extrude, {}, 10, MKBooleanOp::join), true, MKBooleanOp::join},
+        {makeFeature(2, Kind::extrude, {}, 10), true, MKBooleanOp::join},
+        {makeFeature(2, Kind::revolve, {}, 10, MKBooleanOp::cut), true, MKBooleanOp::cut},
+        {makeFeature(2, Kind::fillet, {}, 10), false, MKBooleanOp::none},
     };
     for (const Case& c : cases) {
         CountingDocument counted;
@@ -219,7 +213,7 @@ TEST(PressPull, ACutWithASketchGoesThroughTheWholeBody) {
     auto unsketched = test::syncDocument();
     EXPECT_EQ(unsketched->cutWithSketch(), "Draw a closed profile to cut with");
 
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     doc->lastExtrudeDepth.set(5);
     auto cutter = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
     cutter->addRectangle({5, 5}, {15, 15});
@@ -234,7 +228,7 @@ TEST(PressPull, ACutWithASketchGoesThroughTheWholeBody) {
 }
 
 TEST(PressPull, AClosedSketchBecomesAJoinedBossWithItsDepthInHand) {
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     auto top = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 20));
     top->addRectangle({5, 5}, {15, 15});
     auto features = doc->part().features->size();
@@ -252,7 +246,7 @@ TEST(PressPull, AClosedSketchBecomesAJoinedBossWithItsDepthInHand) {
 
 TEST(PressPull, RefusalsAddNothing) {
     // An open chain: the profile sentence, the open ends shown.
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     auto open = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 20));
     open->addLine(open->addPoint(0, 0), open->addPoint(5, 0));
     open->addLine(open->addPoint(5, 0), open->addPoint(5, 5));
@@ -280,8 +274,8 @@ TEST(PressPull, RefusalsAddNothing) {
 TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
     CountingDocument counted;
     Document& doc = *counted.doc;
-    doc.part().features.set({row(1, Feature::Kind::sketch), row(2, Feature::Kind::extrude, MKBooleanOp::none),
-                             row(3, Feature::Kind::extrude, MKBooleanOp::cut)});
+    doc.part().features.set({makeFeature(1, Kind::sketch, {}, 10), makeFeature(2, Kind::extrude, {}, 10),
+                             makeFeature(3, Kind::extrude, {}, 10, MKBooleanOp::cut)});
     // The menu's Make Join shows the answer as the document's message.
     doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
     doc.performContextAction(Action::makeJoin);
@@ -291,7 +285,7 @@ TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
 }
 
 TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
-    auto doc = blockDocument(10);
+    auto doc = blockDocument(10, {{0, 0, 20, 20}});
     ASSERT_TRUE(doc->shape());
     std::string edge = *doc->shape()->nameForEdgeId(1);
     doc->selectEdge(1, false);
@@ -306,7 +300,7 @@ TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
 }
 
 TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
     EXPECT_EQ(doc->driveDistance(30), "Set Distance is not available in this build yet");
 
@@ -342,7 +336,7 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
 }
 
 TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
-    auto doc = blockDocument(10);
+    auto doc = blockDocument(10, {{0, 0, 20, 20}});
     EXPECT_FALSE(doc->rejectedFilletMessage());
     EXPECT_FALSE(doc->largestWorkingFilletRadius());
     EXPECT_EQ(doc->selectRejectedFilletEdges(), 0);
@@ -383,7 +377,7 @@ TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
 }
 
 TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
-    auto doc = blockDocument(10);
+    auto doc = blockDocument(10, {{0, 0, 20, 20}});
     doc->lastDomeHeight.set(0);
     doc->selectedFaceNames.set({"F2|end", "F2|start"});
     doc->performContextAction(Action::dish);

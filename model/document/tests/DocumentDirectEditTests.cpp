@@ -17,6 +17,8 @@ namespace {
 using test::blockDocument;
 using test::CountingDocument;
 using test::featureOf;
+using test::makeFeature;
+using Kind = Feature::Kind;
 using Target = EditableParameter::Target;
 
 // An extrude's height as the part tools would offer it.
@@ -32,14 +34,6 @@ EditableParameter heightOf(int featureId, double value, MKVec3 anchor = {10, 10,
     p.holdsSign = true;
     p.target.value = Target::OwnValue{};
     return p;
-}
-
-Feature extrudeRow(int id, double depth) {
-    Feature f;
-    f.id = id;
-    f.kind = Feature::Kind::extrude;
-    f.value = depth;
-    return f;
 }
 
 }  // namespace
@@ -117,7 +111,7 @@ TEST(DirectEditing, SelectingAFeaturesFacePrefersItsEndAndNeverMatchesALongerId)
 
     // Newest feature of a kind: its end face, with the value field asked for.
     doc->setShape(both);
-    doc->part().features.set({extrudeRow(3, 5), extrudeRow(31, 5)});
+    doc->part().features.set({makeFeature(3, Kind::extrude, {}, 5), makeFeature(31, Kind::extrude, {}, 5)});
     auto serial = doc->valueInputRequestSerial.get();
     doc->selectNewestFeature(Feature::Kind::extrude);
     EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F31|end"}));
@@ -146,7 +140,7 @@ TEST(DirectEditing, TypedTextIsALengthThenANumberThenAnExpression) {
         Document& doc = *counted.doc;
         doc.lengthUnit.set(c.unit);
         doc.part().variables.set({{"w", 40}});
-        Feature row = extrudeRow(1, 10);
+        Feature row = makeFeature(1, Kind::extrude, {}, 10);
         row.valueExpression = "old";
         doc.part().features.set({row});
         EditableParameter p = heightOf(1, 10);
@@ -161,7 +155,7 @@ TEST(DirectEditing, TypedTextIsALengthThenANumberThenAnExpression) {
 
     CountingDocument counted;
     Document& doc = *counted.doc;
-    doc.part().features.set({extrudeRow(1, 10)});
+    doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10)});
     doc.activeParameter.set(heightOf(1, 10));
     doc.applyTypedValue("  abc ");
     EXPECT_EQ(doc.errorMessage.get(), "\u201C" "abc" "\u201D is not a value or expression");
@@ -174,7 +168,7 @@ TEST(DirectEditing, AnExpressionWithTheSameResultCountsOnlyWhenItsTextIsNew) {
     CountingDocument counted;
     Document& doc = *counted.doc;
     doc.part().variables.set({{"w", 20}});
-    doc.part().features.set({extrudeRow(1, 10)});
+    doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10)});
     doc.activeParameter.set(heightOf(1, 10));
     doc.applyTypedValue("w/2");
     EXPECT_EQ(featureOf(doc, 1).valueExpression, "w/2");
@@ -188,7 +182,8 @@ TEST(DirectEditing, AnExpressionWithTheSameResultCountsOnlyWhenItsTextIsNew) {
 TEST(DirectEditing, AnAppliedValueMovesTheCompanionsByTheSameChange) {
     CountingDocument counted;
     Document& doc = *counted.doc;
-    doc.part().features.set({extrudeRow(1, 10), extrudeRow(2, 5), extrudeRow(3, 1)});
+    doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10), makeFeature(2, Kind::extrude, {}, 5),
+                             makeFeature(3, Kind::extrude, {}, 1)});
     doc.activeParameter.set(heightOf(1, 10));
     EditableParameter follows = heightOf(2, 5), unlatching = heightOf(3, 1);
     unlatching.unlatchesOnDrag = true;
@@ -219,7 +214,7 @@ TEST(DirectEditing, DragsFollowTheSignRuleAndTheMinimum) {
     for (const Case& c : cases) {
         CountingDocument counted;
         Document& doc = *counted.doc;
-        doc.part().features.set({extrudeRow(1, c.start)});
+        doc.part().features.set({makeFeature(1, Kind::extrude, {}, c.start)});
         EditableParameter p = heightOf(1, c.start);
         p.holdsSign = c.holdsSign;
         p.minimum = c.minimum;
@@ -235,7 +230,7 @@ TEST(DirectEditing, DragsFollowTheSignRuleAndTheMinimum) {
 }
 
 TEST(DirectEditing, ABlocksTopGripDraggedSevenMillimetresIsOneUndoStep) {
-    auto doc = blockDocument(10);
+    auto doc = blockDocument(10, {{0, 0, 20, 20}});
     ASSERT_TRUE(doc->shape());
     int extrudeId = doc->part().features.get().back().id;
     std::size_t stepsBefore = doc->undoStack->size();
@@ -261,7 +256,7 @@ TEST(DirectEditing, ABlocksTopGripDraggedSevenMillimetresIsOneUndoStep) {
 
 TEST(DirectEditing, ABossDraggedLevelWithAnEarlierTopLatchesToItOnRelease) {
     // A 20 mm block, then a separate 10 mm boss beside it.
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
     sketch->addRectangle({40, 0}, {60, 20});
     ASSERT_TRUE(doc->addExtrude(10, MKBooleanOp::join));
@@ -296,7 +291,7 @@ TEST(DirectEditing, ABossDraggedLevelWithAnEarlierTopLatchesToItOnRelease) {
 }
 
 TEST(DirectEditing, TheLevelSnapSkipsFacesThatCannotBeALevel) {
-    auto doc = blockDocument(20);
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
     int block = doc->part().features.get().back().id;
     std::string top = "F" + std::to_string(block) + "|end";
     // A value of another feature whose grip starts at z = 10.
@@ -341,7 +336,7 @@ TEST(DirectEditing, ExtrudeStartsKeepTheFarEndAndASize) {
     for (const Case& c : cases) {
         CountingDocument counted;
         Document& doc = *counted.doc;
-        Feature row = extrudeRow(1, c.depth);
+        Feature row = makeFeature(1, Kind::extrude, {}, c.depth);
         row.endCondition = c.end;
         row.valueExpression = "d";
         doc.part().features.set({row});
@@ -360,7 +355,7 @@ TEST(DirectEditing, ExtrudeStartsKeepTheFarEndAndASize) {
 TEST(DirectEditing, TargetsWriteTheirPlaceWithTheirLowerBounds) {
     CountingDocument counted;
     Document& doc = *counted.doc;
-    Feature two = extrudeRow(1, 10);
+    Feature two = makeFeature(1, Kind::extrude, {}, 10);
     two.valueExpression = "w";
     doc.part().features.set({two});
 
@@ -451,7 +446,7 @@ TEST(DirectEditing, TheDragHintShowsTheDeltaOrTheShellsThickness) {
     shell.id = 4;
     shell.kind = Feature::Kind::shell;
     shell.value = 2;
-    doc.part().features.set({extrudeRow(1, 10), shell});
+    doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10), shell});
 
     EditableParameter wall = heightOf(4, 0);
     wall.target.value = Target::MoveFacePending{"F4|in"};

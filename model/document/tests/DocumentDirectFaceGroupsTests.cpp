@@ -2,9 +2,9 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 

@@ -3,23 +3,13 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
-
-// Blocks of 10 × 10 × 5 side by side, each its own solid, from one sketch.
-std::shared_ptr<Document> blocksDocument(int count) {
-    auto doc = test::syncDocument();
-    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    for (int i = 0; i < count; ++i) sketch->addRectangle({20.0 * i, 0}, {20.0 * i + 10, 10});
-    doc->addExtrude(5, MKBooleanOp::none);
-    doc->exitSketch();
-    return doc;
-}
 
 std::vector<const Feature*> moves(const Document& doc) {
     std::vector<const Feature*> found;
@@ -41,7 +31,7 @@ TEST(MoveBody, ArmingWithoutASolidSaysSo) {
 }
 
 TEST(MoveBody, ASingleSolidIsPickedAtOnceAndTheStatusNamesTheGridStep) {
-    auto doc = blocksDocument(1);
+    auto doc = test::blockDocument(5);
     ASSERT_TRUE(doc->shape());
     doc->selectedFaceNames.set({"F2|end"});
     doc->armMoveBody();
@@ -62,7 +52,7 @@ TEST(MoveBody, ASingleSolidIsPickedAtOnceAndTheStatusNamesTheGridStep) {
 }
 
 TEST(MoveBody, TwoSolidsWaitForAPickAndHoverHighlightsOne) {
-    auto doc = blocksDocument(2);
+    auto doc = test::blockDocument(5, {{0, 0, 10, 10}, {20, 0, 30, 10}});
     ASSERT_TRUE(doc->shape());
     ASSERT_EQ(MKKernel::solidCountOf(doc->shape()), 2);
     doc->armMoveBody();
@@ -112,7 +102,7 @@ TEST(MoveBody, ADragSnapsToTheGridAndLiftsWithAlt) {
         {true, {12.5, 7, 12.6}, {0, 0, 15}},
     };
     for (const Case& c : cases) {
-        auto doc = blocksDocument(1);
+        auto doc = test::blockDocument(5);
         doc->armMoveBody();
         doc->beginBodyDrag({0, 0, 0});
         doc->dragBody(c.lifting, c.point);
@@ -123,7 +113,7 @@ TEST(MoveBody, ADragSnapsToTheGridAndLiftsWithAlt) {
 }
 
 TEST(MoveBody, OneDragIsOneUndoStepAndOneFeature) {
-    auto doc = blocksDocument(1);
+    auto doc = test::blockDocument(5);
     std::size_t steps = doc->undoStack->size();
     auto features = doc->part().features->size();
     doc->armMoveBody();
@@ -153,7 +143,7 @@ TEST(MoveBody, OneDragIsOneUndoStepAndOneFeature) {
 }
 
 TEST(MoveBody, APressWithoutMovementKeepsTheToolAndEscapeEndsADrag) {
-    auto doc = blocksDocument(1);
+    auto doc = test::blockDocument(5);
     doc->armMoveBody();
     doc->beginBodyDrag({0, 0, 0});
     doc->endBodyDrag();
@@ -170,7 +160,7 @@ TEST(MoveBody, APressWithoutMovementKeepsTheToolAndEscapeEndsADrag) {
 }
 
 TEST(MoveBody, TypedFieldsMakeOrChangeTheMove) {
-    auto doc = blocksDocument(1);
+    auto doc = test::blockDocument(5);
     doc->armMoveBody();
     auto fields = doc->moveBodyFields();
     ASSERT_TRUE(fields);

@@ -4,32 +4,16 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
+using test::blockDocument;
+using test::makeFeature;
 using test::syncDocument;
-
-Feature row(int id, Feature::Kind kind) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = kind;
-    return feature;
-}
-
-// A 10 mm cube standing on Z = base, built through the document's own verbs.
-std::shared_ptr<Document> cube(double base = 0, double height = 10) {
-    auto doc = syncDocument();
-    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, base));
-    sketch->addRectangle({0, 0}, {10, 10});
-    EXPECT_TRUE(doc->addExtrude(height, MKBooleanOp::none));
-    doc->exitSketch();
-    EXPECT_TRUE(doc->shape());
-    return doc;
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -58,7 +42,7 @@ CubeEdges cubeEdges(const Document& doc) {
 
 // The cube with one vertical edge rounded at r2 (feature 3).
 std::shared_ptr<Document> cubeWithRoundedCorner(CubeEdges& edges) {
-    auto doc = cube();
+    auto doc = blockDocument(10);
     edges = cubeEdges(*doc);
     doc->addFillet({edges.vertical}, 2);
     EXPECT_FALSE(doc->errorMessage->has_value()) << doc->errorMessage->value_or("");
@@ -74,8 +58,8 @@ TEST(DocumentDressUps, UpdateFeatureRecordsAndRebuildsOnlyForAKnownId) {
     hooks.rebuild = [&](Document&) { ++rebuilds; };
     auto doc = Document::make(nullptr, hooks);
     // Should the list ever hold an id twice, only the first is changed.
-    doc->part().features.set({row(1, Feature::Kind::sketch), row(4, Feature::Kind::fillet),
-                              row(4, Feature::Kind::fillet)});
+    doc->part().features.set({makeFeature(1, Feature::Kind::sketch), makeFeature(4, Feature::Kind::fillet),
+                              makeFeature(4, Feature::Kind::fillet)});
     const auto before = doc->part().features.get();
 
     doc->updateFeature(9, [](Feature& feature) { feature.value = 5; });
@@ -269,8 +253,8 @@ TEST(DocumentDressUps, ADraftWithoutFacesRecordsNothingAndKeepsTheRedoHistory) {
 
 TEST(DocumentDressUps, ADraftLandsAtTheRollbackMarker) {
     auto doc = syncDocument();
-    doc->part().features.set({row(1, Feature::Kind::sketch), row(2, Feature::Kind::extrude),
-                              row(3, Feature::Kind::fillet)});
+    doc->part().features.set({makeFeature(1, Feature::Kind::sketch), makeFeature(2, Feature::Kind::extrude),
+                              makeFeature(3, Feature::Kind::fillet)});
     doc->part().nextFeatureId.set(4);
     doc->part().rollbackIndex.set(2);
     doc->addDraftFeature({"F2|s|a"}, 2, 1);
@@ -280,7 +264,7 @@ TEST(DocumentDressUps, ADraftLandsAtTheRollbackMarker) {
 }
 
 TEST(DocumentDressUps, TheBottomOfTheSolidIsItsLowestZ) {
-    auto doc = cube(-5, 15);
+    auto doc = blockDocument(15, {{0, 0, 10, 10}}, -5);
     EXPECT_NEAR(doc->solidBottomZ(), -5, 1e-6);
 }
 

@@ -2,18 +2,14 @@
 
 #include "model/document/Document.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
-Feature row(int id, Feature::Kind kind = Feature::Kind::fillet, std::optional<int> sketchId = std::nullopt) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = kind;
-    feature.sketchId = sketchId;
-    return feature;
-}
+using test::makeFeature;
+using Kind = Feature::Kind;
 
 // A document whose rebuilds are only counted, so the history verbs are seen
 // on their own.
@@ -47,17 +43,17 @@ struct HistoryEdits : ::testing::Test {
     void twoSketches() {
         doc->part().sketches.set({std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xy, 0)),
                                   std::make_shared<Sketch>(2, SketchPlane::datum(SketchPlane::Base::xy, 12))});
-        Feature extrude = row(2, Feature::Kind::extrude, 1);
+        Feature extrude = makeFeature(2, Kind::extrude, 1);
         extrude.value = 5;
-        Feature boss = row(4, Feature::Kind::extrude, 2);
+        Feature boss = makeFeature(4, Kind::extrude, 2);
         boss.value = 3;
         boss.op = MKBooleanOp::join;
-        Feature loft = row(6, Feature::Kind::loft, 2);
+        Feature loft = makeFeature(6, Kind::loft, 2);
         loft.secondSketchId = 1;
         loft.loftSectionIds = {1};
-        Feature pattern = row(5, Feature::Kind::pattern);
+        Feature pattern = makeFeature(5, Kind::pattern);
         pattern.patternSource = 4;
-        doc->part().features.set({row(1, Feature::Kind::sketch, 1), extrude, row(3, Feature::Kind::sketch, 2), boss,
+        doc->part().features.set({makeFeature(1, Kind::sketch, 1), extrude, makeFeature(3, Kind::sketch, 2), boss,
                                   pattern, loft});
     }
 };
@@ -79,7 +75,8 @@ TEST_F(HistoryEdits, DeletingKeepsTheMarkerUnderTheSameFeature) {
     };
     for (const Case& c : cases) {
         SetUp();
-        doc->part().features.set({row(1), row(2), row(3), row(4)});
+        doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet),
+                                  makeFeature(3, Kind::fillet), makeFeature(4, Kind::fillet)});
         doc->part().rollbackIndex.set(c.marker);
         doc->deleteFeature(c.deleted);
         EXPECT_EQ(doc->part().rollbackIndex.get(), c.markerAfter) << "deleting " << c.deleted;
@@ -109,7 +106,7 @@ TEST_F(HistoryEdits, DeletingASketchRowTakesItsFeaturesAndSketchAndOneUndoBrings
 }
 
 TEST_F(HistoryEdits, DeletingWritesThePendingAutosaveFirst) {
-    doc->part().features.set({row(1), row(2)});
+    doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet)});
     std::vector<std::size_t> written;
     doc->autoSaver.writer = [&] {
         written.push_back(doc->part().features->size());
@@ -125,7 +122,7 @@ TEST_F(HistoryEdits, DeletingWritesThePendingAutosaveFirst) {
 }
 
 TEST_F(HistoryEdits, SuppressionFlipsAndUnknownIdsChangeNothing) {
-    doc->part().features.set({row(1), row(2)});
+    doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet)});
     doc->toggleSuppressed(2);
     EXPECT_TRUE(doc->part().features.get()[1].suppressed);
     doc->toggleSuppressed(2);
@@ -136,7 +133,8 @@ TEST_F(HistoryEdits, SuppressionFlipsAndUnknownIdsChangeNothing) {
 }
 
 TEST_F(HistoryEdits, TheRollbackMarkerAtTheEndIsNoMarker) {
-    doc->part().features.set({row(1), row(2), row(3)});
+    doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet),
+                              makeFeature(3, Kind::fillet)});
     doc->setRollbackIndex(3);
     EXPECT_EQ(doc->part().rollbackIndex.get(), std::nullopt);
     EXPECT_EQ(undoSteps(), 0);
@@ -200,7 +198,7 @@ TEST_F(HistoryEdits, MovingNamesTheFeatureByItsLabel) {
 }
 
 TEST_F(HistoryEdits, RenamingTrimsClearsAndIgnoresTheSameName) {
-    doc->part().features.set({row(1)});
+    doc->part().features.set({makeFeature(1, Kind::fillet)});
     struct Step {
         std::string typed;
         std::string answer;

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"
@@ -29,12 +29,6 @@ protected:
     }
     void TearDown() override { setApplicationSupportOverride({}); }
 
-    void squareBlock(Document& into, double depth) {
-        auto sketch = into.addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-        sketch->addRectangle({0, 0}, {10, 10});
-        ASSERT_TRUE(into.addExtrude(depth, MKBooleanOp::none));
-        into.exitSketch();
-    }
     // An extrude of a sketch that is not there: the rebuild fails it.
     void breakBuild(Document& into) {
         into.pushUndoStep();
@@ -61,7 +55,7 @@ std::uint32_t stlCount(const std::string& bytes) {
 }  // namespace
 
 TEST_F(LastGoodTest, ACleanPackageSaveWritesBothFiles) {
-    squareBlock(*doc, 4);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(package), "Saved Part.morvodoc");
     const auto content = LastGood::readSnapshot(package);
     ASSERT_TRUE(content);
@@ -74,18 +68,18 @@ TEST_F(LastGoodTest, ACleanPackageSaveWritesBothFiles) {
 
     // A flat file has no package, so nothing is recorded beside it.
     auto flat = test::syncDocument();
-    squareBlock(*flat, 4);
+    test::addBlock(*flat, 4);
     ASSERT_EQ(flat->save(scratch / "flat.morvo"), "Saved flat.morvo");
     EXPECT_FALSE(flat->packageURL());
     EXPECT_FALSE(fs::exists(scratch / LastGood::snapshotName));
 }
 
 TEST_F(LastGoodTest, AutosavesFollowTheContentButTheMeshAtMostOnceAMinute) {
-    squareBlock(*doc, 4);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(package), "Saved Part.morvodoc");
     const auto stl = lastGoodStl();
 
-    squareBlock(*doc, 6);
+    test::addBlock(*doc, 6);
     ASSERT_TRUE(doc->writeAutosave());
     EXPECT_EQ(*LastGood::readSnapshot(package), doc->makeDocumentFile());
     EXPECT_EQ(lastGoodStl(), stl) << "the mesh waits for the minute to pass";
@@ -104,7 +98,7 @@ TEST_F(LastGoodTest, AutosavesFollowTheContentButTheMeshAtMostOnceAMinute) {
 }
 
 TEST_F(LastGoodTest, AnUnsavedDocumentRecordsIntoItsDraftOnceWritten) {
-    squareBlock(*doc, 4);
+    test::addBlock(*doc, 4);
     EXPECT_FALSE(doc->packageURL()) << "no draft package yet";
     ASSERT_TRUE(doc->writeAutosave());
     ASSERT_EQ(doc->packageURL(), doc->draftPackageURL());
@@ -113,7 +107,7 @@ TEST_F(LastGoodTest, AnUnsavedDocumentRecordsIntoItsDraftOnceWritten) {
 }
 
 TEST_F(LastGoodTest, AFileThatNoLongerBuildsIsOfferedItsLastGoodState) {
-    squareBlock(*doc, 4);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(package), "Saved Part.morvodoc");
     const auto good = doc->makeDocumentFile();
 
@@ -153,7 +147,7 @@ TEST_F(LastGoodTest, AFileThatNoLongerBuildsIsOfferedItsLastGoodState) {
 }
 
 TEST_F(LastGoodTest, TheOfferFindsItsCheckpointAndMissingFilesAreSaidPlainly) {
-    squareBlock(*doc, 4);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(package), "Saved Part.morvodoc");
     const auto record = doc->recordCheckpoint(CheckpointRecord::Kind::milestone, std::string("good"));
     ASSERT_TRUE(record);

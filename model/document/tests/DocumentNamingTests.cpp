@@ -3,6 +3,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentNaming.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 using namespace morvo;
 using Kind = Feature::Kind;
@@ -14,16 +15,12 @@ struct Step {
     bool suppressed = false;
 };
 
+// A part whose history rows are numbered from 1 in the order given.
 std::shared_ptr<Document> partWith(const std::vector<Step>& steps) {
     auto doc = Document::make(nullptr);
     std::vector<Feature> features;
-    for (const auto& step : steps) {
-        Feature feature;
-        feature.id = int(features.size()) + 1;
-        feature.kind = step.kind;
-        feature.suppressed = step.suppressed;
-        features.push_back(feature);
-    }
+    for (const auto& step : steps)
+        features.push_back(test::makeFeature(int(features.size()) + 1, step.kind).suppress(step.suppressed));
     doc->part().features.set(features);
     return doc;
 }

@@ -6,35 +6,19 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
 
 namespace morvo {
 
 namespace {
 
+using test::blockDocument;
+using test::makeFeature;
 using test::syncDocument;
 namespace fs = std::filesystem;
-
-Feature row(int id, Feature::Kind kind, std::optional<int> sketchId = std::nullopt) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = kind;
-    feature.sketchId = sketchId;
-    return feature;
-}
-
-// A cube from a rectangle (sketch row 1, extrude 2).
-std::shared_ptr<Document> cube() {
-    auto doc = syncDocument();
-    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    sketch->addRectangle({0, 0}, {10, 10});
-    EXPECT_TRUE(doc->addExtrude(10, MKBooleanOp::none));
-    doc->exitSketch();
-    return doc;
-}
 
 // A fresh folder under the private temporary folder, removed afterwards.
 struct ScratchFolder {
@@ -49,7 +33,7 @@ struct ScratchFolder {
 }  // namespace
 
 TEST(DocumentQueries, TheShapeBeforeAStepComesFromTheReplayCache) {
-    auto doc = cube();
+    auto doc = blockDocument(10);
     doc->addChamfer({doc->shape()->edgeNamesById().front()}, 0.5);
     ASSERT_TRUE(doc->shape());
     // The sketch row's step, the extrude's and the chamfer's.
@@ -72,10 +56,11 @@ TEST(DocumentQueries, OnlySketchRowsAboveTheMarkerAreActive) {
     auto first = std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xy, 0));
     auto second = std::make_shared<Sketch>(2, SketchPlane::datum(SketchPlane::Base::xz, 0));
     doc->part().sketches.set({first, second});
-    Feature suppressed = row(1, Feature::Kind::sketch, 1);
+    Feature suppressed = makeFeature(1, Feature::Kind::sketch, 1);
     suppressed.suppressed = true;
-    doc->part().features.set({suppressed, row(2, Feature::Kind::extrude, 1), row(3, Feature::Kind::fillet),
-                              row(4, Feature::Kind::sketch, 2), row(5, Feature::Kind::sketch, 7)});
+    doc->part().features.set({suppressed, makeFeature(2, Feature::Kind::extrude, 1),
+                              makeFeature(3, Feature::Kind::fillet), makeFeature(4, Feature::Kind::sketch, 2),
+                              makeFeature(5, Feature::Kind::sketch, 7)});
     doc->part().rollbackIndex.set(2);
     EXPECT_EQ(doc->activeFeatureSketches(), std::vector<std::shared_ptr<Sketch>>{first});
     doc->part().rollbackIndex.set(std::nullopt);
@@ -89,13 +74,13 @@ TEST(DocumentQueries, TheShapeKeyIsTheAppliedKeyElseTheGeneration) {
     auto doc = syncDocument();
     doc->shapeGeneration.set(7);
     EXPECT_EQ(doc->shapeKey(), "gen:7");
-    auto built = cube();
+    auto built = blockDocument(10);
     ASSERT_TRUE(built->appliedKey->has_value());
     EXPECT_EQ(built->shapeKey(), *built->appliedKey.get());
 }
 
 TEST(DocumentQueries, TappedHolesGetThreadRingsAlongTheirDepth) {
-    auto doc = cube();
+    auto doc = blockDocument(10);
     FastenerSize size;
     size.name = "T6";
     size.tapDrill = 5;
@@ -109,7 +94,7 @@ TEST(DocumentQueries, TappedHolesGetThreadRingsAlongTheirDepth) {
     doc->part().sketches.edit([&](auto& sketches) { sketches.push_back(holes); });
 
     auto tapped = [](int id, std::string sizeName, double depth) {
-        Feature hole = row(id, Feature::Kind::hole, 5);
+        Feature hole = makeFeature(id, Feature::Kind::hole, 5);
         hole.holeStyle = HoleStyle::tapped;
         hole.holeSize = std::move(sizeName);
         hole.value = depth;

@@ -6,16 +6,18 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayQueue.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace morvo {
 
 namespace {
 
+using test::addBlock;
+using test::makeFeature;
 using test::syncDocument;
 
 // A mesh that claims `faces` faces and `indices` indices; the status line reads only the counts.
@@ -42,22 +44,6 @@ ReplayResult solidResult(MKShapeRef shape, MKTessellationRef mesh) {
     result.shape = std::move(shape);
     result.tessellation = std::move(mesh);
     return result;
-}
-
-Feature feature(int id, Feature::Kind kind, bool suppressed = false) {
-    Feature f;
-    f.id = id;
-    f.kind = kind;
-    f.suppressed = suppressed;
-    return f;
-}
-
-// A part that extrudes a 10 × 10 square by `depth`, in modelling.
-void squareBlock(Document& doc, double depth) {
-    auto sketch = doc.addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    sketch->addRectangle({0, 0}, {10, 10});
-    ASSERT_TRUE(doc.addExtrude(depth, MKBooleanOp::none));
-    doc.exitSketch();
 }
 
 }  // namespace
@@ -89,8 +75,9 @@ TEST(DocumentApplyResult, AMaterialShowsTheMassInPlaceOfTheVolume) {
 
 TEST(DocumentApplyResult, RolledBackAndInvalidComeLastAndTheSentenceNamesTheNewestActiveRounding) {
     auto doc = syncDocument();
-    doc->part().features.set({feature(1, Feature::Kind::extrude), feature(2, Feature::Kind::fillet),
-                              feature(3, Feature::Kind::chamfer, true), feature(4, Feature::Kind::chamfer)});
+    doc->part().features.set({makeFeature(1, Feature::Kind::extrude), makeFeature(2, Feature::Kind::fillet),
+                              makeFeature(3, Feature::Kind::chamfer).suppress(),
+                              makeFeature(4, Feature::Kind::chamfer)});
     doc->part().rollbackIndex.set(3);
     auto result = solidResult(box(10, 10, 5), meshOf(6, 36));
     result.isValid = false;
@@ -103,7 +90,7 @@ TEST(DocumentApplyResult, RolledBackAndInvalidComeLastAndTheSentenceNamesTheNewe
                   "that edge");
 
     // Without any rounding the plain sentence; a replay's own error stands.
-    doc->part().features.set({feature(1, Feature::Kind::extrude)});
+    doc->part().features.set({makeFeature(1, Feature::Kind::extrude)});
     doc->part().rollbackIndex.set(std::nullopt);
     doc->applyRebuildResult(result, {}, "K");
     EXPECT_EQ(doc->errorMessage.get(), "The kernel produced a structurally invalid solid");
@@ -149,7 +136,7 @@ TEST(DocumentApplyResult, AShapeWithoutAMeshKeepsShowingThePreviousOne) {
 
 TEST(DocumentApplyResult, ToolpathErrorsReplaceTheirToolpathsAndOrphansGo) {
     auto doc = syncDocument();
-    doc->part().features.set({feature(5, Feature::Kind::camContour), feature(6, Feature::Kind::camPocket)});
+    doc->part().features.set({makeFeature(5, Feature::Kind::camContour), makeFeature(6, Feature::Kind::camPocket)});
     doc->toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
     doc->toolpathErrors.set({{9, "gone too"}});
     doc->camWarnings.set({{6, "warned"}});
@@ -203,7 +190,7 @@ TEST(DocumentApplyResult, PlanesLostReferencesTimesAndTheCacheAreTakenIn) {
 
 TEST(DocumentRebuild, ARebuildWithoutAChangeReplaysNothingAndKeepsTheShape) {
     auto doc = syncDocument();
-    squareBlock(*doc, 4);
+    addBlock(*doc, 4);
     ASSERT_TRUE(doc->shape());
     auto shape = doc->shape();
     auto cache = doc->replayCache.get();
@@ -253,7 +240,7 @@ TEST(DocumentRebuild, AFailedResultReplaysAgainEvenWithoutAChange) {
 TEST(DocumentRebuild, OnlyTheNewestOfSeveralQueuedRebuildsIsApplied) {
     auto doc = Document::make(nullptr);
     doc->rebuildsSynchronously.set(true);
-    squareBlock(*doc, 4);
+    addBlock(*doc, 4);
     doc->rebuildsSynchronously.set(false);
     int shapesApplied = 0;
     auto watch = doc->observeShape([&] { ++shapesApplied; });
@@ -275,7 +262,7 @@ TEST(DocumentRebuild, OnlyTheNewestOfSeveralQueuedRebuildsIsApplied) {
 TEST(DocumentRebuild, AClosedDocumentsQueuedResultIsDropped) {
     auto doc = Document::make(nullptr);
     doc->rebuildsSynchronously.set(true);
-    squareBlock(*doc, 4);
+    addBlock(*doc, 4);
     doc->part().features.edit([](auto& features) { features.back().value = 9; });
     doc->rebuild(false);
     std::weak_ptr<Document> weak = doc;
@@ -286,7 +273,7 @@ TEST(DocumentRebuild, AClosedDocumentsQueuedResultIsDropped) {
 
 TEST(DocumentRebuild, AnAssemblyDocumentNeitherResolvesNorReplaysItsPart) {
     auto doc = syncDocument();
-    Feature bad = feature(3, Feature::Kind::extrude);
+    Feature bad = makeFeature(3, Feature::Kind::extrude);
     bad.valueExpression = "q+1";
     doc->part().features.set({bad});
     doc->assembly.set(Json::object());
@@ -300,7 +287,7 @@ TEST(DocumentRebuild, AnAssemblyDocumentNeitherResolvesNorReplaysItsPart) {
 
 TEST(DocumentRebuild, TheExpressionWarningComesFromTheRebuild) {
     auto doc = syncDocument();
-    squareBlock(*doc, 4);
+    addBlock(*doc, 4);
     doc->part().features.edit([](auto& features) { features.back().valueExpression = "q+1"; });
     doc->rebuild(true);
     EXPECT_EQ(doc->expressionWarning.get(), "Cannot resolve Extrude2 = q+1");

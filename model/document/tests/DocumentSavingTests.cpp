@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/persistence/drafts/Drafts.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"
@@ -25,13 +25,6 @@ protected:
     void SetUp() override { setApplicationSupportOverride(scratch / "support"); }
     void TearDown() override { setApplicationSupportOverride({}); }
 
-    // part, sketch xy, rect 0 0 10 10, extrude 4
-    void squareBlock(Document& into) {
-        auto sketch = into.addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-        sketch->addRectangle({0, 0}, {10, 10});
-        ASSERT_TRUE(into.addExtrude(4, MKBooleanOp::none));
-        into.exitSketch();
-    }
     fs::path drafts() const { return scratch / "support" / "Drafts"; }
     static Json documentJson(const fs::path& package) { return readJson(readFile(package / "document.json")); }
 };
@@ -39,7 +32,7 @@ protected:
 }  // namespace
 
 TEST_F(SavingTest, AFlatSaveIsOnePrettySortedFileOfTheLowestVersion) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->hasUnsavedChanges.get());
     EXPECT_EQ(doc->save(scratch / "p.morvo"), "Saved p.morvo");
     EXPECT_EQ(doc->fileURL.get(), scratch / "p.morvo");
@@ -63,7 +56,7 @@ TEST_F(SavingTest, AFlatSaveIsOnePrettySortedFileOfTheLowestVersion) {
 }
 
 TEST_F(SavingTest, APackageSaveByExtensionInAnyCase) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     EXPECT_EQ(doc->save(scratch / "P.MORVODOC", std::string("png")), "Saved P.MORVODOC");
     ASSERT_TRUE(fs::is_directory(scratch / "P.MORVODOC"));
     EXPECT_EQ(documentJson(scratch / "P.MORVODOC")["version"], 3);
@@ -74,9 +67,9 @@ TEST_F(SavingTest, APackageSaveByExtensionInAnyCase) {
 }
 
 TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "a.morvo"), "Saved a.morvo");
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     writeFileAtomically(scratch / "plain", "a file, not a folder");
     for (const auto& target : {scratch / "plain" / "b.morvo", scratch / "plain" / "b.morvodoc"}) {
         const auto answer = doc->save(target);
@@ -87,7 +80,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
 }
 
 TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     doc->assembly.set(Json{{"occurrences", Json::array()}, {"nextOccurrenceId", 1}});
     EXPECT_EQ(doc->save(scratch / "a.morvo"), "Save failed: this build cannot save an assembly yet");
     EXPECT_EQ(doc->save(scratch / "a.morvodoc"), "Save failed: this build cannot save an assembly yet");
@@ -97,7 +90,7 @@ TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
 }
 
 TEST_F(SavingTest, TheFirstPackageSaveTakesTheDraftAlong) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
     const fs::path draft = drafts() / (doc->draftId.get() + ".morvodoc");
     ASSERT_TRUE(fs::is_directory(draft));
@@ -112,11 +105,11 @@ TEST_F(SavingTest, TheFirstPackageSaveTakesTheDraftAlong) {
 
 TEST_F(SavingTest, SavingOverAPackageWritesInPlaceAndDropsTheDraft) {
     auto other = test::syncDocument();
-    squareBlock(*other);
+    test::addBlock(*other, 4);
     ASSERT_EQ(other->save(scratch / "Old.morvodoc"), "Saved Old.morvodoc");
     writeFileAtomically(scratch / "Old.morvodoc" / "keep.txt", "kept");
 
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
     const fs::path draft = drafts() / (doc->draftId.get() + ".morvodoc");
     ASSERT_TRUE(fs::exists(draft));
@@ -127,7 +120,7 @@ TEST_F(SavingTest, SavingOverAPackageWritesInPlaceAndDropsTheDraft) {
 }
 
 TEST_F(SavingTest, OpeningAFileAnswersItsDriftNote) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     Json json = doc->makeDocumentFile().toJson();
     json["version"] = 2;
     json["namingVersion"] = 1;
@@ -146,9 +139,9 @@ TEST_F(SavingTest, OpeningAFileAnswersItsDriftNote) {
 }
 
 TEST_F(SavingTest, ARefusedOpenChangesNothing) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "mine.morvo"), "Saved mine.morvo");
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     const auto content = doc->makeDocumentFile();
     const auto undoDepth = doc->undoStack->size();
     ASSERT_GT(undoDepth, 0u);
@@ -178,7 +171,7 @@ TEST_F(SavingTest, ARefusedOpenChangesNothing) {
 }
 
 TEST_F(SavingTest, APackageOpensAsItWasSaved) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "Box.morvodoc"), "Saved Box.morvodoc");
     auto reader = test::syncDocument();
     EXPECT_EQ(reader->open(scratch / "Box.morvodoc"), "Opened Box.morvodoc");
@@ -188,9 +181,9 @@ TEST_F(SavingTest, APackageOpensAsItWasSaved) {
 }
 
 TEST_F(SavingTest, ANewDocumentIsEmptyWithAFreshDraftAndTheProjectsUnit) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "Box.morvodoc"), "Saved Box.morvodoc");
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     doc->draftName.set("Named");
     const auto oldDraft = doc->draftId.get();
     fs::create_directories(scratch / "project");
@@ -241,7 +234,7 @@ TEST_F(SavingTest, ContentWorthKeeping) {
 TEST_F(SavingTest, TheAutosaveWritesTheDraftOrTheSavedPackage) {
     EXPECT_FALSE(doc->writeAutosave()) << "nothing worth keeping";
     EXPECT_FALSE(fs::exists(drafts() / (doc->draftId.get() + ".morvodoc")));
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     doc->isComponent.set(true);
     EXPECT_FALSE(doc->writeAutosave()) << "a component";
     doc->isComponent.set(false);
@@ -264,16 +257,16 @@ TEST_F(SavingTest, TheAutosaveWritesTheDraftOrTheSavedPackage) {
 
     // A saved package is written in place; no draft is made.
     auto packaged = test::syncDocument();
-    squareBlock(*packaged);
+    test::addBlock(*packaged, 4);
     ASSERT_EQ(packaged->save(scratch / "Kept.morvodoc"), "Saved Kept.morvodoc");
-    squareBlock(*packaged);
+    test::addBlock(*packaged, 4);
     ASSERT_TRUE(packaged->writeAutosave());
     EXPECT_EQ(DocumentPackage::read(scratch / "Kept.morvodoc"), packaged->makeDocumentFile());
     EXPECT_FALSE(fs::exists(drafts() / (packaged->draftId.get() + ".morvodoc")));
 }
 
 TEST_F(SavingTest, ADraftOpensDetachedAndGoesOnWritingIntoItself) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     doc->draftName.set("Bracket");
     ASSERT_TRUE(doc->writeAutosave());
     const auto listed = Drafts::list();
@@ -307,7 +300,7 @@ TEST_F(SavingTest, ADraftOpensDetachedAndGoesOnWritingIntoItself) {
 }
 
 TEST_F(SavingTest, RenamingASavedPackageMovesItBesideItself) {
-    squareBlock(*doc);
+    test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "Part.morvodoc"), "Saved Part.morvodoc");
     EXPECT_EQ(doc->rename("  Bracket "), std::nullopt);
     EXPECT_TRUE(fs::is_directory(scratch / "Bracket.morvodoc"));

@@ -4,17 +4,13 @@
 
 #include "model/document/Document.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
-Feature row(int id, Feature::Kind kind) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = kind;
-    return feature;
-}
+using test::makeFeature;
 
 FastenerSize librarySize(std::string name) { return {std::move(name), 3, 3.6, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}}; }
 
@@ -31,14 +27,15 @@ struct Setters : ::testing::Test {
         hooks.rebuild = [this](Document&) { ++rebuilds; };
         doc = Document::make(nullptr, std::move(hooks));
         doc->fastenerLibrary.set(library);
-        Feature hole = row(1, Feature::Kind::hole);
+        Feature hole = makeFeature(1, Feature::Kind::hole);
         hole.holeSize = "M3";
         hole.holeStyle = HoleStyle::clearance;
-        Feature extrude = row(2, Feature::Kind::extrude);
+        Feature extrude = makeFeature(2, Feature::Kind::extrude);
         extrude.value = 4;
         extrude.valueExpression = "width / 2";
-        Feature loft = row(3, Feature::Kind::loft);
-        doc->part().features.set({hole, extrude, loft, row(4, Feature::Kind::shell), row(5, Feature::Kind::fillet)});
+        Feature loft = makeFeature(3, Feature::Kind::loft);
+        doc->part().features.set(
+            {hole, extrude, loft, makeFeature(4, Feature::Kind::shell), makeFeature(5, Feature::Kind::fillet)});
     }
 
     const Feature& feature(int id) const {

@@ -5,22 +5,18 @@
 #include "model/document/Document.h"
 #include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
+using test::makeFeature;
+
 std::shared_ptr<Document> quietDocument() {
     Document::Hooks hooks;
     hooks.rebuild = [](Document&) {};
     return Document::make(nullptr, std::move(hooks));
-}
-
-Feature feature(int id, Feature::Kind kind) {
-    Feature made;
-    made.id = id;
-    made.kind = kind;
-    return made;
 }
 
 Document::ArmedText text(std::string words, bool emboss) {
@@ -118,7 +114,7 @@ TEST(StatusText, WorkspacesOfUnbuiltSubsystemsSaySoInsteadOfFigures) {
     EXPECT_EQ(doc->statusText(), kCircuitBoardsNotBuilt);
 
     doc = quietDocument();
-    doc->part().features.set({feature(1, Feature::Kind::camSetup)});
+    doc->part().features.set({makeFeature(1, Feature::Kind::camSetup)});
     doc->setMode(Document::Mode::manufacture);
     EXPECT_EQ(doc->statusText(), kMachiningNotBuilt);
 
@@ -136,7 +132,7 @@ TEST(StatusText, WorkspacesOfUnbuiltSubsystemsSaySoInsteadOfFigures) {
 TEST(FeatureIssues, OneMessagePerFeatureInHistoryOrderFailuresFirst) {
     auto doc = quietDocument();
     std::vector<Feature> features;
-    for (int id : {4, 1, 3, 2, 5}) features.push_back(feature(id, Feature::Kind::extrude));
+    for (int id : {4, 1, 3, 2, 5}) features.push_back(makeFeature(id, Feature::Kind::extrude));
     doc->part().features.set(features);
     doc->failedFeatures.set({{1, "no closed profile"}});
     doc->featureWarnings.set({{1, "thin floor"}, {2, "removed nothing"}});
@@ -164,11 +160,11 @@ TEST(SketchPlaneLabel, NamesTheSketchAndItsPlane) {
 TEST(FeatureSymbols, EveryKindHasItsOwnSymbol) {
     std::set<std::string_view> names;
     for (int k = 0; k < Feature::kindCount; ++k) {
-        names.insert(feature(k, static_cast<Feature::Kind>(k)).symbolName());
+        names.insert(makeFeature(k, static_cast<Feature::Kind>(k)).symbolName());
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(Feature::kindCount));
-    EXPECT_EQ(feature(1, Feature::Kind::sketch).symbolName(), "square.and.pencil");
-    EXPECT_EQ(feature(1, Feature::Kind::camSurface).symbolName(), "mountain.2");
+    EXPECT_EQ(makeFeature(1, Feature::Kind::sketch).symbolName(), "square.and.pencil");
+    EXPECT_EQ(makeFeature(1, Feature::Kind::camSurface).symbolName(), "mountain.2");
 }
 
 TEST(GhostDimensions, TheArmedHoleThenTheWorkspaceChooses) {

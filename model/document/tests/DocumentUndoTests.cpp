@@ -4,6 +4,7 @@
 
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
@@ -42,10 +43,7 @@ struct UndoFixture : ::testing::Test {
     std::shared_ptr<Sketch> addSketch(std::int64_t id) {
         auto sketch = std::make_shared<Sketch>(id, SketchPlane::datum(SketchPlane::Base::xy, 0));
         doc->part().sketches.edit([&](auto& list) { list.push_back(sketch); });
-        Feature row;
-        row.id = static_cast<int>(id) * 10;
-        row.kind = Feature::Kind::sketch;
-        row.sketchId = static_cast<int>(id);
+        const Feature row = test::makeFeature(static_cast<int>(id) * 10, Feature::Kind::sketch, static_cast<int>(id));
         doc->part().features.edit([&](auto& list) { list.push_back(row); });
         return sketch;
     }

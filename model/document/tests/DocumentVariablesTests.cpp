@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
+using test::makeFeature;
 using test::syncDocument;
-
-// A history row that builds nothing, carrying only a value and its expression.
-Feature valued(int id, double value, std::optional<std::string> expression = std::nullopt) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = Feature::Kind::extrude;
-    feature.value = value;
-    feature.valueExpression = std::move(expression);
-    return feature;
-}
+using Kind = Feature::Kind;
 
 }  // namespace
 
@@ -64,7 +56,10 @@ TEST(DocumentVariables, RemovingTakesEveryEntryOfTheNameAndNothingWhenAbsent) {
 
 TEST(DocumentVariables, ExpressionsFollowVariablesAndEarlierFeatures) {
     auto doc = syncDocument();
-    doc->part().features.set({valued(2, 1, "Extrude3 + 1"), valued(3, 0, "w*2"), valued(5, 0, "Extrude3 + 1")});
+    // Rows with no sketch build nothing: only their values and expressions count.
+    doc->part().features.set({makeFeature(2, Kind::extrude, {}, 1).withExpression("Extrude3 + 1"),
+                              makeFeature(3, Kind::extrude).withExpression("w*2"),
+                              makeFeature(5, Kind::extrude).withExpression("Extrude3 + 1")});
     doc->setVariable("w", 40);
     const auto& features = doc->part().features.get();
     EXPECT_EQ(features[1].value, 80);
@@ -83,7 +78,10 @@ TEST(DocumentVariables, ExpressionsFollowVariablesAndEarlierFeatures) {
 
 TEST(DocumentVariables, TheWarningNamesEveryFailureAndClearsOnceAllResolve) {
     auto doc = syncDocument();
-    doc->part().features.set({valued(3, 4, "q+1"), valued(4, 6, "   "), valued(6, 9, ""), valued(7, 2)});
+    doc->part().features.set({makeFeature(3, Kind::extrude, {}, 4).withExpression("q+1"),
+                              makeFeature(4, Kind::extrude, {}, 6).withExpression("   "),
+                              makeFeature(6, Kind::extrude, {}, 9).withExpression(""),
+                              makeFeature(7, Kind::extrude, {}, 2)});
     doc->resolveExpressions();
     EXPECT_EQ(doc->expressionWarning.get(),
               "2 expressions cannot be resolved: Extrude3 = q+1, Extrude4 =    ");

@@ -2,32 +2,22 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
+using test::makeFeature;
+using test::rectangleSketch;
 using test::syncDocument;
-
-Feature row(int id, Feature::Kind kind = Feature::Kind::fillet) {
-    Feature feature;
-    feature.id = id;
-    feature.kind = kind;
-    return feature;
-}
+using Kind = Feature::Kind;
 
 std::vector<int> ids(const Document& doc) {
     std::vector<int> out;
     for (const Feature& feature : doc.part().features.get()) out.push_back(feature.id);
     return out;
-}
-
-std::shared_ptr<Sketch> sketchWithRectangle(Document& doc) {
-    auto sketch = doc.addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
-    sketch->addRectangle({0, 0}, {10, 10});
-    return sketch;
 }
 
 }  // namespace
@@ -49,9 +39,11 @@ TEST(DocumentVerbs, AFeatureLandsAtTheRollbackMarker) {
     };
     for (const Case& c : cases) {
         auto doc = syncDocument();
-        doc->part().features.set({row(1), row(2), row(3), row(4), row(5)});
+        doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet),
+                                  makeFeature(3, Kind::fillet), makeFeature(4, Kind::fillet),
+                                  makeFeature(5, Kind::fillet)});
         doc->part().rollbackIndex.set(c.marker);
-        doc->addFeature(row(9));
+        doc->addFeature(makeFeature(9, Kind::fillet));
         EXPECT_EQ(ids(*doc), c.order);
         EXPECT_EQ(doc->part().rollbackIndex.get(), c.markerAfter);
     }
@@ -59,7 +51,7 @@ TEST(DocumentVerbs, AFeatureLandsAtTheRollbackMarker) {
 
 TEST(DocumentVerbs, ASketchThenAnExtrudeDrawIdentifiersFromTheCounters) {
     auto doc = syncDocument();
-    auto sketch = sketchWithRectangle(*doc);
+    auto sketch = rectangleSketch(*doc);
     ASSERT_TRUE(sketch);
     EXPECT_EQ(sketch->id, 1);
     EXPECT_EQ(doc->mode(), Document::Mode::sketching);
@@ -139,7 +131,7 @@ TEST(DocumentVerbs, TheSymmetricFlagTurnsOnlyBlindIntoSymmetric) {
     };
     for (const Case& c : cases) {
         auto doc = syncDocument();
-        sketchWithRectangle(*doc);
+        rectangleSketch(*doc);
         ASSERT_TRUE(doc->addExtrude(6, MKBooleanOp::none, true, c.given)) << doc->errorMessage->value_or("");
         EXPECT_EQ(doc->part().features.get().back().endCondition, c.stored);
     }
@@ -147,7 +139,7 @@ TEST(DocumentVerbs, TheSymmetricFlagTurnsOnlyBlindIntoSymmetric) {
 
 TEST(DocumentVerbs, ARevolveTakesTheWaitingSketch) {
     auto doc = syncDocument();
-    sketchWithRectangle(*doc);
+    rectangleSketch(*doc);
     doc->controller().pickedRegionSeeds.set({{1, 1}});
     ASSERT_TRUE(doc->addRevolve(MKBooleanOp::join, false, 90));
     const Feature& revolve = doc->part().features.get().back();
@@ -168,7 +160,7 @@ TEST(DocumentVerbs, AnImportedBodyJoinsOnlyWhenThereIsASolid) {
     EXPECT_EQ(first.op, MKBooleanOp::none);
     EXPECT_TRUE(doc->undoStack->empty());
 
-    sketchWithRectangle(*doc);
+    rectangleSketch(*doc);
     doc->addExtrude(2, MKBooleanOp::none);
     doc->exitSketch();
     ASSERT_TRUE(doc->shape());
@@ -178,10 +170,10 @@ TEST(DocumentVerbs, AnImportedBodyJoinsOnlyWhenThereIsASolid) {
 
 TEST(DocumentVerbs, ReplacingTheContentWithoutSketchesLeavesAPlaceholderOutsideTheModel) {
     auto doc = syncDocument();
-    sketchWithRectangle(*doc);
+    rectangleSketch(*doc);
     doc->armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
     doc->previewSuppressed.set({4});
-    doc->replacePartContent({}, {row(7)}, 3, 8, 1);
+    doc->replacePartContent({}, {makeFeature(7, Kind::fillet)}, 3, 8, 1);
     EXPECT_EQ(doc->mode(), Document::Mode::modeling);
     EXPECT_FALSE(doc->renderer().dimSolid);
     EXPECT_FALSE(doc->armedHole->has_value());
@@ -199,7 +191,7 @@ TEST(DocumentVerbs, ReplacingTheContentWithoutSketchesLeavesAPlaceholderOutsideT
 
 TEST(DocumentVerbs, ANewDocumentForgetsTheFileTheHistoryAndThePart) {
     auto doc = syncDocument();
-    sketchWithRectangle(*doc);
+    rectangleSketch(*doc);
     doc->addExtrude(3, MKBooleanOp::none);
     doc->exitSketch();
     doc->fileURL.set("/tmp/part.morvo");

@@ -7,8 +7,8 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 

@@ -2,10 +2,12 @@
 
 #include "model/document/Document.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"
 
 using namespace morvo;
+using test::holeFeature;
 
 namespace {
 
@@ -22,16 +24,6 @@ const auto* const privateSupport = ::testing::AddGlobalTestEnvironment(new Priva
 
 FastenerSize named(std::string name, double clearance = 3.6) {
     return {std::move(name), 3, clearance, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}};
-}
-
-Feature hole(int id, std::string size, bool suppressed = false) {
-    Feature f;
-    f.id = id;
-    f.kind = Feature::Kind::hole;
-    f.holeSize = std::move(size);
-    f.holeStyle = HoleStyle::clearance;
-    f.suppressed = suppressed;
-    return f;
 }
 
 std::vector<std::string> titles(const std::vector<FastenerSizeGroup>& groups) {
@@ -116,14 +108,15 @@ TEST_F(DocumentFasteners, AddingValidatesAgainstEveryKnownName) {
 
 TEST_F(DocumentFasteners, DeletingIsRefusedWhileHolesUseTheSize) {
     doc->customFastenerSizes.set({named("Used"), named("Once"), named("Free")});
-    Feature notAHole = hole(4, "Free");
+    Feature notAHole = holeFeature(4, "Free");
     notAHole.kind = Feature::Kind::extrude;
-    doc->part().features.set({hole(1, "Used"), hole(2, "Used", true), hole(3, "Once"), notAHole});
+    doc->part().features.set(
+        {holeFeature(1, "Used"), holeFeature(2, "Used").suppress(), holeFeature(3, "Once"), notAHole});
 
     EXPECT_EQ(doc->deleteFastenerSize("Used"), "2 holes still use “Used”");
     EXPECT_EQ(doc->deleteFastenerSize("Once"), "1 hole still uses “Once”");
     // A shipped size is refused the same way, though the document cannot remove it.
-    doc->part().features.edit([](auto& list) { list.push_back(hole(5, "M3")); });
+    doc->part().features.edit([](auto& list) { list.push_back(holeFeature(5, "M3")); });
     EXPECT_EQ(doc->deleteFastenerSize("M3"), "1 hole still uses “M3”");
     EXPECT_EQ(doc->deleteFastenerSize("Nobody's"), std::nullopt);
     EXPECT_EQ(undoSteps(), 0);
@@ -142,7 +135,7 @@ TEST_F(DocumentFasteners, ReplacingRenamesItsHolesAndRebuilds) {
     thread.id = 3;
     thread.kind = Feature::Kind::thread;
     thread.holeSize = "Old";
-    doc->part().features.set({hole(1, "Old"), hole(2, "Kept"), thread});
+    doc->part().features.set({holeFeature(1, "Old"), holeFeature(2, "Kept"), thread});
 
     EXPECT_EQ(doc->replaceFastenerSize("Missing", named("X")), "No size called “Missing” in this document");
     EXPECT_EQ(doc->replaceFastenerSize("Old", named("Kept")), "“Kept” is already a size");
@@ -187,7 +180,7 @@ TEST_F(DocumentFasteners, AdoptingCopiesOnlyLibrarySizesOnce) {
 
 TEST_F(DocumentFasteners, ARefusedSizeVerbLeavesNoUndoStep) {
     doc->customFastenerSizes.set({named("Mine")});
-    doc->part().features.set({hole(1, "Mine")});
+    doc->part().features.set({holeFeature(1, "Mine")});
     EXPECT_EQ(doc->addFastenerSize(named("M3")), "“M3” is already a size");
     EXPECT_NE(doc->deleteFastenerSize("Mine"), std::nullopt);
     EXPECT_EQ(doc->customFastenerSizes.get(), (std::vector<FastenerSize>{named("Mine")}));
@@ -195,24 +188,24 @@ TEST_F(DocumentFasteners, ARefusedSizeVerbLeavesNoUndoStep) {
 }
 
 TEST_F(DocumentFasteners, SignatureFollowsTheNumbersOfAResolvedHoleSize) {
-    EXPECT_EQ(doc->holeSizeSignature(hole(1, "M3")), "3.4|3.2|2.5|6.5|3.4|6.0|0.5");
-    EXPECT_EQ(doc->holeSizeSignature(hole(1, "Unknown")), std::nullopt);
-    Feature bare = hole(1, "M3");
+    EXPECT_EQ(doc->holeSizeSignature(holeFeature(1, "M3")), "3.4|3.2|2.5|6.5|3.4|6.0|0.5");
+    EXPECT_EQ(doc->holeSizeSignature(holeFeature(1, "Unknown")), std::nullopt);
+    Feature bare = holeFeature(1, "M3");
     bare.holeSize.reset();
     EXPECT_EQ(doc->holeSizeSignature(bare), std::nullopt);
-    bare = hole(1, "M3");
+    bare = holeFeature(1, "M3");
     bare.kind = Feature::Kind::thread;
     EXPECT_EQ(doc->holeSizeSignature(bare), std::nullopt);
 
     doc->customFastenerSizes.set({named("Mine")});
-    auto before = doc->holeSizeSignature(hole(1, "Mine"));
+    auto before = doc->holeSizeSignature(holeFeature(1, "Mine"));
     EXPECT_EQ(before, "3.6|3.4|2.5|6.8|3.4|6.4|0.5");
     FastenerSize angled = named("Mine");
     angled.thread = 2.9;  // the thread, angle and insert are not part of it
     angled.cskAngleStored = 100;
     angled.insertDiameterStored = 4;
     doc->customFastenerSizes.set({angled});
-    EXPECT_EQ(doc->holeSizeSignature(hole(1, "Mine")), before);
+    EXPECT_EQ(doc->holeSizeSignature(holeFeature(1, "Mine")), before);
     doc->customFastenerSizes.set({named("Mine", 3.7)});
-    EXPECT_NE(doc->holeSizeSignature(hole(1, "Mine")), before);
+    EXPECT_NE(doc->holeSizeSignature(holeFeature(1, "Mine")), before);
 }

@@ -3,24 +3,14 @@
 #include <functional>
 
 #include "model/persistence/DocumentFile.h"
+#include "model/testing/Builders.h"
 
 namespace morvo {
 
 namespace {
 
-DocumentFile::FeatureFile feature(int id, std::string kind, double value = 0) {
-    DocumentFile::FeatureFile record;
-    record.id = id;
-    record.kind = std::move(kind);
-    record.value = value;
-    return record;
-}
-
-DocumentFile withFeatures(std::vector<DocumentFile::FeatureFile> features) {
-    DocumentFile file;
-    file.features = std::move(features);
-    return file;
-}
+using test::featureRecord;
+using test::fileWith;
 
 Json drawing(int dimensions, int views, std::string title, std::string paper = "A4") {
     return Json{{"dimensions", Json(std::vector<int>(dimensions, 1))},
@@ -33,15 +23,15 @@ Json drawing(int dimensions, int views, std::string title, std::string paper = "
 }  // namespace
 
 TEST(ChangeLabel, TheFirstRuleThatFindsADifferenceNamesTheChange) {
-    const DocumentFile base = withFeatures({feature(1, "sketch"), feature(2, "extrude", 5)});
+    const DocumentFile base = fileWith({featureRecord(1, "sketch"), featureRecord(2, "extrude", 5)});
     struct Case {
         const char* what;
         std::function<void(DocumentFile& before, DocumentFile& after)> change;
         std::string label;
     };
     const Case cases[] = {
-        {"added", [](auto&, auto& a) { a.features.push_back(feature(3, "mirrorBody")); }, "Add Mirrorbody"},
-        {"camera", [](auto&, auto& a) { a.features.push_back(feature(3, "camContour")); }, "Add Camcontour"},
+        {"added", [](auto&, auto& a) { a.features.push_back(featureRecord(3, "mirrorBody")); }, "Add Mirrorbody"},
+        {"camera", [](auto&, auto& a) { a.features.push_back(featureRecord(3, "camContour")); }, "Add Camcontour"},
         // Deleting the first feature moves the other, but the deletion names it.
         {"deleted", [](auto&, auto& a) { a.features.erase(a.features.begin()); }, "Delete Sketch"},
         {"edited", [](auto&, auto& a) { a.features[1].value = 6; }, "Edit Extrude"},

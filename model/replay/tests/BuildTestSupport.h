@@ -13,6 +13,7 @@
 #include "model/replay/BuildReplay.h"
 #include "model/replay/StepLookups.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"
 
@@ -59,17 +60,6 @@ struct BuildFixture : ::testing::Test {
     }
     std::vector<ReplayStep> build() { return buildReplay(*doc); }
 };
-
-inline Feature makeFeature(int id, Feature::Kind kind, std::optional<int> sketchId = std::nullopt, double value = 0,
-                           MKBooleanOp op = MKBooleanOp::none) {
-    Feature f;
-    f.id = id;
-    f.kind = kind;
-    f.sketchId = sketchId;
-    f.value = value;
-    f.op = op;
-    return f;
-}
 
 inline std::vector<std::string> tags(const std::vector<ReplayStep>& steps) {
     std::vector<std::string> out;

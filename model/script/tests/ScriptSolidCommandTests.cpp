@@ -8,10 +8,10 @@
 #include "kernel/MKShape.h"
 #include "kernel/views/MKProjection.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {

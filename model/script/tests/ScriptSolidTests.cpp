@@ -3,9 +3,9 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/tests/DocumentTestSupport.h"
 #include "model/script/ScriptRunner.h"
 #include "model/sketch/PartModel.h"
+#include "model/testing/Builders.h"
 
 namespace morvo::ScriptRunner {
 namespace {

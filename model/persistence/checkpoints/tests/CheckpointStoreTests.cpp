@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "model/persistence/checkpoints/CheckpointStore.h"
+#include "model/testing/Builders.h"
 #include "platform/files/Files.h"
 #include "platform/json/IsoDate.h"
 #include "platform/tests/Scratch.h"
@@ -28,13 +29,7 @@ Record record(std::int64_t id, Record::Kind kind, std::string digest = "d") {
 
 DocumentFile part(int features) {
     DocumentFile file;
-    for (int i = 1; i <= features; ++i) {
-        DocumentFile::FeatureFile feature;
-        feature.id = i;
-        feature.kind = "extrude";
-        feature.value = 10;
-        file.features.push_back(feature);
-    }
+    for (int i = 1; i <= features; ++i) file.features.push_back(test::featureRecord(i, "extrude", 10));
     file.nextFeatureId = features + 1;
     return file;
 }

@@ -12,6 +12,7 @@
 
 #include "exchange/tests/ExchangeTestSupport.h"
 #include "model/persistence/DocumentFile.h"
+#include "model/testing/Builders.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"
 
@@ -59,25 +60,14 @@ inline ino_t inodeOf(const fs::path& file) {
 
 // A plain document: one sketch record and one extrusion.
 inline DocumentFile plainDocument() {
-    DocumentFile file;
-    DocumentFile::FeatureFile sketch;
-    sketch.id = 1;
-    sketch.kind = "sketch";
-    sketch.sketchId = 1;
-    DocumentFile::FeatureFile extrude;
-    extrude.id = 2;
-    extrude.kind = "extrude";
-    extrude.sketchId = 1;
-    extrude.value = 10;
-    file.features = {sketch, extrude};
+    DocumentFile file =
+        test::fileWith({test::featureRecord(1, "sketch", 0, 1), test::featureRecord(2, "extrude", 10, 1)});
     file.nextFeatureId = 3;
     return file;
 }
 
 inline DocumentFile::FeatureFile importedBody(int id, std::string brep) {
-    DocumentFile::FeatureFile feature;
-    feature.id = id;
-    feature.kind = "imported";
+    DocumentFile::FeatureFile feature = test::featureRecord(id, "imported");
     feature.brep = std::move(brep);
     return feature;
 }
