@@ -32,6 +32,7 @@
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
 #include "model/document/ObservedProperty.h"
+#include "model/part/NotAvailable.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
@@ -59,8 +60,8 @@ inline constexpr const char* kLegacyDrawingNotConverted =
     "This file holds an older drawing, which this build cannot convert yet";
 
 // The sentences of the seams this build has not filled yet.
-inline constexpr const char* kGuidesNotBuilt = "Guides are not available in this build yet";
-inline constexpr const char* kHolesFromSketchNotBuilt = "Holes from a sketch are not available in this build yet";
+inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");
+inline const std::string kHolesFromSketchNotBuilt = notAvailableAre("Holes from a sketch");
 
 class Document : public std::enable_shared_from_this<Document> {
 public:

@@ -8,6 +8,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
@@ -21,8 +22,6 @@ bool joinsOrCuts(Feature::Kind kind) {
                                                Feature::Kind::sweep, Feature::Kind::text};
     return kinds.count(kind) > 0;
 }
-
-std::string notBuiltYet(std::string_view title) { return std::string(title) + " is not available in this build yet"; }
 
 bool isWhole(double value) { return std::fabs(std::round(value) - value) <= 1e-9; }
 
@@ -136,7 +135,7 @@ void Document::performContextAction(ContextAction action) {
         case ContextAction::sketchOnFace:
             if (faces.size() != 1) break;
             if (!directEditSeams.sketchOnFace) {
-                errorMessage.set(notBuiltYet(title(action)));
+                errorMessage.set(notAvailableIs(title(action)));
                 break;
             }
             directEditSeams.sketchOnFace(*this, faces.front(), false);
@@ -234,7 +233,7 @@ bool Document::canMirrorInSketch() {
 std::string Document::mirrorInSketch() {
     if (mode() != Mode::sketching) return "Mirror works in a sketch";
     if (!directEditSeams.mirrorInSketch) {
-        std::string said = notBuiltYet("Mirror in Sketch");
+        std::string said = notAvailableIs("Mirror in Sketch");
         errorMessage.set(said);
         return said;
     }
@@ -249,14 +248,14 @@ void Document::pressPull() {
         const std::string face = faces.front();
         if (shape()->planeForFaceNamed(face)) {
             if (!directEditSeams.sketchOnFace) {
-                errorMessage.set(notBuiltYet(title(ContextAction::sketchOnFace)));
+                errorMessage.set(notAvailableIs(title(ContextAction::sketchOnFace)));
                 return;
             }
             // The new sketch is empty, so the user is told to draw on it.
             directEditSeams.sketchOnFace(*this, face, true);
         } else {
             if (!directEditSeams.faceParameter) {
-                errorMessage.set("Press-pull on a curved face is not available in this build yet");
+                errorMessage.set(notAvailableIs("Press-pull on a curved face"));
                 return;
             }
             std::int64_t faceId = shape()->faceIdForName(face);
@@ -359,7 +358,7 @@ std::string Document::switchFeatureOperation(MKBooleanOp op, int featureId) {
 
 std::string Document::driveDistance(double distance) {
     if (!(distance > 0)) return "A distance has to be positive";
-    if (!directEditSeams.selectionDistance) return "Set Distance is not available in this build yet";
+    if (!directEditSeams.selectionDistance) return notAvailableIs("Set Distance");
     auto measure = [this] { return directEditSeams.selectionDistance(*this); };
     auto present = measure();
     if (!present) return "Select the two faces the distance is between";

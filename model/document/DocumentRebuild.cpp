@@ -9,6 +9,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/mass/MassProperties.h"
+#include "model/part/NotAvailable.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayQueue.h"
@@ -63,7 +64,7 @@ void Document::rebuild(bool synchronously) {
         if (hooks.buildAssembly) {
             hooks.buildAssembly(*this);
         } else {
-            errorMessage.set("Building an assembly is not available in this build yet");
+            errorMessage.set(notAvailableIs("Building an assembly"));
         }
         finishRebuild();
         return;

@@ -7,6 +7,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptFileCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
@@ -145,7 +146,7 @@ Answer cmdPresspull(Document* document, const Words&) {
                          (document->shape() ? cformat("%.1f mm³", MKKernel::volumeOf(document->shape())) : "no solid");
     // Which grip the press hands over is told by the direct-editing values
     // of a later subsystem; never claim there is none.
-    return answer + " · grip not available in this build yet";
+    return answer + notAvailableAfter(" · grip");
 }
 
 Answer cmdExtrude(Document* document, const Words& words) {

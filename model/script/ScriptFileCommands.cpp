@@ -6,6 +6,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/text/Base64.h"
 
@@ -18,7 +19,7 @@ namespace {
 using Answer = std::optional<std::string>;
 
 // What open and load say about the drawing sheets until this build has them.
-constexpr const char* kSheetsNotBuilt = " — sheets: not available in this build yet";
+const std::string kSheetsNotBuilt = notAvailableAfter(" — sheets:");
 
 bool existsAt(const fs::path& path) {
     std::error_code error;

@@ -6,6 +6,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/tests/DirectEditTestSupport.h"
+#include "model/part/NotAvailable.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -269,7 +270,7 @@ TEST(PressPull, RefusalsAddNothing) {
     std::size_t steps = doc->undoStack->size();
     doc->selectedFaceNames.set({"F2|end"});
     doc->pressPull();
-    EXPECT_EQ(doc->errorMessage.get(), "Add Sketch on Face is not available in this build yet");
+    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
     EXPECT_EQ(doc->undoStack->size(), steps);
 
     auto empty = test::syncDocument();
@@ -308,7 +309,7 @@ TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
 TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     auto doc = blockDocument(20);
     EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
-    EXPECT_EQ(doc->driveDistance(30), "Set Distance is not available in this build yet");
+    EXPECT_EQ(doc->driveDistance(30), notAvailableIs("Set Distance"));
 
     // Stand-ins for the part tools: the distance between the two picked
     // faces, and the extrude's depth offered by its end face.
@@ -395,7 +396,7 @@ TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
     auto steps = doc->undoStack->size();
     doc->selectedFaceNames.set({"F2|start"});
     doc->performContextAction(Action::sketchOnFace);
-    EXPECT_EQ(doc->errorMessage.get(), "Add Sketch on Face is not available in this build yet");
+    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
     EXPECT_EQ(doc->undoStack->size(), steps);
 }
 
