@@ -88,15 +88,4 @@ std::string volumeTextIn(std::string_view unitName, double cubicMillimetres);
 std::optional<std::string> rewriteVolume(const std::string& message, double cubicMillimetres,
                                          std::string_view unitName);
 
-// The figures of later subsystems, filled by their owners; while one is
-// empty its line says that this build cannot show it yet.
-struct StatusSources {
-    std::function<CamJobTotals(const Document&)> camJobTotals;
-    std::function<ElectricalPlan(const Document&)> electricalPlan;
-    std::function<std::pair<BoardSummary, std::vector<StatusFinding>>(const Document&)> board;
-    // The current findings of the plan's checks, or without a plan the board's.
-    std::function<std::vector<StatusFinding>(const Document&)> issues;
-};
-StatusSources& statusSources();
-
 }  // namespace morvo

@@ -5,6 +5,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/tests/DirectEditTestSupport.h"
 #include "model/part/NotAvailable.h"
 #include "model/replay/tests/ReplayTestShapes.h"
@@ -98,7 +99,7 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
         {row(5, Feature::Kind::revolve, MKBooleanOp::cut), {Action::makeJoin}},
         {row(5, Feature::Kind::fillet), {}},
     };
-    doc->directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{5, 1}; };
+    doc->services().part.featuresOfSelection = [](Document&) { return std::vector<int>{5, 1}; };
     for (const BehindCase& c : behind) {
         doc->part().features.set({row(1, Feature::Kind::extrude), c.feature});
         EXPECT_EQ(doc->availableContextActions(), c.offered);
@@ -190,7 +191,7 @@ TEST(ContextActions, DuplicatingTheFeatureBehindTheSelection) {
         Document& doc = *counted.doc;
         doc.part().features.set({c.feature});
         doc.part().nextFeatureId.set(7);
-        doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{2}; };
+        doc.services().part.featuresOfSelection = [](Document&) { return std::vector<int>{2}; };
         EXPECT_EQ(doc.canDuplicateSelectionFeature(), c.duplicates);
         auto id = doc.duplicateSelectionFeature();
         if (!c.duplicates) {
@@ -284,7 +285,7 @@ TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
     doc.part().features.set({row(1, Feature::Kind::sketch), row(2, Feature::Kind::extrude, MKBooleanOp::none),
                              row(3, Feature::Kind::extrude, MKBooleanOp::cut)});
     // The menu's Make Join shows the answer as the document's message.
-    doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
+    doc.services().part.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
     doc.performContextAction(Action::makeJoin);
     EXPECT_EQ(doc.errorMessage.get(), "Now joins onto the body");
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::join);
@@ -313,7 +314,7 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
 
     // Stand-ins for the part tools: the distance between the two picked
     // faces, and the extrude's depth offered by its end face.
-    doc->directEditSeams.selectionDistance = [](Document& d) -> std::optional<double> {
+    doc->services().part.selectionDistance = [](Document& d) -> std::optional<double> {
         const auto& faces = d.selectedFaceNames.get();
         const auto& edges = d.selectedEdgeNames.get();
         if (faces.size() + edges.size() != 2 || !d.shape()) return std::nullopt;
@@ -322,7 +323,7 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
         std::int64_t e = edges.empty() ? 0 : d.shape()->edgeIdForName(edges[0]);
         return MKKernel::minimumDistanceIn(d.shape(), a, 0, b, e);
     };
-    doc->directEditSeams.editableParametersOfSelection = [](Document& d) {
+    doc->services().part.editableParametersOfSelection = [](Document& d) {
         std::vector<EditableParameter> offered;
         if (d.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
             offered.push_back(valueOf(2, d.part().features.get().back().value));

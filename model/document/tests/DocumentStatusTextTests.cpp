@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
 
@@ -11,9 +12,9 @@ namespace morvo {
 namespace {
 
 std::shared_ptr<Document> quietDocument() {
-    Document::Hooks hooks;
-    hooks.rebuild = [](Document&) {};
-    return Document::make(nullptr, std::move(hooks));
+    DocumentServices services;
+    services.window.rebuild = [](Document&) {};
+    return Document::make(nullptr, std::move(services));
 }
 
 Feature feature(int id, Feature::Kind kind) {
