@@ -258,4 +258,9 @@ std::string notBuiltSentence(std::string_view command) {
 
 void failNotBuilt(std::string_view command) { throw Message{notBuiltSentence(command)}; }
 
+Document& needDocument(Document* document, std::string_view command) {
+    if (!document) failNotBuilt(command);
+    return *document;
+}
+
 }  // namespace morvo::ScriptRunner
