@@ -1,3 +1,4 @@
+#include "model/part/NotAvailable.h"
 #include "proofs/Drivers.h"
 
 #include "proofs/Headless.h"
@@ -7,7 +8,7 @@
 namespace morvo {
 
 void modeNotInThisBuild(const char* mode) {
-    std::printf("%s FAILED: not available in this build yet\n", mode);
+    std::printf("%s\n", notAvailableAfter(std::string(mode) + " FAILED:").c_str());
     endProcess(1);
 }
 

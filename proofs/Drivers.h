@@ -1,7 +1,7 @@
 #pragma once
 // The drivers of the headless switches that later work brings. Until a
-// driver exists its switch prints one line naming the mode, for example
-// "CAMPROOF FAILED: not available in this build yet", and ends with status 1:
+// driver exists its switch prints one line naming the mode, the
+// not-available sentence after "CAMPROOF FAILED:", and ends with status 1:
 // a run that never happened must not read as a success.
 namespace morvo {
 
@@ -20,7 +20,7 @@ namespace morvo {
 // The per-move cost table of the sketch editor; status 0.
 [[noreturn]] void runMoveProfile();
 
-// "<MODE> FAILED: not available in this build yet" and status 1.
+// The not-available sentence after "<MODE> FAILED:", and status 1.
 [[noreturn]] void modeNotInThisBuild(const char* mode);
 
 }  // namespace morvo

@@ -1,3 +1,4 @@
+#include "model/document/DocumentServices.h"
 #include "proofs/EarsProof.h"
 
 #include "kernel/MKKernel.h"
@@ -47,21 +48,14 @@ void checkNear(double got, double expected, const std::string& message) {
           message + " — got " + shortestText(got) + ", expected " + shortestText(expected));
 }
 
-std::shared_ptr<Document> stage(const EarsServices& services, const char* script) {
-    auto document = services.makeDocument();
+std::shared_ptr<Document> stage(const DocumentServices& services, std::string_view script) {
+    auto document = makeHeadlessDocument(makeHeadlessRenderer, services).document;
     document->rebuildsSynchronously.set(true);
-    services.runScript(*document, script);
+    ScriptRunner::run(script, document.get());
     return document;
 }
 
 }  // namespace
-
-EarsServices earsServices() {
-    EarsServices services;
-    services.makeDocument = [] { return makeHeadlessDocument().document; };
-    services.runScript = [](Document& document, std::string_view script) { ScriptRunner::run(script, &document); };
-    return services;
-}
 
 bool cornerRecordsCheck(const MKBytes& corners) {
     // Fewer than five records would have the check read past the buffer.
@@ -82,52 +76,53 @@ std::optional<std::string> uprightEdgeName(const MKShape& shape, std::int64_t ed
     return shape.nameForEdgeId(edgeId);
 }
 
-void runEarsProof(const EarsServices& services) {
+void runEarsProof(const DocumentServices& services, const EarsScripts& scripts) {
     constexpr double diameter = 10, limit = 100;
+    const auto& printing = services.printing;
     {
-        auto plate = stage(services, kEarsPlateScript);
-        checkEqual(services.addMouseEars(*plate, 0.4, diameter, limit), 4, "ears: the plate's four corners");
+        auto plate = stage(services, scripts.plate);
+        checkEqual(printing.addMouseEars(*plate, 0.4, diameter, limit), 4, "ears: the plate's four corners");
         checkNear(volumeOf(*plate), 4094.2477796076937, "ears: three quarters of each disc outside, 0.4 thick");
-        const double area = services.firstLayerArea(*plate, EarsPrintSettings{}).value_or(0);
+        const double area = printing.firstLayerArea(*plate, PrintSimulationSettings{}).value_or(0);
         checkNear(area, 1035.6194490192345, "ears: and that much more on the bed");
     }
     {
-        auto l = stage(services, kEarsLScript);
+        auto l = stage(services, scripts.l);
         const MKBytes corners = cornersOf(*l, limit);
         checkEqual(static_cast<std::int64_t>(corners.size() / kCornerRecord), 5, "ears: an L has five outside corners");
         check(cornerRecordsCheck(corners), "ears: all square, and none on the inside corner at (10, 10)");
-        checkEqual(services.addMouseEars(*l, 0.4, diameter, limit), 5, "ears: five on the L");
+        checkEqual(printing.addMouseEars(*l, 0.4, diameter, limit), 5, "ears: five on the L");
         checkNear(volumeOf(*l), 2117.8097245096174, "ears: the L's closed form");
     }
     {
-        auto rod = stage(services, kEarsRodScript);
-        const int placed = services.addMouseEars(*rod, std::nullopt, diameter, limit);
+        auto rod = stage(services, scripts.rod);
+        const int placed = printing.addMouseEars(*rod, std::nullopt, diameter, limit);
         const auto& note = rod->noteMessage.get();
         check(placed == 0 && note && note->find("No corners") != std::string::npos, "ears: a rod has no corners");
     }
     {
-        auto rounded = stage(services, kEarsPlateScript);
+        auto rounded = stage(services, scripts.plate);
         std::vector<std::string> upright;
         if (const auto& shape = rounded->shape(); shape && shape->faceCount() > 0) {
             for (std::int64_t id = 1; id <= shape->edgeCount(); ++id)
                 if (auto name = uprightEdgeName(*shape, id)) upright.push_back(*name);
         }
-        services.addFillet(*rounded, upright, 3);
+        services.part.addFillet(*rounded, upright, 3);
         check(upright.size() == 4 && rounded->shape() && cornersOf(*rounded, limit).empty(),
               "ears: a plate with its four upright edges rounded has no sharp corners");
     }
     {
-        auto hexagon = stage(services, kEarsHexagonScript);
+        auto hexagon = stage(services, scripts.hexagon);
         check(hexagon->shape() && cornersOf(*hexagon, limit).empty() &&
                   cornersOf(*hexagon, 125).size() == 6 * kCornerRecord,
               "ears: a hexagon's 120° corners only under a limit past 120°");
     }
 }
 
-ProofSuite earsSuite() {
-    const EarsServices services = earsServices();
-    if (!services.addMouseEars || !services.firstLayerArea || !services.addFillet) return nullptr;
-    return [](Document*) { runEarsProof(earsServices()); };
+bool earsServicesReady(const DocumentServices& services) {
+    return services.printing.addMouseEars && services.printing.firstLayerArea && services.part.addFillet;
 }
+
+void earsSuite(Document*, const DocumentServices& services) { runEarsProof(services); }
 
 }  // namespace morvo

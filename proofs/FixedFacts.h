@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "model/part/NotAvailable.h"
+
 namespace morvo {
 
 struct FixedFact {
@@ -21,7 +23,7 @@ const std::array<FixedFact, 5>& toastFacts();
 // After the navigation suite.
 const std::array<FixedFact, 5>& navigationFacts();
 
-inline constexpr const char* kNotInThisBuild = " — not available in this build yet";
+inline const std::string kNotInThisBuild = notAvailableAfter(" —");
 
 // One check per fact, in order.
 void recordFixedFacts(const std::array<FixedFact, 5>& facts);

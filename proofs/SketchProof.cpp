@@ -1,3 +1,4 @@
+#include "model/document/DocumentServices.h"
 #include "proofs/SketchProof.h"
 
 #include "kernel/MKShape.h"
@@ -104,6 +105,7 @@ void runSketchProofSteps(Document& document, const SketchProofVerbs& verbs, cons
 }
 
 void runSuiteSlots(Document* sketchDocument) {
+    const DocumentServices services = sketchDocument ? sketchDocument->services() : DocumentServices{};
     std::shared_ptr<Document> boardDocument;
     for (const auto& slot : suiteSlots()) {
         switch (slot.kind) {
@@ -111,17 +113,17 @@ void runSuiteSlots(Document* sketchDocument) {
             case SlotKind::navigationFacts: recordFixedFacts(navigationFacts()); continue;
             case SlotKind::suite: break;
         }
-        if (!slot.run) continue;
+        if (!slotRuns(slot, services)) continue;
         Document* given = nullptr;
         if (slot.document == SlotDocument::sketchProof) given = sketchDocument;
         if (slot.document == SlotDocument::board) {
             if (!boardDocument) {
-                boardDocument = makeHeadlessDocument().document;
+                boardDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
                 boardDocument->rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
         }
-        slot.run(given);
+        slot.run(given, services);
     }
 }
 

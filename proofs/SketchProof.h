@@ -28,8 +28,9 @@ SketchProofVerbs sketchProofVerbs();
 // "sketch.step" in `folder` when the export works.
 void runSketchProofSteps(Document& document, const SketchProofVerbs& verbs, const std::filesystem::path& folder);
 
-// Every slot in order: linked suites run, unlinked ones are skipped, the fixed
-// facts are recorded in their places. `sketchDocument` goes to the bracket suite.
+// Every slot in order: suites that run with the sketch document's services
+// run, the others are skipped, the fixed facts are recorded in their places.
+// `sketchDocument` goes to the bracket suite; without it no service is filled.
 void runSuiteSlots(Document* sketchDocument);
 
 [[noreturn]] void runSketchProof();

@@ -11,13 +11,13 @@
 
 namespace morvo {
 
-std::vector<SuiteCase> suiteCases(const std::vector<SuiteSlot>& slots) {
+std::vector<SuiteCase> suiteCases(const std::vector<SuiteSlot>& slots, const DocumentServices& services) {
     std::vector<SuiteCase> cases;
     const auto names = slotCaseNames(slots);
     std::optional<std::size_t> board;  // index of the board case
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const SuiteSlot& slot = slots[i];
-        if (slot.kind != SlotKind::suite || !slot.run) continue;
+        if (slot.kind != SlotKind::suite || !slotRuns(slot, services)) continue;
         if (slot.document == SlotDocument::board && board) {
             cases[*board].slots.push_back(&slot);
             continue;
@@ -40,26 +40,27 @@ void useFreshFolders() {
     redirectStoresForHeadlessRun();
 }
 
-std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*>& slots) {
+std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*>& slots,
+                                              const DocumentServices& services) {
     resetProofHarnessForTests();
     std::shared_ptr<Document> sketchDocument, boardDocument;
     for (const SuiteSlot* slot : slots) {
-        if (!slot->run) continue;
+        if (!slotRuns(*slot, services)) continue;
         Document* given = nullptr;
         if (slot->document == SlotDocument::sketchProof) {
             if (!sketchDocument) {
-                sketchDocument = makeHeadlessDocument().document;
+                sketchDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
                 runSketchProofSteps(*sketchDocument, sketchProofVerbs(), headlessTemporaryFolder());
             }
             given = sketchDocument.get();
         } else if (slot->document == SlotDocument::board) {
             if (!boardDocument) {
-                boardDocument = makeHeadlessDocument().document;
+                boardDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
                 boardDocument->rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
         }
-        slot->run(given);
+        slot->run(given, services);
     }
     std::vector<std::string> failed = failures;
     if (checkCount == 0) failed.push_back("the suite recorded no check");

@@ -212,7 +212,7 @@ std::vector<SuiteSlot> makeSlots() {
     {"inlay", 53, SlotKind::suite, SlotDocument::none, nullptr},
     {"hinge", 53, SlotKind::suite, SlotDocument::none, nullptr},
     {"bridge", 53, SlotKind::suite, SlotDocument::none, nullptr},
-    {"ears", 42, SlotKind::suite, SlotDocument::none, nullptr},
+    {"ears", 42, SlotKind::suite, SlotDocument::none, earsSuite, earsServicesReady},
     {"print tab", 53, SlotKind::suite, SlotDocument::none, nullptr},
     {"press-pull async", 53, SlotKind::suite, SlotDocument::none, nullptr},
     {"clips then extrude", 53, SlotKind::suite, SlotDocument::none, nullptr},
@@ -444,8 +444,6 @@ std::vector<SuiteSlot> makeSlots() {
     {"hanging", 45, SlotKind::suite, SlotDocument::none, nullptr},
     {"invert", 45, SlotKind::suite, SlotDocument::none, nullptr},
     };
-    for (auto& slot : slots)
-        if (slot.subsystem == 42 && std::string_view(slot.name) == "ears") slot.run = earsSuite();
     return slots;
 }
 
@@ -454,6 +452,10 @@ std::vector<SuiteSlot> makeSlots() {
 const std::vector<SuiteSlot>& suiteSlots() {
     static const std::vector<SuiteSlot> slots = makeSlots();
     return slots;
+}
+
+bool slotRuns(const SuiteSlot& slot, const DocumentServices& services) {
+    return slot.run && (!slot.ready || slot.ready(services));
 }
 
 std::string subsystemLabel(const SuiteSlot& slot) {

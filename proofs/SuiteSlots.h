@@ -1,18 +1,21 @@
 #pragma once
 // The proof suites the full self-proof runs, in their fixed order. A suite
-// whose code is not linked into this build yet has no function: the full run
-// skips it (so its minimum count fails until every suite exists) and no test
-// case is registered for it.
+// whose code is not linked into this build yet has no function, and a suite
+// may need services the documents of the run do not hold: the full run skips
+// either (so its minimum count fails until every suite runs) and no test case
+// is registered for it.
 #include <string>
 #include <vector>
 
 namespace morvo {
 
 class Document;
+struct DocumentServices;
 
 // A suite records its checks through the harness and returns nothing. Only
 // the suites that are handed a document read `given`; it is null otherwise.
-using ProofSuite = void (*)(Document* given);
+// Documents a suite makes itself carry `services`, the run's own.
+using ProofSuite = void (*)(Document* given, const DocumentServices& services);
 
 enum class SlotKind { suite, toastFacts, navigationFacts };
 
@@ -29,7 +32,14 @@ struct SuiteSlot {
     SlotKind kind;
     SlotDocument document;
     ProofSuite run;  // none until the suite is linked
+    // Whether the services hold what the suite calls into; none when it
+    // needs nothing of them.
+    bool (*ready)(const DocumentServices& services) = nullptr;
 };
+
+// Whether the slot's suite runs with these services: it is linked and has
+// what it needs.
+bool slotRuns(const SuiteSlot& slot, const DocumentServices& services);
 
 // Every slot in running order; the driver's two groups of fixed facts sit in
 // their places among the suites.

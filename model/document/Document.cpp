@@ -3,6 +3,7 @@
 #include <array>
 #include <random>
 
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "platform/dispatch/Dispatch.h"
 
@@ -54,15 +55,15 @@ std::array<float, 16> Document::identityMatrix() {
     return m;
 }
 
-Document::Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks)
-    : hooks(std::move(hooks)),
+Document::Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services)
+    : services_(std::make_unique<DocumentServices>(std::move(services))),
       draftId(newUuidText()),
       renderer_(std::move(renderer)),
       controller_(std::make_unique<SketchController>()),
       part_(std::make_unique<PartModel>()),
       mode_(Mode::modeling,
             [this](const Mode& previous, bool changed) {
-                if (changed && this->hooks.workspaceEffects) this->hooks.workspaceEffects(*this, previous);
+                if (changed && services_->window.workspaceEffects) services_->window.workspaceEffects(*this, previous);
             }),
       shape_(nullptr, [this](const MKShapeRef&, bool) { shapeGeneration.set(shapeGeneration.get() + 1); }),
       hoveredOperation_(std::nullopt,
@@ -88,9 +89,13 @@ Document::Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks)
 
 Document::~Document() = default;
 
-std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks) {
+std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer) {
+    return make(std::move(renderer), DocumentServices{});
+}
+
+std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services) {
     if (!renderer) renderer = std::make_shared<HeadlessRenderer>();
-    std::shared_ptr<Document> document(new Document(std::move(renderer), std::move(hooks)));
+    std::shared_ptr<Document> document(new Document(std::move(renderer), std::move(services)));
     document->wire();
     return document;
 }
@@ -160,24 +165,24 @@ void Document::runAfterRebuildActions() {
 void Document::switchMode(Mode mode) {
     if (mode != mode_.get()) {
         mode_.set(mode);
-    } else if (hooks.workspaceEffects) {
-        hooks.workspaceEffects(*this, mode);
+    } else if (services_->window.workspaceEffects) {
+        services_->window.workspaceEffects(*this, mode);
     }
 }
 
 void Document::startFirstJobGuide() {
-    if (!hooks.firstJobGuideSteps) {
+    if (!services_->guides.firstJobGuideSteps) {
         noteMessage.set(kGuidesNotBuilt);
         return;
     }
-    auto firstJob = std::make_shared<Guide>(hooks.firstJobGuideSteps(), "First job", 0);
+    auto firstJob = std::make_shared<Guide>(services_->guides.firstJobGuideSteps(), "First job", 0);
     guide.set(firstJob);
     firstJob->advance(*this);
 }
 
 void Document::holesFromPendingSketch(const std::string& size, HoleStyle style) {
-    if (hooks.holesFromPendingSketch) {
-        hooks.holesFromPendingSketch(*this, size, style);
+    if (services_->part.holesFromPendingSketch) {
+        services_->part.holesFromPendingSketch(*this, size, style);
     } else if (part_->sketches->empty()) {
         errorMessage.set("No sketch to place holes from");
     } else {
@@ -194,11 +199,11 @@ void Document::setPartMaterial(std::optional<std::string> materialId) {
 }
 
 void Document::updateOverlay() {
-    if (hooks.updateOverlay) hooks.updateOverlay(*this);
+    if (services_->window.updateOverlay) services_->window.updateOverlay(*this);
 }
 
 void Document::updateSimulationStock() {
-    if (hooks.updateSimulationStock) hooks.updateSimulationStock(*this);
+    if (services_->machining.updateSimulationStock) services_->machining.updateSimulationStock(*this);
 }
 
 }  // namespace morvo

@@ -32,6 +32,7 @@
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
 #include "model/document/ObservedProperty.h"
+#include "model/part/NotAvailable.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
@@ -50,6 +51,7 @@ struct Draft;
 }
 class PartModel;
 struct CheckpointRecord;
+struct DocumentServices;
 
 // Content a snapshot holds that this build cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -59,8 +61,8 @@ inline constexpr const char* kLegacyDrawingNotConverted =
     "This file holds an older drawing, which this build cannot convert yet";
 
 // The sentences of the seams this build has not filled yet.
-inline constexpr const char* kGuidesNotBuilt = "Guides are not available in this build yet";
-inline constexpr const char* kHolesFromSketchNotBuilt = "Holes from a sketch are not available in this build yet";
+inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");
+inline const std::string kHolesFromSketchNotBuilt = notAvailableAre("Holes from a sketch");
 
 class Document : public std::enable_shared_from_this<Document> {
 public:
@@ -186,44 +188,21 @@ public:
         MKShapeRef shape;
     };
 
-    // Work of other subsystems the document calls into. Each hook is filled
-    // by the subsystem that owns the work; left empty, the call answers that
-    // this build cannot do it yet, or does nothing where nothing exists for
-    // it to act on.
-    struct Hooks {
-        std::function<void(Document&)> rebuild;
-        std::function<void(Document&)> updateOverlay;
-        std::function<void(Document&)> updateSimulationStock;
-        std::function<void(Document&, Mode previous)> workspaceEffects;
-        std::function<bool(Document&)> writeAutosave;
-        std::function<void(Document&, double step)> gridStepReport;
-        std::function<std::vector<GuideStep>()> firstJobGuideSteps;
-        std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
-        // Whether a drawing sheet holds a model view; none counts as no.
-        std::function<bool(const Document&)> hasSheetViews;
-        // The indices of the bodies the part hides, in the body structure of
-        // the current shape; none while bodies cannot be told apart.
-        std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
-        // Rebuild follow-ups of later subsystems; each does nothing while empty.
-        std::function<void(Document&)> buildAssembly;
-        std::function<void(Document&)> refreshBodyDisplay;
-        std::function<void(Document&)> applyBodyColours;
-        std::function<void(Document&)> refreshPrintCheck;
-        std::function<void(Document&)> refreshSectionView;
-        // Whether the part's CAM setup has its stock yet.
-        std::function<bool(const Document&)> camSetupHasStock;
-    };
-
     // A document for the window's renderer, with every field at its default
-    // and its collaborators wired to it.
-    static std::shared_ptr<Document> make(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks = {});
+    // and its collaborators wired to it, calling into the given services
+    // (none filled when not given).
+    static std::shared_ptr<Document> make(std::shared_ptr<DocumentRenderer> renderer);
+    static std::shared_ptr<Document> make(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services);
 
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
     ~Document();
 
     // ---- owned for the document's whole life (unobserved)
-    Hooks hooks;
+    // The work of the workspaces and the window this document calls into
+    // (model/document/DocumentServices.h).
+    DocumentServices& services() { return *services_; }
+    const DocumentServices& services() const { return *services_; }
     SketchController& controller() { return *controller_; }
     DocumentRenderer& renderer() { return *renderer_; }
     const std::shared_ptr<DocumentRenderer>& rendererPointer() const { return renderer_; }
@@ -550,11 +529,6 @@ public:
     // few seconds was not written by this export and is not recorded.
     void rememberFreshExport(bool remember, const std::filesystem::path& url, ExportKind kind,
                              std::optional<double> deflection, std::optional<double> clearance);
-    // Where remembered exports are kept; while empty, exports are not
-    // remembered and nothing claims they are.
-    std::function<void(Document&, ExportKind, const std::filesystem::path&, std::optional<double> deflection,
-                       std::optional<double> clearance)>
-        rememberExport;
     // Appends an imported-body feature carrying the BREP text.
     void addImportedBody(std::string brep);
     void clearUndoHistory();
@@ -600,10 +574,6 @@ public:
     std::filesystem::path draftPackageURL() const;
     // The unit named by the project's manifest; millimetres without one.
     std::string projectLengthUnit() const;
-    // Re-resolves an assembly's component paths against a new location.
-    // While empty, a document holding an assembly is not saved, since its
-    // stored component paths would go stale at the new place.
-    std::function<void(Document&, const std::filesystem::path&)> refreshComponentPaths;
 
     // ---- fastener sizes: the document's own, then the library's, then the
     // shipped ones. The verbs give their refusal sentence, or none.
@@ -690,7 +660,7 @@ public:
     // fillet or chamfer, the usual cause.
     std::string invalidSolidSentence() const;
 
-    // ---- seams filled by later subsystems (see Hooks)
+    // ---- calls into the services, each with its answer while one is empty
     void rebuild();
     void updateOverlay();
     void updateSimulationStock();
@@ -833,33 +803,6 @@ public:
     void compareCheckpoint(std::optional<std::int64_t> id);
 
     // ---- direct editing
-    // Work of the part tools, the measuring, the sketch verbs and the
-    // viewport that direct editing calls into. Left empty, the selection
-    // offers no value and no feature, nothing is measured, the overlays get
-    // no items, and the verbs that need the rest answer that this build
-    // cannot do it yet.
-    struct DirectEditSeams {
-        std::function<std::vector<EditableParameter>(Document&)> editableParametersOfSelection;
-        std::function<std::optional<EditableParameter>(Document&, std::int64_t faceId)> faceParameter;
-        std::function<std::vector<std::int64_t>(Document&, const EditableParameter&)> facesSharingParameter;
-        // The features, not sketches, behind the picks, highest id first.
-        std::function<std::vector<int>(Document&)> featuresOfSelection;
-        std::function<std::optional<double>(Document&)> selectionDistance;
-        // The centre of a pick: the selected faces first, then the edges.
-        std::function<std::optional<MKVec3>(Document&, std::size_t pick)> pickCentre;
-        std::function<std::optional<FaceDimensions>(Document&)> dimensionsOfBody;
-        std::function<std::optional<FaceDimensions>(Document&, std::int64_t faceId)> dimensionsOfFace;
-        std::function<std::optional<FaceDimensions::Item>(Document&, std::int64_t edgeId)> dimensionOfEdge;
-        std::function<void(Document&, const std::string& faceName, bool pressPull)> sketchOnFace;
-        // The sketch editor's mirror about the last clicked line; its
-        // refusal, or none when done.
-        std::function<std::optional<std::string>(Document&)> mirrorInSketch;
-        // Whether the sketch selection holds an axis line and more beside it.
-        std::function<bool(Document&)> sketchSelectionCanMirror;
-        std::function<void(Document&)> focusViewport;
-    };
-    DirectEditSeams directEditSeams;
-
     // Selects the feature's end face, else its lowest face, and may open the
     // value field.
     void selectFaceNamed(int featureId, bool askForValue);
@@ -1037,8 +980,6 @@ public:
     void setLoftRuled(bool ruled, int featureId);
     // Makes a shell's thickness the parameter edited on the model.
     void showShellParameters(int featureId);
-    // Gives the keyboard focus back to the viewport; the window fills it.
-    std::function<void()> focusViewport;
 
     // The window's status line: the armed tool's prompt, else the line of the
     // workspace.
@@ -1077,10 +1018,11 @@ private:
                     ObservedProperty<std::vector<std::string>>& picked,
                     ObservedProperty<std::vector<std::string>>& other);
 
-    explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);
+    Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services);
     void wire();
     static std::array<float, 16> identityMatrix();
 
+    std::unique_ptr<DocumentServices> services_;
     std::shared_ptr<DocumentRenderer> renderer_;
     std::unique_ptr<SketchController> controller_;
     std::unique_ptr<PartModel> part_;

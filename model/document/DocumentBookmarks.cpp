@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 
 namespace morvo {
 
@@ -28,7 +29,7 @@ void Document::noteGridStep(double step) {
     lastGridStep.set(step);
     gridStepReadout.set(gridStepText(step));
     if (controller_->gridSpacingFollowsZoom.get()) controller_->gridSpacing.set(step);
-    if (hooks.gridStepReport) hooks.gridStepReport(*this, step);
+    if (services_->window.gridStepReport) services_->window.gridStepReport(*this, step);
 }
 
 }  // namespace morvo

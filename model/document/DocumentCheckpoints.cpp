@@ -7,6 +7,7 @@
 
 #include "kernel/MKKernel.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/mass/MassProperties.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -311,9 +312,9 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     if (!offscreen) return;
     // A windowless document of its own: it has no package, so it records
     // nothing and writes nothing.
-    Hooks comparisonHooks = hooks;
-    comparisonHooks.writeAutosave = nullptr;
-    auto comparison = Document::make(offscreen, std::move(comparisonHooks));
+    DocumentServices comparisonServices = *services_;
+    comparisonServices.window.writeAutosave = nullptr;
+    auto comparison = Document::make(offscreen, std::move(comparisonServices));
     comparison->rebuildsSynchronously.set(true);
     MKTessellationRef mesh;
     try {

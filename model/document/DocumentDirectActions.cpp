@@ -8,6 +8,8 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
+#include "model/part/NotAvailable.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
@@ -21,8 +23,6 @@ bool joinsOrCuts(Feature::Kind kind) {
                                                Feature::Kind::sweep, Feature::Kind::text};
     return kinds.count(kind) > 0;
 }
-
-std::string notBuiltYet(std::string_view title) { return std::string(title) + " is not available in this build yet"; }
 
 bool isWhole(double value) { return std::fabs(std::round(value) - value) <= 1e-9; }
 
@@ -65,8 +65,8 @@ namespace {
 
 // The feature behind the selection: the newest that made the picks.
 std::optional<Feature> featureBehindSelection(Document& doc) {
-    if (!doc.directEditSeams.featuresOfSelection) return std::nullopt;
-    auto ids = doc.directEditSeams.featuresOfSelection(doc);
+    if (!doc.services().part.featuresOfSelection) return std::nullopt;
+    auto ids = doc.services().part.featuresOfSelection(doc);
     if (ids.empty()) return std::nullopt;
     return featureWithId(doc.part().features.get(), ids.front());
 }
@@ -135,11 +135,11 @@ void Document::performContextAction(ContextAction action) {
             break;
         case ContextAction::sketchOnFace:
             if (faces.size() != 1) break;
-            if (!directEditSeams.sketchOnFace) {
-                errorMessage.set(notBuiltYet(title(action)));
+            if (!services_->sketchEditor.sketchOnFace) {
+                errorMessage.set(notAvailableIs(title(action)));
                 break;
             }
-            directEditSeams.sketchOnFace(*this, faces.front(), false);
+            services_->sketchEditor.sketchOnFace(*this, faces.front(), false);
             break;
         case ContextAction::pressPull: pressPull(); break;
         case ContextAction::revolve:
@@ -227,18 +227,18 @@ std::optional<int> Document::duplicateSelectionFeature() {
 }
 
 bool Document::canMirrorInSketch() {
-    if (mode() != Mode::sketching || !directEditSeams.sketchSelectionCanMirror) return false;
-    return directEditSeams.sketchSelectionCanMirror(*this);
+    if (mode() != Mode::sketching || !services_->sketchEditor.sketchSelectionCanMirror) return false;
+    return services_->sketchEditor.sketchSelectionCanMirror(*this);
 }
 
 std::string Document::mirrorInSketch() {
     if (mode() != Mode::sketching) return "Mirror works in a sketch";
-    if (!directEditSeams.mirrorInSketch) {
-        std::string said = notBuiltYet("Mirror in Sketch");
+    if (!services_->sketchEditor.mirrorInSketch) {
+        std::string said = notAvailableIs("Mirror in Sketch");
         errorMessage.set(said);
         return said;
     }
-    if (auto refusal = directEditSeams.mirrorInSketch(*this)) return *refusal;
+    if (auto refusal = services_->sketchEditor.mirrorInSketch(*this)) return *refusal;
     rebuild();
     return "Mirrored about the last line clicked";
 }
@@ -248,19 +248,19 @@ void Document::pressPull() {
     if (mode() == Mode::modeling && shape() && faces.size() == 1) {
         const std::string face = faces.front();
         if (shape()->planeForFaceNamed(face)) {
-            if (!directEditSeams.sketchOnFace) {
-                errorMessage.set(notBuiltYet(title(ContextAction::sketchOnFace)));
+            if (!services_->sketchEditor.sketchOnFace) {
+                errorMessage.set(notAvailableIs(title(ContextAction::sketchOnFace)));
                 return;
             }
             // The new sketch is empty, so the user is told to draw on it.
-            directEditSeams.sketchOnFace(*this, face, true);
+            services_->sketchEditor.sketchOnFace(*this, face, true);
         } else {
-            if (!directEditSeams.faceParameter) {
-                errorMessage.set("Press-pull on a curved face is not available in this build yet");
+            if (!services_->part.faceParameter) {
+                errorMessage.set(notAvailableIs("Press-pull on a curved face"));
                 return;
             }
             std::int64_t faceId = shape()->faceIdForName(face);
-            if (faceId != 0 && directEditSeams.faceParameter(*this, faceId)) {
+            if (faceId != 0 && services_->part.faceParameter(*this, faceId)) {
                 refreshEditableParameters();
                 setValueInputRequested(true);
                 return;
@@ -359,8 +359,8 @@ std::string Document::switchFeatureOperation(MKBooleanOp op, int featureId) {
 
 std::string Document::driveDistance(double distance) {
     if (!(distance > 0)) return "A distance has to be positive";
-    if (!directEditSeams.selectionDistance) return "Set Distance is not available in this build yet";
-    auto measure = [this] { return directEditSeams.selectionDistance(*this); };
+    if (!services_->part.selectionDistance) return notAvailableIs("Set Distance");
+    auto measure = [this] { return services_->part.selectionDistance(*this); };
     auto present = measure();
     if (!present) return "Select the two faces the distance is between";
     if (std::fabs(distance - *present) <= 1e-9) return "Already that distance";
@@ -382,7 +382,7 @@ std::string Document::driveDistance(double distance) {
     for (const std::string& face : picked) {
         selectOnly({face});
         std::vector<EditableParameter> offered;
-        if (directEditSeams.editableParametersOfSelection) offered = directEditSeams.editableParametersOfSelection(*this);
+        if (services_->part.editableParametersOfSelection) offered = services_->part.editableParametersOfSelection(*this);
         if (offered.empty() || !std::holds_alternative<EditableParameter::Target::OwnValue>(offered.front().target.value)) {
             continue;
         }

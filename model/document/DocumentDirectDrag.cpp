@@ -7,6 +7,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -79,9 +80,9 @@ void Document::dragParameter(double distance) {
             part_->features.set(std::move(features));
             std::optional<EditableParameter> remade;
             const auto& faces = selectedFaceNames.get();
-            if (!faces.empty() && shape() && directEditSeams.faceParameter) {
+            if (!faces.empty() && shape() && services_->part.faceParameter) {
                 std::int64_t faceId = shape()->faceIdForName(faces.front());
-                if (faceId >= 1) remade = directEditSeams.faceParameter(*this, faceId);
+                if (faceId >= 1) remade = services_->part.faceParameter(*this, faceId);
             }
             if (!remade) return;
             active = *remade;

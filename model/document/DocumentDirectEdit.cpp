@@ -6,6 +6,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/ExpressionParser.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -91,8 +92,8 @@ void Document::refreshEditableParameters() {
     std::vector<EditableParameter> offered;
     Mode current = mode();
     bool offers = current != Mode::drawing && current != Mode::manufacture && current != Mode::printing;
-    if (offers && directEditSeams.editableParametersOfSelection) {
-        offered = directEditSeams.editableParametersOfSelection(*this);
+    if (offers && services_->part.editableParametersOfSelection) {
+        offered = services_->part.editableParametersOfSelection(*this);
     }
     if (offered.empty()) {
         activeParameter.set(std::nullopt);
@@ -109,9 +110,9 @@ void Document::refreshEditableParameters() {
     // During a drag the faces that move stay those of its start.
     if (!isDraggingParameter.get()) {
         std::vector<std::int64_t> moved;
-        if (directEditSeams.facesSharingParameter) {
+        if (services_->part.facesSharingParameter) {
             for (const EditableParameter& parameter : offered) {
-                for (std::int64_t id : directEditSeams.facesSharingParameter(*this, parameter)) {
+                for (std::int64_t id : services_->part.facesSharingParameter(*this, parameter)) {
                     if (std::find(moved.begin(), moved.end(), id) == moved.end()) moved.push_back(id);
                 }
             }
@@ -345,17 +346,17 @@ std::optional<FaceDimensions> Document::faceDimensions() {
     const MKShapeRef current = shape();
     if (!showsFaceDimensions.get() || mode() != Mode::modeling || !current) return std::nullopt;
     FaceDimensions result;
-    if (directEditSeams.dimensionsOfBody) {
-        if (auto body = directEditSeams.dimensionsOfBody(*this)) result = std::move(*body);
+    if (services_->part.dimensionsOfBody) {
+        if (auto body = services_->part.dimensionsOfBody(*this)) result = std::move(*body);
     }
     auto holdsTwin = [&](const FaceDimensions::Item& item) {
         return std::any_of(result.items.begin(), result.items.end(),
                            [&](const FaceDimensions::Item& held) { return isStraightTwin(held, item); });
     };
     const auto& faces = selectedFaceNames.get();
-    if (directEditSeams.dimensionsOfFace) {
+    if (services_->part.dimensionsOfFace) {
         for (std::size_t i = 0; i < faces.size() && i < 6; ++i) {
-            auto measured = directEditSeams.dimensionsOfFace(*this, current->faceIdForName(faces[i]));
+            auto measured = services_->part.dimensionsOfFace(*this, current->faceIdForName(faces[i]));
             if (!measured) continue;
             for (const auto& item : measured->items) {
                 if (!holdsTwin(item)) result.items.push_back(item);
@@ -364,9 +365,9 @@ std::optional<FaceDimensions> Document::faceDimensions() {
         }
     }
     const auto& edges = selectedEdgeNames.get();
-    if (directEditSeams.dimensionOfEdge) {
+    if (services_->part.dimensionOfEdge) {
         for (std::size_t i = 0; i < edges.size() && i < 8; ++i) {
-            auto item = directEditSeams.dimensionOfEdge(*this, current->edgeIdForName(edges[i]));
+            auto item = services_->part.dimensionOfEdge(*this, current->edgeIdForName(edges[i]));
             if (!item || holdsTwin(*item)) continue;
             bool sameCircle = item->isDiameter && std::any_of(result.items.begin(), result.items.end(), [&](const auto& held) {
                                   return held.isDiameter && held.a == item->a;
@@ -374,10 +375,10 @@ std::optional<FaceDimensions> Document::faceDimensions() {
             if (!sameCircle) result.items.push_back(*item);
         }
     }
-    auto distance = directEditSeams.selectionDistance ? directEditSeams.selectionDistance(*this) : std::nullopt;
-    if (distance && *distance > 1e-6 && faces.size() + edges.size() == 2 && directEditSeams.pickCentre) {
-        auto first = directEditSeams.pickCentre(*this, 0);
-        auto second = directEditSeams.pickCentre(*this, 1);
+    auto distance = services_->part.selectionDistance ? services_->part.selectionDistance(*this) : std::nullopt;
+    if (distance && *distance > 1e-6 && faces.size() + edges.size() == 2 && services_->part.pickCentre) {
+        auto first = services_->part.pickCentre(*this, 0);
+        auto second = services_->part.pickCentre(*this, 1);
         if (first && second) {
             auto unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
             std::string text = unit == LengthTextUnit::millimetres ? trimmedNumberText(*distance) + " mm"

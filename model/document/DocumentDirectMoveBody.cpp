@@ -7,6 +7,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "platform/text/LengthText.h"
 #include "platform/text/NumberText.h"
@@ -49,7 +50,7 @@ void Document::armMoveBody() {
     armedBodyMove.set(ArmedBodyMove{std::nullopt, {}, solids < 2, solids, std::nullopt});
     renderer_->bodyFaceIds.clear();
     updateOverlay();
-    if (directEditSeams.focusViewport) directEditSeams.focusViewport(*this);
+    if (services_->window.focusViewport) services_->window.focusViewport(*this);
 }
 
 void Document::editMoveBody(int featureId) {
@@ -71,7 +72,7 @@ void Document::editMoveBody(int featureId) {
     armedBodyMove.set(ArmedBodyMove{faceName, faces, true, MKKernel::solidCountOf(current), featureId});
     renderer_->bodyFaceIds = faces;
     updateOverlay();
-    if (directEditSeams.focusViewport) directEditSeams.focusViewport(*this);
+    if (services_->window.focusViewport) services_->window.focusViewport(*this);
 }
 
 void Document::highlightBodyUnderCursor(std::optional<std::int64_t> faceId) {

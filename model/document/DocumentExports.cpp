@@ -7,6 +7,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "platform/text/NumberText.h"
 
@@ -131,6 +132,7 @@ std::string Document::export3MF(const std::filesystem::path& url, bool remember,
 
 void Document::rememberFreshExport(bool remember, const std::filesystem::path& url, ExportKind kind,
                                    std::optional<double> deflection, std::optional<double> clearance) {
+    const auto& rememberExport = services_->exchange.rememberExport;
     if (!remember || !rememberExport) return;
     std::error_code error;
     const auto written = std::filesystem::last_write_time(url, error);

@@ -7,6 +7,7 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
+#include "model/document/DocumentServices.h"
 #include "model/replay/BuildReplay.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -118,7 +119,7 @@ std::vector<std::array<float, 3>> Document::cosmeticThreadLines() const {
 
 std::shared_ptr<const PlanImage> Document::planUnderlayImage() {
     if (!hasPlan()) return nullptr;
-    const QuerySources& sources = querySources();
+    const DocumentServices::Plans& sources = services_->plans;
     if (!sources.planUnderlayData || !sources.decodeImage) return nullptr;
     const std::optional<std::string> data = sources.planUnderlayData(*this);
     if (!data) return nullptr;
@@ -153,11 +154,6 @@ std::vector<Document::HistoryRow> Document::undoHistory() const {
         newer = stack[i];
     }
     return rows;
-}
-
-QuerySources& querySources() {
-    static QuerySources sources;
-    return sources;
 }
 
 }  // namespace morvo

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces of the document's queries that live outside the document: the
-// program's short version and the sources later subsystems fill.
+// program's short version and the decoded underlay image.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,14 +22,5 @@ struct PlanImage {
     std::vector<std::uint8_t> rgba;
 };
 
-// Filled by the floor plan model and the image decoder; while either is
-// empty a plan shows no underlay.
-struct QuerySources {
-    // The image data of the plan's underlay; none without one.
-    std::function<std::optional<std::string>(const Document&)> planUnderlayData;
-    // None when the data is no image that can be read.
-    std::function<std::shared_ptr<const PlanImage>(const std::string& data)> decodeImage;
-};
-QuerySources& querySources();
 
 }  // namespace morvo

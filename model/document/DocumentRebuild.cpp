@@ -8,7 +8,9 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/mass/MassProperties.h"
+#include "model/part/NotAvailable.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayQueue.h"
@@ -51,8 +53,8 @@ std::string plural(std::int64_t count, const char* noun) {
 void Document::rebuild() {
     // A filled rebuild hook stands in for the whole pipeline, for tests that
     // only count rebuilds.
-    if (hooks.rebuild) {
-        hooks.rebuild(*this);
+    if (services_->window.rebuild) {
+        services_->window.rebuild(*this);
     } else {
         rebuild(rebuildsSynchronously.get());
     }
@@ -60,10 +62,10 @@ void Document::rebuild() {
 
 void Document::rebuild(bool synchronously) {
     if (assembly->has_value()) {
-        if (hooks.buildAssembly) {
-            hooks.buildAssembly(*this);
+        if (services_->assemblies.buildAssembly) {
+            services_->assemblies.buildAssembly(*this);
         } else {
-            errorMessage.set("Building an assembly is not available in this build yet");
+            errorMessage.set(notAvailableIs("Building an assembly"));
         }
         finishRebuild();
         return;
@@ -157,7 +159,7 @@ void Document::finishRebuild() {
                 break;
             }
         }
-        if (hasSetup && hooks.camSetupHasStock && hooks.camSetupHasStock(*this)) {
+        if (hasSetup && services_->machining.camSetupHasStock && services_->machining.camSetupHasStock(*this)) {
             plannedWithoutStock.set(false);
             rebuild(rebuildsSynchronously.get());
         }
@@ -247,17 +249,17 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
     if (result.shape && result.tessellation) {
         const MKTessellation& mesh = *result.tessellation;
         fullMesh = result.tessellation;
-        if (!part_->hiddenBodies->empty() && hooks.refreshBodyDisplay) {
-            hooks.refreshBodyDisplay(*this);
+        if (!part_->hiddenBodies->empty() && services_->part.refreshBodyDisplay) {
+            services_->part.refreshBodyDisplay(*this);
         } else {
             renderer_->setMesh(result.tessellation, false);
             bool colours = !part_->bodyColours->empty();
             for (const Feature& feature : part_->features.get()) {
                 if (!feature.suppressed && feature.textInlayColour) colours = true;
             }
-            if (colours && hooks.applyBodyColours) hooks.applyBodyColours(*this);
+            if (colours && services_->part.applyBodyColours) services_->part.applyBodyColours(*this);
         }
-        if (showsPrintCheck.get() && hooks.refreshPrintCheck) hooks.refreshPrintCheck(*this);
+        if (showsPrintCheck.get() && services_->printing.refreshPrintCheck) services_->printing.refreshPrintCheck(*this);
 
         massProperties.set(massPropertiesOf(result.shape));
 
@@ -281,7 +283,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         statusMessage.set(status);
 
         if (showingSimulation.get()) updateSimulationStock();
-        if (sectionAxis->has_value() && hooks.refreshSectionView) hooks.refreshSectionView(*this);
+        if (sectionAxis->has_value() && services_->window.refreshSectionView) services_->window.refreshSectionView(*this);
         pruneSelection();
         // During a drag the parameters in hand stay as they are.
         if (!isDraggingParameter.get()) refreshEditableParameters();

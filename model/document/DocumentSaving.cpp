@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/persistence/drafts/Drafts.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "model/persistence/package/PackagePresenter.h"
@@ -73,6 +74,7 @@ std::string Document::projectLengthUnit() const {
 
 std::string Document::save(const fs::path& target, const std::optional<std::string>& thumbnailPng) {
     if (assembly->has_value()) {
+        const auto& refreshComponentPaths = services_->assemblies.refreshComponentPaths;
         if (!refreshComponentPaths) return "Save failed: this build cannot save an assembly yet";
         refreshComponentPaths(*this, target);
     }
@@ -179,7 +181,7 @@ std::string Document::open(const fs::path& url) {
 }
 
 bool Document::writeAutosave() {
-    if (hooks.writeAutosave) return hooks.writeAutosave(*this);
+    if (services_->window.writeAutosave) return services_->window.writeAutosave(*this);
     if (isComponent.get() || !hasContent()) return false;
     try {
         const auto stamp = DocumentPackage::currentWriterStamp();

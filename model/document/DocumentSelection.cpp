@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kernel/MKShape.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -56,8 +57,8 @@ void Document::pruneSelection() {
     for (const auto& name : selectedFaceNames.get()) {
         if (current->faceIdForName(name) != 0) faces.push_back(name);
     }
-    if (!part_->hiddenBodies->empty() && bodyStructureCache && hooks.hiddenBodyIndices) {
-        if (auto hidden = hooks.hiddenBodyIndices(*this)) {
+    if (!part_->hiddenBodies->empty() && bodyStructureCache && services_->part.hiddenBodyIndices) {
+        if (auto hidden = services_->part.hiddenBodyIndices(*this)) {
             const auto& lumps = bodyStructureCache->faceLumps;
             std::erase_if(faces, [&](const std::string& name) {
                 std::int64_t id = current->faceIdForName(name);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -95,7 +96,7 @@ void Document::showShellParameters(int featureId) {
     pruneSelection();
     treeParameterFeatureId.set(featureId);
     refreshEditableParameters();
-    if (focusViewport) focusViewport();
+    if (services_->window.focusViewport) services_->window.focusViewport(*this);
 }
 
 }  // namespace morvo

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/StepLookups.h"
@@ -160,11 +161,6 @@ std::optional<std::string> rewriteVolume(const std::string& message, double cubi
     return found.prefix().str() + volumeTextIn(unitName, cubicMillimetres) + found.suffix().str();
 }
 
-StatusSources& statusSources() {
-    static StatusSources sources;
-    return sources;
-}
-
 std::string Document::partStatusLine() const {
     if (shape()) return statusMessage.get();
     if (part_->sketches->empty()) return "Create a sketch to begin";
@@ -174,16 +170,16 @@ std::string Document::partStatusLine() const {
 }
 
 std::string Document::camStatusLine() const {
-    const StatusSources& sources = statusSources();
-    if (!sources.camJobTotals) return kMachiningNotBuilt;
+    const auto& camJobTotals = services_->machining.camJobTotals;
+    if (!camJobTotals) return kMachiningNotBuilt;
     CamStatus status;
     for (const Feature& feature : part_->features.get()) {
         if (toolpaths->count(feature.id) || toolpathErrors->count(feature.id)) ++status.operations;
     }
-    if (const auto& stock = stepLookups().camStock) {
+    if (const auto& stock = services_->stepLookups.camStock) {
         if (auto box = stock(*this)) status.stock = StockBox{box->first, box->second};
     }
-    if (status.operations > 0) status.totals = sources.camJobTotals(*this);
+    if (status.operations > 0) status.totals = camJobTotals(*this);
     status.warnings = static_cast<std::int64_t>(camWarnings->size());
     status.notComputed = static_cast<std::int64_t>(toolpathErrors->size());
     status.simulating = showingSimulation.get();
@@ -192,13 +188,15 @@ std::string Document::camStatusLine() const {
 
 std::string Document::electricalStatusLine() const {
     if (!hasPlan()) return {};
-    if (!statusSources().electricalPlan) return kElectricalNotBuilt;
-    return morvo::electricalStatusLine(statusSources().electricalPlan(*this));
+    const auto& electricalPlan = services_->plans.electricalPlan;
+    if (!electricalPlan) return kElectricalNotBuilt;
+    return morvo::electricalStatusLine(electricalPlan(*this));
 }
 
 std::string Document::boardStatusLine() const {
-    if (!statusSources().board) return kCircuitBoardsNotBuilt;
-    auto [board, findings] = statusSources().board(*this);
+    const auto& boardSummary = services_->boards.board;
+    if (!boardSummary) return kCircuitBoardsNotBuilt;
+    auto [board, findings] = boardSummary(*this);
     return morvo::boardStatusLine(board, findings);
 }
 
@@ -208,8 +206,9 @@ std::string Document::gridStepText(double millimetres) const {
 
 std::string Document::issuesLabel() const {
     if (!hasPlan() && !hasBoard()) return morvo::issuesLabel(0);
-    if (!statusSources().issues) return kDesignChecksNotBuilt;
-    return morvo::issuesLabel(statusSources().issues(*this).size());
+    const auto& issues = services_->plans.issues;
+    if (!issues) return kDesignChecksNotBuilt;
+    return morvo::issuesLabel(issues(*this).size());
 }
 
 void Document::lengthUnitChanged() {

@@ -6,6 +6,7 @@
 
 #include "model/document/Document.h"
 #include "model/document/StatusLines.h"
+#include "model/part/NotAvailable.h"
 #include "model/sketch/PartModel.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/core/KeyNames.h"
@@ -51,7 +52,7 @@ bool hasCamSetup(const Document& document) {
 }
 
 // The drawing sheets' own line comes with the sheet verbs.
-std::string sheetLine(const Document&) { return "Drawing sheets are not available in this build yet"; }
+std::string sheetLine(const Document&) { return notAvailableAre("Drawing sheets"); }
 
 // Whether the plan differs from the one last built into a solid; a plan never
 // built needs building once it has a wall.

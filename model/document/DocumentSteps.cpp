@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/fasteners/FastenerSize.h"
 #include "model/replay/PatternCopies.h"
 #include "model/replay/StepGeometry.h"
@@ -62,7 +63,7 @@ MKBooleanOp Document::effectiveOp(const Feature& feature) const {
 std::optional<ReplayStep::Kind> Document::stepKind(const Feature& f) const {
     const auto sketch = sketchWithId(f.sketchId);
     const int sketchId = sketch ? static_cast<int>(sketch->id) : 0;
-    const StepLookups& lookups = stepLookups();
+    const StepLookups& lookups = services_->stepLookups;
 
     switch (f.kind) {
     case Kind::sketch:
@@ -360,7 +361,7 @@ std::string Document::featureKey(const Feature& f) {
     parts.push_back(holeSizeSignature(f).value_or(""));
     if (isCam(f.kind)) {
         std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> stock;
-        if (stepLookups().camStock) stock = stepLookups().camStock(*this);
+        if (services_->stepLookups.camStock) stock = services_->stepLookups.camStock(*this);
         if (stock) {
             const auto& [lo, hi] = *stock;
             parts.push_back(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));

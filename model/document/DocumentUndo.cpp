@@ -3,6 +3,7 @@
 // document and then put the user's view back where it still makes sense.
 #include "model/document/Document.h"
 
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -113,6 +114,9 @@ void Document::refreshUnsavedState() {
     hasUnsavedChanges.set(makeDocumentFile().digest() != *savedDigest.get());
 }
 
-bool Document::hasSheetViews() const { return hooks.hasSheetViews ? hooks.hasSheetViews(*this) : false; }
+bool Document::hasSheetViews() const {
+    const auto& hasSheetViews = services_->sheets.hasSheetViews;
+    return hasSheetViews ? hasSheetViews(*this) : false;
+}
 
 }  // namespace morvo

@@ -11,15 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "model/part/NotAvailable.h"
+
 namespace morvo {
 
 class Document;
 
 // Sentences shown where the subsystem that knows the figures is not built.
-inline constexpr const char* kMachiningNotBuilt = "Machining is not available in this build yet";
-inline constexpr const char* kCircuitBoardsNotBuilt = "Circuit boards are not available in this build yet";
-inline constexpr const char* kElectricalNotBuilt = "Electrical planning is not available in this build yet";
-inline constexpr const char* kDesignChecksNotBuilt = "Design checks are not available in this build yet";
+inline const std::string kMachiningNotBuilt = notAvailableIs("Machining");
+inline const std::string kCircuitBoardsNotBuilt = notAvailableAre("Circuit boards");
+inline const std::string kElectricalNotBuilt = notAvailableIs("Electrical planning");
+inline const std::string kDesignChecksNotBuilt = notAvailableAre("Design checks");
 
 // "1 part", "3 parts".
 std::string countedNoun(std::int64_t count, std::string_view noun);
@@ -85,16 +87,5 @@ std::string volumeTextIn(std::string_view unitName, double cubicMillimetres);
 // unit; none when the message holds no volume.
 std::optional<std::string> rewriteVolume(const std::string& message, double cubicMillimetres,
                                          std::string_view unitName);
-
-// The figures of later subsystems, filled by their owners; while one is
-// empty its line says that this build cannot show it yet.
-struct StatusSources {
-    std::function<CamJobTotals(const Document&)> camJobTotals;
-    std::function<ElectricalPlan(const Document&)> electricalPlan;
-    std::function<std::pair<BoardSummary, std::vector<StatusFinding>>(const Document&)> board;
-    // The current findings of the plan's checks, or without a plan the board's.
-    std::function<std::vector<StatusFinding>(const Document&)> issues;
-};
-StatusSources& statusSources();
 
 }  // namespace morvo

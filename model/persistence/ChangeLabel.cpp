@@ -3,6 +3,7 @@
 #include <cctype>
 #include <set>
 
+#include "model/part/NotAvailable.h"
 #include "model/persistence/DocumentFile.h"
 
 namespace morvo {
@@ -77,7 +78,7 @@ std::string DocumentFile::changeLabel(const DocumentFile& before, const Document
     if (before.sketches != after.sketches) return "Edit sketch";
     if (before.sheetSet && after.sheetSet && *before.sheetSet != *after.sheetSet) {
         if (const auto& label = sheetSetChangeLabel()) return label(*before.sheetSet, *after.sheetSet);
-        return "Drawing sheets are not available in this build yet";
+        return notAvailableAre("Drawing sheets");
     }
     if (before.drawing && after.drawing && *before.drawing != *after.drawing)
         return drawingChange(*before.drawing, *after.drawing);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/replay/StepLookups.h"
 #include "model/sketch/PartModel.h"
 
@@ -29,7 +30,7 @@ std::string withoutRedMarks(std::string sentence) {
 
 // Why a feature that gave no step builds nothing.
 std::string refusal(const Document& document, const Feature& feature) {
-    const StepLookups& lookups = stepLookups();
+    const StepLookups& lookups = document.services().stepLookups;
     switch (feature.kind) {
     case Kind::hole: return kNoPointsToDrill;
     case Kind::text:
@@ -60,11 +61,6 @@ std::string refusal(const Document& document, const Feature& feature) {
 }
 
 }  // namespace
-
-StepLookups& stepLookups() {
-    static StepLookups lookups;
-    return lookups;
-}
 
 std::vector<ReplayStep> buildReplay(Document& document) {
     const std::vector<Feature>& all = document.part().features.get();

@@ -1,8 +1,10 @@
 #pragma once
 // The part's history as the ordered kernel steps the replay runs, with one
 // refusal sentence for each feature that builds nothing.
+#include <string>
 #include <vector>
 
+#include "model/part/NotAvailable.h"
 #include "model/replay/ReplayStep.h"
 
 namespace morvo {
@@ -18,10 +20,10 @@ inline constexpr const char* kThinNeedsOneRun = "A thin extrude needs one open r
 inline constexpr const char* kBuildsNothing = "Builds nothing";
 inline constexpr const char* kBuildsNothingBecause = "Builds nothing — ";
 // Features whose outlines or toolpaths come from parts this build lacks.
-inline constexpr const char* kTextNotBuilt = "Engraved text is not available in this build yet";
-inline constexpr const char* kArtworkNotBuilt = "Artwork is not available in this build yet";
-inline constexpr const char* kGearNotBuilt = "Gears are not available in this build yet";
-inline constexpr const char* kToolpathsNotBuilt = "Toolpaths are not available in this build yet";
+inline const std::string kTextNotBuilt = notAvailableIs("Engraved text");
+inline const std::string kArtworkNotBuilt = notAvailableIs("Artwork");
+inline const std::string kGearNotBuilt = notAvailableAre("Gears");
+inline const std::string kToolpathsNotBuilt = notAvailableAre("Toolpaths");
 
 // Main thread only. Sets planHasBodyBefore while it runs, writes
 // unbuiltFeatures once at the end and may raise plannedWithoutStock. Never

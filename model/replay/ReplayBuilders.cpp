@@ -1,3 +1,4 @@
+#include "model/part/NotAvailable.h"
 #include "model/replay/ReplayBuilders.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace morvo {
 std::optional<LatticeLayout> latticeLayout(const MKShapeRef&, const std::string&, LatticeStyle,
                                            double, double, double, double)
 {
-    throw ReplayError::kernel("Lattices are not available in this build yet");
+    throw ReplayError::kernel(notAvailableAre("Lattices"));
 }
 
 MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
@@ -154,7 +155,7 @@ MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
 MKShapeRef cutSectionChannel(const MKShapeRef&, const ReplayStep::Channel&, const MKPlane&,
                              const std::string&, ReplayResult&)
 {
-    throw ReplayError::kernel("Section channels are not available in this build yet");
+    throw ReplayError::kernel(notAvailableAre("Section channels"));
 }
 
 }  // namespace morvo

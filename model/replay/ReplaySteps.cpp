@@ -7,6 +7,7 @@
 
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
+#include "model/replay/BuildReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayGeometry.h"
 #include "model/replay/ReplayNotes.h"
@@ -461,7 +462,7 @@ bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& resul
             // body alone and answer through the toolpath maps.
             [&](const auto& cam) {
                 result.toolpathErrors[cam.featureId] =
-                    body ? "Toolpaths are not available in this build yet" : "Nothing to cut yet";
+                    body ? kToolpathsNotBuilt : "Nothing to cut yet";
                 return true;
             },
         },

@@ -1,8 +1,8 @@
 #pragma once
-// Lookups the replay builder needs from subsystems that come later: text
-// outlines, gear teeth, artwork outlines and the CAM stock. Each owner fills
-// its member once at start-up; while one is empty, the features that need
-// it are refused with a sentence that says this build cannot make them.
+// Lookups the replay builder needs from the workspaces: text outlines, gear
+// teeth, artwork outlines and the CAM stock. They reach the replay through
+// the document's services; while one is empty, the features that need it
+// are refused with the not-available sentence for them.
 #include <array>
 #include <functional>
 #include <optional>
@@ -32,8 +32,5 @@ struct StepLookups {
     std::function<std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>>(const Document&)>
         camStock;
 };
-
-// The process-wide lookups, empty until their owners fill them.
-StepLookups& stepLookups();
 
 }  // namespace morvo

@@ -7,6 +7,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptFileCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
@@ -70,7 +71,7 @@ std::string trimmedNumberText(double value) {
 }
 
 Answer cmdPart(Document* document, const Words&) {
-    if (!document) failNotBuilt("part");
+    needDocument(document, "part");
     document->newDocument();
     return std::nullopt;
 }
@@ -83,7 +84,7 @@ Answer cmdSketch(Document* document, const Words& words) {
     if (words.empty() || (words[0] != "xy" && words[0] != "xz" && words[0] != "yz"))
         throw Message{"sketch needs a plane: xy, xz or yz"};
     double offset = finite(optionalNumber(words, 1, 0), words, 1);
-    if (!document) failNotBuilt("sketch");
+    needDocument(document, "sketch");
     auto base = SketchPlane::baseNamed(words[0]);
     document->errorMessage.set(std::nullopt);
     if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->errorMessage->value_or("")};
@@ -92,7 +93,7 @@ Answer cmdSketch(Document* document, const Words& words) {
 
 Answer cmdLine(Document* document, const Words& words) {
     auto values = finiteNumbers(words, 4, "line");
-    if (!document) failNotBuilt("line");
+    needDocument(document, "line");
     Sketch& sketch = drawingSketch(*document);
     std::int64_t start = sketch.addPoint(values[0], values[1]);
     sketch.addLine(start, sketch.addPoint(values[2], values[3]));
@@ -103,7 +104,7 @@ Answer cmdPolyline(Document* document, const Words& words) {
     if (words.size() < 4 || words.size() % 2 != 0)
         throw Message{"polyline needs at least two points, as x y pairs"};
     auto values = finiteNumbers(words, words.size(), "polyline");
-    if (!document) failNotBuilt("polyline");
+    needDocument(document, "polyline");
     Sketch& sketch = drawingSketch(*document);
     std::optional<std::int64_t> previous;
     for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
@@ -116,7 +117,7 @@ Answer cmdPolyline(Document* document, const Words& words) {
 
 Answer cmdRect(Document* document, const Words& words) {
     auto values = finiteNumbers(words, 4, "rect");
-    if (!document) failNotBuilt("rect");
+    needDocument(document, "rect");
     drawingSketch(*document).addRectangle({values[0], values[1]}, {values[2], values[3]});
     return std::nullopt;
 }
@@ -125,14 +126,14 @@ Answer cmdCircle(Document* document, const Words& words) {
     auto values = numbers(words, 3, "circle");
     if (!(values[2] > 0)) throw Message{"circle needs a radius above zero"};
     requireFinite(words, values, "circle");
-    if (!document) failNotBuilt("circle");
+    needDocument(document, "circle");
     Sketch& sketch = drawingSketch(*document);
     sketch.addCircle(sketch.addPoint(values[0], values[1]), values[2]);
     return std::nullopt;
 }
 
 Answer cmdPresspull(Document* document, const Words&) {
-    if (!document) failNotBuilt("presspull");
+    needDocument(document, "presspull");
     document->errorMessage.set(std::nullopt);
     // The sketch band's Extrude button.
     document->pressPull();
@@ -145,7 +146,7 @@ Answer cmdPresspull(Document* document, const Words&) {
                          (document->shape() ? cformat("%.1f mm³", MKKernel::volumeOf(document->shape())) : "no solid");
     // Which grip the press hands over is told by the direct-editing values
     // of a later subsystem; never claim there is none.
-    return answer + " · grip not available in this build yet";
+    return answer + notAvailableAfter(" · grip");
 }
 
 Answer cmdExtrude(Document* document, const Words& words) {
@@ -158,7 +159,7 @@ Answer cmdExtrude(Document* document, const Words& words) {
         else if (words[i] == "through") through = true;
         else throw Message{"extrude: " + words[i] + " is not cut, join or through"};
     }
-    if (!document) failNotBuilt("extrude");
+    needDocument(document, "extrude");
     solveHeldSketch(*document);
     document->errorMessage.set(std::nullopt);
     document->addExtrude(depth, booleanFor(*document, operation), false,
@@ -180,7 +181,7 @@ Answer cmdRevolve(Document* document, const Words& words) {
         else if (auto value = readNumber(word); value && *value > 0 && *value <= 360) angle = *value;
         else throw Message{"revolve: " + word + " is not an angle (0–360], u, v, cut or join"};
     }
-    if (!document) failNotBuilt("revolve");
+    needDocument(document, "revolve");
     solveHeldSketch(*document);
     document->errorMessage.set(std::nullopt);
     document->addRevolve(booleanFor(*document, operation), aboutV, angle);
@@ -200,7 +201,7 @@ Answer cmdLoft(Document* document, const Words& words) {
         else throw Message{"loft: " + word + " is not smooth, ruled, cut or join"};
     }
     (void)ruled;
-    if (!document) failNotBuilt("loft");
+    needDocument(document, "loft");
     // Every sketch some feature already consumed.
     std::set<std::int64_t> used;
     for (const Feature& feature : document->part().features.get()) {

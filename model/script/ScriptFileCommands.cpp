@@ -6,6 +6,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/text/Base64.h"
 
@@ -18,7 +19,7 @@ namespace {
 using Answer = std::optional<std::string>;
 
 // What open and load say about the drawing sheets until this build has them.
-constexpr const char* kSheetsNotBuilt = " — sheets: not available in this build yet";
+const std::string kSheetsNotBuilt = notAvailableAfter(" — sheets:");
 
 bool existsAt(const fs::path& path) {
     std::error_code error;
@@ -40,7 +41,7 @@ Answer answerIfWritten(const std::string& message, std::initializer_list<const c
 Answer cmdOpen(Document* document, const Words& words) {
     const fs::path path = scriptPath(words, "open");
     if (!existsAt(path)) throw Message{"open: no file at " + path.string()};
-    if (!document) failNotBuilt("open");
+    needDocument(document, "open");
     std::string message = document->open(path);
     if (!message.starts_with("Opened")) throw Message{message};
     return message + kSheetsNotBuilt;
@@ -63,7 +64,7 @@ Answer cmdLoad(Document* document, const Words& words) {
         for (const auto& part : unknown) list += (list.empty() ? "" : ", ") + part;
         throw Message{"load: written by a newer version — it has " + list};
     }
-    if (!document) failNotBuilt("load");
+    needDocument(document, "load");
     auto undo = document->undoStack.get();
     auto redo = document->redoStack.get();
     document->clearUndoHistory();
@@ -81,7 +82,7 @@ Answer cmdLoad(Document* document, const Words& words) {
 
 Answer cmdSave(Document* document, const Words& words) {
     const fs::path path = scriptPath(words, "save");
-    if (!document) failNotBuilt("save");
+    needDocument(document, "save");
     std::optional<std::string> thumbnail;
     if (path.extension() == ".morvodoc") thumbnail = document->checkpointThumbnail();
     return answerIfWritten(document->save(path, thumbnail), {"Saved "}, path);
@@ -93,7 +94,7 @@ Answer cmdDraft(Document* document, const Words& words) {
     const auto start = name.find_first_not_of("\" ");
     if (start == std::string::npos) throw Message{"draft needs a name"};
     name = name.substr(start, name.find_last_not_of("\" ") + 1 - start);
-    if (!document) failNotBuilt("draft");
+    needDocument(document, "draft");
     try {
         const fs::path location = draftsFolder() / (newUuidText() + ".morvodoc");
         const auto stamp = DocumentPackage::currentWriterStamp();
@@ -112,7 +113,7 @@ Answer cmdExport(Document* document, const Words& words) {
     const std::string& kind = words.front();
     constexpr double deflection = 0.05;
     if (kind == "step" || kind == "stl" || kind == "3mf") {
-        if (!document) failNotBuilt("export");
+        needDocument(document, "export");
         std::string message = kind == "step"  ? document->exportSTEP(path, true)
                               : kind == "stl" ? document->exportSTL(path, true, deflection, 0)
                                               : document->export3MF(path, false, deflection, 0);
@@ -136,7 +137,7 @@ Answer cmdRender(Document* document, const Words& words) {
 
 Answer cmdSample(Document* document, const Words& words) {
     if (words.empty() || words.front() != "bracket") throw Message{"sample: only bracket"};
-    if (!document) failNotBuilt("sample");
+    needDocument(document, "sample");
     document->loadSampleBracket();
     const auto& shape = document->shape();
     return "bracket: " + std::to_string(shape ? shape->faceCount() : 0) + " faces";

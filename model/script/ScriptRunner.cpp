@@ -1,3 +1,4 @@
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 
 #include <cstdlib>
@@ -252,9 +253,14 @@ const fs::path& draftsFolder() {
 }
 
 std::string notBuiltSentence(std::string_view command) {
-    return std::string(command) + ": not available in this build yet";
+    return notAvailableColon(command);
 }
 
 void failNotBuilt(std::string_view command) { throw Message{notBuiltSentence(command)}; }
+
+Document& needDocument(Document* document, std::string_view command) {
+    if (!document) failNotBuilt(command);
+    return *document;
+}
 
 }  // namespace morvo::ScriptRunner

@@ -153,9 +153,12 @@ std::vector<std::string> edgesInGroups(const Words& words, const Document& docum
 // The edge names that names or "#id" words stand for.
 std::vector<std::string> edgesFromWords(const Words& words, const Document& document, std::string_view command);
 
-// The sentence of a row whose work this build cannot do yet.
+// The sentence of a row whose work this build cannot do yet: the
+// not-available sentence after the command's name.
 std::string notBuiltSentence(std::string_view command);
 [[noreturn]] void failNotBuilt(std::string_view command);
+// The document a row works on; without one the row's work is not available.
+Document& needDocument(Document* document, std::string_view command);
 
 }  // namespace ScriptRunner
 }  // namespace morvo

@@ -78,11 +78,6 @@ double finite(double value, const Words& words, std::size_t index) {
     return value;
 }
 
-Document& needDocument(Document* document, std::string_view command) {
-    if (!document) failNotBuilt(command);
-    return *document;
-}
-
 double volumeOf(const Document& document) {
     return document.shape() ? MKKernel::volumeOf(document.shape()) : 0;
 }

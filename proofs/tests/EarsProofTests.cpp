@@ -1,7 +1,9 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "proofs/EarsProof.h"
+#include "proofs/SuiteSlots.h"
 #include "proofs/tests/ProofTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +75,11 @@ TEST(EarsUprightEdges, aPlateHasFourNamedUprightEdges) {
 
 TEST(EarsProof, fixturesThatBuildNothingGiveTenFailedChecksAndNoCrash) {
     test::ScratchTemporaryFolder temp;
-    EarsServices services = earsServices();
-    services.runScript = [](Document&, std::string_view) {};
-    services.addMouseEars = [](Document&, std::optional<double>, double, double) { return 0; };
-    services.firstLayerArea = [](Document&, const EarsPrintSettings&) { return std::optional<double>(); };
-    services.addFillet = [](Document&, const std::vector<std::string>&, double) {};
-    const std::string out = test::printedBy([&] { runEarsProof(services); });
+    DocumentServices services;
+    services.printing.addMouseEars = [](Document&, std::optional<double>, double, double) { return 0; };
+    services.printing.firstLayerArea = [](Document&, const PrintSimulationSettings&) { return std::optional<double>(); };
+    services.part.addFillet = [](Document&, const std::vector<std::string>&, double) {};
+    const std::string out = test::printedBy([&] { runEarsProof(services, EarsScripts{"", "", "", ""}); });
     EXPECT_EQ(checkCount, 10) << out;
     EXPECT_EQ(failures.size(), 10u) << out;
     for (const auto& failed : failures) EXPECT_TRUE(failed.starts_with("ears: ")) << failed;
@@ -86,4 +87,16 @@ TEST(EarsProof, fixturesThatBuildNothingGiveTenFailedChecksAndNoCrash) {
         << out;
 }
 
-TEST(EarsProof, staysUnlinkedWhileThePrintingVerbsAreMissing) { EXPECT_EQ(earsSuite(), nullptr); }
+TEST(EarsProof, staysUnlinkedWhileThePrintingVerbsAreMissing) {
+    const SuiteSlot* ears = nullptr;
+    for (const auto& slot : suiteSlots())
+        if (slot.subsystem == 42 && std::string_view(slot.name) == "ears") ears = &slot;
+    ASSERT_TRUE(ears);
+    EXPECT_FALSE(slotRuns(*ears, DocumentServices{}));
+    DocumentServices filled;
+    filled.printing.addMouseEars = [](Document&, std::optional<double>, double, double) { return 0; };
+    filled.printing.firstLayerArea = [](Document&, const PrintSimulationSettings&) { return std::optional<double>(); };
+    EXPECT_FALSE(slotRuns(*ears, filled));
+    filled.part.addFillet = [](Document&, const std::vector<std::string>&, double) {};
+    EXPECT_TRUE(slotRuns(*ears, filled));
+}

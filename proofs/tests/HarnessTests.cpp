@@ -1,3 +1,4 @@
+#include "model/document/DocumentServices.h"
 #include "proofs/Headless.h"
 #include "proofs/SuiteRun.h"
 #include "proofs/tests/ProofTestSupport.h"
@@ -97,11 +98,11 @@ TEST_F(harness, textsAreEqualUnderCanonicalEquivalence) {
 
 TEST_F(harness, aSuiteGroupRunsInAFreshStateAndGivesItsFailedMessages) {
     check(false, "left over from before");
-    SuiteSlot failing{"failing", 47, SlotKind::suite, SlotDocument::none, [](Document*) {
+    SuiteSlot failing{"failing", 47, SlotKind::suite, SlotDocument::none, [](Document*, const DocumentServices&) {
                           check(true, "holds");
                           check(false, "does not hold");
                       }};
-    SuiteSlot silent{"silent", 47, SlotKind::suite, SlotDocument::none, [](Document*) {}};
+    SuiteSlot silent{"silent", 47, SlotKind::suite, SlotDocument::none, [](Document*, const DocumentServices&) {}};
     std::vector<std::string> failed;
     printed([&] { failed = runSlotsInFreshState({&failing}); });
     EXPECT_EQ(failed, std::vector<std::string>{"does not hold"});
@@ -111,7 +112,8 @@ TEST_F(harness, aSuiteGroupRunsInAFreshStateAndGivesItsFailedMessages) {
 }
 
 TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
-    auto run = [](Document*) {};
+    auto run = [](Document*, const DocumentServices&) {};
+    auto printing = [](const DocumentServices& services) { return bool(services.printing.refreshPrintCheck); };
     const std::vector<SuiteSlot> slots{
         {"loose", 47, SlotKind::suite, SlotDocument::none, run},
         {"unlinked", 47, SlotKind::suite, SlotDocument::none, nullptr},
@@ -119,6 +121,7 @@ TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
         {"board", 60, SlotKind::suite, SlotDocument::board, run},
         {"drc", 60, SlotKind::suite, SlotDocument::board, run},
         {"menu", 60, SlotKind::suite, SlotDocument::none, run},
+        {"print check", 53, SlotKind::suite, SlotDocument::none, run, printing},
     };
     const auto cases = suiteCases(slots);
     ASSERT_EQ(cases.size(), 3u);
@@ -126,4 +129,11 @@ TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
     EXPECT_EQ(cases[1].name, "board_suites");
     EXPECT_EQ(cases[1].slots.size(), 2u);
     EXPECT_EQ(cases[2].slots.front()->name, std::string("menu"));
+
+    // A suite waiting on a service becomes a case once the run's services hold it.
+    DocumentServices services;
+    services.printing.refreshPrintCheck = [](Document&) {};
+    const auto withPrinting = suiteCases(slots, services);
+    ASSERT_EQ(withPrinting.size(), 4u);
+    EXPECT_EQ(withPrinting[3].slots.front()->name, std::string("print check"));
 }

@@ -123,7 +123,7 @@ TEST(SuiteSlotTable, aRunWithNoLinkedSuiteRecordsOnlyTheTenFactsAsNotInThisBuild
     test::ScratchTemporaryFolder temp;
     const auto lines = linesOf(test::printedBy([] { runSuiteSlots(nullptr); }));
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0], "FAIL  toast: an opened rail is wider than a collapsed one — not available in this build yet");
-    EXPECT_EQ(lines[5], "FAIL  navigation: CAD — a plain scroll pans — not available in this build yet");
+    EXPECT_EQ(lines[0], "FAIL  toast: an opened rail is wider than a collapsed one" + kNotInThisBuild);
+    EXPECT_EQ(lines[5], "FAIL  navigation: CAD — a plain scroll pans" + kNotInThisBuild);
     EXPECT_EQ(failures.size(), 10u);
 }

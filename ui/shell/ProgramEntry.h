@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/part/NotAvailable.h"
+
 namespace morvo::entry {
 
 // In the order they are tried; the first present runs and ends the process.
@@ -36,7 +38,7 @@ bool redirectsStores(const std::vector<std::string>& arguments);
 
 Choice chooseMode(const std::vector<std::string>& arguments);
 
-inline constexpr const char* kNoWindowLine =
-    "The application window is not available in this build yet — run a script with -Script <file>";
+inline const std::string kNoWindowLine =
+    notAvailableIs("The application window") + " — run a script with -Script <file>";
 
 }  // namespace morvo::entry

@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
         case entry::Mode::application: break;
     }
     // The application window comes with the application shell.
-    std::printf("%s\n", entry::kNoWindowLine);
+    std::printf("%s\n", entry::kNoWindowLine.c_str());
     endProcess(1);
 }

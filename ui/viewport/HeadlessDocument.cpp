@@ -7,18 +7,19 @@
 
 namespace morvo {
 
-std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer) {
+std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer,
+                                                        DocumentServices services) {
     auto renderer = makeRenderer ? makeRenderer() : nullptr;
     if (!renderer)
         return std::nullopt;
-    auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer));
+    auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer), std::move(services));
     // Set through the property so observers hear a real change only.
     document->rebuildsSynchronously.set(true);
     return HeadlessDocument{std::move(document), std::move(renderer)};
 }
 
-HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer) {
-    if (auto made = tryMakeHeadlessDocument(makeRenderer))
+HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer, DocumentServices services) {
+    if (auto made = tryMakeHeadlessDocument(makeRenderer, std::move(services)))
         return std::move(*made);
     std::printf("%s\n", kHeadlessFailedLine);
     std::fflush(stdout);

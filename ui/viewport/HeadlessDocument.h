@@ -2,9 +2,11 @@
 
 // The document proofs and scripts start from: a new, empty part document on an
 // offscreen viewport renderer, with no window, whose rebuilds finish before
-// the verb that started them returns.
+// the verb that started them returns. It is made by Document::make with the
+// services it is given, as the window's document is.
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "ui/viewport/ViewportRenderer.h"
 
 #include <functional>
@@ -21,10 +23,12 @@ struct HeadlessDocument {
 using HeadlessRendererMaker = std::function<std::shared_ptr<ViewportRenderer>()>;
 
 // None when no renderer can be made.
-std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer);
+std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer,
+                                                        DocumentServices services = {});
 
 // Without a renderer it prints kHeadlessFailedLine on standard output and ends
 // the process with status 1.
-HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer);
+HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer,
+                                      DocumentServices services = {});
 
 } // namespace morvo

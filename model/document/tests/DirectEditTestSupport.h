@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 
@@ -22,9 +23,9 @@ struct CountingDocument {
     int rebuilds = 0;
     std::shared_ptr<Document> doc;
     CountingDocument() {
-        Document::Hooks hooks;
-        hooks.rebuild = [this](Document&) { ++rebuilds; };
-        doc = Document::make(nullptr, std::move(hooks));
+        DocumentServices services;
+        services.window.rebuild = [this](Document&) { ++rebuilds; };
+        doc = Document::make(nullptr, std::move(services));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/persistence/package/tests/PackageTestSupport.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -364,6 +365,30 @@ TEST_F(CheckpointFixture, ComparingShowsAndHidesTheGhostOfACheckpoint) {
     doc->compareCheckpoint(77);  // no such snapshot
     EXPECT_EQ(doc->comparingCheckpointId.get(), std::nullopt);
     EXPECT_FALSE(doc->renderer().ghost());
+}
+
+TEST_F(CheckpointFixture, TheComparedCheckpointIsBuiltWithTheDocumentsServices) {
+    squareBlock(10);
+    int outlines = 0;
+    doc->services().stepLookups.textOutlineLoops = [&](const std::string&, const std::optional<std::string>&, double,
+                                                       double, double, double) {
+        ++outlines;
+        return MKLoops{};
+    };
+    Feature text;
+    text.id = 3;
+    text.kind = Feature::Kind::text;
+    text.sketchId = doc->part().sketches->front()->id;
+    text.textString = "Hi";
+    text.textHeight = 2;
+    doc->part().features.edit([&](std::vector<Feature>& features) { features.push_back(text); });
+    savedAsPackage();
+    doc->autoCheckpoint();  // 1
+
+    outlines = 0;
+    doc->compareCheckpoint(1);
+    ASSERT_TRUE(doc->renderer().ghost());
+    EXPECT_GT(outlines, 0) << "the text's outlines come from the same lookups";
 }
 
 }  // namespace morvo

@@ -5,7 +5,9 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/tests/DirectEditTestSupport.h"
+#include "model/part/NotAvailable.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -90,7 +92,7 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
         {makeFeature(5, Kind::revolve, {}, 10, MKBooleanOp::cut), {Action::makeJoin}},
         {makeFeature(5, Kind::fillet, {}, 10), {}},
     };
-    doc->directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{5, 1}; };
+    doc->services().part.featuresOfSelection = [](Document&) { return std::vector<int>{5, 1}; };
     for (const BehindCase& c : behind) {
         doc->part().features.set({makeFeature(1, Kind::extrude, {}, 10), c.feature});
         EXPECT_EQ(doc->availableContextActions(), c.offered);
@@ -183,7 +185,7 @@ TEST(ContextActions, DuplicatingTheFeatureBehindTheSelection) {
         Document& doc = *counted.doc;
         doc.part().features.set({c.feature});
         doc.part().nextFeatureId.set(7);
-        doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{2}; };
+        doc.services().part.featuresOfSelection = [](Document&) { return std::vector<int>{2}; };
         EXPECT_EQ(doc.canDuplicateSelectionFeature(), c.duplicates);
         auto id = doc.duplicateSelectionFeature();
         if (!c.duplicates) {
@@ -263,7 +265,7 @@ TEST(PressPull, RefusalsAddNothing) {
     std::size_t steps = doc->undoStack->size();
     doc->selectedFaceNames.set({"F2|end"});
     doc->pressPull();
-    EXPECT_EQ(doc->errorMessage.get(), "Add Sketch on Face is not available in this build yet");
+    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
     EXPECT_EQ(doc->undoStack->size(), steps);
 
     auto empty = test::syncDocument();
@@ -277,7 +279,7 @@ TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
     doc.part().features.set({makeFeature(1, Kind::sketch, {}, 10), makeFeature(2, Kind::extrude, {}, 10),
                              makeFeature(3, Kind::extrude, {}, 10, MKBooleanOp::cut)});
     // The menu's Make Join shows the answer as the document's message.
-    doc.directEditSeams.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
+    doc.services().part.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
     doc.performContextAction(Action::makeJoin);
     EXPECT_EQ(doc.errorMessage.get(), "Now joins onto the body");
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::join);
@@ -302,11 +304,11 @@ TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
 TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     auto doc = blockDocument(20, {{0, 0, 20, 20}});
     EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
-    EXPECT_EQ(doc->driveDistance(30), "Set Distance is not available in this build yet");
+    EXPECT_EQ(doc->driveDistance(30), notAvailableIs("Set Distance"));
 
     // Stand-ins for the part tools: the distance between the two picked
     // faces, and the extrude's depth offered by its end face.
-    doc->directEditSeams.selectionDistance = [](Document& d) -> std::optional<double> {
+    doc->services().part.selectionDistance = [](Document& d) -> std::optional<double> {
         const auto& faces = d.selectedFaceNames.get();
         const auto& edges = d.selectedEdgeNames.get();
         if (faces.size() + edges.size() != 2 || !d.shape()) return std::nullopt;
@@ -315,7 +317,7 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
         std::int64_t e = edges.empty() ? 0 : d.shape()->edgeIdForName(edges[0]);
         return MKKernel::minimumDistanceIn(d.shape(), a, 0, b, e);
     };
-    doc->directEditSeams.editableParametersOfSelection = [](Document& d) {
+    doc->services().part.editableParametersOfSelection = [](Document& d) {
         std::vector<EditableParameter> offered;
         if (d.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
             offered.push_back(valueOf(2, d.part().features.get().back().value));
@@ -389,7 +391,7 @@ TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
     auto steps = doc->undoStack->size();
     doc->selectedFaceNames.set({"F2|start"});
     doc->performContextAction(Action::sketchOnFace);
-    EXPECT_EQ(doc->errorMessage.get(), "Add Sketch on Face is not available in this build yet");
+    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
     EXPECT_EQ(doc->undoStack->size(), steps);
 }
 

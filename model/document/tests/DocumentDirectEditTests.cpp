@@ -5,6 +5,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/tests/DirectEditTestSupport.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 #include "model/sketch/PartModel.h"
@@ -51,10 +52,10 @@ TEST(DirectEditing, TheSelectionsValuesSplitIntoActiveAndCompanionsOutsideTheDra
     for (const Case& c : cases) {
         auto doc = Document::make(nullptr);
         EditableParameter a = heightOf(1, 10), b = heightOf(2, 5), d = heightOf(3, 7);
-        doc->directEditSeams.editableParametersOfSelection = [&](Document&) {
+        doc->services().part.editableParametersOfSelection = [&](Document&) {
             return std::vector<EditableParameter>{a, b, d};
         };
-        doc->directEditSeams.facesSharingParameter = [](Document&, const EditableParameter& p) {
+        doc->services().part.facesSharingParameter = [](Document&, const EditableParameter& p) {
             return std::vector<std::int64_t>{p.featureId, 9};
         };
         doc->setMode(c.mode);
@@ -74,7 +75,7 @@ TEST(DirectEditing, TheSelectionsValuesSplitIntoActiveAndCompanionsOutsideTheDra
 
         // During a drag the moved faces stay those of its start.
         doc->isDraggingParameter.set(true);
-        doc->directEditSeams.facesSharingParameter = [](Document&, const EditableParameter&) {
+        doc->services().part.facesSharingParameter = [](Document&, const EditableParameter&) {
             return std::vector<std::int64_t>{42};
         };
         doc->refreshEditableParameters();
@@ -534,12 +535,12 @@ TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
     Item widthOpposite{{20, 10, 20}, {0, 10, 20}, "20", false, {}};
     Item depth{{0, 0, 20}, {0, 10, 20}, "10", false, {}};
     Item hole{{5, 5, 20}, {7, 5, 20}, "\u2300 2", true, {}};
-    doc->directEditSeams.dimensionsOfFace = [&](Document&, std::int64_t) {
+    doc->services().part.dimensionsOfFace = [&](Document&, std::int64_t) {
         return FaceDimensions{{width, widthOpposite, depth}, {10, 5, 20}};
     };
-    doc->directEditSeams.dimensionOfEdge = [&](Document&, std::int64_t) { return hole; };
-    doc->directEditSeams.selectionDistance = [](Document&) { return std::optional<double>(20); };
-    doc->directEditSeams.pickCentre = [](Document&, std::size_t pick) {
+    doc->services().part.dimensionOfEdge = [&](Document&, std::int64_t) { return hole; };
+    doc->services().part.selectionDistance = [](Document&) { return std::optional<double>(20); };
+    doc->services().part.pickCentre = [](Document&, std::size_t pick) {
         return std::optional<MKVec3>(MKVec3{0, 0, pick == 0 ? 20.0 : 0.0});
     };
 

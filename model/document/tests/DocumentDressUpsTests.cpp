@@ -4,6 +4,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 
@@ -54,9 +55,9 @@ std::shared_ptr<Document> cubeWithRoundedCorner(CubeEdges& edges) {
 
 TEST(DocumentDressUps, UpdateFeatureRecordsAndRebuildsOnlyForAKnownId) {
     int rebuilds = 0;
-    Document::Hooks hooks;
-    hooks.rebuild = [&](Document&) { ++rebuilds; };
-    auto doc = Document::make(nullptr, hooks);
+    DocumentServices services;
+    services.window.rebuild = [&](Document&) { ++rebuilds; };
+    auto doc = Document::make(nullptr, services);
     // Should the list ever hold an id twice, only the first is changed.
     doc->part().features.set({makeFeature(1, Feature::Kind::sketch), makeFeature(4, Feature::Kind::fillet),
                               makeFeature(4, Feature::Kind::fillet)});
@@ -188,7 +189,7 @@ TEST(DocumentDressUps, AFailedFilletBesideAnotherRadiusSaysHowToJoinThem) {
         {"Fillet 3 edges r3 failed", 4.0, "Fillet 3 edges r3 failed"},
     };
     for (const Case& c : cases) {
-        doc->hooks.rebuild = [&](Document& d) { d.errorMessage.set(c.message); };
+        doc->services().window.rebuild = [&](Document& d) { d.errorMessage.set(c.message); };
         doc->addFillet({edges.top}, 3, c.radiusEnd);
         EXPECT_EQ(doc->errorMessage.get(), c.after);
     }

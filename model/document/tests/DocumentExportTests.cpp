@@ -10,6 +10,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/NumberText.h"
@@ -47,7 +48,7 @@ protected:
     std::vector<Remembered> remembered;
 
     void SetUp() override {
-        doc->rememberExport = [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
+        doc->services().exchange.rememberExport = [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
                                      std::optional<double> deflection, std::optional<double> clearance) {
             remembered.push_back({kind, url, deflection, clearance});
         };

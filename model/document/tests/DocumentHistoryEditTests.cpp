@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 
@@ -20,9 +21,9 @@ struct HistoryEdits : ::testing::Test {
     // Called again for each case of a table: a fresh document and counts.
     void SetUp() override {
         rebuilds = 0;
-        Document::Hooks hooks;
-        hooks.rebuild = [this](Document&) { ++rebuilds; };
-        doc = Document::make(nullptr, std::move(hooks));
+        DocumentServices services;
+        services.window.rebuild = [this](Document&) { ++rebuilds; };
+        doc = Document::make(nullptr, std::move(services));
     }
 
     std::vector<int> ids() const {

@@ -6,6 +6,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
@@ -254,8 +255,9 @@ TEST(DocumentQueries, TheGridStepShowsAndDrivesTheSketchGridWhenItFollows) {
 namespace morvo {
 
 TEST(DocumentQueries, TheUnderlayIsDecodedOncePerByteCount) {
-    QuerySources& sources = querySources();
-    const QuerySources saved = sources;
+    auto doc = test::syncDocument();
+    DocumentServices::Plans& sources = doc->services().plans;
+    const DocumentServices::Plans saved = sources;
     std::string data = "png-bytes";
     int decodes = 0;
     sources.planUnderlayData = [&](const Document&) { return std::optional<std::string>(data); };
@@ -264,7 +266,6 @@ TEST(DocumentQueries, TheUnderlayIsDecodedOncePerByteCount) {
         if (bytes == "broken") return nullptr;
         return std::make_shared<PlanImage>(PlanImage{static_cast<int>(bytes.size()), 1, {}});
     };
-    auto doc = test::syncDocument();
     EXPECT_FALSE(doc->planUnderlayImage());
     EXPECT_EQ(decodes, 0);
     doc->plan.set(Json::object());

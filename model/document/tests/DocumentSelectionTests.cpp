@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/MKShape.h"
+#include "model/document/DocumentServices.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -22,10 +23,10 @@ struct SelectionFixture : ::testing::Test {
     MKShapeRef shape = box(0, 10, "F1");
 
     void SetUp() override {
-        Document::Hooks hooks;
-        hooks.hiddenBodyIndices = [this](const Document&) { return hidden; };
-        doc = Document::make(nullptr, std::move(hooks));
-        doc->directEditSeams.editableParametersOfSelection = [this](Document&) {
+        DocumentServices services;
+        services.part.hiddenBodyIndices = [this](const Document&) { return hidden; };
+        doc = Document::make(nullptr, std::move(services));
+        doc->services().part.editableParametersOfSelection = [this](Document&) {
             ++parameterRefreshes;
             return std::vector<EditableParameter>{};
         };
@@ -138,9 +139,9 @@ TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
 
 TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariables) {
     int effects = 0;
-    Document::Hooks hooks;
-    hooks.workspaceEffects = [&](Document&, Document::Mode) { ++effects; };
-    auto doc = Document::make(nullptr, std::move(hooks));
+    DocumentServices services;
+    services.window.workspaceEffects = [&](Document&, Document::Mode) { ++effects; };
+    auto doc = Document::make(nullptr, std::move(services));
     auto sketch = std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xz, 3));
     doc->part().sketches.set({sketch});
     Feature row;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 
@@ -23,9 +24,9 @@ struct Setters : ::testing::Test {
     // Called again for each case of a table: a fresh document and counts.
     void SetUp() override {
         rebuilds = 0;
-        Document::Hooks hooks;
-        hooks.rebuild = [this](Document&) { ++rebuilds; };
-        doc = Document::make(nullptr, std::move(hooks));
+        DocumentServices services;
+        services.window.rebuild = [this](Document&) { ++rebuilds; };
+        doc = Document::make(nullptr, std::move(services));
         doc->fastenerLibrary.set(library);
         Feature hole = makeFeature(1, Feature::Kind::hole);
         hole.holeSize = "M3";
@@ -157,7 +158,7 @@ TEST_F(Setters, LoftRulingAndItsRefusals) {
 
 TEST_F(Setters, AShellRowPutsItsThicknessOnTheModel) {
     int focused = 0;
-    doc->focusViewport = [&] { ++focused; };
+    doc->services().window.focusViewport = [&](Document&) { ++focused; };
     doc->selectedFaceNames.set({"F2|end"});
     doc->selectedEdgeNames.set({"F2|e1"});
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
@@ -14,9 +15,9 @@ namespace {
 using test::makeFeature;
 
 std::shared_ptr<Document> quietDocument() {
-    Document::Hooks hooks;
-    hooks.rebuild = [](Document&) {};
-    return Document::make(nullptr, std::move(hooks));
+    DocumentServices services;
+    services.window.rebuild = [](Document&) {};
+    return Document::make(nullptr, std::move(services));
 }
 
 Document::ArmedText text(std::string words, bool emboss) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 
 namespace morvo {
@@ -17,15 +18,15 @@ struct Calls {
     std::vector<std::pair<Document::Mode, Document::Mode>> workspaceEffects;  // previous, current
 };
 
-Document::Hooks countingHooks(Calls& calls) {
-    Document::Hooks hooks;
-    hooks.rebuild = [&](Document&) { ++calls.rebuilds; };
-    hooks.updateOverlay = [&](Document&) { ++calls.overlays; };
-    hooks.updateSimulationStock = [&](Document&) { ++calls.stockRefreshes; };
-    hooks.workspaceEffects = [&](Document& d, Document::Mode previous) {
+DocumentServices countingServices(Calls& calls) {
+    DocumentServices services;
+    services.window.rebuild = [&](Document&) { ++calls.rebuilds; };
+    services.window.updateOverlay = [&](Document&) { ++calls.overlays; };
+    services.machining.updateSimulationStock = [&](Document&) { ++calls.stockRefreshes; };
+    services.window.workspaceEffects = [&](Document& d, Document::Mode previous) {
         calls.workspaceEffects.emplace_back(previous, d.mode());
     };
-    return hooks;
+    return services;
 }
 
 // A renderer whose device cannot make a second one.
@@ -121,7 +122,7 @@ TEST(Document, EqualAssignmentsTellNobody) {
 
 TEST(Document, ModeChangesRunTheWorkspaceEffectsOnlyWhenTheyChange) {
     Calls calls;
-    auto doc = Document::make(nullptr, countingHooks(calls));
+    auto doc = Document::make(nullptr, countingServices(calls));
     doc->setMode(Document::Mode::modeling);
     EXPECT_EQ(doc->modeNotifications(), 0u);
     EXPECT_TRUE(calls.workspaceEffects.empty());
@@ -182,7 +183,7 @@ TEST(Document, TheDragLevelFaceIsCopiedIntoTheRenderer) {
 
 TEST(Document, HoveringAnOperationRefreshesTheOverlayOnlyOnAChange) {
     Calls calls;
-    auto doc = Document::make(nullptr, countingHooks(calls));
+    auto doc = Document::make(nullptr, countingServices(calls));
     doc->setHoveredOperation(std::nullopt);
     doc->setHoveredOperation(4);
     doc->setHoveredOperation(4);
@@ -193,7 +194,7 @@ TEST(Document, HoveringAnOperationRefreshesTheOverlayOnlyOnAChange) {
 
 TEST(Document, SimulationSwitchesRecutTheStockOnlyOnAChange) {
     Calls calls;
-    auto doc = Document::make(nullptr, countingHooks(calls));
+    auto doc = Document::make(nullptr, countingServices(calls));
     doc->setSimulationGhost(true);
     doc->setSimulationRest(false);
     EXPECT_EQ(calls.stockRefreshes, 0);
@@ -280,7 +281,7 @@ TEST(Document, ActionsAfterTheNextRebuildRunOnceInOrder) {
 
 TEST(Document, SettingTheMaterialRecordsUndoAndRebuildsOnlyOnAChange) {
     Calls calls;
-    auto doc = Document::make(nullptr, countingHooks(calls));
+    auto doc = Document::make(nullptr, countingServices(calls));
     doc->appliedKey.set("F1");
     doc->setPartMaterial(std::nullopt);
     EXPECT_EQ(doc->undoStack->size(), 0u);
@@ -299,7 +300,7 @@ TEST(Document, SettingTheMaterialRecordsUndoAndRebuildsOnlyOnAChange) {
 
 TEST(Document, ARefusedSketchEditLeavesNoUndoStep) {
     Calls calls;
-    auto doc = Document::make(nullptr, countingHooks(calls));
+    auto doc = Document::make(nullptr, countingServices(calls));
     auto& controller = doc->controller();
     ASSERT_TRUE(controller.willMutate && controller.didRejectMutation);
     controller.willMutate();
@@ -310,10 +311,10 @@ TEST(Document, ARefusedSketchEditLeavesNoUndoStep) {
 }
 
 TEST(Document, TheAutosaveWriterDoesNotKeepTheDocumentAlive) {
-    Document::Hooks hooks;
+    DocumentServices services;
     int writes = 0;
-    hooks.writeAutosave = [&](Document&) { return ++writes > 0; };
-    auto doc = Document::make(nullptr, hooks);
+    services.window.writeAutosave = [&](Document&) { return ++writes > 0; };
+    auto doc = Document::make(nullptr, services);
     auto writer = doc->autoSaver.writer;
     EXPECT_TRUE(writer());
     doc.reset();
@@ -341,15 +342,15 @@ TEST(Document, TheFirstJobGuideStartsAndSkipsWhatIsDone) {
     EXPECT_EQ(without->guide.get(), nullptr);
     EXPECT_EQ(without->noteMessage.get(), kGuidesNotBuilt);
 
-    Document::Hooks hooks;
-    hooks.firstJobGuideSteps = [] {
+    DocumentServices services;
+    services.guides.firstJobGuideSteps = [] {
         return std::vector<GuideStep>{
             {"Open the job", [](const Document&) { return true; }},
             {"Add a setup", [](const Document& d) { return d.mode() == Document::Mode::manufacture; }},
             {"Post", [](const Document&) { return true; }},
         };
     };
-    auto doc = Document::make(nullptr, hooks);
+    auto doc = Document::make(nullptr, services);
     doc->startFirstJobGuide();
     ASSERT_NE(doc->guide.get(), nullptr);
     EXPECT_EQ(doc->guide.get()->name, "First job");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
@@ -22,12 +23,12 @@ struct UndoFixture : ::testing::Test {
     std::shared_ptr<Document> doc = make();
 
     std::shared_ptr<Document> make() {
-        Document::Hooks hooks;
-        hooks.rebuild = [this](Document&) { ++counts.rebuilds; };
-        hooks.updateOverlay = [this](Document&) { ++counts.overlays; };
-        hooks.workspaceEffects = [this](Document&, Document::Mode) { ++counts.workspaceEffects; };
-        hooks.hasSheetViews = [this](const Document&) { return sheetViews; };
-        return Document::make(nullptr, std::move(hooks));
+        DocumentServices services;
+        services.window.rebuild = [this](Document&) { ++counts.rebuilds; };
+        services.window.updateOverlay = [this](Document&) { ++counts.overlays; };
+        services.window.workspaceEffects = [this](Document&, Document::Mode) { ++counts.workspaceEffects; };
+        services.sheets.hasSheetViews = [this](const Document&) { return sheetViews; };
+        return Document::make(nullptr, std::move(services));
     }
 
     void setN(double value) { doc->part().variables.set({{"n", value}}); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -11,12 +12,6 @@ namespace morvo {
 namespace {
 
 using test::syncDocument;
-
-// Restores the process-wide sources a test filled.
-struct SourcesGuard {
-    StatusSources saved = statusSources();
-    ~SourcesGuard() { statusSources() = saved; }
-};
 
 StatusFinding finding(std::string rule, bool fails) { return StatusFinding{std::move(rule), fails}; }
 
@@ -143,8 +138,6 @@ TEST(StatusLines, ThePartLineSaysWhatToDoNext) {
 }
 
 TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
-    SourcesGuard guard;
-    statusSources() = {};
     auto doc = syncDocument();
     EXPECT_EQ(doc->camStatusLine(), kMachiningNotBuilt);
     EXPECT_EQ(doc->boardStatusLine(), kCircuitBoardsNotBuilt);
@@ -155,10 +148,10 @@ TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
     EXPECT_EQ(doc->issuesLabel(), kDesignChecksNotBuilt);
 
     // Once filled, the document hands in its own figures.
-    statusSources().issues = [](const Document&) {
+    doc->services().plans.issues = [](const Document&) {
         return std::vector<StatusFinding>(12, StatusFinding{"code", false});
     };
-    statusSources().camJobTotals = [](const Document&) { return CamJobTotals{1.5, 0}; };
+    doc->services().machining.camJobTotals = [](const Document&) { return CamJobTotals{1.5, 0}; };
     EXPECT_EQ(doc->issuesLabel(), "Issues 12");
     doc->part().features.set({Feature{}, Feature{}});
     doc->part().features.edit([](std::vector<Feature>& features) {

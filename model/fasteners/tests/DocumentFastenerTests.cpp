@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
@@ -39,9 +40,9 @@ struct DocumentFasteners : ::testing::Test {
 
     // With the rebuild seam filled by a counter, or left empty.
     std::shared_ptr<Document> make(bool withRebuild) {
-        Document::Hooks hooks;
-        if (withRebuild) hooks.rebuild = [this](Document&) { ++rebuilds; };
-        auto d = Document::make(nullptr, std::move(hooks));
+        DocumentServices services;
+        if (withRebuild) services.window.rebuild = [this](Document&) { ++rebuilds; };
+        auto d = Document::make(nullptr, std::move(services));
         d->fastenerLibrary.set(library);
         return d;
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/part/NotAvailable.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/testing/Builders.h"
 
@@ -99,7 +100,7 @@ TEST(ChangeLabel, ASheetSetChangeIsNamedByTheSheets) {
     auto& label = sheetSetChangeLabel();
     const auto saved = label;
     label = nullptr;
-    EXPECT_EQ(DocumentFile::changeLabel(before, after), "Drawing sheets are not available in this build yet");
+    EXPECT_EQ(DocumentFile::changeLabel(before, after), notAvailableAre("Drawing sheets"));
     label = [](const Json&, const Json&) { return std::string("Add sheet"); };
     EXPECT_EQ(DocumentFile::changeLabel(before, after), "Add sheet");
     // Only one side with sheets: not a sheet change.

@@ -319,8 +319,6 @@ TEST_F(BuildReplay, FeaturesThatBuildNothingGetTheirSentence) {
 }
 
 TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNothing) {
-    test::LookupsGuard guard;
-    stepLookups() = {};
     sketchAndExtrude();
     Feature text = makeFeature(3, Kind::text, 1, 1);
     text.textString = "Hi";
@@ -339,14 +337,12 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
                                                                       {6, kToolpathsNotBuilt}}));
 
     // Once the outlines come, an empty outline builds nothing as any feature.
-    stepLookups().textOutlineLoops = [](auto&&...) { return MKLoops{}; };
+    doc->services().stepLookups.textOutlineLoops = [](auto&&...) { return MKLoops{}; };
     build();
     EXPECT_EQ(doc->unbuiltFeatures.get().at(3), kBuildsNothing);
 }
 
 TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
-    test::LookupsGuard guard;
-    stepLookups().camStock = {};
     Feature setup = makeFeature(1, Kind::camSetup);
     add(setup);
     addRectangleSketch(2, 0, 0, 5, 5);
@@ -362,7 +358,7 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
     EXPECT_NE(build()[0].cacheKey, steps[0].cacheKey);
 
     doc->plannedWithoutStock.set(false);
-    stepLookups().camStock = [](const Document&) {
+    doc->services().stepLookups.camStock = [](const Document&) {
         return std::optional{std::pair{std::array<double, 3>{0, 0, -10}, std::array<double, 3>{100, 50.5, 0}}};
     };
     auto stocked = build();

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/replay/BuildReplay.h"
-#include "model/replay/StepLookups.h"
 #include "model/sketch/PartModel.h"
 #include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
@@ -29,12 +29,6 @@ private:
     ScratchFolder folder_;
 };
 inline const auto* const buildSupportFolder = ::testing::AddGlobalTestEnvironment(new BuildSupportFolder);
-
-// Restores the process-wide lookups a test filled.
-struct LookupsGuard {
-    StepLookups saved = stepLookups();
-    ~LookupsGuard() { stepLookups() = saved; }
-};
 
 struct BuildFixture : ::testing::Test {
     std::shared_ptr<Document> doc = Document::make(nullptr);

@@ -7,6 +7,7 @@
 
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
+#include "model/part/NotAvailable.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayBuilders.h"
 #include "model/replay/ReplayGeometry.h"
@@ -280,7 +281,7 @@ TEST(CableChannel, ClosedLoopsAndRefusals) {
     auto section = channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 4, 3);
     std::get<ReplayStep::Channel>(section.kind).section = ReplayStep::ChannelSection{};
     EXPECT_EQ(replay({section}, box).failedFeatures[9],
-              "Section channels are not available in this build yet");
+              notAvailableAre("Section channels"));
 }
 
 TEST(LatticeCutting, NotesFacesLostOrTooSmallAndCutsNothing) {
@@ -309,7 +310,7 @@ TEST(LatticeCutting, NotesFacesLostOrTooSmallAndCutsNothing) {
     lattice.pitch = 5;
     lattice.diameter = 2;
     EXPECT_EQ(replay({step(lattice, 4)}, box).failedFeatures[4],
-              "Lattices are not available in this build yet");
+              notAvailableAre("Lattices"));
 }
 
 TEST(LatticeCutting, EachStyleCutsItsPockets) {

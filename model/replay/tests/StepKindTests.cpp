@@ -169,9 +169,8 @@ TEST_F(StepKind, AThinExtrudeMakesAWallInsideALoopOrABandAlongAPath) {
 }
 
 TEST_F(StepKind, TextAndArtworkStandOnTheirSketchAsOutlines) {
-    test::LookupsGuard guard;
-    stepLookups().textOutlineLoops = [](const std::string& text, const std::optional<std::string>&, double height,
-                                        double x, double, double) {
+    doc->services().stepLookups.textOutlineLoops = [](const std::string& text, const std::optional<std::string>&,
+                                                      double height, double x, double, double) {
         return text == "none" ? MKLoops{} : MKLoops{packRecords(std::vector{profileLine(x, 0, x + height, 0)})};
     };
     doc->planHasBodyBefore.set(true);
@@ -194,12 +193,12 @@ TEST_F(StepKind, TextAndArtworkStandOnTheirSketchAsOutlines) {
 }
 
 TEST_F(StepKind, AGearExtrudesItsTeethOnceTheGeneratorAcceptsIt) {
-    test::LookupsGuard guard;
-    stepLookups().gearProblem = [](double module, int teeth, double, double, double) -> std::optional<std::string> {
+    StepLookups& lookups = doc->services().stepLookups;
+    lookups.gearProblem = [](double module, int teeth, double, double, double) -> std::optional<std::string> {
         if (teeth < 6 || module <= 0) return "Too few teeth";
         return std::nullopt;
     };
-    stepLookups().involuteToothOutline = [](int, double, double, double) {
+    lookups.involuteToothOutline = [](int, double, double, double) {
         return MKLoops{packRecords(std::vector{profileLine(0, 0, 1, 0)})};
     };
     Feature gear = makeFeature(4, Kind::gear, 1, 6, MKBooleanOp::cut);

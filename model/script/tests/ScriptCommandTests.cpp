@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 
 namespace morvo::ScriptRunner {
@@ -65,7 +66,7 @@ TEST(SketchAndSolidCommands, WithoutTheirVerbsSayTheyAreNotAvailable) {
         std::string name(line, std::string_view(line).find(' ') == std::string_view::npos
                                    ? std::strlen(line)
                                    : std::string_view(line).find(' '));
-        EXPECT_EQ(outcome.failure.value_or("(none)"), name + ": not available in this build yet") << line;
+        EXPECT_EQ(outcome.failure.value_or("(none)"), notAvailableColon(name)) << line;
     }
     auto bracket = run("# bracket\npart\nsketch xy\nrect 0 0 40 30\nextrude 10\n", nullptr);
     EXPECT_EQ(bracket.failedLine, 2);

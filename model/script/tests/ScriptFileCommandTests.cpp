@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/persistence/package/tests/PackageTestSupport.h"
 #include "model/script/ScriptRunner.h"
 #include "model/sketch/PartModel.h"
@@ -91,12 +92,12 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
         {"export", "export needs a kind and a path"},
         {"export stl", "export needs a path"},
         {"export STL " + path("a.stl"), "export: STL is not step, stl, 3mf, dxf, pdf, png or gcode"},
-        {"export dxf " + path("a.dxf"), "export dxf: not available in this build yet"},
-        {"export pdf " + path("a.pdf"), "export pdf: not available in this build yet"},
-        {"export png a.png", "export png: not available in this build yet"},
-        {"export gcode " + path("a.nc"), "export gcode: not available in this build yet"},
-        {"export gcode:linuxcnc " + path("a.nc"), "export gcode: not available in this build yet"},
-        {"recents", "recents: not available in this build yet"},
+        {"export dxf " + path("a.dxf"), notAvailableColon("export dxf")},
+        {"export pdf " + path("a.pdf"), notAvailableColon("export pdf")},
+        {"export png a.png", notAvailableColon("export png")},
+        {"export gcode " + path("a.nc"), notAvailableColon("export gcode")},
+        {"export gcode:linuxcnc " + path("a.nc"), notAvailableColon("export gcode")},
+        {"recents", notAvailableColon("recents")},
         {"render pic", "render needs a name, and a solid"},
         {"sample", "sample: only bracket"},
         {"sample Bracket", "sample: only bracket"},
@@ -125,7 +126,7 @@ TEST_F(FileCommandFixture, RenderKeepsItsPictureInsideTheTemporaryFolder) {
     plate();
     for (const std::string name : {"../x", ".", "..", "a/b", "/etc/passwd"})
         EXPECT_EQ(runLines("render " + name).failure, "render needs a name, and a solid") << name;
-    EXPECT_EQ(runLines("render pic left").failure, "render: not available in this build yet");
+    EXPECT_EQ(runLines("render pic left").failure, notAvailableColon("render"));
 }
 
 TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
@@ -135,7 +136,7 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_EQ(outcome.answers.back(),
               "Loaded v" + std::to_string(DocumentFile::decode(saved).version) +
-                  " — sheets: not available in this build yet");
+                  notAvailableAfter(" — sheets:"));
     EXPECT_EQ(doc->part().features->size(), 2u);
     ASSERT_TRUE(doc->shape());
     EXPECT_TRUE(doc->undoStack->empty());
@@ -147,14 +148,14 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
     board.board = Json::object();
     outcome = runLines("load " + base64Encode(board.encoded()));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers.back(), "Loaded v4 — sheets: not available in this build yet");
+    EXPECT_EQ(outcome.answers.back(), "Loaded v4" + notAvailableAfter(" — sheets:"));
 }
 
 TEST_F(FileCommandFixture, OpenReadsASavedPackageBack) {
     plate();
     auto outcome = runLines("save " + path("plate.morvodoc") + "\npart\nopen " + path("plate.morvodoc"));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers.back(), "Opened plate.morvodoc — sheets: not available in this build yet");
+    EXPECT_EQ(outcome.answers.back(), "Opened plate.morvodoc" + notAvailableAfter(" — sheets:"));
     EXPECT_EQ(doc->part().features->size(), 2u);
     EXPECT_TRUE(fs::exists(folder / "plate.morvodoc" / "document.json"));
     EXPECT_FALSE(fs::exists(folder / "plate.morvodoc" / "thumbnail.png")) << "no picture without a renderer";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/files/Files.h"
@@ -74,7 +75,7 @@ TEST(ScriptRun, StopsAtTheFirstFailureWithItsLineNumber) {
     struct Case {
         const char* text;
         int line;
-        const char* failure;
+        std::string failure;
     } cases[] = {
         {"Help", 1, "Help is not a command — help lists them"},
         {"HELP", 1, "HELP is not a command — help lists them"},
@@ -82,8 +83,8 @@ TEST(ScriptRun, StopsAtTheFirstFailureWithItsLineNumber) {
         {"line 0 0 1", 1, "line needs 4 numbers, got 3"},
         {"help\r\nnope", 3, "nope is not a command — help lists them"},
         {"# c\n\n  line 0 x 1 2 # more", 3, "line: x is not a number"},
-        {"help\nwall 0 0 1 1\nhelp", 2, "wall: not available in this build yet"},
-        {"edges", 1, "edges: not available in this build yet"},
+        {"help\nwall 0 0 1 1\nhelp", 2, notAvailableColon("wall")},
+        {"edges", 1, notAvailableColon("edges")},
         {"x#y", 1, "x#y is not a command — help lists them"},
     };
     for (const auto& c : cases) {
@@ -107,7 +108,7 @@ TEST(ScriptRun, EveryRowWithoutItsFamilySaysSo) {
     for (const Command& row : commands()) {
         if (built.count(row.name)) continue;
         auto outcome = run(std::string(row.name) + " 1 2 3", nullptr);
-        EXPECT_EQ(outcome.failure.value_or(""), std::string(row.name) + ": not available in this build yet");
+        EXPECT_EQ(outcome.failure.value_or(""), notAvailableColon(row.name));
         EXPECT_TRUE(outcome.answers.empty());
     }
 }

@@ -8,6 +8,7 @@
 #include "kernel/MKShape.h"
 #include "kernel/views/MKProjection.h"
 #include "model/document/Document.h"
+#include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/sketch/PartModel.h"
@@ -331,7 +332,7 @@ TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingThe
                              "namebody 1 Lid", "colour red top", "printcheck 50 0.8"}) {
         auto doc = blockDocument();
         const std::string command = std::string(line).substr(0, std::string(line).find(' '));
-        EXPECT_EQ(run(line, doc.get()).failure, command + ": not available in this build yet") << line;
+        EXPECT_EQ(run(line, doc.get()).failure, notAvailableColon(command)) << line;
     }
 }
 
@@ -389,7 +390,7 @@ TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt
 
     EXPECT_EQ(failureOf([&] { projectionEdges(scriptDocument().get(), {}, planes); }), "edges needs a solid");
     EXPECT_EQ(failureOf([&] { projectionEdges(doc.get(), {"top"}, ViewPlaneOf{}); }),
-              "edges: not available in this build yet");
+              notAvailableColon("edges"));
     // No script line reaches the projection: "edges" is the solid's edge list.
     EXPECT_EQ(commandNamed("edges")->handler, &solid::edges);
 }
@@ -465,14 +466,14 @@ TEST(ScriptSketchRows, PresspullExtrudesTheSketchAndLoftCountsItsSections) {
     auto doc = scriptDocument();
     auto outcome = run("part\nsketch xy\nrect 0 0 10 10\npresspull", doc.get());
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers, std::vector<std::string>{"pressed · 1 extrude · mode modeling · 1000.0 mm³ · "
-                                                        "grip not available in this build yet"});
+    EXPECT_EQ(outcome.answers, std::vector<std::string>{"pressed · 1 extrude · mode modeling · 1000.0 mm³" +
+                                                        notAvailableAfter(" · grip")});
 
     EXPECT_EQ(run("loft sideways", doc.get()).failure, "loft: sideways is not smooth, ruled, cut or join");
     outcome = run("part\nsketch xy\nrect 0 0 10 10\nloft smooth", doc.get());
     EXPECT_EQ(outcome.failure, "loft needs two or more sketches no feature has used — got 1");
     outcome = run("sketch xy 10\ncircle 5 5 3\nloft", doc.get());
-    EXPECT_EQ(outcome.failure, "loft: not available in this build yet");
+    EXPECT_EQ(outcome.failure, notAvailableColon("loft"));
 }
 
 }  // namespace

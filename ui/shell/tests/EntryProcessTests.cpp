@@ -1,5 +1,7 @@
 // The program entry as a user or a build script meets it: a process, its
 // standard output and its exit status.
+#include "model/part/NotAvailable.h"
+#include "ui/shell/ProgramEntry.h"
 #include "platform/tests/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +51,7 @@ Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments) {
     return ran;
 }
 
-const std::string kNoWindow =
-    "The application window is not available in this build yet — run a script with -Script <file>\n";
+const std::string kNoWindow = entry::kNoWindowLine + "\n";
 
 }  // namespace
 
@@ -73,7 +74,7 @@ TEST(EntryProcess, aModeWhoseDriverIsNotBuiltFailsNamingIt) {
     };
     for (const auto& [word, name] : modes) {
         const Ran ran = run(home, {word});
-        EXPECT_EQ(ran.out, std::string(name) + " FAILED: not available in this build yet\n");
+        EXPECT_EQ(ran.out, notAvailableAfter(std::string(name) + " FAILED:") + "\n");
         EXPECT_EQ(ran.status, 1) << word;
     }
 }

@@ -1,0 +1,165 @@
+#pragma once
+// The work of the workspaces and of the window that a document calls into,
+// grouped by the workspace that fills it. One value is handed to
+// Document::make, so the window's document and a headless one carry the same
+// services; script rows and proof slots read it from the document they run
+// on. Every member may be left empty: the call then answers with the
+// not-available sentence for its thing (model/part/NotAvailable.h), or does
+// nothing where nothing exists for it to act on.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/document/Document.h"
+#include "model/document/DocumentQueries.h"
+#include "model/document/StatusLines.h"
+#include "model/replay/StepLookups.h"
+
+namespace morvo {
+
+// The print simulation a caller asks the printing workspace for.
+struct PrintSimulationSettings {
+    double layerHeight = 0.2;
+    double extrusionWidth = 0.42;
+    int walls = 2;
+    double infill = 0.15;
+    double speed = 60;
+    double firstLayerSpeed = 20;
+    double filamentDiameter = 1.75;
+    double overhead = 0.12;
+    std::string material = "pla";
+    double overhangAngle = 45;
+    double pricePerKilogram = 20;
+    bool thinWallTest = false;
+};
+
+struct DocumentServices {
+    // The part tools and the measuring: direct editing, bodies, holes and the
+    // modelling verbs. Left empty, the selection offers no value and no
+    // feature, nothing is measured, and the overlays get no items.
+    struct PartTools {
+        std::function<std::vector<EditableParameter>(Document&)> editableParametersOfSelection;
+        std::function<std::optional<EditableParameter>(Document&, std::int64_t faceId)> faceParameter;
+        std::function<std::vector<std::int64_t>(Document&, const EditableParameter&)> facesSharingParameter;
+        // The features, not sketches, behind the picks, highest id first.
+        std::function<std::vector<int>(Document&)> featuresOfSelection;
+        std::function<std::optional<double>(Document&)> selectionDistance;
+        // The centre of a pick: the selected faces first, then the edges.
+        std::function<std::optional<MKVec3>(Document&, std::size_t pick)> pickCentre;
+        std::function<std::optional<FaceDimensions>(Document&)> dimensionsOfBody;
+        std::function<std::optional<FaceDimensions>(Document&, std::int64_t faceId)> dimensionsOfFace;
+        std::function<std::optional<FaceDimensions::Item>(Document&, std::int64_t edgeId)> dimensionOfEdge;
+        std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
+        // The indices of the bodies the part hides, in the body structure of
+        // the current shape; none while bodies cannot be told apart.
+        std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
+        // Rebuild follow-ups; each does nothing while empty.
+        std::function<void(Document&)> refreshBodyDisplay;
+        std::function<void(Document&)> applyBodyColours;
+        std::function<void(Document&, const std::vector<std::string>& edgeNames, double radius)> addFillet;
+    };
+
+    // The sketch editor's verbs that direct editing hands work to.
+    struct SketchEditor {
+        std::function<void(Document&, const std::string& faceName, bool pressPull)> sketchOnFace;
+        // The mirror about the last clicked line; its refusal, or none when done.
+        std::function<std::optional<std::string>(Document&)> mirrorInSketch;
+        // Whether the sketch selection holds an axis line and more beside it.
+        std::function<bool(Document&)> sketchSelectionCanMirror;
+    };
+
+    struct Machining {
+        std::function<void(Document&)> updateSimulationStock;
+        // Whether the part's CAM setup has its stock yet.
+        std::function<bool(const Document&)> camSetupHasStock;
+        std::function<CamJobTotals(const Document&)> camJobTotals;
+    };
+
+    struct Boards {
+        std::function<std::pair<BoardSummary, std::vector<StatusFinding>>(const Document&)> board;
+    };
+
+    // The floor plan model, its checks and the underlay's image decoder; while
+    // either underlay member is empty a plan shows no underlay.
+    struct Plans {
+        std::function<ElectricalPlan(const Document&)> electricalPlan;
+        // The current findings of the plan's checks, or without a plan the board's.
+        std::function<std::vector<StatusFinding>(const Document&)> issues;
+        // The image data of the plan's underlay; none without one.
+        std::function<std::optional<std::string>(const Document&)> planUnderlayData;
+        // None when the data is no image that can be read.
+        std::function<std::shared_ptr<const PlanImage>(const std::string& data)> decodeImage;
+    };
+
+    struct Printing {
+        std::function<void(Document&)> refreshPrintCheck;
+        // Ears with the printer profile of the user defaults; how many were
+        // placed. No thickness: the ear feature's own default.
+        std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)>
+            addMouseEars;
+        // The area of the first simulated layer; none without a simulation or layers.
+        std::function<std::optional<double>(Document&, const PrintSimulationSettings&)> firstLayerArea;
+    };
+
+    struct Assemblies {
+        std::function<void(Document&)> buildAssembly;
+        // Re-resolves an assembly's component paths against a new location.
+        // While empty, a document holding an assembly is not saved, since its
+        // stored component paths would go stale at the new place.
+        std::function<void(Document&, const std::filesystem::path&)> refreshComponentPaths;
+    };
+
+    struct Sheets {
+        // Whether a drawing sheet holds a model view; none counts as no.
+        std::function<bool(const Document&)> hasSheetViews;
+    };
+
+    struct Guides {
+        std::function<std::vector<GuideStep>()> firstJobGuideSteps;
+    };
+
+    // The exchange formats: where remembered exports are kept. While empty,
+    // exports are not remembered and nothing claims they are.
+    struct Exchange {
+        std::function<void(Document&, Document::ExportKind, const std::filesystem::path&,
+                           std::optional<double> deflection, std::optional<double> clearance)>
+            rememberExport;
+    };
+
+    // The window around the document.
+    struct Window {
+        // Stands in for the whole rebuild pipeline when filled.
+        std::function<void(Document&)> rebuild;
+        std::function<void(Document&)> updateOverlay;
+        std::function<void(Document&, Document::Mode previous)> workspaceEffects;
+        std::function<bool(Document&)> writeAutosave;
+        std::function<void(Document&, double step)> gridStepReport;
+        std::function<void(Document&)> refreshSectionView;
+        // Gives the keyboard focus back to the viewport.
+        std::function<void(Document&)> focusViewport;
+    };
+
+    PartTools part;
+    SketchEditor sketchEditor;
+    Machining machining;
+    Boards boards;
+    Plans plans;
+    Printing printing;
+    Assemblies assemblies;
+    Sheets sheets;
+    Guides guides;
+    Exchange exchange;
+    Window window;
+    // What the replay looks up while it turns features into steps: text and
+    // artwork outlines, gear teeth and the CAM stock, each filled by the
+    // workspace that makes it.
+    StepLookups stepLookups;
+};
+
+}  // namespace morvo
