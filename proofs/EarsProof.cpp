@@ -49,7 +49,7 @@ void checkNear(double got, double expected, const std::string& message) {
 
 std::shared_ptr<Document> stage(const EarsServices& services, const char* script) {
     auto document = services.makeDocument();
-    document->rebuildsSynchronously.set(true);
+    document->rebuildState.rebuildsSynchronously.set(true);
     services.runScript(*document, script);
     return document;
 }
@@ -102,7 +102,7 @@ void runEarsProof(const EarsServices& services) {
     {
         auto rod = stage(services, kEarsRodScript);
         const int placed = services.addMouseEars(*rod, std::nullopt, diameter, limit);
-        const auto& note = rod->noteMessage.get();
+        const auto& note = rod->messages.noteMessage.get();
         check(placed == 0 && note && note->find("No corners") != std::string::npos, "ears: a rod has no corners");
     }
     {

@@ -117,7 +117,7 @@ void runSuiteSlots(Document* sketchDocument) {
         if (slot.document == SlotDocument::board) {
             if (!boardDocument) {
                 boardDocument = makeHeadlessDocument().document;
-                boardDocument->rebuildsSynchronously.set(true);
+                boardDocument->rebuildState.rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
         }

@@ -31,7 +31,6 @@
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
-#include "model/document/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
@@ -40,6 +39,13 @@
 #include "model/replay/ReplayResult.h"
 #include "model/sketch/SketchLiveInput.h"
 #include "model/sketch/SketchPlane.h"
+#include "model/document/state/DisplayState.h"
+#include "model/document/state/FileState.h"
+#include "model/document/state/HistoryState.h"
+#include "model/document/state/MessageState.h"
+#include "model/document/state/RebuildState.h"
+#include "model/document/state/SelectionState.h"
+#include "model/document/state/ToolState.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -67,12 +73,8 @@ public:
     // The workspace.
     enum class Mode { modeling, sketching, drawing, plan, manufacture, board, printing, home, assembly };
 
-    enum class SectionAxis { x, y, z };
-
-    struct Size {
-        double width = 0, height = 0;
-        bool operator==(const Size&) const = default;
-    };
+    using SectionAxis = morvo::SectionAxis;
+    using Size = ViewportSize;
 
     // What lies under the pointer on the board.
     struct BoardPick {
@@ -105,44 +107,12 @@ public:
         bool operator==(const PlanFraming&) const = default;
     };
 
-    struct PinnedMeasurement {
-        int id = 0;
-        std::string text;
-        MKVec3 from, to;
-        bool operator==(const PinnedMeasurement&) const = default;
-    };
-
-    struct GhostDimension {
-        MKVec3 from, to;
-        double distance = 0;
-        MKVec3 along;
-        bool operator==(const GhostDimension&) const = default;
-    };
-
-    struct ArmedHole {
-        std::string size;
-        HoleStyle style = HoleStyle::clearance;
-        bool operator==(const ArmedHole&) const = default;
-    };
-    struct ArmedText {
-        std::string text;
-        double height = 0;
-        double depth = 0;
-        bool emboss = false;
-        std::optional<std::string> font;
-        std::optional<std::string> inlayColour;
-        std::optional<std::string> svg;
-        std::optional<std::string> artworkName;
-        bool operator==(const ArmedText&) const = default;
-    };
-    struct ArmedLattice {
-        LatticeStyle style = LatticeStyle::dimples;
-        std::optional<double> pitch;
-        std::optional<double> diameter;
-        double margin = 0;
-        std::optional<double> depth;
-        bool operator==(const ArmedLattice&) const = default;
-    };
+    using PinnedMeasurement = morvo::PinnedMeasurement;
+    using GhostDimension = morvo::GhostDimension;
+    using ArmedHole = morvo::ArmedHole;
+    using ArmedText = morvo::ArmedText;
+    using ArmedLattice = morvo::ArmedLattice;
+    using HoleGhostTarget = morvo::HoleGhostTarget;
 
     // The shape split into bodies.
     struct BodyStructure {
@@ -168,23 +138,11 @@ public:
         double free = 0;
     };
 
-    // Another writer's save of this document, offered to the user.
-    struct ExternalChange {
-        int checkpointId = 0;
-        std::string host;
-        bool operator==(const ExternalChange&) const = default;
-    };
+    using ExternalChange = morvo::ExternalChange;
 
-    struct CameraBeforeSketch {
-        int sketchId = 0;
-        OrbitView camera;
-        bool operator==(const CameraBeforeSketch&) const = default;
-    };
+    using CameraBeforeSketch = morvo::CameraBeforeSketch;
 
-    struct NamedShape {
-        std::string key;
-        MKShapeRef shape;
-    };
+    using NamedShape = morvo::NamedShape;
 
     // Work of other subsystems the document calls into. Each hook is filled
     // by the subsystem that owns the work; left empty, the call answers that
@@ -231,10 +189,18 @@ public:
     const PartModel& part() const { return *part_; }
     ProjectionCache projectionCache;
     const std::shared_ptr<GenerationBox>& latestGeneration() const { return latestGeneration_; }
-    AutoSaver autoSaver;
     ObservedProperty<std::shared_ptr<FastenerLibrary>> fastenerLibrary{FastenerLibrary::shared()};
     // Made on first use and kept.
     ComponentStore& componentStore();
+
+    // ---- the document's state, one group per concern
+    HistoryState history;
+    FileState files;
+    RebuildState rebuildState;
+    MessageState messages;
+    SelectionState selection;
+    ToolState tools;
+    DisplayState view;
 
     // ---- workspace and view
     const Mode& mode() const { return mode_.get(); }
@@ -242,36 +208,11 @@ public:
     void setMode(Mode mode) { mode_.set(mode); }
     Subscription observeMode(std::function<void()> observer) { return mode_.observe(std::move(observer)); }
     std::uint64_t modeNotifications() const { return mode_.notifications(); }
-    ObservedProperty<bool> viewportStyleChosen{false};
-    ObservedProperty<bool> showingIssues{false};
     // The stored name of the unit lengths are read and typed in; the unit
     // type itself lives with the user-interface units.
     ObservedProperty<std::string> lengthUnit{"millimetres", [this](const std::string&, bool changed) {
                                                   if (changed) lengthUnitChanged();
                                               }};
-    ObservedProperty<std::optional<std::filesystem::path>> projectFolder;
-    ObservedProperty<bool> showsFaceDimensions{false};
-    ObservedProperty<std::optional<SectionAxis>> sectionAxis;
-    ObservedProperty<double> sectionOffset{0};
-    ObservedProperty<bool> sectionFlipped{false};
-    ObservedProperty<std::array<float, 16>> viewProjection{identityMatrix()};
-    ObservedProperty<Size> viewportPointSize;
-    ObservedProperty<double> chromeTopEdge{0};
-    ObservedProperty<double> chromeLeadingEdge{0};
-    ObservedProperty<double> chromeBottomEdge{std::numeric_limits<double>::infinity()};
-    ObservedProperty<double> viewportScale{2.0};
-    ObservedProperty<std::vector<CameraBookmark>> cameraBookmarks;
-    ObservedProperty<std::optional<CameraBeforeSketch>> cameraBeforeSketch;
-    ObservedProperty<std::optional<double>> lastGridStep;
-    ObservedProperty<std::optional<std::string>> gridStepReadout;
-    ObservedProperty<std::vector<PinnedMeasurement>> pinnedMeasurements;
-    ObservedProperty<int> nextMeasurementId{1};
-    ObservedProperty<bool> showsHistory{false};
-    ObservedProperty<bool> showingUpdates{false};
-    ObservedProperty<bool> showingWhatsNew{false};
-    ObservedProperty<bool> showingGuides{false};
-    ObservedProperty<bool> showingFastenerSizes{false};
-    ObservedProperty<std::shared_ptr<Guide>> guide;
 
     // ---- part content beside the part. Models of later subsystems are kept
     // as their saved JSON, compared by value, so nothing is lost or reordered.
@@ -306,104 +247,23 @@ public:
     ObservedProperty<bool> planHasBodyBefore{false};
     ObservedProperty<bool> boardModelBare{false};
 
-    // ---- rebuild state
-    ObservedProperty<std::vector<NamedShape>, false> replayCache;
-    ObservedProperty<std::int64_t> rebuildGeneration{0};
-    ObservedProperty<std::optional<std::string>> appliedKey;
-    ObservedProperty<bool> isRebuilding{false};
-    ObservedProperty<std::vector<std::function<void()>>, false> afterRebuild;
-    ObservedProperty<bool> validateGeometry{true};
-    ObservedProperty<bool> rebuildsSynchronously{false};
-    ObservedProperty<std::map<int, double>> lastStepSeconds;
-    ObservedProperty<std::set<int>> previewSuppressed;
-    ObservedProperty<std::optional<std::string>> expressionWarning;
-    std::int64_t boardBuildGeneration = 0;
-
-    // ---- messages
-    ObservedProperty<std::string> statusMessage{"Create a sketch to begin"};
-    ObservedProperty<std::optional<std::string>> errorMessage;
-    ObservedProperty<std::optional<std::string>> noteMessage;
-    ObservedProperty<std::optional<std::string>> buildFailure;
-    ObservedProperty<std::map<int, std::string>> unbuiltFeatures;
-    ObservedProperty<std::map<int, std::string>> failedFeatures;
-    ObservedProperty<std::map<int, std::string>> featureWarnings;
-    ObservedProperty<std::optional<RejectedFillet>, false> rejectedFillet;
-
     // ---- selection and direct editing
-    ObservedProperty<std::vector<std::string>> selectedFaceNames;
-    ObservedProperty<std::vector<std::string>> selectedEdgeNames;
-    ObservedProperty<std::optional<int>> selectedOperation;
     const std::optional<int>& hoveredOperation() const { return hoveredOperation_.get(); }
     // A change refreshes the viewport overlay.
     void setHoveredOperation(std::optional<int> operation) { hoveredOperation_.set(operation); }
     Subscription observeHoveredOperation(std::function<void()> observer) {
         return hoveredOperation_.observe(std::move(observer));
     }
-    ObservedProperty<std::optional<EditableParameter>> activeParameter;
-    ObservedProperty<std::vector<EditableParameter>> companionParameters;
-    ObservedProperty<std::vector<double>> companionStartValues;
-    ObservedProperty<std::optional<int>> treeParameterFeatureId;
-    ObservedProperty<bool> isDraggingParameter{false};
-    ObservedProperty<double> dragStartValue{0};
-    ObservedProperty<MKVec3> dragStartAnchor;
-    ObservedProperty<double> dragCaptureWorld{3.0};
     const std::optional<std::int64_t>& dragLevelFaceId() const { return dragLevelFaceId_.get(); }
     // Also copied into the renderer as the face drawn as the drag's level.
     void setDragLevelFaceId(std::optional<std::int64_t> faceId) { dragLevelFaceId_.set(faceId); }
     Subscription observeDragLevelFaceId(std::function<void()> observer) {
         return dragLevelFaceId_.observe(std::move(observer));
     }
-    ObservedProperty<std::optional<Vec2>> gripScreenPoint;
-    ObservedProperty<bool> gripHovered{false};
-    ObservedProperty<std::optional<std::string>> gripHoverHint;
-    ObservedProperty<std::map<std::int64_t, EditableParameter>> faceParameterCache;
-    ObservedProperty<MKShapeRef> faceParameterCacheShape;
     const bool& valueInputRequested() const { return valueInputRequested_.get(); }
     // Asking again while already asked still raises the serial, so the
     // entry field sees each request as new.
     void setValueInputRequested(bool requested) { valueInputRequested_.set(requested); }
-    ObservedProperty<std::int64_t> valueInputRequestSerial{0};
-    ObservedProperty<std::optional<std::string>> valueInputSeed;
-
-    // ---- remembered tool values (millimetres; the draft angle in degrees)
-    ObservedProperty<double> lastSketchFilletRadius{3.0};
-    ObservedProperty<double> lastSketchOffset{5.0};
-    ObservedProperty<double> lastFilletRadius{2.0};
-    ObservedProperty<std::optional<double>> lastFilletRadiusEnd;
-    ObservedProperty<double> lastChamferDistance{1.5};
-    ObservedProperty<double> lastDomeHeight{4.0};
-    ObservedProperty<double> lastDomeRadius{0};
-    ObservedProperty<double> lastShellThickness{2.0};
-    ObservedProperty<double> lastDraftAngle{3.0};
-    ObservedProperty<double> lastExtrudeDepth{10.0};
-    ObservedProperty<double> lastEndOffset{5.0};
-    ObservedProperty<double> lastWeldReach{0};
-    ObservedProperty<int> lastStretchedEnds{0};
-
-    // ---- tools in hand and edit targets
-    ObservedProperty<std::optional<ArmedHole>> armedHole;
-    ObservedProperty<std::optional<ArmedText>> armedText;
-    ObservedProperty<std::optional<ArmedLattice>> armedLattice;
-    ObservedProperty<std::optional<ArmedBodyMove>> armedBodyMove;
-    ObservedProperty<std::optional<BodyDrag>> bodyDrag;
-    ObservedProperty<std::optional<int>> moveBodyToEdit;
-    ObservedProperty<std::optional<int>> patternToEdit;
-    ObservedProperty<std::optional<int>> latticeToEdit;
-    ObservedProperty<std::optional<int>> mirrorBodyToEdit;
-    ObservedProperty<std::optional<int>> splitBodyToEdit;
-    ObservedProperty<std::optional<int>> gearToEdit;
-    ObservedProperty<std::vector<std::array<float, 3>>> holeGhost;
-    struct HoleGhostTarget {
-        std::string faceName;
-        MKVec3 point;
-        bool operator==(const HoleGhostTarget&) const = default;
-    };
-    ObservedProperty<std::optional<HoleGhostTarget>> holeGhostTarget;
-    ObservedProperty<std::vector<GhostDimension>> holeGhostDimensions;
-    ObservedProperty<std::optional<double>> holeGhostAngle;
-    ObservedProperty<std::vector<GhostDimension>> cursorClearances;
-    ObservedProperty<std::optional<double>> cursorClearanceAngle;
-    ObservedProperty<bool> skadisUsedFallbackUp{false};
 
     // ---- CAM (maps by feature id)
     ObservedProperty<std::map<int, Toolpath>> toolpaths;
@@ -463,31 +323,6 @@ public:
     ObservedProperty<std::map<std::string, int>> occurrenceFreedom;
     ObservedProperty<std::optional<Json>> lastInterference;
     std::vector<std::pair<std::int64_t, std::int64_t>> assemblyFaces;  // face ranges
-
-    // ---- file and history. Snapshots are the saved document JSON.
-    ObservedProperty<std::optional<std::filesystem::path>> fileURL;
-    ObservedProperty<bool> hasUnsavedChanges{false};
-    ObservedProperty<std::optional<std::string>> savedDigest;
-    ObservedProperty<std::string> draftId;
-    ObservedProperty<std::optional<std::string>> draftName;
-    ObservedProperty<std::optional<Clock::time_point>> lastSavedAt;
-    ObservedProperty<std::vector<DocumentFile>> undoStack;  // oldest first
-    ObservedProperty<std::vector<DocumentFile>> redoStack;
-    ObservedProperty<bool> dirtyBeforeLastStep{false};
-    ObservedProperty<std::optional<Json>> lastCheckpointFile;
-    ObservedProperty<bool> suppressAutoCheckpoint{false};
-    ObservedProperty<std::optional<Clock::time_point>> lastCheckpointThumbnailAt;
-    ObservedProperty<std::optional<int>> comparingCheckpointId;
-    ObservedProperty<int> historyVersion{0};
-    ObservedProperty<std::optional<std::string>> lastGoodDigestWritten;
-    ObservedProperty<std::optional<Clock::time_point>> lastGoodMeshWrittenAt;
-    ObservedProperty<std::optional<std::string>> lastGoodMeshDigest;
-    ObservedProperty<std::optional<LastGood::Offer>> lastGoodOffer;
-    ObservedProperty<std::optional<int>> pendingNoteMilestoneId;
-    ObservedProperty<bool> checkLastGoodAfterBuild{false};
-    ObservedProperty<std::shared_ptr<PackagePresenter>> presenter;
-    ObservedProperty<std::optional<std::string>> lastExternalDigest;
-    ObservedProperty<std::optional<ExternalChange>> externalChange;
 
     // ---- package and presenter
     // Follows the saved package for other writers' saves, replacing the
@@ -991,7 +826,7 @@ public:
     std::shared_ptr<const PlanImage> planUnderlayImage();
     bool draftFileExists() const;
     void markUnsaved();
-    std::size_t undoDepth() const { return undoStack->size(); }
+    std::size_t undoDepth() const { return history.undoStack->size(); }
     bool hasShape() const { return shape() != nullptr; }
     // One row per undo step, newest first; depth 1 is the latest change.
     struct HistoryRow {
@@ -1079,7 +914,6 @@ private:
 
     explicit Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks);
     void wire();
-    static std::array<float, 16> identityMatrix();
 
     std::shared_ptr<DocumentRenderer> renderer_;
     std::unique_ptr<SketchController> controller_;
@@ -1098,9 +932,6 @@ private:
 
 std::string_view storedName(Document::Mode mode);
 std::optional<Document::Mode> documentModeNamed(std::string_view name);
-
-// A fresh random (version 4) UUID in upper-case text.
-std::string newUuidText();
 
 // Whether the text is the stored name of a length unit ("millimetres", …).
 bool isStoredLengthUnitName(const std::string& name);

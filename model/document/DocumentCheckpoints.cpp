@@ -68,11 +68,11 @@ std::optional<CheckpointStore> Document::checkpointStore() const {
 
 Record::Health Document::checkpointHealth() const {
     Record::Health health;
-    for (const auto& entry : featureWarnings.get()) health.failedFeatureIds.push_back(entry.first);
+    for (const auto& entry : messages.featureWarnings.get()) health.failedFeatureIds.push_back(entry.first);
     std::sort(health.failedFeatureIds.begin(), health.failedFeatureIds.end());
     for (const auto& sketch : part().sketches.get())
         if (sketch->referenceLost.get()) health.lostSketchIds.push_back(sketch->id);
-    health.clean = !errorMessage.get() && health.failedFeatureIds.empty() && health.lostSketchIds.empty();
+    health.clean = !messages.errorMessage.get() && health.failedFeatureIds.empty() && health.lostSketchIds.empty();
     return health;
 }
 
@@ -148,7 +148,7 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
         record.label = "Milestone " + std::to_string(milestones + 1);
     } else if (kind == Record::Kind::prerestore) {
         record.label = "Before revert";
-    } else if (auto baseline = fileFromJson(lastCheckpointFile.get())) {
+    } else if (auto baseline = fileFromJson(files.lastCheckpointFile.get())) {
         record.label = checkpointLabel(*baseline, snapshot);
     } else {
         record.label = "Start";
@@ -172,8 +172,8 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
             // same change is not tried again.
         }
     }
-    lastCheckpointFile.set(snapshot.toJson());
-    historyVersion.set(historyVersion.get() + 1);
+    files.lastCheckpointFile.set(snapshot.toJson());
+    history.historyVersion.set(history.historyVersion.get() + 1);
     // A milestone is kept as the last good state at once when it built cleanly.
     if (kind == Record::Kind::milestone) recordLastGood(true);
     return result;
@@ -182,13 +182,13 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
 void Document::autoCheckpoint() {
     auto store = checkpointStore();
     if (!store) return;
-    if (suppressAutoCheckpoint.get()) {
-        suppressAutoCheckpoint.set(false);
-        lastCheckpointFile.set(makeDocumentFile().toJson());
+    if (files.suppressAutoCheckpoint.get()) {
+        files.suppressAutoCheckpoint.set(false);
+        files.lastCheckpointFile.set(makeDocumentFile().toJson());
         return;
     }
     DocumentFile current = makeDocumentFile();
-    std::optional<DocumentFile> previous = fileFromJson(lastCheckpointFile.get());
+    std::optional<DocumentFile> previous = fileFromJson(files.lastCheckpointFile.get());
     if (!previous) {
         auto index = store->readIndex();
         if (!index.empty()) previous = readSnapshot(*store, index.back().id);
@@ -200,7 +200,7 @@ void Document::autoCheckpoint() {
     // Only the features and the assembly count; sketches, sheets and the
     // rest alone make no checkpoint.
     if (previous->features == current.features && previous->assembly == current.assembly) {
-        lastCheckpointFile.set(current.toJson());
+        files.lastCheckpointFile.set(current.toJson());
         return;
     }
 
@@ -209,10 +209,10 @@ void Document::autoCheckpoint() {
     record.label = checkpointLabel(*previous, current);
     std::optional<std::string> picture;
     const auto now = Clock::now();
-    const auto& lastPicture = lastCheckpointThumbnailAt.get();
+    const auto& lastPicture = files.lastCheckpointThumbnailAt.get();
     if (!lastPicture || now - *lastPicture > kThumbnailInterval) {
         picture = checkpointThumbnail();
-        if (picture) lastCheckpointThumbnailAt.set(now);
+        if (picture) files.lastCheckpointThumbnailAt.set(now);
     }
     record.metrics = checkpointMetrics();
     record.health = checkpointHealth();
@@ -226,8 +226,8 @@ void Document::autoCheckpoint() {
         } catch (const std::exception&) {
         }
     }
-    lastCheckpointFile.set(current.toJson());
-    historyVersion.set(historyVersion.get() + 1);
+    files.lastCheckpointFile.set(current.toJson());
+    history.historyVersion.set(history.historyVersion.get() + 1);
 }
 
 void Document::refreshCheckpointHealth() {
@@ -251,7 +251,7 @@ void Document::setCheckpointNote(std::int64_t id, const std::optional<std::strin
         } catch (const std::exception&) {
         }
     }
-    historyVersion.set(historyVersion.get() + 1);
+    history.historyVersion.set(history.historyVersion.get() + 1);
 }
 
 std::optional<Record> Document::latestMilestone() const {
@@ -280,8 +280,8 @@ std::string Document::restoreCheckpoint(std::int64_t id) {
 
     recordCheckpoint(Record::Kind::prerestore);
     pushUndoStep();
-    const bool wasSuppressed = suppressAutoCheckpoint.get();
-    suppressAutoCheckpoint.set(true);
+    const bool wasSuppressed = files.suppressAutoCheckpoint.get();
+    files.suppressAutoCheckpoint.set(true);
     clearReplayCache();
     try {
         // Applying rebuilds, every step afresh.
@@ -289,20 +289,20 @@ std::string Document::restoreCheckpoint(std::int64_t id) {
     } catch (const DocumentContentError& error) {
         // Content this build cannot show: the document stays as it was.
         dropLastUndoStep();
-        suppressAutoCheckpoint.set(wasSuppressed);
+        files.suppressAutoCheckpoint.set(wasSuppressed);
         return error.what();
     }
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
     return "Reverted to " + label;
 }
 
 void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     auto hide = [this] {
-        comparingCheckpointId.set(std::nullopt);
+        files.comparingCheckpointId.set(std::nullopt);
         renderer().setGhost(nullptr, false);
     };
-    if (!id || (comparingCheckpointId.get() && *comparingCheckpointId.get() == *id)) return hide();
+    if (!id || (files.comparingCheckpointId.get() && *files.comparingCheckpointId.get() == *id)) return hide();
     auto store = checkpointStore();
     std::optional<DocumentFile> snapshot = store ? readSnapshot(*store, *id) : std::nullopt;
     if (!snapshot) return hide();
@@ -314,7 +314,7 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     Hooks comparisonHooks = hooks;
     comparisonHooks.writeAutosave = nullptr;
     auto comparison = Document::make(offscreen, std::move(comparisonHooks));
-    comparison->rebuildsSynchronously.set(true);
+    comparison->rebuildState.rebuildsSynchronously.set(true);
     MKTessellationRef mesh;
     try {
         comparison->applyDocumentFile(*snapshot);  // rebuilds at once
@@ -322,10 +322,10 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     } catch (const DocumentContentError&) {
     }
     if (!mesh) {
-        errorMessage.set(kCheckpointDoesNotBuild);
+        messages.errorMessage.set(kCheckpointDoesNotBuild);
         return;
     }
-    comparingCheckpointId.set(static_cast<int>(*id));
+    files.comparingCheckpointId.set(static_cast<int>(*id));
     renderer().setGhost(std::move(mesh), false);
 }
 

@@ -164,7 +164,7 @@ std::string Document::importSTEP(const std::filesystem::path& url) {
     if (imported) brep = MKKernel::brepStringForShape(imported, &error);
     if (!imported || !brep) return "Import failed: " + error.sentence;
     // Unsaved edits reach the disk before the document changes this much.
-    autoSaver.flush();
+    files.autoSaver.flush();
     pushUndoStep();
     addImportedBody(std::move(*brep));
     rebuild();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/document/ObservedProperty.h"
+#include "platform/observe/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
 #include "model/replay/ReplayResult.h"
 #include "platform/dispatch/Dispatch.h"

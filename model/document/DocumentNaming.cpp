@@ -121,8 +121,8 @@ std::string tidyName(std::string_view text) {
 }
 
 std::optional<std::string> Document::proposedName() const {
-    if (draftName.get()) {
-        std::string name = trimmed(*draftName.get());
+    if (files.draftName.get()) {
+        std::string name = trimmed(*files.draftName.get());
         if (!name.empty()) return name;
     }
     for (const auto& feature : part().features.get()) {

@@ -34,7 +34,7 @@ void Document::resetToEmpty() {
     boardPourCache.reset();
     boardIssuesCache.reset();
 
-    previewSuppressed.edit([](auto& features) { features.clear(); });
+    rebuildState.previewSuppressed.edit([](auto& features) { features.clear(); });
 
     disarmHole();
     clearSelection();

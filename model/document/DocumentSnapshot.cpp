@@ -59,9 +59,9 @@ DocumentFile Document::makeDocumentFile() const {
     file.rollbackIndex = model.rollbackIndex.get();
     file.partMaterial = model.partMaterialId.get();
     if (lengthUnit.get() != kMillimetres) file.lengthUnit = lengthUnit.get();
-    if (!cameraBookmarks->empty()) {
+    if (!view.cameraBookmarks->empty()) {
         auto& marks = file.cameraBookmarks.emplace();
-        for (const auto& mark : cameraBookmarks.get()) {
+        for (const auto& mark : view.cameraBookmarks.get()) {
             marks.push_back({mark.slot, mark.view.target.x, mark.view.target.y, mark.view.target.z,
                              mark.view.distance, mark.view.azimuth, mark.view.elevation});
         }
@@ -129,7 +129,7 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     model.hiddenBodies.set(file.hiddenBodies ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
                                              : std::set<std::string>{});
     layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
-    cameraBookmarks.set(std::move(bookmarks));
+    view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);
     lengthUnit.set(lengthUnitOf(file));
     plan.set(file.plan);

@@ -166,7 +166,7 @@ StatusSources& statusSources() {
 }
 
 std::string Document::partStatusLine() const {
-    if (shape()) return statusMessage.get();
+    if (shape()) return messages.statusMessage.get();
     if (part_->sketches->empty()) return "Create a sketch to begin";
     const auto& sketch = controller_->sketch.get();
     if (!sketch || sketch->isAllConstruction()) return "Draw a closed profile \u2014 then extrude or revolve it";
@@ -213,10 +213,10 @@ std::string Document::issuesLabel() const {
 }
 
 void Document::lengthUnitChanged() {
-    if (const auto& step = lastGridStep.get()) gridStepReadout.set(gridStepText(*step));
+    if (const auto& step = view.lastGridStep.get()) view.gridStepReadout.set(gridStepText(*step));
     if (const auto& mass = massProperties.get()) {
-        if (auto rewritten = rewriteVolume(statusMessage.get(), mass->volume, lengthUnit.get()))
-            statusMessage.set(std::move(*rewritten));
+        if (auto rewritten = rewriteVolume(messages.statusMessage.get(), mass->volume, lengthUnit.get()))
+            messages.statusMessage.set(std::move(*rewritten));
     }
     controller_->lengthUnit.set(lengthUnit.get());
 }

@@ -434,18 +434,18 @@ void Document::suppressPreviewsForDrag(int featureId) {
         if (!dressUp) break;
         if (!it->suppressed) held.insert(it->id);
     }
-    const auto& seconds = lastStepSeconds.get();
+    const auto& seconds = rebuildState.lastStepSeconds.get();
     for (auto it = dragged + 1; it != history.end(); ++it) {
         if (it->suppressed) continue;
         auto found = seconds.find(it->id);
         if (found != seconds.end() && found->second > slowPreviewThreshold) held.insert(it->id);
     }
-    if (!held.empty()) previewSuppressed.set(std::move(held));
+    if (!held.empty()) rebuildState.previewSuppressed.set(std::move(held));
 }
 
 bool Document::clearPreviewSuppression() {
-    if (previewSuppressed.get().empty()) return false;
-    previewSuppressed.set({});
+    if (rebuildState.previewSuppressed.get().empty()) return false;
+    rebuildState.previewSuppressed.set({});
     return true;
 }
 

@@ -85,8 +85,8 @@ Answer cmdSketch(Document* document, const Words& words) {
     double offset = finite(optionalNumber(words, 1, 0), words, 1);
     if (!document) failNotBuilt("sketch");
     auto base = SketchPlane::baseNamed(words[0]);
-    document->errorMessage.set(std::nullopt);
-    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->errorMessage->value_or("")};
+    document->messages.errorMessage.set(std::nullopt);
+    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->messages.errorMessage->value_or("")};
     return std::nullopt;
 }
 
@@ -133,10 +133,10 @@ Answer cmdCircle(Document* document, const Words& words) {
 
 Answer cmdPresspull(Document* document, const Words&) {
     if (!document) failNotBuilt("presspull");
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     // The sketch band's Extrude button.
     document->pressPull();
-    if (const auto& error = document->errorMessage.get()) throw Message{"presspull: " + *error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{"presspull: " + *error};
     const auto& features = document->part().features.get();
     const auto extrudes = std::count_if(features.begin(), features.end(),
                                         [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
@@ -160,10 +160,10 @@ Answer cmdExtrude(Document* document, const Words& words) {
     }
     if (!document) failNotBuilt("extrude");
     solveHeldSketch(*document);
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     document->addExtrude(depth, booleanFor(*document, operation), false,
                          through ? Feature::EndCondition::throughAll : Feature::EndCondition::blind);
-    if (const auto& error = document->errorMessage.get()) throw Message{*error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{*error};
     if (!document->shape()) throw Message{"extrude built nothing"};
     return "extruded: " + std::to_string(document->shape()->faceCount()) + " faces";
 }
@@ -182,9 +182,9 @@ Answer cmdRevolve(Document* document, const Words& words) {
     }
     if (!document) failNotBuilt("revolve");
     solveHeldSketch(*document);
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     document->addRevolve(booleanFor(*document, operation), aboutV, angle);
-    if (const auto& error = document->errorMessage.get()) throw Message{"revolve: " + *error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{"revolve: " + *error};
     if (!document->shape()) throw Message{"revolve built nothing"};
     return "revolved " + trimmedNumberText(angle) + "°: " + std::to_string(document->shape()->faceCount()) + " faces";
 }

@@ -144,9 +144,9 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
                                                    Json{{"titleFields", Json{{"title", ""}}}},
                                                    Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
 
-    doc->draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
+    doc->files.draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
     EXPECT_EQ(doc->proposedName(), "Gridfinity bin 2x3 with a very long generated name that stays whole");
-    doc->draftName.set(" \n ");
+    doc->files.draftName.set(" \n ");
     EXPECT_EQ(doc->proposedName(), "ACME PUMP rev 2");
     features[1].textString = " / ";
     doc->part().features.set(features);

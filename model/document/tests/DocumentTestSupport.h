@@ -9,7 +9,7 @@ namespace morvo::test {
 
 inline std::shared_ptr<Document> syncDocument() {
     auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
+    doc->rebuildState.rebuildsSynchronously.set(true);
     return doc;
 }
 

@@ -81,7 +81,7 @@ TEST_F(BuildReplay, ASketchAndItsExtrudeGiveTaggedStepsWithRunningKeys) {
     EXPECT_EQ(extrude.loops[0].size(), 4u * 80u);
     EXPECT_EQ(extrude.op, MKBooleanOp::none);  // the first solid stands as a body
     EXPECT_TRUE(doc->planHasBodyBefore.get());
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 
     // A new depth changes only the extrude's key.
     edit(2, [](Feature& f) { f.value = 7; });
@@ -125,7 +125,7 @@ TEST_F(BuildReplay, ASuppressedSketchRowRefusesEveryFeatureThatUsesItsSketch) {
 
     auto steps = build();
     EXPECT_EQ(tags(steps), (Tags{"F1", "F2"}));
-    EXPECT_EQ(doc->unbuiltFeatures.get(),
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(),
               (std::map<int, std::string>{{7, kSketchSuppressed}, {8, kSketchSuppressed}, {9, kSketchSuppressed}}));
 }
 
@@ -143,12 +143,12 @@ TEST_F(BuildReplay, SuppressedHeldBackAndRefusedFeaturesAddNothingToLaterKeys) {
     Feature hole = makeFeature(12, Kind::hole, 1, 5);  // no size: refused
     features.insert(features.begin() + 2, {fillet, chamfer, hole});
     doc->part().features.set(features);
-    doc->previewSuppressed.set({10});
+    doc->rebuildState.previewSuppressed.set({10});
 
     auto steps = build();
     EXPECT_EQ(tags(steps), (Tags{"F1", "F2", "F3"}));
     EXPECT_EQ(steps.back().cacheKey, plain);
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{12, kNoPointsToDrill}}));
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{12, kNoPointsToDrill}}));
 }
 
 TEST_F(BuildReplay, APatternOfAHoleAddsItsCopiesAfterTheHole) {
@@ -167,7 +167,7 @@ TEST_F(BuildReplay, APatternOfAHoleAddsItsCopiesAfterTheHole) {
     const std::string patternKey = doc->featureKey(p), holeKey = doc->featureKey(doc->part().features.get()[0]);
     EXPECT_EQ(steps[1].cacheKey, steps[0].cacheKey + "|" + patternKey + "#1|" + holeKey);
     EXPECT_EQ(steps[2].cacheKey, steps[1].cacheKey + "|" + patternKey + "#2|" + holeKey);
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 }
 
 TEST_F(BuildReplay, APatternWithNothingToRepeatIsRefused) {
@@ -184,13 +184,13 @@ TEST_F(BuildReplay, APatternWithNothingToRepeatIsRefused) {
         change(p);
         add(p);
         EXPECT_EQ(tags(build()), Tags{"F4"});
-        EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
+        EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
     }
     // A suppressed source is gone for the pattern too.
     edit(4, [](Feature& f) { f.suppressed = true; });
     edit(9, [](Feature& f) { f.patternSource = 4; });
     EXPECT_TRUE(build().empty());
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
 }
 
 TEST_F(BuildReplay, APatternOfAFilletMakesNoStepAndNoRefusal) {
@@ -198,7 +198,7 @@ TEST_F(BuildReplay, APatternOfAFilletMakesNoStepAndNoRefusal) {
     add(makeFeature(3, Kind::fillet, std::nullopt, 1));
     add(pattern(9, 3, 3));
     EXPECT_EQ(tags(build()), (Tags{"F1", "F2", "F3"}));
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 }
 
 TEST_F(BuildReplay, APatternStillRepeatsASourceHeldBackForADrag) {
@@ -206,7 +206,7 @@ TEST_F(BuildReplay, APatternStillRepeatsASourceHeldBackForADrag) {
     Feature p = pattern(9, 4, 2);
     p.patternDX = 10;
     add(p);
-    doc->previewSuppressed.set({4});
+    doc->rebuildState.previewSuppressed.set({4});
     EXPECT_EQ(tags(build()), Tags{"F9i1"});
 }
 
@@ -303,7 +303,7 @@ TEST_F(BuildReplay, FeaturesThatBuildNothingGetTheirSentence) {
 
     auto steps = build();
     EXPECT_EQ(tags(steps), Tags{"F1"});
-    const auto& refusals = doc->unbuiltFeatures.get();
+    const auto& refusals = doc->messages.unbuiltFeatures.get();
     const std::string chain = refusals.at(2);
     EXPECT_EQ(chain.rfind(kBuildsNothingBecause, 0), 0u) << chain;
     EXPECT_EQ(chain.find("marked in red"), std::string::npos) << chain;
@@ -333,7 +333,7 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     contour.faceNames = {"F2|end"};
     add(contour);
     build();
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{3, kTextNotBuilt},
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{3, kTextNotBuilt},
                                                                       {4, kGearNotBuilt},
                                                                       {5, kArtworkNotBuilt},
                                                                       {6, kToolpathsNotBuilt}}));
@@ -341,7 +341,7 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     // Once the outlines come, an empty outline builds nothing as any feature.
     stepLookups().textOutlineLoops = [](auto&&...) { return MKLoops{}; };
     build();
-    EXPECT_EQ(doc->unbuiltFeatures.get().at(3), kBuildsNothing);
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get().at(3), kBuildsNothing);
 }
 
 TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
@@ -353,7 +353,7 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
     add(makeFeature(2, Kind::extrude, 2, 3));
     auto steps = build();
     EXPECT_EQ(tags(steps), Tags{"F2"});
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
     EXPECT_TRUE(doc->plannedWithoutStock.get());
     EXPECT_NE(steps[0].cacheKey.find(";stock none;"), std::string::npos) << steps[0].cacheKey;
 
@@ -373,7 +373,7 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
 TEST_F(BuildReplay, UnbuiltFeaturesTellObserversOnlyOfAChange) {
     add(makeFeature(1, Kind::extrude, 42, 5));
     int told = 0;
-    auto watch = doc->unbuiltFeatures.observe([&] { ++told; });
+    auto watch = doc->messages.unbuiltFeatures.observe([&] { ++told; });
     build();
     build();
     EXPECT_EQ(told, 1);
@@ -393,55 +393,55 @@ struct DragPreview : BuildFixture {
 TEST_F(DragPreview, TrailingDressUpsAreHeldBackUntilTheDragEnds) {
     history({Kind::extrude, Kind::extrude, Kind::fillet, Kind::chamfer});
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{3, 4}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{3, 4}));
     EXPECT_TRUE(doc->clearPreviewSuppression());
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
     EXPECT_FALSE(doc->clearPreviewSuppression());
 }
 
 TEST_F(DragPreview, OnlySlowFeaturesBeforeTheTrailingRunAreHeldBack) {
     history({Kind::extrude, Kind::fillet, Kind::extrude, Kind::fillet, Kind::shell});
-    doc->lastStepSeconds.set({{2, 0.05}, {3, 0.1}});
+    doc->rebuildState.lastStepSeconds.set({{2, 0.05}, {3, 0.1}});
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{3, 4, 5}));
 
     doc->clearPreviewSuppression();
     Document::slowPreviewThreshold = 1e9;
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{4, 5}));
 
     doc->clearPreviewSuppression();
     Document::slowPreviewThreshold = 0;
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{2, 3, 4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{2, 3, 4, 5}));
 }
 
 TEST_F(DragPreview, SuppressedLastAndRolledBackFeaturesAreLeftAlone) {
     history({Kind::extrude, Kind::extrude, Kind::fillet, Kind::draft});
     edit(4, [](Feature& f) { f.suppressed = true; });
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{3});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{3});
 
     doc->clearPreviewSuppression();
     doc->suppressPreviewsForDrag(4);  // the last feature: nothing after it
     doc->suppressPreviewsForDrag(99);
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
 
     edit(4, [](Feature& f) { f.suppressed = false; });
     doc->part().rollbackIndex.set(2);
-    doc->lastStepSeconds.set({{3, 5.0}, {4, 5.0}});
+    doc->rebuildState.lastStepSeconds.set({{3, 5.0}, {4, 5.0}});
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{});
     doc->suppressPreviewsForDrag(3);  // past the marker: not in the history
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
     EXPECT_FALSE(doc->clearPreviewSuppression());
 }
 
 TEST_F(DragPreview, AnEmptyChoiceLeavesTheSetAsItWas) {
     history({Kind::extrude, Kind::extrude});
-    doc->previewSuppressed.set({7});
+    doc->rebuildState.previewSuppressed.set({7});
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{7});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{7});
 }
 
 }  // namespace morvo
