@@ -44,10 +44,6 @@ std::string newUuidText() {
     return text;
 }
 
-bool Document::BoardPick::isEmpty() const {
-    return !componentId && !pad && !trackId && !viaId && !holeId && !labelId && !zoneId;
-}
-
 Document::Document(std::shared_ptr<DocumentRenderer> renderer, Hooks hooks)
     : hooks(std::move(hooks)),
       renderer_(std::move(renderer)),
@@ -115,8 +111,8 @@ ComponentStore& Document::componentStore() {
 }
 
 SheetController& Document::sheetController() {
-    if (!sheetControllerStorage.get()) sheetControllerStorage.set(std::make_shared<SheetController>(*this));
-    return *sheetControllerStorage.get();
+    if (!sheets.sheetControllerStorage.get()) sheets.sheetControllerStorage.set(std::make_shared<SheetController>(*this));
+    return *sheets.sheetControllerStorage.get();
 }
 
 std::string Document::displayName() const {

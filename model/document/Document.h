@@ -24,21 +24,16 @@
 #include <variant>
 #include <vector>
 
+#include "assembly/AssemblyState.h"
+#include "board/BoardState.h"
+#include "cam/MachiningState.h"
 #include "kernel/MKTypes.h"
-#include "model/document/DocumentHolders.h"
 #include "model/document/DirectEditing.h"
+#include "model/document/DocumentHolders.h"
 #include "model/document/DocumentQueries.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
-#include "model/persistence/DocumentFile.h"
-#include "model/persistence/checkpoints/CheckpointStore.h"
-#include "model/persistence/checkpoints/LastGood.h"
-#include "model/replay/GenerationBox.h"
-#include "model/replay/ReplayStep.h"
-#include "model/replay/ReplayResult.h"
-#include "model/sketch/SketchLiveInput.h"
-#include "model/sketch/SketchPlane.h"
 #include "model/document/state/DisplayState.h"
 #include "model/document/state/FileState.h"
 #include "model/document/state/HistoryState.h"
@@ -46,7 +41,18 @@
 #include "model/document/state/RebuildState.h"
 #include "model/document/state/SelectionState.h"
 #include "model/document/state/ToolState.h"
+#include "model/persistence/DocumentFile.h"
+#include "model/persistence/checkpoints/CheckpointStore.h"
+#include "model/persistence/checkpoints/LastGood.h"
+#include "model/replay/GenerationBox.h"
+#include "model/replay/ReplayResult.h"
+#include "model/replay/ReplayStep.h"
+#include "model/sketch/SketchLiveInput.h"
+#include "model/sketch/SketchPlane.h"
+#include "plan/PlanState.h"
 #include "platform/json/Json.h"
+#include "print/PrintingState.h"
+#include "sheets/SheetState.h"
 
 namespace morvo {
 
@@ -76,36 +82,9 @@ public:
     using SectionAxis = morvo::SectionAxis;
     using Size = ViewportSize;
 
-    // What lies under the pointer on the board.
-    struct BoardPick {
-        struct Pad {
-            int component = 0;
-            int number = 0;
-            bool operator==(const Pad&) const = default;
-        };
-        std::optional<int> componentId;
-        std::optional<Pad> pad;
-        std::optional<int> trackId, viaId, holeId, labelId, zoneId;
-        bool isEmpty() const;
-        bool operator==(const BoardPick&) const = default;
-    };
-
-    struct PlanPick {
-        std::optional<int> wallId, fixtureId, openingId, noteId, cloudId, lineId, roomId, parkingLotId;
-        bool isEmpty() const {
-            return !wallId && !fixtureId && !openingId && !noteId && !cloudId && !lineId && !roomId && !parkingLotId;
-        }
-        bool operator==(const PlanPick&) const = default;
-    };
-
-    // Zoom and pan of the plan canvas, and of the board canvas.
-    struct PlanFraming {
-        double zoom = 1.0;
-        Vec2 pan;
-        bool moved = false;
-        int fitRequest = 0;
-        bool operator==(const PlanFraming&) const = default;
-    };
+    using BoardPick = morvo::BoardPick;
+    using PlanPick = morvo::PlanPick;
+    using PlanFraming = morvo::PlanFraming;
 
     using PinnedMeasurement = morvo::PinnedMeasurement;
     using GhostDimension = morvo::GhostDimension;
@@ -127,16 +106,8 @@ public:
         std::vector<Lump> lumps;
     };
 
-    struct SimulationLevelKey {
-        int operation = 0;
-        int levels = 0;
-        auto operator<=>(const SimulationLevelKey&) const = default;
-    };
-    struct SimulationRest {
-        MKShapeRef onPart;
-        double remaining = 0;
-        double free = 0;
-    };
+    using SimulationLevelKey = morvo::SimulationLevelKey;
+    using SimulationRest = morvo::SimulationRest;
 
     using ExternalChange = morvo::ExternalChange;
 
@@ -202,6 +173,14 @@ public:
     ToolState tools;
     DisplayState view;
 
+    // ---- each workspace's state
+    MachiningState machining;
+    BoardState boards;
+    PlanState plans;
+    PrintingState printing;
+    AssemblyState assemblies;
+    SheetState sheets;
+
     // ---- workspace and view
     const Mode& mode() const { return mode_.get(); }
     // A real change runs the workspace effects; the same mode changes nothing.
@@ -216,10 +195,6 @@ public:
 
     // ---- part content beside the part. Models of later subsystems are kept
     // as their saved JSON, compared by value, so nothing is lost or reordered.
-    ObservedProperty<std::optional<Json>> sheetSet;
-    ObservedProperty<int> sheetVersionStorage{0};
-    ObservedProperty<std::set<std::string>> sheetSelectionStorage;
-    ObservedProperty<std::shared_ptr<SheetController>> sheetControllerStorage;
     // Made once, on first read, and kept.
     SheetController& sheetController();
     ObservedProperty<std::optional<Json>> plan;
@@ -265,14 +240,7 @@ public:
     // entry field sees each request as new.
     void setValueInputRequested(bool requested) { valueInputRequested_.set(requested); }
 
-    // ---- CAM (maps by feature id)
-    ObservedProperty<std::map<int, Toolpath>> toolpaths;
-    ObservedProperty<std::map<int, std::string>> toolpathErrors;
-    ObservedProperty<std::map<int, std::string>> camWarnings;
-    ObservedProperty<bool> showingSimulation{false};
-    ObservedProperty<std::optional<double>> simulationMinutes;
-    ObservedProperty<std::map<int, MKShapeRef>> simulationCache;
-    ObservedProperty<std::map<SimulationLevelKey, MKShapeRef>> simulationLevelCache;
+    // ---- CAM simulation switches
     const bool& simulationGhost() const { return simulationGhost_.get(); }
     const bool& simulationRest() const { return simulationRest_.get(); }
     // A change cuts the simulated stock again.
@@ -281,48 +249,7 @@ public:
     Subscription observeSimulationGhost(std::function<void()> observer) {
         return simulationGhost_.observe(std::move(observer));
     }
-    ObservedProperty<std::map<std::string, SimulationRest>, false> simulationRestCache;
-    ObservedProperty<std::optional<double>> simulationRestVolume;
-    ObservedProperty<std::optional<double>> simulationFreeVolume;
-    ObservedProperty<bool> simulationCutting{false};
-    ObservedProperty<std::int64_t> simulationGeneration{0};
-    ObservedProperty<bool> plannedWithoutStock{false};
-    ObservedProperty<bool> postedGCode{false};
 
-    // ---- printing
-    ObservedProperty<bool> showsPrintCheck{false};
-    ObservedProperty<std::optional<double>> printScrubZ;
-    ObservedProperty<std::optional<PrintCheck>> printCheck;
-    ObservedProperty<double> printCheckOverhang{45.0};
-    ObservedProperty<double> printCheckWall{0.8};
-
-    // ---- board
-    ObservedProperty<BoardPick> boardPick;
-    ObservedProperty<std::set<int>> boardSelection;
-    ObservedProperty<PlanFraming> boardFraming;
-    ObservedProperty<std::string> boardActiveLayer{"front"};  // the layer's stored name
-    ObservedProperty<double> boardTrackWidth{0.25};
-    ObservedProperty<std::optional<BoardTool>> boardTool;
-    ObservedProperty<bool> wiringConnect{false};
-    ObservedProperty<std::optional<int>> wiringConnectFrom;
-    std::optional<Json> boardIssuesCache;
-    std::optional<Json> boardPourCache;
-    ObservedProperty<double> boardPourAutoRefillBudget{0.25};
-
-    // ---- plan
-    ObservedProperty<PlanSelection> planSelection;
-    ObservedProperty<PlanFraming> planFraming;
-    ObservedProperty<PlanPick> planPick;
-    std::optional<Json> issuesCache;
-    ObservedProperty<std::optional<Json>> underlayCache;
-
-    // ---- assembly
-    ObservedProperty<std::map<int, Json>> occurrenceProblems;
-    ObservedProperty<std::set<int>> unmetConstraints;
-    ObservedProperty<std::map<int, std::string>> brokenConstraints;
-    ObservedProperty<std::map<std::string, int>> occurrenceFreedom;
-    ObservedProperty<std::optional<Json>> lastInterference;
-    std::vector<std::pair<std::int64_t, std::int64_t>> assemblyFaces;  // face ranges
 
     // ---- package and presenter
     // Follows the saved package for other writers' saves, replacing the

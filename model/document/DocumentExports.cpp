@@ -56,7 +56,7 @@ std::string Document::exportName() const {
     if (title != "Untitled") return title;
     if (hasPlan()) {
         // A document without a sheet set reads a fresh one, whose title field is empty.
-        if (auto sheetTitle = activeSheetTitle(sheetSet.get()); sheetTitle && !sheetTitle->empty()) return *sheetTitle;
+        if (auto sheetTitle = activeSheetTitle(sheets.sheetSet.get()); sheetTitle && !sheetTitle->empty()) return *sheetTitle;
     }
     if (hasBoard()) return "board";
     if (hasPlan()) return "plan";

@@ -97,7 +97,7 @@ private:
 }  // namespace
 
 std::unique_ptr<NamingContent> NamingContent::ofDocument(const Document& document) {
-    return std::make_unique<CarriedJsonContent>(document.sheetSet.get(), document.board.get(), document.plan.get());
+    return std::make_unique<CarriedJsonContent>(document.sheets.sheetSet.get(), document.board.get(), document.plan.get());
 }
 
 std::string tidyName(std::string_view text) {

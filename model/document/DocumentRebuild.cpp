@@ -87,8 +87,8 @@ void Document::rebuild(bool synchronously) {
     for (std::size_t j = 0; j < prefix; ++j) {
         auto id = plainFeatureId(steps[j].tag);
         if (!id) continue;
-        auto found = toolpaths->find(*id);
-        if (found != toolpaths->end()) keptToolpaths[*id] = std::make_shared<const Toolpath>(found->second);
+        auto found = machining.toolpaths->find(*id);
+        if (found != machining.toolpaths->end()) keptToolpaths[*id] = std::make_shared<const Toolpath>(found->second);
     }
 
     // Sketches on faces of the reused prefix keep the plane they found then.
@@ -149,7 +149,7 @@ void Document::rebuild(bool synchronously) {
 void Document::finishRebuild() {
     runAfterRebuildActions();
     if (const auto& running = view.guide.get()) running->advance(*this);
-    if (plannedWithoutStock.get()) {
+    if (machining.plannedWithoutStock.get()) {
         bool hasSetup = false;
         for (const Feature& feature : part_->features.get()) {
             if (feature.kind == Feature::Kind::camSetup) {
@@ -158,7 +158,7 @@ void Document::finishRebuild() {
             }
         }
         if (hasSetup && hooks.camSetupHasStock && hooks.camSetupHasStock(*this)) {
-            plannedWithoutStock.set(false);
+            machining.plannedWithoutStock.set(false);
             rebuild(rebuildState.rebuildsSynchronously.get());
         }
     }
@@ -203,8 +203,8 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         rebuildState.lastStepSeconds.set(std::move(seconds));
     }
 
-    auto paths = toolpaths.get();
-    auto pathErrors = toolpathErrors.get();
+    auto paths = machining.toolpaths.get();
+    auto pathErrors = machining.toolpathErrors.get();
     for (const auto& [id, path] : result.toolpaths) {
         if (path) paths[id] = *path;
     }
@@ -223,13 +223,13 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         it = paths.erase(it);
     }
     for (const auto& entry : result.toolpaths) pathErrors.erase(entry.first);
-    toolpaths.set(std::move(paths));
-    toolpathErrors.set(std::move(pathErrors));
+    machining.toolpaths.set(std::move(paths));
+    machining.toolpathErrors.set(std::move(pathErrors));
 
-    simulationCache.set({});
-    simulationLevelCache.set({});
-    simulationRestCache.set({});
-    if (!result.toolpaths.empty()) camWarnings.set({});
+    machining.simulationCache.set({});
+    machining.simulationLevelCache.set({});
+    machining.simulationRestCache.set({});
+    if (!result.toolpaths.empty()) machining.camWarnings.set({});
 
     messages.errorMessage.set(result.errorMessage);
     messages.buildFailure.set(result.errorMessage);
@@ -257,7 +257,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
             }
             if (colours && hooks.applyBodyColours) hooks.applyBodyColours(*this);
         }
-        if (showsPrintCheck.get() && hooks.refreshPrintCheck) hooks.refreshPrintCheck(*this);
+        if (printing.showsPrintCheck.get() && hooks.refreshPrintCheck) hooks.refreshPrintCheck(*this);
 
         massProperties.set(massPropertiesOf(result.shape));
 
@@ -280,7 +280,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         }
         messages.statusMessage.set(status);
 
-        if (showingSimulation.get()) updateSimulationStock();
+        if (machining.showingSimulation.get()) updateSimulationStock();
         if (view.sectionAxis->has_value() && hooks.refreshSectionView) hooks.refreshSectionView(*this);
         pruneSelection();
         // During a drag the parameters in hand stay as they are.

@@ -78,7 +78,7 @@ DocumentFile Document::makeDocumentFile() const {
     }
     // Without a sheet set the key stays out; reading it back means "no
     // sheet set", so nothing is lost.
-    file.sheetSet = sheetSet.get();
+    file.sheetSet = sheets.sheetSet.get();
     file.enclosure = enclosureSource.get();
     file.bodyColours = unlessEmpty(model.bodyColours.get());
     file.layerChanges = unlessEmpty(layerChanges.get());
@@ -136,19 +136,19 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     board.set(file.board);
     enclosureSource.set(file.enclosure);
     customFastenerSizes.set(std::move(sizes));
-    sheetSet.set(file.sheetSet);
-    sheetVersionStorage.set(sheetVersionStorage.get() + 1);
-    sheetSelectionStorage.set({});
-    planPick.set({});
-    planSelection.set({});
+    sheets.sheetSet.set(file.sheetSet);
+    sheets.sheetVersionStorage.set(sheets.sheetVersionStorage.get() + 1);
+    sheets.sheetSelectionStorage.set({});
+    plans.planPick.set({});
+    plans.planSelection.set({});
     if (hasPlan()) setMode(Mode::plan);
     if (hasBoard()) {
         setMode(Mode::board);
-        boardPick.set({});
-        boardSelection.set({});
+        boards.boardPick.set({});
+        boards.boardSelection.set({});
     }
     assembly.set(file.assembly);
-    occurrenceProblems.set({});
+    assemblies.occurrenceProblems.set({});
     if (assembly->has_value()) setMode(Mode::assembly);
     rebuild();
     updateOverlay();

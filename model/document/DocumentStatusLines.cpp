@@ -178,15 +178,15 @@ std::string Document::camStatusLine() const {
     if (!sources.camJobTotals) return kMachiningNotBuilt;
     CamStatus status;
     for (const Feature& feature : part_->features.get()) {
-        if (toolpaths->count(feature.id) || toolpathErrors->count(feature.id)) ++status.operations;
+        if (machining.toolpaths->count(feature.id) || machining.toolpathErrors->count(feature.id)) ++status.operations;
     }
     if (const auto& stock = stepLookups().camStock) {
         if (auto box = stock(*this)) status.stock = StockBox{box->first, box->second};
     }
     if (status.operations > 0) status.totals = sources.camJobTotals(*this);
-    status.warnings = static_cast<std::int64_t>(camWarnings->size());
-    status.notComputed = static_cast<std::int64_t>(toolpathErrors->size());
-    status.simulating = showingSimulation.get();
+    status.warnings = static_cast<std::int64_t>(machining.camWarnings->size());
+    status.notComputed = static_cast<std::int64_t>(machining.toolpathErrors->size());
+    status.simulating = machining.showingSimulation.get();
     return morvo::camStatusLine(status);
 }
 

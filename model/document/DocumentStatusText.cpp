@@ -97,7 +97,7 @@ std::string Document::statusText() const {
 
 std::vector<std::pair<int, std::string>> Document::featureIssues() const {
     std::vector<std::pair<int, std::string>> issues;
-    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &camWarnings.get(), &toolpathErrors.get(),
+    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &machining.camWarnings.get(), &machining.toolpathErrors.get(),
                                                  &messages.featureWarnings.get()};
     for (const Feature& feature : part_->features.get()) {
         if (auto failed = messages.failedFeatures->find(feature.id); failed != messages.failedFeatures->end()) {

@@ -366,7 +366,7 @@ std::string Document::featureKey(const Feature& f) {
             parts.push_back(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));
         } else {
             parts.emplace_back("stock none");
-            plannedWithoutStock.set(true);
+            machining.plannedWithoutStock.set(true);
         }
     }
     parts.push_back(i(f.patternSource.value_or(0)));

@@ -73,9 +73,9 @@ TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
                     {"sheets", Json::array({{{"id", 1}, {"titleFields", Json::object()}},
                                             {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
     };
-    doc->sheetSet.set(sheets("Ground Floor"));
+    doc->sheets.sheetSet.set(sheets("Ground Floor"));
     EXPECT_EQ(doc->exportName(), "Ground Floor");
-    doc->sheetSet.set(sheets(""));
+    doc->sheets.sheetSet.set(sheets(""));
     EXPECT_EQ(doc->exportName(), "plan");
 
     doc->files.fileURL.set(folder / "Bracket.morvodoc");

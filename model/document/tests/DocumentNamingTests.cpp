@@ -140,7 +140,7 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     auto features = doc->part().features.get();
     features[1].textString = "ACME PUMP / rev 2";
     doc->part().features.set(features);
-    doc->sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
+    doc->sheets.sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
                                                    Json{{"titleFields", Json{{"title", ""}}}},
                                                    Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
 
@@ -154,6 +154,6 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     features[1].textString = "";
     doc->part().features.set(features);
     EXPECT_EQ(doc->proposedName(), "Bracket left");
-    doc->sheetSet.set(std::nullopt);
+    doc->sheets.sheetSet.set(std::nullopt);
     EXPECT_EQ(doc->proposedName(), "Plate");
 }

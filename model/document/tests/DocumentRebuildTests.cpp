@@ -150,22 +150,22 @@ TEST(DocumentApplyResult, AShapeWithoutAMeshKeepsShowingThePreviousOne) {
 TEST(DocumentApplyResult, ToolpathErrorsReplaceTheirToolpathsAndOrphansGo) {
     auto doc = syncDocument();
     doc->part().features.set({feature(5, Feature::Kind::camContour), feature(6, Feature::Kind::camPocket)});
-    doc->toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
-    doc->toolpathErrors.set({{9, "gone too"}});
-    doc->camWarnings.set({{6, "warned"}});
+    doc->machining.toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
+    doc->machining.toolpathErrors.set({{9, "gone too"}});
+    doc->machining.camWarnings.set({{6, "warned"}});
     ReplayResult result;
     result.toolpathErrors[5] = "Tool too large";
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->toolpaths.get(), (std::map<int, Toolpath>{{6, Toolpath{Json("six")}}}));
-    EXPECT_EQ(doc->toolpathErrors.get(), (std::map<int, std::string>{{5, "Tool too large"}}));
-    EXPECT_EQ(doc->camWarnings->size(), 1u);
+    EXPECT_EQ(doc->machining.toolpaths.get(), (std::map<int, Toolpath>{{6, Toolpath{Json("six")}}}));
+    EXPECT_EQ(doc->machining.toolpathErrors.get(), (std::map<int, std::string>{{5, "Tool too large"}}));
+    EXPECT_EQ(doc->machining.camWarnings->size(), 1u);
 
     ReplayResult fixed;
     fixed.toolpaths[5] = std::make_shared<const Toolpath>(Toolpath{Json("new")});
     doc->applyRebuildResult(fixed, {}, "K");
-    EXPECT_EQ(doc->toolpaths.get().at(5), Toolpath{Json("new")});
-    EXPECT_TRUE(doc->toolpathErrors->empty());
-    EXPECT_TRUE(doc->camWarnings->empty());
+    EXPECT_EQ(doc->machining.toolpaths.get().at(5), Toolpath{Json("new")});
+    EXPECT_TRUE(doc->machining.toolpathErrors->empty());
+    EXPECT_TRUE(doc->machining.camWarnings->empty());
 }
 
 TEST(DocumentApplyResult, PlanesLostReferencesTimesAndTheCacheAreTakenIn) {

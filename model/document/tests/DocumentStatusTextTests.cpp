@@ -141,8 +141,8 @@ TEST(FeatureIssues, OneMessagePerFeatureInHistoryOrderFailuresFirst) {
     doc->messages.failedFeatures.set({{1, "no closed profile"}});
     doc->messages.featureWarnings.set({{1, "thin floor"}, {2, "removed nothing"}});
     doc->messages.unbuiltFeatures.set({{3, "after a failed feature"}});
-    doc->camWarnings.set({{3, "cam"}, {4, "tool too large"}});
-    doc->toolpathErrors.set({{4, "no path"}});
+    doc->machining.camWarnings.set({{3, "cam"}, {4, "tool too large"}});
+    doc->machining.toolpathErrors.set({{4, "no path"}});
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "tool too large"}, {1, "Failed — no closed profile"}, {3, "after a failed feature"}, {2, "removed nothing"}};
     EXPECT_EQ(doc->featureIssues(), expected);

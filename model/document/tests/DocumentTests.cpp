@@ -74,14 +74,14 @@ TEST(Document, ANewDocumentStartsEmptyInModelling) {
     EXPECT_EQ(doc->view.viewportScale.get(), 2.0);
     EXPECT_EQ(doc->tools.lastFilletRadius.get(), 2.0);
     EXPECT_EQ(doc->tools.lastExtrudeDepth.get(), 10.0);
-    EXPECT_EQ(doc->printCheckOverhang.get(), 45.0);
-    EXPECT_EQ(doc->boardTrackWidth.get(), 0.25);
+    EXPECT_EQ(doc->printing.printCheckOverhang.get(), 45.0);
+    EXPECT_EQ(doc->boards.boardTrackWidth.get(), 0.25);
     EXPECT_EQ(doc->lengthUnit.get(), "millimetres");
     EXPECT_EQ(doc->controller().gridSpacing.get(), 5.0);
     EXPECT_EQ(doc->view.viewProjection.get()[0], 1.0f);
     EXPECT_EQ(doc->view.viewProjection.get()[1], 0.0f);
     EXPECT_TRUE(doc->part().features->empty());
-    EXPECT_TRUE(doc->boardPick->isEmpty());
+    EXPECT_TRUE(doc->boards.boardPick->isEmpty());
     EXPECT_FALSE(doc->hasPlan());
     EXPECT_FALSE(doc->hasBoard());
 
@@ -106,12 +106,12 @@ TEST(Document, EqualAssignmentsTellNobody) {
     doc->messages.errorMessage.set(std::nullopt);
     EXPECT_EQ(told, 3);
 
-    doc->simulationRestVolume.set(std::nullopt);
-    doc->simulationRestVolume.set(2.5);
-    doc->simulationRestVolume.set(2.5);
-    EXPECT_EQ(doc->simulationRestVolume.notifications(), 1u);
-    doc->simulationRestVolume.set(std::nullopt);
-    EXPECT_EQ(doc->simulationRestVolume.notifications(), 2u);
+    doc->machining.simulationRestVolume.set(std::nullopt);
+    doc->machining.simulationRestVolume.set(2.5);
+    doc->machining.simulationRestVolume.set(2.5);
+    EXPECT_EQ(doc->machining.simulationRestVolume.notifications(), 1u);
+    doc->machining.simulationRestVolume.set(std::nullopt);
+    EXPECT_EQ(doc->machining.simulationRestVolume.notifications(), 2u);
 
     doc->plan.set(Json{{"walls", Json::array({{{"id", 1}}})}});
     doc->plan.set(Json{{"walls", Json::array({{{"id", 1}}})}});
@@ -208,7 +208,7 @@ TEST(Document, OnDemandCollaboratorsAreMadeOnce) {
     SheetController& sheets = doc->sheetController();
     EXPECT_EQ(&doc->sheetController(), &sheets);
     EXPECT_EQ(&sheets.document(), doc.get());
-    EXPECT_EQ(doc->sheetControllerStorage.notifications(), 1u);
+    EXPECT_EQ(doc->sheets.sheetControllerStorage.notifications(), 1u);
 
     ComponentStore& store = doc->componentStore();
     EXPECT_EQ(&doc->componentStore(), &store);

@@ -277,7 +277,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     doc->lengthUnit.set("inches");
     doc->view.cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
     doc->layerChanges.set({Json{{"layer", "x"}}});
-    doc->sheetSet.set(Json{{"sheets", Json::array()}});
+    doc->sheets.sheetSet.set(Json{{"sheets", Json::array()}});
     doc->enclosureSource.set(Json{{"width", 30}});
 
     DocumentFile file = doc->makeDocumentFile();
@@ -293,7 +293,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     EXPECT_EQ(other->part().sketches->size(), 1u);
     EXPECT_EQ(other->controller().sketch.get(), other->part().sketches->front());
     EXPECT_EQ(other->lengthUnit.get(), "inches");
-    EXPECT_EQ(other->sheetVersionStorage.get(), 1);
+    EXPECT_EQ(other->sheets.sheetVersionStorage.get(), 1);
 }
 
 TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
@@ -314,13 +314,13 @@ TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
         auto target = make();
         target->setMode(Document::Mode::drawing);
         target->selection.selectedEdgeNames.set({"F1|end^F1|s|L0S0"});
-        target->boardSelection.set({4});
+        target->boards.boardSelection.set({4});
         target->tools.armedText.set(Document::ArmedText{"Hi", 5, 1, true});
         target->applyDocumentFile(file);
         EXPECT_EQ(target->mode(), c.expected) << c.plan << c.board << c.assembly;
         EXPECT_TRUE(target->selection.selectedEdgeNames->empty());
         EXPECT_FALSE(target->tools.armedText->has_value());
-        EXPECT_EQ(target->boardSelection->empty(), c.board);
+        EXPECT_EQ(target->boards.boardSelection->empty(), c.board);
     }
 }
 
@@ -365,9 +365,9 @@ TEST_F(UndoFixture, ALegacyDrawingWithoutASheetSetIsRefusedAndNothingChanges) {
     EXPECT_EQ(counts.rebuilds, 0);
 
     // Without a drawing and a sheet set the document has no sheet set.
-    doc->sheetSet.set(Json::object());
+    doc->sheets.sheetSet.set(Json::object());
     doc->applyDocumentFile(DocumentFile{});
-    EXPECT_FALSE(doc->sheetSet->has_value());
+    EXPECT_FALSE(doc->sheets.sheetSet->has_value());
 }
 
 TEST_F(UndoFixture, FeaturesOfUnknownKindAreLeftOutInOrder) {

@@ -165,9 +165,9 @@ TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
         features[0].id = 4;
         features[1].id = 5;
     });
-    doc->toolpaths.set({{4, Toolpath{}}});
-    doc->toolpathErrors.set({{5, "No tool"}});
-    doc->showingSimulation.set(true);
+    doc->machining.toolpaths.set({{4, Toolpath{}}});
+    doc->machining.toolpathErrors.set({{5, "No tool"}});
+    doc->machining.showingSimulation.set(true);
     EXPECT_EQ(doc->camStatusLine(), "2 operations · 1:30 · 1 not computed · simulated stock");
 }
 

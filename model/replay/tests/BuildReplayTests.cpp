@@ -354,19 +354,19 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
     auto steps = build();
     EXPECT_EQ(tags(steps), Tags{"F2"});
     EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
-    EXPECT_TRUE(doc->plannedWithoutStock.get());
+    EXPECT_TRUE(doc->machining.plannedWithoutStock.get());
     EXPECT_NE(steps[0].cacheKey.find(";stock none;"), std::string::npos) << steps[0].cacheKey;
 
     Json settings = {{"margin", 2}};
     edit(1, [&](Feature& f) { f.cam = settings; });
     EXPECT_NE(build()[0].cacheKey, steps[0].cacheKey);
 
-    doc->plannedWithoutStock.set(false);
+    doc->machining.plannedWithoutStock.set(false);
     stepLookups().camStock = [](const Document&) {
         return std::optional{std::pair{std::array<double, 3>{0, 0, -10}, std::array<double, 3>{100, 50.5, 0}}};
     };
     auto stocked = build();
-    EXPECT_FALSE(doc->plannedWithoutStock.get());
+    EXPECT_FALSE(doc->machining.plannedWithoutStock.get());
     EXPECT_NE(stocked[0].cacheKey.find(";stock 0.000,0.000,-10.000-100.000,50.500,0.000;"), std::string::npos);
 }
 
