@@ -50,7 +50,7 @@ void checkNear(double got, double expected, const std::string& message) {
 
 std::shared_ptr<Document> stage(const DocumentServices& services, std::string_view script) {
     auto document = makeHeadlessDocument(makeHeadlessRenderer, services).document;
-    document->rebuildsSynchronously.set(true);
+    document->rebuildState.rebuildsSynchronously.set(true);
     ScriptRunner::run(script, document.get());
     return document;
 }
@@ -97,7 +97,7 @@ void runEarsProof(const DocumentServices& services, const EarsScripts& scripts) 
     {
         auto rod = stage(services, scripts.rod);
         const int placed = printing.addMouseEars(*rod, std::nullopt, diameter, limit);
-        const auto& note = rod->noteMessage.get();
+        const auto& note = rod->messages.noteMessage.get();
         check(placed == 0 && note && note->find("No corners") != std::string::npos, "ears: a rod has no corners");
     }
     {

@@ -119,7 +119,7 @@ void runSuiteSlots(Document* sketchDocument) {
         if (slot.document == SlotDocument::board) {
             if (!boardDocument) {
                 boardDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
-                boardDocument->rebuildsSynchronously.set(true);
+                boardDocument->rebuildState.rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
         }

@@ -56,7 +56,7 @@ std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*
         } else if (slot->document == SlotDocument::board) {
             if (!boardDocument) {
                 boardDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
-                boardDocument->rebuildsSynchronously.set(true);
+                boardDocument->rebuildState.rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
         }

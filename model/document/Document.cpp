@@ -45,19 +45,8 @@ std::string newUuidText() {
     return text;
 }
 
-bool Document::BoardPick::isEmpty() const {
-    return !componentId && !pad && !trackId && !viaId && !holeId && !labelId && !zoneId;
-}
-
-std::array<float, 16> Document::identityMatrix() {
-    std::array<float, 16> m{};
-    for (size_t i = 0; i < 4; ++i) m[i * 5] = 1;
-    return m;
-}
-
 Document::Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services)
     : services_(std::make_unique<DocumentServices>(std::move(services))),
-      draftId(newUuidText()),
       renderer_(std::move(renderer)),
       controller_(std::make_unique<SketchController>()),
       part_(std::make_unique<PartModel>()),
@@ -77,7 +66,7 @@ Document::Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices 
       valueInputRequested_(false,
                            [this](const bool&, bool) {
                                if (valueInputRequested_.get())
-                                   valueInputRequestSerial.set(valueInputRequestSerial.get() + 1);
+                                   selection.valueInputRequestSerial.set(selection.valueInputRequestSerial.get() + 1);
                            }),
       simulationGhost_(true,
                        [this](const bool&, bool changed) {
@@ -102,7 +91,7 @@ std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> rende
 
 void Document::wire() {
     std::weak_ptr<Document> weak = weak_from_this();
-    autoSaver.writer = [weak] {
+    files.autoSaver.writer = [weak] {
         auto document = weak.lock();
         return document ? document->writeAutosave() : false;
     };
@@ -127,17 +116,17 @@ ComponentStore& Document::componentStore() {
 }
 
 SheetController& Document::sheetController() {
-    if (!sheetControllerStorage.get()) sheetControllerStorage.set(std::make_shared<SheetController>(*this));
-    return *sheetControllerStorage.get();
+    if (!sheets.sheetControllerStorage.get()) sheets.sheetControllerStorage.set(std::make_shared<SheetController>(*this));
+    return *sheets.sheetControllerStorage.get();
 }
 
 std::string Document::displayName() const {
-    if (const auto& url = fileURL.get()) {
+    if (const auto& url = files.fileURL.get()) {
         std::filesystem::path name = url->filename();
         if (name.empty()) name = url->parent_path().filename();  // a package folder given with a slash
         return name.stem().string();
     }
-    if (const auto& name = draftName.get(); name && !name->empty()) return *name;
+    if (const auto& name = files.draftName.get(); name && !name->empty()) return *name;
     if (auto proposed = proposedName()) return *proposed;
     return "Untitled";
 }
@@ -151,12 +140,12 @@ std::shared_ptr<Sketch> Document::sketchWithId(std::optional<std::int64_t> id) c
 }
 
 void Document::afterNextRebuild(std::function<void()> action) {
-    afterRebuild.edit([&](auto& actions) { actions.push_back(std::move(action)); });
+    rebuildState.afterRebuild.edit([&](auto& actions) { actions.push_back(std::move(action)); });
 }
 
 void Document::runAfterRebuildActions() {
-    std::vector<std::function<void()>> actions = afterRebuild.get();
-    afterRebuild.set({});
+    std::vector<std::function<void()>> actions = rebuildState.afterRebuild.get();
+    rebuildState.afterRebuild.set({});
     for (auto& action : actions) {
         if (action) action();
     }
@@ -172,11 +161,11 @@ void Document::switchMode(Mode mode) {
 
 void Document::startFirstJobGuide() {
     if (!services_->guides.firstJobGuideSteps) {
-        noteMessage.set(kGuidesNotBuilt);
+        messages.noteMessage.set(kGuidesNotBuilt);
         return;
     }
     auto firstJob = std::make_shared<Guide>(services_->guides.firstJobGuideSteps(), "First job", 0);
-    guide.set(firstJob);
+    view.guide.set(firstJob);
     firstJob->advance(*this);
 }
 
@@ -184,9 +173,9 @@ void Document::holesFromPendingSketch(const std::string& size, HoleStyle style) 
     if (services_->part.holesFromPendingSketch) {
         services_->part.holesFromPendingSketch(*this, size, style);
     } else if (part_->sketches->empty()) {
-        errorMessage.set("No sketch to place holes from");
+        messages.errorMessage.set("No sketch to place holes from");
     } else {
-        errorMessage.set(kHolesFromSketchNotBuilt);
+        messages.errorMessage.set(kHolesFromSketchNotBuilt);
     }
 }
 
@@ -194,7 +183,7 @@ void Document::setPartMaterial(std::optional<std::string> materialId) {
     if (part_->partMaterialId.get() == materialId) return;
     pushUndoStep();
     part_->partMaterialId.set(std::move(materialId));
-    appliedKey.set(std::nullopt);  // so the next result is applied in full
+    rebuildState.appliedKey.set(std::nullopt);  // so the next result is applied in full
     rebuild();
 }
 

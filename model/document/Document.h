@@ -24,24 +24,36 @@
 #include <variant>
 #include <vector>
 
+#include "assembly/AssemblyState.h"
+#include "board/BoardState.h"
+#include "cam/MachiningState.h"
 #include "kernel/MKTypes.h"
-#include "model/document/DocumentHolders.h"
 #include "model/document/DirectEditing.h"
+#include "model/document/DocumentHolders.h"
 #include "model/document/DocumentQueries.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
 #include "model/document/Feature.h"
-#include "model/document/ObservedProperty.h"
 #include "model/part/NotAvailable.h"
+#include "model/document/state/DisplayState.h"
+#include "model/document/state/FileState.h"
+#include "model/document/state/HistoryState.h"
+#include "model/document/state/MessageState.h"
+#include "model/document/state/RebuildState.h"
+#include "model/document/state/SelectionState.h"
+#include "model/document/state/ToolState.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
 #include "model/replay/GenerationBox.h"
-#include "model/replay/ReplayStep.h"
 #include "model/replay/ReplayResult.h"
+#include "model/replay/ReplayStep.h"
 #include "model/sketch/SketchLiveInput.h"
 #include "model/sketch/SketchPlane.h"
+#include "plan/PlanState.h"
 #include "platform/json/Json.h"
+#include "print/PrintingState.h"
+#include "sheets/SheetState.h"
 
 namespace morvo {
 
@@ -69,82 +81,19 @@ public:
     // The workspace.
     enum class Mode { modeling, sketching, drawing, plan, manufacture, board, printing, home, assembly };
 
-    enum class SectionAxis { x, y, z };
+    using SectionAxis = morvo::SectionAxis;
+    using Size = ViewportSize;
 
-    struct Size {
-        double width = 0, height = 0;
-        bool operator==(const Size&) const = default;
-    };
+    using BoardPick = morvo::BoardPick;
+    using PlanPick = morvo::PlanPick;
+    using PlanFraming = morvo::PlanFraming;
 
-    // What lies under the pointer on the board.
-    struct BoardPick {
-        struct Pad {
-            int component = 0;
-            int number = 0;
-            bool operator==(const Pad&) const = default;
-        };
-        std::optional<int> componentId;
-        std::optional<Pad> pad;
-        std::optional<int> trackId, viaId, holeId, labelId, zoneId;
-        bool isEmpty() const;
-        bool operator==(const BoardPick&) const = default;
-    };
-
-    struct PlanPick {
-        std::optional<int> wallId, fixtureId, openingId, noteId, cloudId, lineId, roomId, parkingLotId;
-        bool isEmpty() const {
-            return !wallId && !fixtureId && !openingId && !noteId && !cloudId && !lineId && !roomId && !parkingLotId;
-        }
-        bool operator==(const PlanPick&) const = default;
-    };
-
-    // Zoom and pan of the plan canvas, and of the board canvas.
-    struct PlanFraming {
-        double zoom = 1.0;
-        Vec2 pan;
-        bool moved = false;
-        int fitRequest = 0;
-        bool operator==(const PlanFraming&) const = default;
-    };
-
-    struct PinnedMeasurement {
-        int id = 0;
-        std::string text;
-        MKVec3 from, to;
-        bool operator==(const PinnedMeasurement&) const = default;
-    };
-
-    struct GhostDimension {
-        MKVec3 from, to;
-        double distance = 0;
-        MKVec3 along;
-        bool operator==(const GhostDimension&) const = default;
-    };
-
-    struct ArmedHole {
-        std::string size;
-        HoleStyle style = HoleStyle::clearance;
-        bool operator==(const ArmedHole&) const = default;
-    };
-    struct ArmedText {
-        std::string text;
-        double height = 0;
-        double depth = 0;
-        bool emboss = false;
-        std::optional<std::string> font;
-        std::optional<std::string> inlayColour;
-        std::optional<std::string> svg;
-        std::optional<std::string> artworkName;
-        bool operator==(const ArmedText&) const = default;
-    };
-    struct ArmedLattice {
-        LatticeStyle style = LatticeStyle::dimples;
-        std::optional<double> pitch;
-        std::optional<double> diameter;
-        double margin = 0;
-        std::optional<double> depth;
-        bool operator==(const ArmedLattice&) const = default;
-    };
+    using PinnedMeasurement = morvo::PinnedMeasurement;
+    using GhostDimension = morvo::GhostDimension;
+    using ArmedHole = morvo::ArmedHole;
+    using ArmedText = morvo::ArmedText;
+    using ArmedLattice = morvo::ArmedLattice;
+    using HoleGhostTarget = morvo::HoleGhostTarget;
 
     // The shape split into bodies.
     struct BodyStructure {
@@ -159,34 +108,14 @@ public:
         std::vector<Lump> lumps;
     };
 
-    struct SimulationLevelKey {
-        int operation = 0;
-        int levels = 0;
-        auto operator<=>(const SimulationLevelKey&) const = default;
-    };
-    struct SimulationRest {
-        MKShapeRef onPart;
-        double remaining = 0;
-        double free = 0;
-    };
+    using SimulationLevelKey = morvo::SimulationLevelKey;
+    using SimulationRest = morvo::SimulationRest;
 
-    // Another writer's save of this document, offered to the user.
-    struct ExternalChange {
-        int checkpointId = 0;
-        std::string host;
-        bool operator==(const ExternalChange&) const = default;
-    };
+    using ExternalChange = morvo::ExternalChange;
 
-    struct CameraBeforeSketch {
-        int sketchId = 0;
-        OrbitView camera;
-        bool operator==(const CameraBeforeSketch&) const = default;
-    };
+    using CameraBeforeSketch = morvo::CameraBeforeSketch;
 
-    struct NamedShape {
-        std::string key;
-        MKShapeRef shape;
-    };
+    using NamedShape = morvo::NamedShape;
 
     // A document for the window's renderer, with every field at its default
     // and its collaborators wired to it, calling into the given services
@@ -210,10 +139,26 @@ public:
     const PartModel& part() const { return *part_; }
     ProjectionCache projectionCache;
     const std::shared_ptr<GenerationBox>& latestGeneration() const { return latestGeneration_; }
-    AutoSaver autoSaver;
     ObservedProperty<std::shared_ptr<FastenerLibrary>> fastenerLibrary{FastenerLibrary::shared()};
     // Made on first use and kept.
     ComponentStore& componentStore();
+
+    // ---- the document's state, one group per concern
+    HistoryState history;
+    FileState files;
+    RebuildState rebuildState;
+    MessageState messages;
+    SelectionState selection;
+    ToolState tools;
+    DisplayState view;
+
+    // ---- each workspace's state
+    MachiningState machining;
+    BoardState boards;
+    PlanState plans;
+    PrintingState printing;
+    AssemblyState assemblies;
+    SheetState sheets;
 
     // ---- workspace and view
     const Mode& mode() const { return mode_.get(); }
@@ -221,43 +166,14 @@ public:
     void setMode(Mode mode) { mode_.set(mode); }
     Subscription observeMode(std::function<void()> observer) { return mode_.observe(std::move(observer)); }
     std::uint64_t modeNotifications() const { return mode_.notifications(); }
-    ObservedProperty<bool> viewportStyleChosen{false};
-    ObservedProperty<bool> showingIssues{false};
     // The stored name of the unit lengths are read and typed in; the unit
     // type itself lives with the user-interface units.
     ObservedProperty<std::string> lengthUnit{"millimetres", [this](const std::string&, bool changed) {
                                                   if (changed) lengthUnitChanged();
                                               }};
-    ObservedProperty<std::optional<std::filesystem::path>> projectFolder;
-    ObservedProperty<bool> showsFaceDimensions{false};
-    ObservedProperty<std::optional<SectionAxis>> sectionAxis;
-    ObservedProperty<double> sectionOffset{0};
-    ObservedProperty<bool> sectionFlipped{false};
-    ObservedProperty<std::array<float, 16>> viewProjection{identityMatrix()};
-    ObservedProperty<Size> viewportPointSize;
-    ObservedProperty<double> chromeTopEdge{0};
-    ObservedProperty<double> chromeLeadingEdge{0};
-    ObservedProperty<double> chromeBottomEdge{std::numeric_limits<double>::infinity()};
-    ObservedProperty<double> viewportScale{2.0};
-    ObservedProperty<std::vector<CameraBookmark>> cameraBookmarks;
-    ObservedProperty<std::optional<CameraBeforeSketch>> cameraBeforeSketch;
-    ObservedProperty<std::optional<double>> lastGridStep;
-    ObservedProperty<std::optional<std::string>> gridStepReadout;
-    ObservedProperty<std::vector<PinnedMeasurement>> pinnedMeasurements;
-    ObservedProperty<int> nextMeasurementId{1};
-    ObservedProperty<bool> showsHistory{false};
-    ObservedProperty<bool> showingUpdates{false};
-    ObservedProperty<bool> showingWhatsNew{false};
-    ObservedProperty<bool> showingGuides{false};
-    ObservedProperty<bool> showingFastenerSizes{false};
-    ObservedProperty<std::shared_ptr<Guide>> guide;
 
     // ---- part content beside the part. Models of later subsystems are kept
     // as their saved JSON, compared by value, so nothing is lost or reordered.
-    ObservedProperty<std::optional<Json>> sheetSet;
-    ObservedProperty<int> sheetVersionStorage{0};
-    ObservedProperty<std::set<std::string>> sheetSelectionStorage;
-    ObservedProperty<std::shared_ptr<SheetController>> sheetControllerStorage;
     // Made once, on first read, and kept.
     SheetController& sheetController();
     ObservedProperty<std::optional<Json>> plan;
@@ -285,113 +201,25 @@ public:
     ObservedProperty<bool> planHasBodyBefore{false};
     ObservedProperty<bool> boardModelBare{false};
 
-    // ---- rebuild state
-    ObservedProperty<std::vector<NamedShape>, false> replayCache;
-    ObservedProperty<std::int64_t> rebuildGeneration{0};
-    ObservedProperty<std::optional<std::string>> appliedKey;
-    ObservedProperty<bool> isRebuilding{false};
-    ObservedProperty<std::vector<std::function<void()>>, false> afterRebuild;
-    ObservedProperty<bool> validateGeometry{true};
-    ObservedProperty<bool> rebuildsSynchronously{false};
-    ObservedProperty<std::map<int, double>> lastStepSeconds;
-    ObservedProperty<std::set<int>> previewSuppressed;
-    ObservedProperty<std::optional<std::string>> expressionWarning;
-    std::int64_t boardBuildGeneration = 0;
-
-    // ---- messages
-    ObservedProperty<std::string> statusMessage{"Create a sketch to begin"};
-    ObservedProperty<std::optional<std::string>> errorMessage;
-    ObservedProperty<std::optional<std::string>> noteMessage;
-    ObservedProperty<std::optional<std::string>> buildFailure;
-    ObservedProperty<std::map<int, std::string>> unbuiltFeatures;
-    ObservedProperty<std::map<int, std::string>> failedFeatures;
-    ObservedProperty<std::map<int, std::string>> featureWarnings;
-    ObservedProperty<std::optional<RejectedFillet>, false> rejectedFillet;
-
     // ---- selection and direct editing
-    ObservedProperty<std::vector<std::string>> selectedFaceNames;
-    ObservedProperty<std::vector<std::string>> selectedEdgeNames;
-    ObservedProperty<std::optional<int>> selectedOperation;
     const std::optional<int>& hoveredOperation() const { return hoveredOperation_.get(); }
     // A change refreshes the viewport overlay.
     void setHoveredOperation(std::optional<int> operation) { hoveredOperation_.set(operation); }
     Subscription observeHoveredOperation(std::function<void()> observer) {
         return hoveredOperation_.observe(std::move(observer));
     }
-    ObservedProperty<std::optional<EditableParameter>> activeParameter;
-    ObservedProperty<std::vector<EditableParameter>> companionParameters;
-    ObservedProperty<std::vector<double>> companionStartValues;
-    ObservedProperty<std::optional<int>> treeParameterFeatureId;
-    ObservedProperty<bool> isDraggingParameter{false};
-    ObservedProperty<double> dragStartValue{0};
-    ObservedProperty<MKVec3> dragStartAnchor;
-    ObservedProperty<double> dragCaptureWorld{3.0};
     const std::optional<std::int64_t>& dragLevelFaceId() const { return dragLevelFaceId_.get(); }
     // Also copied into the renderer as the face drawn as the drag's level.
     void setDragLevelFaceId(std::optional<std::int64_t> faceId) { dragLevelFaceId_.set(faceId); }
     Subscription observeDragLevelFaceId(std::function<void()> observer) {
         return dragLevelFaceId_.observe(std::move(observer));
     }
-    ObservedProperty<std::optional<Vec2>> gripScreenPoint;
-    ObservedProperty<bool> gripHovered{false};
-    ObservedProperty<std::optional<std::string>> gripHoverHint;
-    ObservedProperty<std::map<std::int64_t, EditableParameter>> faceParameterCache;
-    ObservedProperty<MKShapeRef> faceParameterCacheShape;
     const bool& valueInputRequested() const { return valueInputRequested_.get(); }
     // Asking again while already asked still raises the serial, so the
     // entry field sees each request as new.
     void setValueInputRequested(bool requested) { valueInputRequested_.set(requested); }
-    ObservedProperty<std::int64_t> valueInputRequestSerial{0};
-    ObservedProperty<std::optional<std::string>> valueInputSeed;
 
-    // ---- remembered tool values (millimetres; the draft angle in degrees)
-    ObservedProperty<double> lastSketchFilletRadius{3.0};
-    ObservedProperty<double> lastSketchOffset{5.0};
-    ObservedProperty<double> lastFilletRadius{2.0};
-    ObservedProperty<std::optional<double>> lastFilletRadiusEnd;
-    ObservedProperty<double> lastChamferDistance{1.5};
-    ObservedProperty<double> lastDomeHeight{4.0};
-    ObservedProperty<double> lastDomeRadius{0};
-    ObservedProperty<double> lastShellThickness{2.0};
-    ObservedProperty<double> lastDraftAngle{3.0};
-    ObservedProperty<double> lastExtrudeDepth{10.0};
-    ObservedProperty<double> lastEndOffset{5.0};
-    ObservedProperty<double> lastWeldReach{0};
-    ObservedProperty<int> lastStretchedEnds{0};
-
-    // ---- tools in hand and edit targets
-    ObservedProperty<std::optional<ArmedHole>> armedHole;
-    ObservedProperty<std::optional<ArmedText>> armedText;
-    ObservedProperty<std::optional<ArmedLattice>> armedLattice;
-    ObservedProperty<std::optional<ArmedBodyMove>> armedBodyMove;
-    ObservedProperty<std::optional<BodyDrag>> bodyDrag;
-    ObservedProperty<std::optional<int>> moveBodyToEdit;
-    ObservedProperty<std::optional<int>> patternToEdit;
-    ObservedProperty<std::optional<int>> latticeToEdit;
-    ObservedProperty<std::optional<int>> mirrorBodyToEdit;
-    ObservedProperty<std::optional<int>> splitBodyToEdit;
-    ObservedProperty<std::optional<int>> gearToEdit;
-    ObservedProperty<std::vector<std::array<float, 3>>> holeGhost;
-    struct HoleGhostTarget {
-        std::string faceName;
-        MKVec3 point;
-        bool operator==(const HoleGhostTarget&) const = default;
-    };
-    ObservedProperty<std::optional<HoleGhostTarget>> holeGhostTarget;
-    ObservedProperty<std::vector<GhostDimension>> holeGhostDimensions;
-    ObservedProperty<std::optional<double>> holeGhostAngle;
-    ObservedProperty<std::vector<GhostDimension>> cursorClearances;
-    ObservedProperty<std::optional<double>> cursorClearanceAngle;
-    ObservedProperty<bool> skadisUsedFallbackUp{false};
-
-    // ---- CAM (maps by feature id)
-    ObservedProperty<std::map<int, Toolpath>> toolpaths;
-    ObservedProperty<std::map<int, std::string>> toolpathErrors;
-    ObservedProperty<std::map<int, std::string>> camWarnings;
-    ObservedProperty<bool> showingSimulation{false};
-    ObservedProperty<std::optional<double>> simulationMinutes;
-    ObservedProperty<std::map<int, MKShapeRef>> simulationCache;
-    ObservedProperty<std::map<SimulationLevelKey, MKShapeRef>> simulationLevelCache;
+    // ---- CAM simulation switches
     const bool& simulationGhost() const { return simulationGhost_.get(); }
     const bool& simulationRest() const { return simulationRest_.get(); }
     // A change cuts the simulated stock again.
@@ -400,73 +228,7 @@ public:
     Subscription observeSimulationGhost(std::function<void()> observer) {
         return simulationGhost_.observe(std::move(observer));
     }
-    ObservedProperty<std::map<std::string, SimulationRest>, false> simulationRestCache;
-    ObservedProperty<std::optional<double>> simulationRestVolume;
-    ObservedProperty<std::optional<double>> simulationFreeVolume;
-    ObservedProperty<bool> simulationCutting{false};
-    ObservedProperty<std::int64_t> simulationGeneration{0};
-    ObservedProperty<bool> plannedWithoutStock{false};
-    ObservedProperty<bool> postedGCode{false};
 
-    // ---- printing
-    ObservedProperty<bool> showsPrintCheck{false};
-    ObservedProperty<std::optional<double>> printScrubZ;
-    ObservedProperty<std::optional<PrintCheck>> printCheck;
-    ObservedProperty<double> printCheckOverhang{45.0};
-    ObservedProperty<double> printCheckWall{0.8};
-
-    // ---- board
-    ObservedProperty<BoardPick> boardPick;
-    ObservedProperty<std::set<int>> boardSelection;
-    ObservedProperty<PlanFraming> boardFraming;
-    ObservedProperty<std::string> boardActiveLayer{"front"};  // the layer's stored name
-    ObservedProperty<double> boardTrackWidth{0.25};
-    ObservedProperty<std::optional<BoardTool>> boardTool;
-    ObservedProperty<bool> wiringConnect{false};
-    ObservedProperty<std::optional<int>> wiringConnectFrom;
-    std::optional<Json> boardIssuesCache;
-    std::optional<Json> boardPourCache;
-    ObservedProperty<double> boardPourAutoRefillBudget{0.25};
-
-    // ---- plan
-    ObservedProperty<PlanSelection> planSelection;
-    ObservedProperty<PlanFraming> planFraming;
-    ObservedProperty<PlanPick> planPick;
-    std::optional<Json> issuesCache;
-    ObservedProperty<std::optional<Json>> underlayCache;
-
-    // ---- assembly
-    ObservedProperty<std::map<int, Json>> occurrenceProblems;
-    ObservedProperty<std::set<int>> unmetConstraints;
-    ObservedProperty<std::map<int, std::string>> brokenConstraints;
-    ObservedProperty<std::map<std::string, int>> occurrenceFreedom;
-    ObservedProperty<std::optional<Json>> lastInterference;
-    std::vector<std::pair<std::int64_t, std::int64_t>> assemblyFaces;  // face ranges
-
-    // ---- file and history. Snapshots are the saved document JSON.
-    ObservedProperty<std::optional<std::filesystem::path>> fileURL;
-    ObservedProperty<bool> hasUnsavedChanges{false};
-    ObservedProperty<std::optional<std::string>> savedDigest;
-    ObservedProperty<std::string> draftId;
-    ObservedProperty<std::optional<std::string>> draftName;
-    ObservedProperty<std::optional<Clock::time_point>> lastSavedAt;
-    ObservedProperty<std::vector<DocumentFile>> undoStack;  // oldest first
-    ObservedProperty<std::vector<DocumentFile>> redoStack;
-    ObservedProperty<bool> dirtyBeforeLastStep{false};
-    ObservedProperty<std::optional<Json>> lastCheckpointFile;
-    ObservedProperty<bool> suppressAutoCheckpoint{false};
-    ObservedProperty<std::optional<Clock::time_point>> lastCheckpointThumbnailAt;
-    ObservedProperty<std::optional<int>> comparingCheckpointId;
-    ObservedProperty<int> historyVersion{0};
-    ObservedProperty<std::optional<std::string>> lastGoodDigestWritten;
-    ObservedProperty<std::optional<Clock::time_point>> lastGoodMeshWrittenAt;
-    ObservedProperty<std::optional<std::string>> lastGoodMeshDigest;
-    ObservedProperty<std::optional<LastGood::Offer>> lastGoodOffer;
-    ObservedProperty<std::optional<int>> pendingNoteMilestoneId;
-    ObservedProperty<bool> checkLastGoodAfterBuild{false};
-    ObservedProperty<std::shared_ptr<PackagePresenter>> presenter;
-    ObservedProperty<std::optional<std::string>> lastExternalDigest;
-    ObservedProperty<std::optional<ExternalChange>> externalChange;
 
     // ---- package and presenter
     // Follows the saved package for other writers' saves, replacing the
@@ -934,7 +696,7 @@ public:
     std::shared_ptr<const PlanImage> planUnderlayImage();
     bool draftFileExists() const;
     void markUnsaved();
-    std::size_t undoDepth() const { return undoStack->size(); }
+    std::size_t undoDepth() const { return history.undoStack->size(); }
     bool hasShape() const { return shape() != nullptr; }
     // One row per undo step, newest first; depth 1 is the latest change.
     struct HistoryRow {
@@ -1020,7 +782,6 @@ private:
 
     Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services);
     void wire();
-    static std::array<float, 16> identityMatrix();
 
     std::unique_ptr<DocumentServices> services_;
     std::shared_ptr<DocumentRenderer> renderer_;
@@ -1040,9 +801,6 @@ private:
 
 std::string_view storedName(Document::Mode mode);
 std::optional<Document::Mode> documentModeNamed(std::string_view name);
-
-// A fresh random (version 4) UUID in upper-case text.
-std::string newUuidText();
 
 // Whether the text is the stored name of a length unit ("millimetres", …).
 bool isStoredLengthUnitName(const std::string& name);

@@ -7,17 +7,17 @@
 namespace morvo {
 
 void Document::saveCameraBookmark(int slot) {
-    const OrbitView view = renderer_->camera();
-    std::vector<CameraBookmark> bookmarks = cameraBookmarks.get();
+    const OrbitView camera = renderer_->camera();
+    std::vector<CameraBookmark> bookmarks = view.cameraBookmarks.get();
     std::erase_if(bookmarks, [&](const CameraBookmark& bookmark) { return bookmark.slot == slot; });
-    bookmarks.push_back(CameraBookmark{slot, view});
-    cameraBookmarks.set(std::move(bookmarks));
+    bookmarks.push_back(CameraBookmark{slot, camera});
+    view.cameraBookmarks.set(std::move(bookmarks));
     // Not a modelling step, so no undo; but it travels with the file.
     markUnsaved();
 }
 
 bool Document::restoreCameraBookmark(int slot) {
-    const auto& bookmarks = cameraBookmarks.get();
+    const auto& bookmarks = view.cameraBookmarks.get();
     auto found = std::find_if(bookmarks.begin(), bookmarks.end(),
                               [&](const CameraBookmark& bookmark) { return bookmark.slot == slot; });
     if (found == bookmarks.end()) return false;
@@ -26,8 +26,8 @@ bool Document::restoreCameraBookmark(int slot) {
 }
 
 void Document::noteGridStep(double step) {
-    lastGridStep.set(step);
-    gridStepReadout.set(gridStepText(step));
+    view.lastGridStep.set(step);
+    view.gridStepReadout.set(gridStepText(step));
     if (controller_->gridSpacingFollowsZoom.get()) controller_->gridSpacing.set(step);
     if (services_->window.gridStepReport) services_->window.gridStepReport(*this, step);
 }

@@ -69,11 +69,11 @@ std::optional<CheckpointStore> Document::checkpointStore() const {
 
 Record::Health Document::checkpointHealth() const {
     Record::Health health;
-    for (const auto& entry : featureWarnings.get()) health.failedFeatureIds.push_back(entry.first);
+    for (const auto& entry : messages.featureWarnings.get()) health.failedFeatureIds.push_back(entry.first);
     std::sort(health.failedFeatureIds.begin(), health.failedFeatureIds.end());
     for (const auto& sketch : part().sketches.get())
         if (sketch->referenceLost.get()) health.lostSketchIds.push_back(sketch->id);
-    health.clean = !errorMessage.get() && health.failedFeatureIds.empty() && health.lostSketchIds.empty();
+    health.clean = !messages.errorMessage.get() && health.failedFeatureIds.empty() && health.lostSketchIds.empty();
     return health;
 }
 
@@ -149,7 +149,7 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
         record.label = "Milestone " + std::to_string(milestones + 1);
     } else if (kind == Record::Kind::prerestore) {
         record.label = "Before revert";
-    } else if (auto baseline = fileFromJson(lastCheckpointFile.get())) {
+    } else if (auto baseline = fileFromJson(files.lastCheckpointFile.get())) {
         record.label = checkpointLabel(*baseline, snapshot);
     } else {
         record.label = "Start";
@@ -173,8 +173,8 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
             // same change is not tried again.
         }
     }
-    lastCheckpointFile.set(snapshot.toJson());
-    historyVersion.set(historyVersion.get() + 1);
+    files.lastCheckpointFile.set(snapshot.toJson());
+    history.historyVersion.set(history.historyVersion.get() + 1);
     // A milestone is kept as the last good state at once when it built cleanly.
     if (kind == Record::Kind::milestone) recordLastGood(true);
     return result;
@@ -183,13 +183,13 @@ std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::o
 void Document::autoCheckpoint() {
     auto store = checkpointStore();
     if (!store) return;
-    if (suppressAutoCheckpoint.get()) {
-        suppressAutoCheckpoint.set(false);
-        lastCheckpointFile.set(makeDocumentFile().toJson());
+    if (files.suppressAutoCheckpoint.get()) {
+        files.suppressAutoCheckpoint.set(false);
+        files.lastCheckpointFile.set(makeDocumentFile().toJson());
         return;
     }
     DocumentFile current = makeDocumentFile();
-    std::optional<DocumentFile> previous = fileFromJson(lastCheckpointFile.get());
+    std::optional<DocumentFile> previous = fileFromJson(files.lastCheckpointFile.get());
     if (!previous) {
         auto index = store->readIndex();
         if (!index.empty()) previous = readSnapshot(*store, index.back().id);
@@ -201,7 +201,7 @@ void Document::autoCheckpoint() {
     // Only the features and the assembly count; sketches, sheets and the
     // rest alone make no checkpoint.
     if (previous->features == current.features && previous->assembly == current.assembly) {
-        lastCheckpointFile.set(current.toJson());
+        files.lastCheckpointFile.set(current.toJson());
         return;
     }
 
@@ -210,10 +210,10 @@ void Document::autoCheckpoint() {
     record.label = checkpointLabel(*previous, current);
     std::optional<std::string> picture;
     const auto now = Clock::now();
-    const auto& lastPicture = lastCheckpointThumbnailAt.get();
+    const auto& lastPicture = files.lastCheckpointThumbnailAt.get();
     if (!lastPicture || now - *lastPicture > kThumbnailInterval) {
         picture = checkpointThumbnail();
-        if (picture) lastCheckpointThumbnailAt.set(now);
+        if (picture) files.lastCheckpointThumbnailAt.set(now);
     }
     record.metrics = checkpointMetrics();
     record.health = checkpointHealth();
@@ -227,8 +227,8 @@ void Document::autoCheckpoint() {
         } catch (const std::exception&) {
         }
     }
-    lastCheckpointFile.set(current.toJson());
-    historyVersion.set(historyVersion.get() + 1);
+    files.lastCheckpointFile.set(current.toJson());
+    history.historyVersion.set(history.historyVersion.get() + 1);
 }
 
 void Document::refreshCheckpointHealth() {
@@ -252,7 +252,7 @@ void Document::setCheckpointNote(std::int64_t id, const std::optional<std::strin
         } catch (const std::exception&) {
         }
     }
-    historyVersion.set(historyVersion.get() + 1);
+    history.historyVersion.set(history.historyVersion.get() + 1);
 }
 
 std::optional<Record> Document::latestMilestone() const {
@@ -281,8 +281,8 @@ std::string Document::restoreCheckpoint(std::int64_t id) {
 
     recordCheckpoint(Record::Kind::prerestore);
     pushUndoStep();
-    const bool wasSuppressed = suppressAutoCheckpoint.get();
-    suppressAutoCheckpoint.set(true);
+    const bool wasSuppressed = files.suppressAutoCheckpoint.get();
+    files.suppressAutoCheckpoint.set(true);
     clearReplayCache();
     try {
         // Applying rebuilds, every step afresh.
@@ -290,20 +290,20 @@ std::string Document::restoreCheckpoint(std::int64_t id) {
     } catch (const DocumentContentError& error) {
         // Content this build cannot show: the document stays as it was.
         dropLastUndoStep();
-        suppressAutoCheckpoint.set(wasSuppressed);
+        files.suppressAutoCheckpoint.set(wasSuppressed);
         return error.what();
     }
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
     return "Reverted to " + label;
 }
 
 void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     auto hide = [this] {
-        comparingCheckpointId.set(std::nullopt);
+        files.comparingCheckpointId.set(std::nullopt);
         renderer().setGhost(nullptr, false);
     };
-    if (!id || (comparingCheckpointId.get() && *comparingCheckpointId.get() == *id)) return hide();
+    if (!id || (files.comparingCheckpointId.get() && *files.comparingCheckpointId.get() == *id)) return hide();
     auto store = checkpointStore();
     std::optional<DocumentFile> snapshot = store ? readSnapshot(*store, *id) : std::nullopt;
     if (!snapshot) return hide();
@@ -315,7 +315,7 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     DocumentServices comparisonServices = *services_;
     comparisonServices.window.writeAutosave = nullptr;
     auto comparison = Document::make(offscreen, std::move(comparisonServices));
-    comparison->rebuildsSynchronously.set(true);
+    comparison->rebuildState.rebuildsSynchronously.set(true);
     MKTessellationRef mesh;
     try {
         comparison->applyDocumentFile(*snapshot);  // rebuilds at once
@@ -323,10 +323,10 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     } catch (const DocumentContentError&) {
     }
     if (!mesh) {
-        errorMessage.set(kCheckpointDoesNotBuild);
+        messages.errorMessage.set(kCheckpointDoesNotBuild);
         return;
     }
-    comparingCheckpointId.set(static_cast<int>(*id));
+    files.comparingCheckpointId.set(static_cast<int>(*id));
     renderer().setGhost(std::move(mesh), false);
 }
 

@@ -75,7 +75,7 @@ std::optional<Feature> featureBehindSelection(Document& doc) {
 
 std::vector<Document::ContextAction> Document::availableContextActions() {
     std::vector<ContextAction> actions;
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     if (active && active->kind == EditableParameter::Kind::linear &&
         std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) {
         actions.push_back(ContextAction::flipDirection);
@@ -85,8 +85,8 @@ std::vector<Document::ContextAction> Document::availableContextActions() {
         if (feature->op != MKBooleanOp::cut) actions.push_back(ContextAction::makeCut);
         if (feature->op != MKBooleanOp::join) actions.push_back(ContextAction::makeJoin);
     }
-    const auto& faces = selectedFaceNames.get();
-    const auto& edges = selectedEdgeNames.get();
+    const auto& faces = selection.selectedFaceNames.get();
+    const auto& edges = selection.selectedEdgeNames.get();
     if (!edges.empty()) {
         actions.push_back(ContextAction::fillet);
         actions.push_back(ContextAction::chamfer);
@@ -111,11 +111,11 @@ void Document::performContextAction(ContextAction action) {
             if (auto document = weak.lock()) document->selectNewestFeature(kind);
         });
     };
-    const std::vector<std::string> faces = selectedFaceNames.get();
-    const std::vector<std::string> edges = selectedEdgeNames.get();
+    const std::vector<std::string> faces = selection.selectedFaceNames.get();
+    const std::vector<std::string> edges = selection.selectedEdgeNames.get();
     switch (action) {
         case ContextAction::fillet: {
-            double radius = lastFilletRadius.get();
+            double radius = tools.lastFilletRadius.get();
             if (auto adjacent = adjacentFillet(expandTangentChains(edges))) radius = adjacent->value;
             followUp(Feature::Kind::fillet);
             addFillet(edges, radius);
@@ -123,20 +123,20 @@ void Document::performContextAction(ContextAction action) {
         }
         case ContextAction::chamfer:
             followUp(Feature::Kind::chamfer);
-            addChamfer(edges, lastChamferDistance.get());
+            addChamfer(edges, tools.lastChamferDistance.get());
             break;
         case ContextAction::shell:
             followUp(Feature::Kind::shell);
-            addShell(faces, lastShellThickness.get());
+            addShell(faces, tools.lastShellThickness.get());
             break;
         case ContextAction::draft:
             followUp(Feature::Kind::draft);
-            addDraftFeature(faces, lastDraftAngle.get(), solidBottomZ());
+            addDraftFeature(faces, tools.lastDraftAngle.get(), solidBottomZ());
             break;
         case ContextAction::sketchOnFace:
             if (faces.size() != 1) break;
             if (!services_->sketchEditor.sketchOnFace) {
-                errorMessage.set(notAvailableIs(title(action)));
+                messages.errorMessage.set(notAvailableIs(title(action)));
                 break;
             }
             services_->sketchEditor.sketchOnFace(*this, faces.front(), false);
@@ -150,8 +150,8 @@ void Document::performContextAction(ContextAction action) {
         case ContextAction::dish: {
             if (faces.empty()) break;
             followUp(Feature::Kind::dome);
-            double height = lastDomeHeight.get() == 0 ? 4 : std::fabs(lastDomeHeight.get());
-            addDome({faces.front()}, action == ContextAction::dome ? height : -height, lastDomeRadius.get());
+            double height = tools.lastDomeHeight.get() == 0 ? 4 : std::fabs(tools.lastDomeHeight.get());
+            addDome({faces.front()}, action == ContextAction::dome ? height : -height, tools.lastDomeRadius.get());
             break;
         }
         case ContextAction::makeCut:
@@ -160,7 +160,7 @@ void Document::performContextAction(ContextAction action) {
             if (!feature) break;
             std::string said = switchFeatureOperation(
                 action == ContextAction::makeCut ? MKBooleanOp::cut : MKBooleanOp::join, feature->id);
-            if (!said.empty()) errorMessage.set(said);
+            if (!said.empty()) messages.errorMessage.set(said);
             break;
         }
         case ContextAction::flipDirection: flipParameterDirection(); break;
@@ -170,7 +170,7 @@ void Document::performContextAction(ContextAction action) {
 }
 
 void Document::flipParameterDirection() {
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     if (!active || !std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return;
     int id = active->featureId;
     if (!featureWithId(part_->features.get(), id)) return;
@@ -186,7 +186,7 @@ void Document::flipParameterDirection() {
 }
 
 void Document::roundParameterValue() {
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     if (!active || !std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return;
     int id = active->featureId;
     auto feature = featureWithId(part_->features.get(), id);
@@ -235,7 +235,7 @@ std::string Document::mirrorInSketch() {
     if (mode() != Mode::sketching) return "Mirror works in a sketch";
     if (!services_->sketchEditor.mirrorInSketch) {
         std::string said = notAvailableIs("Mirror in Sketch");
-        errorMessage.set(said);
+        messages.errorMessage.set(said);
         return said;
     }
     if (auto refusal = services_->sketchEditor.mirrorInSketch(*this)) return *refusal;
@@ -244,19 +244,19 @@ std::string Document::mirrorInSketch() {
 }
 
 void Document::pressPull() {
-    const auto faces = selectedFaceNames.get();
+    const auto faces = selection.selectedFaceNames.get();
     if (mode() == Mode::modeling && shape() && faces.size() == 1) {
         const std::string face = faces.front();
         if (shape()->planeForFaceNamed(face)) {
             if (!services_->sketchEditor.sketchOnFace) {
-                errorMessage.set(notAvailableIs(title(ContextAction::sketchOnFace)));
+                messages.errorMessage.set(notAvailableIs(title(ContextAction::sketchOnFace)));
                 return;
             }
             // The new sketch is empty, so the user is told to draw on it.
             services_->sketchEditor.sketchOnFace(*this, face, true);
         } else {
             if (!services_->part.faceParameter) {
-                errorMessage.set(notAvailableIs("Press-pull on a curved face"));
+                messages.errorMessage.set(notAvailableIs("Press-pull on a curved face"));
                 return;
             }
             std::int64_t faceId = shape()->faceIdForName(face);
@@ -275,7 +275,7 @@ void Document::pressPull() {
             std::weak_ptr<Document> weak = weak_from_this();
             afterNextRebuild([weak, face] {
                 auto document = weak.lock();
-                if (!document || document->errorMessage->has_value() || !document->shape()) return;
+                if (!document || document->messages.errorMessage->has_value() || !document->shape()) return;
                 if (std::int64_t id = document->shape()->faceIdForName(face); id != 0) document->selectFace(id, false);
                 document->refreshEditableParameters();
                 document->setValueInputRequested(true);
@@ -287,12 +287,12 @@ void Document::pressPull() {
 
     auto drawn = controller_->sketch.get();
     if (!drawn || drawn->isAllConstruction()) {
-        errorMessage.set("Draw a closed profile first");
+        messages.errorMessage.set("Draw a closed profile first");
         return;
     }
     auto profile = drawn->profileLoops();
     if (auto* problem = std::get_if<Sketch::ProfileError>(&profile)) {
-        errorMessage.set(drawn->profileErrorMessage(*problem));
+        messages.errorMessage.set(drawn->profileErrorMessage(*problem));
         controller_->showsOpenEnds.set(true);
         updateOverlay();
         return;
@@ -301,7 +301,7 @@ void Document::pressPull() {
     std::weak_ptr<Document> weak = weak_from_this();
     afterNextRebuild([weak] {
         auto document = weak.lock();
-        if (!document || document->errorMessage->has_value() || !document->shape()) return;
+        if (!document || document->messages.errorMessage->has_value() || !document->shape()) return;
         const auto& features = document->part().features.get();
         auto newest = std::find_if(features.rbegin(), features.rend(),
                                    [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
@@ -323,12 +323,12 @@ std::string Document::cutWithSketch() {
     if (!shape()) return "There is nothing here yet to cut into";
     // Through everything, so a remembered depth shorter than the body cannot
     // take out a shallow nick and report success; the depth is still kept.
-    addExtrude(lastExtrudeDepth.get(), MKBooleanOp::cut, false, Feature::EndCondition::throughAll);
+    addExtrude(tools.lastExtrudeDepth.get(), MKBooleanOp::cut, false, Feature::EndCondition::throughAll);
     const auto& features = part_->features.get();
     auto newest = std::find_if(features.rbegin(), features.rend(),
                                [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
     if (newest != features.rend() && newest->op == MKBooleanOp::cut) return "Cut through the body";
-    if (const auto& message = errorMessage.get()) return *message;
+    if (const auto& message = messages.errorMessage.get()) return *message;
     return "The cut could not be made";
 }
 
@@ -364,16 +364,16 @@ std::string Document::driveDistance(double distance) {
     auto present = measure();
     if (!present) return "Select the two faces the distance is between";
     if (std::fabs(distance - *present) <= 1e-9) return "Already that distance";
-    const std::vector<std::string> picked = selectedFaceNames.get();
+    const std::vector<std::string> picked = selection.selectedFaceNames.get();
     if (picked.size() != 2) return "Driving works between two faces";
 
     // Each measurement has to see its trial value, so every rebuild of the
     // drive runs at once.
-    bool wasSynchronous = rebuildsSynchronously.get();
-    rebuildsSynchronously.set(true);
+    bool wasSynchronous = rebuildState.rebuildsSynchronously.get();
+    rebuildState.rebuildsSynchronously.set(true);
     auto selectOnly = [this](std::vector<std::string> faces) {
-        selectedFaceNames.set(std::move(faces));
-        selectedEdgeNames.set({});
+        selection.selectedFaceNames.set(std::move(faces));
+        selection.selectedEdgeNames.set({});
         pruneSelection();
         refreshEditableParameters();
     };
@@ -420,12 +420,12 @@ std::string Document::driveDistance(double distance) {
         said = now && std::fabs(*now - *present) > 1e-6 ? "Could not set that distance \u2014 the part is unchanged"
                                                          : "Nothing behind those faces drives that distance";
     }
-    rebuildsSynchronously.set(wasSynchronous);
+    rebuildState.rebuildsSynchronously.set(wasSynchronous);
     return said;
 }
 
 std::optional<double> Document::largestWorkingFilletRadius() {
-    const auto& rejected = rejectedFillet.get();
+    const auto& rejected = messages.rejectedFillet.get();
     if (!rejected) return std::nullopt;
     MKShapeRef before = shapeBeforeStep(rejected->featureId);
     if (!before) return std::nullopt;
@@ -435,7 +435,7 @@ std::optional<double> Document::largestWorkingFilletRadius() {
 }
 
 std::optional<std::string> Document::rejectedFilletMessage() {
-    const auto rejected = rejectedFillet.get();
+    const auto rejected = messages.rejectedFillet.get();
     if (!rejected || rejected->edgeIds.empty()) return std::nullopt;
     auto number = [](double value) {
         return value == std::trunc(value) ? cformat("%.0f", value) : cformat("%.2f", value);
@@ -452,7 +452,7 @@ std::optional<std::string> Document::rejectedFilletMessage() {
 
 std::vector<std::int64_t> Document::rejectedFilletEdgeIds() const {
     std::vector<std::int64_t> ids;
-    const auto& rejected = rejectedFillet.get();
+    const auto& rejected = messages.rejectedFillet.get();
     const MKShapeRef current = shape();
     if (!rejected || !current) return ids;
     std::int64_t count = current->edgeCount();

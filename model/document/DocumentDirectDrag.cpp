@@ -41,21 +41,21 @@ double raisedToMinimum(const EditableParameter& parameter, double value) {
 }  // namespace
 
 void Document::beginParameterDrag() {
-    const auto active = activeParameter.get();
+    const auto active = selection.activeParameter.get();
     if (!active) return;
     renderer_->gripDragOrigin = single(active->anchor);
     pushUndoStep();
-    validateGeometry.set(false);
-    isDraggingParameter.set(true);
-    dragStartValue.set(active->value);
-    dragStartAnchor.set(active->anchor);
+    rebuildState.validateGeometry.set(false);
+    selection.isDraggingParameter.set(true);
+    selection.dragStartValue.set(active->value);
+    selection.dragStartAnchor.set(active->anchor);
     std::vector<double> starts;
     std::set<int> dragged{active->featureId};
-    for (const EditableParameter& companion : companionParameters.get()) {
+    for (const EditableParameter& companion : selection.companionParameters.get()) {
         starts.push_back(companion.value);
         dragged.insert(companion.featureId);
     }
-    companionStartValues.set(std::move(starts));
+    selection.companionStartValues.set(std::move(starts));
     for (const Feature& feature : part_->features.get()) {
         if (dragged.count(feature.id)) {
             suppressPreviewsForDrag(feature.id);
@@ -65,8 +65,8 @@ void Document::beginParameterDrag() {
 }
 
 void Document::dragParameter(double distance) {
-    if (!isDraggingParameter.get() || !activeParameter->has_value()) return;
-    EditableParameter active = *activeParameter.get();
+    if (!selection.isDraggingParameter.get() || !selection.activeParameter->has_value()) return;
+    EditableParameter active = *selection.activeParameter.get();
 
     if (active.unlatchesOnDrag) {
         std::vector<Feature> features = part_->features.get();
@@ -79,22 +79,22 @@ void Document::dragParameter(double distance) {
             feature->value = active.value * active.sense;
             part_->features.set(std::move(features));
             std::optional<EditableParameter> remade;
-            const auto& faces = selectedFaceNames.get();
+            const auto& faces = selection.selectedFaceNames.get();
             if (!faces.empty() && shape() && services_->part.faceParameter) {
                 std::int64_t faceId = shape()->faceIdForName(faces.front());
                 if (faceId >= 1) remade = services_->part.faceParameter(*this, faceId);
             }
             if (!remade) return;
             active = *remade;
-            activeParameter.set(active);
-            dragStartValue.set(active.value);
-            dragStartAnchor.set(active.anchor);
+            selection.activeParameter.set(active);
+            selection.dragStartValue.set(active.value);
+            selection.dragStartAnchor.set(active.anchor);
             renderer_->gripDragOrigin = single(active.anchor);
         }
     }
 
-    double candidate = holdingSign(active, dragStartValue.get(), distance * active.sense + dragStartValue.get());
-    const auto& companions = companionParameters.get();
+    double candidate = holdingSign(active, selection.dragStartValue.get(), distance * active.sense + selection.dragStartValue.get());
+    const auto& companions = selection.companionParameters.get();
     std::optional<std::pair<double, std::int64_t>> snapped;
     if (companions.empty()) snapped = levelSnap(active, distance);
     if (snapped) candidate = snapped->first;
@@ -104,10 +104,10 @@ void Document::dragParameter(double distance) {
 
     EditableParameter moved = active;
     moved.value = candidate;
-    activeParameter.set(applyToTarget(moved, false));
+    selection.activeParameter.set(applyToTarget(moved, false));
 
     std::vector<EditableParameter> following = companions;
-    const auto& starts = companionStartValues.get();
+    const auto& starts = selection.companionStartValues.get();
     for (std::size_t i = 0; i < following.size() && i < starts.size(); ++i) {
         EditableParameter& companion = following[i];
         if (companion.unlatchesOnDrag) continue;
@@ -118,10 +118,10 @@ void Document::dragParameter(double distance) {
             companion = applyToTarget(companion, false);
         }
     }
-    companionParameters.set(std::move(following));
+    selection.companionParameters.set(std::move(following));
 
     if (auto point = gripPoint()) {
-        renderer_->grip = DocumentRenderer::Grip{single(*point), single(unitOf(activeParameter.get()->axis))};
+        renderer_->grip = DocumentRenderer::Grip{single(*point), single(unitOf(selection.activeParameter.get()->axis))};
     }
     rebuild();
 }
@@ -133,10 +133,10 @@ std::optional<std::pair<double, std::int64_t>> Document::levelSnap(const Editabl
         return std::nullopt;
     }
     MKVec3 axis = unitOf(parameter.axis);
-    double reach = std::max(dragCaptureWorld.get(), 0.5);
+    double reach = std::max(selection.dragCaptureWorld.get(), 0.5);
     const std::string ownPrefix = "F" + std::to_string(parameter.featureId) + "|";
-    const auto& selected = selectedFaceNames.get();
-    const MKVec3& start = dragStartAnchor.get();
+    const auto& selected = selection.selectedFaceNames.get();
+    const MKVec3& start = selection.dragStartAnchor.get();
 
     std::optional<std::pair<double, std::int64_t>> best;  // (offset, face id)
     double bestMiss = 0;
@@ -160,17 +160,17 @@ std::optional<std::pair<double, std::int64_t>> Document::levelSnap(const Editabl
         }
     }
     if (!best) return std::nullopt;
-    double value = parameter.sense * best->first + dragStartValue.get();
+    double value = parameter.sense * best->first + selection.dragStartValue.get();
     if (parameter.minimum && *parameter.minimum > value) return std::nullopt;
     if (std::fabs(value) < kNoChange) return std::nullopt;
-    if (parameter.holdsSign && dragStartValue.get() * value < 0) return std::nullopt;
+    if (parameter.holdsSign && selection.dragStartValue.get() * value < 0) return std::nullopt;
     return std::make_pair(value, best->second);
 }
 
 std::optional<LevelLatch> Document::pendingLevelLatch() const {
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     auto level = dragLevelFaceId();
-    if (!level || !companionParameters->empty() || !active) return std::nullopt;
+    if (!level || !selection.companionParameters->empty() || !active) return std::nullopt;
     if (!std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return std::nullopt;
     const auto& features = part_->features.get();
     auto feature = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == active->featureId; });
@@ -192,7 +192,7 @@ std::optional<LevelLatch> Document::pendingLevelLatch() const {
 
 void Document::endParameterDrag() {
     renderer_->gripDragOrigin.reset();
-    bool running = isDraggingParameter.get();
+    bool running = selection.isDraggingParameter.get();
     if (running) {
         if (auto latch = pendingLevelLatch()) {
             part_->features.edit([&](std::vector<Feature>& features) {
@@ -204,8 +204,8 @@ void Document::endParameterDrag() {
     }
     setDragLevelFaceId(std::nullopt);
     if (!running) return;
-    isDraggingParameter.set(false);
-    validateGeometry.set(true);
+    selection.isDraggingParameter.set(false);
+    rebuildState.validateGeometry.set(true);
     clearPreviewSuppression();
     rebuild();
     refreshEditableParameters();
@@ -221,8 +221,8 @@ bool Document::valueExpressionDiffers(const ValueExpression& expression, const F
 }
 
 void Document::applyParameterValue(double value, const ValueExpression& expression) {
-    if (!activeParameter->has_value()) return;
-    const EditableParameter active = *activeParameter.get();
+    if (!selection.activeParameter->has_value()) return;
+    const EditableParameter active = *selection.activeParameter.get();
     value = raisedToMinimum(active, value);
 
     const Feature* feature = nullptr;
@@ -244,13 +244,13 @@ void Document::applyParameterValue(double value, const ValueExpression& expressi
         });
     };
 
-    const auto& companions = companionParameters.get();
+    const auto& companions = selection.companionParameters.get();
     if (std::fabs(value - active.value) > kNoChange) {
         pushUndoStep();
         EditableParameter moved = active;
         moved.value = value;
         bool hasCompanions = !companions.empty();
-        activeParameter.set(applyToTarget(moved, !storesExpression && !hasCompanions));
+        selection.activeParameter.set(applyToTarget(moved, !storesExpression && !hasCompanions));
         if (storesExpression) {
             storeExpression(active.featureId);
             if (!hasCompanions) rebuild();
@@ -262,7 +262,7 @@ void Document::applyParameterValue(double value, const ValueExpression& expressi
             companion.value = raisedToMinimum(companion, companion.value + change);
             companion = applyToTarget(companion, false);
         }
-        companionParameters.set(std::move(following));
+        selection.companionParameters.set(std::move(following));
         if (hasCompanions) rebuild();
     } else if (valueExpressionDiffers(expression, feature)) {
         pushUndoStep();

@@ -96,19 +96,19 @@ void Document::refreshEditableParameters() {
         offered = services_->part.editableParametersOfSelection(*this);
     }
     if (offered.empty()) {
-        activeParameter.set(std::nullopt);
-        companionParameters.set({});
+        selection.activeParameter.set(std::nullopt);
+        selection.companionParameters.set({});
     } else {
-        activeParameter.set(offered.front());
-        companionParameters.set(std::vector<EditableParameter>(offered.begin() + 1, offered.end()));
+        selection.activeParameter.set(offered.front());
+        selection.companionParameters.set(std::vector<EditableParameter>(offered.begin() + 1, offered.end()));
     }
-    if (const auto& active = activeParameter.get()) {
+    if (const auto& active = selection.activeParameter.get()) {
         renderer_->grip = DocumentRenderer::Grip{single(active->anchor), single(unitOf(active->axis))};
     } else {
         renderer_->grip.reset();
     }
     // During a drag the faces that move stay those of its start.
-    if (!isDraggingParameter.get()) {
+    if (!selection.isDraggingParameter.get()) {
         std::vector<std::int64_t> moved;
         if (services_->part.facesSharingParameter) {
             for (const EditableParameter& parameter : offered) {
@@ -156,7 +156,7 @@ void Document::selectNewestFeature(Feature::Kind kind) {
 
 void Document::applyTypedValue(const std::string& text) {
     std::string trimmed = trimmedBlanks(text);
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     std::optional<double> value;
     if (!active || active->kind == EditableParameter::Kind::linear) {
         auto unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
@@ -173,13 +173,13 @@ void Document::applyTypedValue(const std::string& text) {
         applyParameterValue(*result, ValueExpression::store(trimmed));
         return;
     }
-    errorMessage.set("\u201C" + trimmed + "\u201D is not a value or expression");
+    messages.errorMessage.set("\u201C" + trimmed + "\u201D is not a value or expression");
 }
 
 std::optional<double> Document::parameterDragDelta() const {
-    const auto& active = activeParameter.get();
-    if (!isDraggingParameter.get() || !active) return std::nullopt;
-    return active->value - dragStartValue.get();
+    const auto& active = selection.activeParameter.get();
+    if (!selection.isDraggingParameter.get() || !active) return std::nullopt;
+    return active->value - selection.dragStartValue.get();
 }
 
 std::optional<std::string> Document::parameterDragHint() const {
@@ -188,7 +188,7 @@ std::optional<std::string> Document::parameterDragHint() const {
         if (dragLevelFaceId()) hint += pendingLevelLatch() ? "  \u2261 level \u00B7 release to latch" : "  \u2261 level";
         return hint;
     }
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     if (active && std::holds_alternative<EditableParameter::Target::MoveFacePending>(active->target.value)) {
         for (const Feature& feature : part_->features.get()) {
             if (feature.id == active->featureId && feature.kind == Feature::Kind::shell) {
@@ -302,19 +302,19 @@ EditableParameter Document::applyToTarget(EditableParameter parameter, bool rebu
 }
 
 std::optional<MKVec3> Document::gripPoint() const {
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     if (!active) return std::nullopt;
-    if (isDraggingParameter.get() && active->sense != 0) {
+    if (selection.isDraggingParameter.get() && active->sense != 0) {
         MKVec3 axis = unitOf(active->axis);
-        double along = (active->value - dragStartValue.get()) / active->sense;
-        const MKVec3& start = dragStartAnchor.get();
+        double along = (active->value - selection.dragStartValue.get()) / active->sense;
+        const MKVec3& start = selection.dragStartAnchor.get();
         return MKVec3{start.x + axis.x * along, start.y + axis.y * along, start.z + axis.z * along};
     }
     return active->anchor;
 }
 
 std::optional<GripDimension> Document::gripDimension() const {
-    const auto& active = activeParameter.get();
+    const auto& active = selection.activeParameter.get();
     auto tip = gripPoint();
     if (mode() != Mode::modeling || !active || !tip) return std::nullopt;
     GripDimension dimension;
@@ -344,7 +344,7 @@ std::optional<GripDimension> Document::gripDimension() const {
 
 std::optional<FaceDimensions> Document::faceDimensions() {
     const MKShapeRef current = shape();
-    if (!showsFaceDimensions.get() || mode() != Mode::modeling || !current) return std::nullopt;
+    if (!view.showsFaceDimensions.get() || mode() != Mode::modeling || !current) return std::nullopt;
     FaceDimensions result;
     if (services_->part.dimensionsOfBody) {
         if (auto body = services_->part.dimensionsOfBody(*this)) result = std::move(*body);
@@ -353,7 +353,7 @@ std::optional<FaceDimensions> Document::faceDimensions() {
         return std::any_of(result.items.begin(), result.items.end(),
                            [&](const FaceDimensions::Item& held) { return isStraightTwin(held, item); });
     };
-    const auto& faces = selectedFaceNames.get();
+    const auto& faces = selection.selectedFaceNames.get();
     if (services_->part.dimensionsOfFace) {
         for (std::size_t i = 0; i < faces.size() && i < 6; ++i) {
             auto measured = services_->part.dimensionsOfFace(*this, current->faceIdForName(faces[i]));
@@ -364,7 +364,7 @@ std::optional<FaceDimensions> Document::faceDimensions() {
             if (faces.size() == 1) result.centre = measured->centre;
         }
     }
-    const auto& edges = selectedEdgeNames.get();
+    const auto& edges = selection.selectedEdgeNames.get();
     if (services_->part.dimensionOfEdge) {
         for (std::size_t i = 0; i < edges.size() && i < 8; ++i) {
             auto item = services_->part.dimensionOfEdge(*this, current->edgeIdForName(edges[i]));

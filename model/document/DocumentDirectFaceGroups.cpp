@@ -82,7 +82,7 @@ std::vector<std::string> Document::similarFaceNames(const std::string& faceName,
 }
 
 int Document::selectSimilarFaces(FaceGrouping grouping) {
-    const auto faces = selectedFaceNames.get();
+    const auto faces = selection.selectedFaceNames.get();
     if (faces.size() != 1) return 0;
     auto names = similarFaceNames(faces.front(), grouping);
     if (names.empty()) return 0;

@@ -38,16 +38,16 @@ double gridStepOf(const SketchController& controller) {
 void Document::armMoveBody() {
     const MKShapeRef current = shape();
     if (!current) {
-        errorMessage.set("There is no body here yet to move");
+        messages.errorMessage.set("There is no body here yet to move");
         return;
     }
     disarmHole();
-    armedText.set(std::nullopt);
-    armedLattice.set(std::nullopt);
+    tools.armedText.set(std::nullopt);
+    tools.armedLattice.set(std::nullopt);
     clearSelection();
     std::int64_t solids = MKKernel::solidCountOf(current);
     // A part of one solid is picked at once: the whole part moves.
-    armedBodyMove.set(ArmedBodyMove{std::nullopt, {}, solids < 2, solids, std::nullopt});
+    tools.armedBodyMove.set(ArmedBodyMove{std::nullopt, {}, solids < 2, solids, std::nullopt});
     renderer_->bodyFaceIds.clear();
     updateOverlay();
     if (services_->window.focusViewport) services_->window.focusViewport(*this);
@@ -60,8 +60,8 @@ void Document::editMoveBody(int featureId) {
     std::optional<std::string> faceName;
     if (!feature->faceNames.empty()) faceName = feature->faceNames.front();
     disarmHole();
-    armedText.set(std::nullopt);
-    armedLattice.set(std::nullopt);
+    tools.armedText.set(std::nullopt);
+    tools.armedLattice.set(std::nullopt);
     clearSelection();
     std::vector<std::int64_t> faces;
     if (faceName) {
@@ -69,14 +69,14 @@ void Document::editMoveBody(int featureId) {
     } else {
         for (std::int64_t id = 1; id <= current->faceCount(); ++id) faces.push_back(id);
     }
-    armedBodyMove.set(ArmedBodyMove{faceName, faces, true, MKKernel::solidCountOf(current), featureId});
+    tools.armedBodyMove.set(ArmedBodyMove{faceName, faces, true, MKKernel::solidCountOf(current), featureId});
     renderer_->bodyFaceIds = faces;
     updateOverlay();
     if (services_->window.focusViewport) services_->window.focusViewport(*this);
 }
 
 void Document::highlightBodyUnderCursor(std::optional<std::int64_t> faceId) {
-    const auto& armed = armedBodyMove.get();
+    const auto& armed = tools.armedBodyMove.get();
     const MKShapeRef current = shape();
     if (!armed || armed->picked || !current) return;
     std::vector<std::int64_t> faces;
@@ -84,33 +84,33 @@ void Document::highlightBodyUnderCursor(std::optional<std::int64_t> faceId) {
     if (faces == armed->faceIds) return;
     ArmedBodyMove hovered = *armed;
     hovered.faceIds = faces;
-    armedBodyMove.set(std::move(hovered));
+    tools.armedBodyMove.set(std::move(hovered));
     renderer_->bodyFaceIds = std::move(faces);
 }
 
 bool Document::pickBodyToMove(std::int64_t faceId) {
-    const auto& armed = armedBodyMove.get();
+    const auto& armed = tools.armedBodyMove.get();
     const MKShapeRef current = shape();
     if (!armed || !current) return false;
     std::vector<std::int64_t> faces = current->faceIdsOfLumpHoldingFaceId(faceId);
     auto name = current->nameForFaceId(faceId);
     if (faces.empty() || !name) return false;
-    armedBodyMove.set(ArmedBodyMove{name, faces, true, armed->lumpCount, armed->editing});
+    tools.armedBodyMove.set(ArmedBodyMove{name, faces, true, armed->lumpCount, armed->editing});
     renderer_->bodyFaceIds = std::move(faces);
     return true;
 }
 
 void Document::beginBodyDrag(MKVec3 point) {
-    const auto& armed = armedBodyMove.get();
+    const auto& armed = tools.armedBodyMove.get();
     if (!armed || !armed->picked) return;
     MKVec3 base;
     if (armed->editing) base = moveBodyTranslation(*armed->editing).value_or(MKVec3{});
-    bodyDrag.set(BodyDrag{armed->editing, point, {}, base, gridStepOf(*controller_), false});
+    tools.bodyDrag.set(BodyDrag{armed->editing, point, {}, base, gridStepOf(*controller_), false});
 }
 
 void Document::dragBody(bool lifting, MKVec3 point) {
-    if (!bodyDrag->has_value() || !armedBodyMove->has_value()) return;
-    BodyDrag drag = *bodyDrag.get();
+    if (!tools.bodyDrag->has_value() || !tools.armedBodyMove->has_value()) return;
+    BodyDrag drag = *tools.bodyDrag.get();
     MKVec3 delta;
     if (lifting) {
         delta.z = snapped(point.z - drag.origin.z, drag.step);
@@ -122,7 +122,7 @@ void Document::dragBody(bool lifting, MKVec3 point) {
     if (!drag.moved) {
         renderer_->bodyFaceIds.clear();
         pushUndoStep();
-        validateGeometry.set(false);
+        rebuildState.validateGeometry.set(false);
     }
     MKVec3 translation = plus(drag.base, delta);
     drag.delta = delta;
@@ -131,15 +131,15 @@ void Document::dragBody(bool lifting, MKVec3 point) {
         Feature feature;
         feature.id = static_cast<int>(part_->takeFeatureId());
         feature.kind = Feature::Kind::moveBody;
-        if (const auto& name = armedBodyMove.get()->faceName) feature.faceNames = {*name};
+        if (const auto& name = tools.armedBodyMove.get()->faceName) feature.faceNames = {*name};
         feature.moveX = translation.x;
         feature.moveY = translation.y;
         feature.moveZ = translation.z;
         drag.featureId = feature.id;
         addFeature(std::move(feature));
-        bodyDrag.set(drag);
+        tools.bodyDrag.set(drag);
     } else {
-        bodyDrag.set(drag);
+        tools.bodyDrag.set(drag);
         part_->features.edit([&](std::vector<Feature>& features) {
             for (Feature& feature : features) {
                 if (feature.id != *drag.featureId) continue;
@@ -153,19 +153,19 @@ void Document::dragBody(bool lifting, MKVec3 point) {
 }
 
 void Document::endBodyDrag() {
-    if (!bodyDrag->has_value()) return;
-    bool moved = bodyDrag.get()->moved;
-    bodyDrag.set(std::nullopt);
+    if (!tools.bodyDrag->has_value()) return;
+    bool moved = tools.bodyDrag.get()->moved;
+    tools.bodyDrag.set(std::nullopt);
     if (!moved) return;
-    armedBodyMove.set(std::nullopt);
+    tools.armedBodyMove.set(std::nullopt);
     renderer_->bodyFaceIds.clear();
-    validateGeometry.set(true);
+    rebuildState.validateGeometry.set(true);
     rebuild();
 }
 
 void Document::disarmMoveBody() {
     endBodyDrag();
-    armedBodyMove.set(std::nullopt);
+    tools.armedBodyMove.set(std::nullopt);
     renderer_->bodyFaceIds.clear();
 }
 
@@ -176,10 +176,10 @@ std::optional<MKVec3> Document::moveBodyTranslation(int featureId) const {
 }
 
 std::optional<std::vector<SketchLiveInput::Field>> Document::moveBodyFields() const {
-    const auto& armed = armedBodyMove.get();
+    const auto& armed = tools.armedBodyMove.get();
     if (!armed || !armed->picked) return std::nullopt;
     std::optional<int> shown = armed->editing;
-    if (!shown && bodyDrag.get()) shown = bodyDrag.get()->featureId;
+    if (!shown && tools.bodyDrag.get()) shown = tools.bodyDrag.get()->featureId;
     MKVec3 translation = shown ? moveBodyTranslation(*shown).value_or(MKVec3{}) : MKVec3{};
 
     LengthTextUnit unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
@@ -203,7 +203,7 @@ std::optional<std::vector<SketchLiveInput::Field>> Document::moveBodyFields() co
 }
 
 void Document::applyMoveBodyFields(const std::vector<std::string>& texts) {
-    const auto armed = armedBodyMove.get();
+    const auto armed = tools.armedBodyMove.get();
     if (!armed || !armed->picked) return;
     std::array<double, 3> values{};
     if (auto fields = moveBodyFields()) {
@@ -214,8 +214,8 @@ void Document::applyMoveBodyFields(const std::vector<std::string>& texts) {
         if (auto typed = parseLengthText(texts[i], unit)) values[i] = *typed;
     }
     std::optional<int> target = armed->editing;
-    if (!target && bodyDrag.get()) target = bodyDrag.get()->featureId;
-    bodyDrag.set(std::nullopt);
+    if (!target && tools.bodyDrag.get()) target = tools.bodyDrag.get()->featureId;
+    tools.bodyDrag.set(std::nullopt);
 
     if (!target) {
         if (std::any_of(values.begin(), values.end(), [](double v) { return std::fabs(v) > 1e-9; })) {
@@ -238,15 +238,15 @@ void Document::applyMoveBodyFields(const std::vector<std::string>& texts) {
             feature.moveZ = values[2];
         });
     }
-    validateGeometry.set(true);
-    armedBodyMove.set(std::nullopt);
+    rebuildState.validateGeometry.set(true);
+    tools.armedBodyMove.set(std::nullopt);
     renderer_->bodyFaceIds.clear();
 }
 
 std::optional<std::string> Document::moveBodyStatus() const {
-    const auto& armed = armedBodyMove.get();
+    const auto& armed = tools.armedBodyMove.get();
     if (!armed) return std::nullopt;
-    if (const auto& drag = bodyDrag.get()) {
+    if (const auto& drag = tools.bodyDrag.get()) {
         return cformat("Move Body \u00B7 \u0394 %g, %g, %g mm \u00B7 grid %g", drag->delta.x, drag->delta.y,
                        drag->delta.z, drag->step);
     }

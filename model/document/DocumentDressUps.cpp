@@ -94,7 +94,7 @@ std::optional<Feature> startFeature(Document& document, Feature::Kind kind) {
         feature.id = static_cast<int>(document.part().takeFeatureId());
     } catch (const SketchError& refusal) {
         document.dropLastUndoStep();
-        document.errorMessage.set(refusal.what());
+        document.messages.errorMessage.set(refusal.what());
         return std::nullopt;
     }
     feature.kind = kind;
@@ -104,8 +104,8 @@ std::optional<Feature> startFeature(Document& document, Feature::Kind kind) {
 }  // namespace
 
 void Document::addFillet(const std::vector<std::string>& edgeNames, double radius, std::optional<double> radiusEnd) {
-    lastFilletRadius.set(radius);
-    lastFilletRadiusEnd.set(radiusEnd);
+    tools.lastFilletRadius.set(radius);
+    tools.lastFilletRadiusEnd.set(radiusEnd);
     const std::vector<std::string> widened = expandTangentChains(edgeNames);
 
     std::optional<Feature> adjacent;
@@ -128,8 +128,8 @@ void Document::addFillet(const std::vector<std::string>& edgeNames, double radiu
                 }
             });
             rebuild();
-            if (!errorMessage->has_value())
-                noteMessage.set("Rounded with " + label + " \u2014 the edges meet at a corner");
+            if (!messages.errorMessage->has_value())
+                messages.noteMessage.set("Rounded with " + label + " \u2014 the edges meet at a corner");
             return;
         }
     }
@@ -144,15 +144,15 @@ void Document::addFillet(const std::vector<std::string>& edgeNames, double radiu
 
     // A fillet that fails beside one of another radius usually fails at the
     // corner where the two meet; rounding both alike lets them join.
-    if (adjacent && errorMessage->has_value() && errorMessage->value().find("Fillet") != std::string::npos) {
-        errorMessage.set(errorMessage->value() + cformat(" \u2014 it meets %s (r %g): round it at %g to join them",
+    if (adjacent && messages.errorMessage->has_value() && messages.errorMessage->value().find("Fillet") != std::string::npos) {
+        messages.errorMessage.set(messages.errorMessage->value() + cformat(" \u2014 it meets %s (r %g): round it at %g to join them",
                                                          adjacent->displayName().c_str(), adjacent->value,
                                                          adjacent->value));
     }
 }
 
 void Document::addChamfer(const std::vector<std::string>& edgeNames, double distance) {
-    lastChamferDistance.set(distance);
+    tools.lastChamferDistance.set(distance);
     auto feature = startFeature(*this, Feature::Kind::chamfer);
     if (!feature) return;
     feature->value = distance;
@@ -162,7 +162,7 @@ void Document::addChamfer(const std::vector<std::string>& edgeNames, double dist
 }
 
 void Document::addShell(const std::vector<std::string>& openFaceNames, double thickness) {
-    lastShellThickness.set(thickness);
+    tools.lastShellThickness.set(thickness);
     auto feature = startFeature(*this, Feature::Kind::shell);
     if (!feature) return;
     feature->value = thickness;
@@ -172,8 +172,8 @@ void Document::addShell(const std::vector<std::string>& openFaceNames, double th
 }
 
 void Document::addDome(const std::vector<std::string>& faceNames, double height, double radius) {
-    lastDomeHeight.set(height);
-    lastDomeRadius.set(radius);
+    tools.lastDomeHeight.set(height);
+    tools.lastDomeRadius.set(radius);
     auto feature = startFeature(*this, Feature::Kind::dome);
     if (!feature) return;
     feature->value = height;
@@ -187,7 +187,7 @@ void Document::addDraftFeature(const std::vector<std::string>& faceNames, double
     // Checked before anything is recorded, so a refusal leaves the undo and
     // redo histories exactly as they were.
     if (faceNames.empty()) {
-        errorMessage.set("Select the faces to draft");
+        messages.errorMessage.set("Select the faces to draft");
         return;
     }
     auto feature = startFeature(*this, Feature::Kind::draft);
@@ -195,7 +195,7 @@ void Document::addDraftFeature(const std::vector<std::string>& faceNames, double
     feature->value = angle;
     feature->draftNeutralZ = neutralZ;
     feature->faceNames = faceNames;
-    lastDraftAngle.set(angle);
+    tools.lastDraftAngle.set(angle);
     addFeature(std::move(*feature));
     rebuild();
 }

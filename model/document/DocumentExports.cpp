@@ -57,7 +57,7 @@ std::string Document::exportName() const {
     if (title != "Untitled") return title;
     if (hasPlan()) {
         // A document without a sheet set reads a fresh one, whose title field is empty.
-        if (auto sheetTitle = activeSheetTitle(sheetSet.get()); sheetTitle && !sheetTitle->empty()) return *sheetTitle;
+        if (auto sheetTitle = activeSheetTitle(sheets.sheetSet.get()); sheetTitle && !sheetTitle->empty()) return *sheetTitle;
     }
     if (hasBoard()) return "board";
     if (hasPlan()) return "plan";
@@ -166,7 +166,7 @@ std::string Document::importSTEP(const std::filesystem::path& url) {
     if (imported) brep = MKKernel::brepStringForShape(imported, &error);
     if (!imported || !brep) return "Import failed: " + error.sentence;
     // Unsaved edits reach the disk before the document changes this much.
-    autoSaver.flush();
+    files.autoSaver.flush();
     pushUndoStep();
     addImportedBody(std::move(*brep));
     rebuild();

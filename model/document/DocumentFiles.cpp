@@ -45,9 +45,9 @@ std::string trimmed(const std::string& text) {
 
 bool Document::hasPackageExtension(const std::filesystem::path& url) { return lowerExtension(url) == ".morvodoc"; }
 
-bool Document::isSavedAsPackage() const { return fileURL.get() && hasPackageExtension(*fileURL.get()); }
+bool Document::isSavedAsPackage() const { return files.fileURL.get() && hasPackageExtension(*files.fileURL.get()); }
 
-bool Document::isSavedAsFlatFile() const { return fileURL.get() && lowerExtension(*fileURL.get()) == ".morvo"; }
+bool Document::isSavedAsFlatFile() const { return files.fileURL.get() && lowerExtension(*files.fileURL.get()) == ".morvo"; }
 
 std::variant<DocumentFile, Document::OpenRefusal> Document::readDocumentFile(const std::filesystem::path& url) {
     DocumentFile file;
@@ -94,9 +94,9 @@ std::optional<std::string> Document::rename(const std::string& newName) {
     const auto name = trimmed(newName);
     if (name.empty()) return "A name is needed.";
     if (name.find_first_of("/:") != std::string::npos) return "A name cannot contain / or :.";
-    const auto& current = fileURL.get();
+    const auto& current = files.fileURL.get();
     if (!current) {
-        draftName.set(name);
+        files.draftName.set(name);
         return std::nullopt;
     }
     const auto target = current->parent_path() / (name + current->extension().string());
@@ -111,7 +111,7 @@ std::optional<std::string> Document::rename(const std::string& newName) {
         if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) return taken;
         return std::string("Could not rename the file — ") + failure.what() + " Use Save As to save it under the new name.";
     }
-    fileURL.set(target);
+    files.fileURL.set(target);
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ void Document::deleteFeature(int featureId) {
     auto index = indexOfFeature(part_->features.get(), featureId);
     if (!index) return;
     // The recovery copy should hold what the user is about to delete.
-    autoSaver.flush();
+    files.autoSaver.flush();
     pushUndoStep();
 
     const std::vector<Feature> before = part_->features.get();

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/document/ObservedProperty.h"
+#include "platform/observe/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
 #include "model/replay/ReplayResult.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/geometry/Vec2.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -27,11 +28,6 @@ class DocumentRenderer;
 class Sketch;
 
 using Clock = std::chrono::system_clock;
-
-struct Vec2 {
-    double x = 0, y = 0;
-    bool operator==(const Vec2&) const = default;
-};
 
 // Volume (mm³), area (mm²), centre of mass and the principal moments and axes.
 struct MassProperties {
@@ -103,27 +99,6 @@ struct ProjectionCache {
     int kernelCalls = 0;
 };
 
-// The print check of the current shape: its thresholds and findings.
-struct PrintCheck {
-    struct Finding {
-        enum class Kind { overhang, thinWall };
-        std::int64_t faceId = 0;
-        Kind kind = Kind::overhang;
-        double measure = 0;  // the face's angle in degrees, or the wall thickness
-        bool operator==(const Finding&) const = default;
-    };
-    double overhang = 45;
-    double minimumWall = 0.8;
-    std::vector<Finding> findings;
-    bool operator==(const PrintCheck&) const = default;
-};
-
-// One operation's toolpath, carried as its saved record.
-struct Toolpath {
-    Json record;
-    bool operator==(const Toolpath&) const = default;
-};
-
 // A guided tutorial: steps, a name and the observed index of the current step.
 struct GuideStep {
     std::string title;
@@ -140,18 +115,6 @@ public:
     // Moves on while the current step is already done, never past the last
     // step; true when the index moved.
     bool advance(const Document& document);
-};
-
-struct PlanSelection {
-    std::set<int> wallIds, fixtureIds, lineIds, openingIds;
-    bool operator==(const PlanSelection&) const = default;
-};
-
-// The board editor's tool in hand: its case and payload, compared together.
-struct BoardTool {
-    std::string kind;
-    Json payload;
-    bool operator==(const BoardTool&) const = default;
 };
 
 // A write runs `debounce` seconds after the last change, and never later

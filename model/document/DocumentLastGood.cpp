@@ -27,35 +27,35 @@ void Document::recordLastGood(bool force) {
     if (!package || !shape() || !checkpointHealth().clean) return;
     const DocumentFile content = makeDocumentFile();
     const std::string digest = CheckpointStore::digest(content);
-    if (lastGoodDigestWritten.get() != digest) {
+    if (files.lastGoodDigestWritten.get() != digest) {
         try {
             LastGood::writeSnapshot(content, *package);
         } catch (const std::exception&) {
             // Noted anyway, so the same content is not tried again.
         }
-        lastGoodDigestWritten.set(digest);
+        files.lastGoodDigestWritten.set(digest);
     }
     const fs::path mesh = *package / LastGood::meshName;
     if (!force) {
-        const auto& writtenAt = lastGoodMeshWrittenAt.get();
+        const auto& writtenAt = files.lastGoodMeshWrittenAt.get();
         const bool recent = writtenAt && Clock::now() - *writtenAt <= std::chrono::seconds(60);
         if (recent && fileExists(mesh)) return;
     }
-    if (lastGoodMeshDigest.get() == digest) return;
+    if (files.lastGoodMeshDigest.get() == digest) return;
     KernelError ignored;
     MKKernel::writeSTL(shape(), mesh.string(), LastGood::meshDeflection, &ignored);
-    lastGoodMeshWrittenAt.set(Clock::now());
-    lastGoodMeshDigest.set(digest);
+    files.lastGoodMeshWrittenAt.set(Clock::now());
+    files.lastGoodMeshDigest.set(digest);
 }
 
 void Document::refreshLastGoodOffer() {
     const auto package = isComponent.get() ? std::nullopt : packageURL();
-    if (!package || checkpointHealth().clean) return lastGoodOffer.set(std::nullopt);
+    if (!package || checkpointHealth().clean) return files.lastGoodOffer.set(std::nullopt);
     const auto content = LastGood::readSnapshot(*package);
-    if (!content) return lastGoodOffer.set(std::nullopt);
+    if (!content) return files.lastGoodOffer.set(std::nullopt);
     LastGood::Offer offer;
     offer.digest = CheckpointStore::digest(*content);
-    if (offer.digest == CheckpointStore::digest(makeDocumentFile())) return lastGoodOffer.set(std::nullopt);
+    if (offer.digest == CheckpointStore::digest(makeDocumentFile())) return files.lastGoodOffer.set(std::nullopt);
     const auto records = checkpoints();
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (record->digest == offer.digest) {
@@ -64,22 +64,22 @@ void Document::refreshLastGoodOffer() {
         }
     }
     offer.hasMesh = fileExists(*package / LastGood::meshName);
-    lastGoodOffer.set(offer);
+    files.lastGoodOffer.set(offer);
 }
 
 void Document::showLastGood() {
     const auto package = packageURL();
     auto mesh = package ? LastGood::readMesh(*package) : std::nullopt;
     if (!mesh) {
-        errorMessage.set("No saved build of the last good state to show");
+        messages.errorMessage.set("No saved build of the last good state to show");
         return;
     }
-    comparingCheckpointId.set(std::nullopt);
+    files.comparingCheckpointId.set(std::nullopt);
     renderer().setGhost(std::make_shared<const MKTessellation>(std::move(*mesh)), false);
 }
 
 std::string Document::restoreLastGood() {
-    const auto& offer = lastGoodOffer.get();
+    const auto& offer = files.lastGoodOffer.get();
     if (!offer) return "Nothing to restore";
     std::string message = "The last good state is gone";
     if (offer->checkpointId) {
@@ -88,23 +88,23 @@ std::string Document::restoreLastGood() {
         if (const auto content = LastGood::readSnapshot(*package)) {
             recordCheckpoint(CheckpointRecord::Kind::prerestore);
             pushUndoStep();
-            suppressAutoCheckpoint.set(true);
+            files.suppressAutoCheckpoint.set(true);
             clearReplayCache();
             try {
                 applyDocumentFile(*content);
-                rebuild(rebuildsSynchronously.get());
-                hasUnsavedChanges.set(true);
-                autoSaver.noteChange();
+                rebuild(rebuildState.rebuildsSynchronously.get());
+                files.hasUnsavedChanges.set(true);
+                files.autoSaver.noteChange();
                 message = "Restored the last state that built cleanly";
             } catch (const DocumentContentError&) {
                 // Content this build cannot show is as good as gone; the
                 // refused apply changed nothing, so the undo step goes too.
-                suppressAutoCheckpoint.set(false);
+                files.suppressAutoCheckpoint.set(false);
                 dropLastUndoStep();
             }
         }
     }
-    lastGoodOffer.set(std::nullopt);
+    files.lastGoodOffer.set(std::nullopt);
     renderer().setGhost(nullptr, false);
     return message;
 }

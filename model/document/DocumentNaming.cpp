@@ -97,7 +97,7 @@ private:
 }  // namespace
 
 std::unique_ptr<NamingContent> NamingContent::ofDocument(const Document& document) {
-    return std::make_unique<CarriedJsonContent>(document.sheetSet.get(), document.board.get(), document.plan.get());
+    return std::make_unique<CarriedJsonContent>(document.sheets.sheetSet.get(), document.board.get(), document.plan.get());
 }
 
 std::string tidyName(std::string_view text) {
@@ -121,8 +121,8 @@ std::string tidyName(std::string_view text) {
 }
 
 std::optional<std::string> Document::proposedName() const {
-    if (draftName.get()) {
-        std::string name = trimmed(*draftName.get());
+    if (files.draftName.get()) {
+        std::string name = trimmed(*files.draftName.get());
         if (!name.empty()) return name;
     }
     for (const auto& feature : part().features.get()) {

@@ -46,7 +46,7 @@ MKShapeRef Document::shapeBeforeStep(const std::string& tag) {
     auto found = std::find_if(steps.begin(), steps.end(), [&](const ReplayStep& step) { return step.tag == tag; });
     if (found == steps.end() || found == steps.begin()) return nullptr;
     const auto index = static_cast<std::size_t>(found - steps.begin());
-    const auto& cache = replayCache.get();
+    const auto& cache = rebuildState.replayCache.get();
     if (cache.size() < index) return nullptr;
     return cache[index - 1].shape;
 }
@@ -66,7 +66,7 @@ std::vector<std::shared_ptr<Sketch>> Document::activeFeatureSketches() const {
 }
 
 std::string Document::shapeKey() const {
-    if (const auto& key = appliedKey.get()) return *key;
+    if (const auto& key = rebuildState.appliedKey.get()) return *key;
     return "gen:" + std::to_string(shapeGeneration.get());
 }
 
@@ -133,19 +133,19 @@ std::shared_ptr<const PlanImage> Document::planUnderlayImage() {
 bool Document::draftFileExists() const {
     try {
         std::error_code error;
-        return std::filesystem::exists(applicationSupportFolder() / "Drafts" / (draftId.get() + ".morvodoc"), error);
+        return std::filesystem::exists(applicationSupportFolder() / "Drafts" / (files.draftId.get() + ".morvodoc"), error);
     } catch (const std::exception&) {
         return false;
     }
 }
 
 void Document::markUnsaved() {
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
 }
 
 std::vector<Document::HistoryRow> Document::undoHistory() const {
-    const auto& stack = undoStack.get();
+    const auto& stack = history.undoStack.get();
     std::vector<HistoryRow> rows;
     if (stack.empty()) return rows;
     DocumentFile newer = makeDocumentFile();

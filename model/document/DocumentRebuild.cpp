@@ -56,7 +56,7 @@ void Document::rebuild() {
     if (services_->window.rebuild) {
         services_->window.rebuild(*this);
     } else {
-        rebuild(rebuildsSynchronously.get());
+        rebuild(rebuildState.rebuildsSynchronously.get());
     }
 }
 
@@ -65,7 +65,7 @@ void Document::rebuild(bool synchronously) {
         if (services_->assemblies.buildAssembly) {
             services_->assemblies.buildAssembly(*this);
         } else {
-            errorMessage.set(notAvailableIs("Building an assembly"));
+            messages.errorMessage.set(notAvailableIs("Building an assembly"));
         }
         finishRebuild();
         return;
@@ -74,7 +74,7 @@ void Document::rebuild(bool synchronously) {
     resolveExpressions();
     std::vector<ReplayStep> steps = buildReplay(*this);
 
-    const std::vector<NamedShape>& cache = replayCache.get();
+    const std::vector<NamedShape>& cache = rebuildState.replayCache.get();
     std::size_t prefix = 0;
     MKShapeRef startShape;
     while (prefix < steps.size() && prefix < cache.size() && cache[prefix].key == steps[prefix].cacheKey) {
@@ -89,8 +89,8 @@ void Document::rebuild(bool synchronously) {
     for (std::size_t j = 0; j < prefix; ++j) {
         auto id = plainFeatureId(steps[j].tag);
         if (!id) continue;
-        auto found = toolpaths->find(*id);
-        if (found != toolpaths->end()) keptToolpaths[*id] = std::make_shared<const Toolpath>(found->second);
+        auto found = machining.toolpaths->find(*id);
+        if (found != machining.toolpaths->end()) keptToolpaths[*id] = std::make_shared<const Toolpath>(found->second);
     }
 
     // Sketches on faces of the reused prefix keep the plane they found then.
@@ -106,23 +106,23 @@ void Document::rebuild(bool synchronously) {
 
     std::string lastKey = steps.empty() ? std::string() : steps.back().cacheKey;
 
-    if (remaining.empty() && appliedKey.get() == lastKey) {
-        rebuildGeneration.set(rebuildGeneration.get() + 1);
-        latestGeneration_->setStored(rebuildGeneration.get());
-        isRebuilding.set(false);
+    if (remaining.empty() && rebuildState.appliedKey.get() == lastKey) {
+        rebuildState.rebuildGeneration.set(rebuildState.rebuildGeneration.get() + 1);
+        latestGeneration_->setStored(rebuildState.rebuildGeneration.get());
+        rebuildState.isRebuilding.set(false);
         updateOverlay();
         finishRebuild();
         return;
     }
 
-    const std::int64_t generation = rebuildGeneration.get() + 1;
-    rebuildGeneration.set(generation);
+    const std::int64_t generation = rebuildState.rebuildGeneration.get() + 1;
+    rebuildState.rebuildGeneration.set(generation);
     latestGeneration_->setStored(generation);
-    isRebuilding.set(true);
+    rebuildState.isRebuilding.set(true);
 
     if (synchronously) {
         // Nothing else can have started in between, so no generation test.
-        ReplayResult result = replaySteps(remaining, startShape, validateGeometry.get(), keptToolpaths,
+        ReplayResult result = replaySteps(remaining, startShape, rebuildState.validateGeometry.get(), keptToolpaths,
                                           resolvedPlanes, kReplayDeflection);
         applyRebuildResult(std::move(result), std::move(cachedPrefix), std::move(lastKey));
         return;
@@ -131,7 +131,7 @@ void Document::rebuild(bool synchronously) {
     ReplayRequest request;
     request.steps = std::move(remaining);
     request.startBody = std::move(startShape);
-    request.validate = validateGeometry.get();
+    request.validate = rebuildState.validateGeometry.get();
     request.carriedToolpaths = std::move(keptToolpaths);
     request.resolvedPlanes = std::move(resolvedPlanes);
     request.deflection = kReplayDeflection;
@@ -143,15 +143,15 @@ void Document::rebuild(bool synchronously) {
                       auto document = weak.lock();
                       if (!document) return;
                       // A newer rebuild has started since: this result is outdated.
-                      if (document->rebuildGeneration.get() != madeFor) return;
+                      if (document->rebuildState.rebuildGeneration.get() != madeFor) return;
                       document->applyRebuildResult(std::move(result), carried->first, carried->second);
                   });
 }
 
 void Document::finishRebuild() {
     runAfterRebuildActions();
-    if (const auto& running = guide.get()) running->advance(*this);
-    if (plannedWithoutStock.get()) {
+    if (const auto& running = view.guide.get()) running->advance(*this);
+    if (machining.plannedWithoutStock.get()) {
         bool hasSetup = false;
         for (const Feature& feature : part_->features.get()) {
             if (feature.kind == Feature::Kind::camSetup) {
@@ -160,23 +160,23 @@ void Document::finishRebuild() {
             }
         }
         if (hasSetup && services_->machining.camSetupHasStock && services_->machining.camSetupHasStock(*this)) {
-            plannedWithoutStock.set(false);
-            rebuild(rebuildsSynchronously.get());
+            machining.plannedWithoutStock.set(false);
+            rebuild(rebuildState.rebuildsSynchronously.get());
         }
     }
 }
 
 void Document::clearReplayCache() {
-    replayCache.set({});
-    appliedKey.set(std::nullopt);
+    rebuildState.replayCache.set({});
+    rebuildState.appliedKey.set(std::nullopt);
 }
 
 void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> cachedPrefix, std::string lastKey) {
-    isRebuilding.set(false);
+    rebuildState.isRebuilding.set(false);
     if (result.errorMessage) {
-        appliedKey.set(std::nullopt);
+        rebuildState.appliedKey.set(std::nullopt);
     } else {
-        appliedKey.set(std::move(lastKey));
+        rebuildState.appliedKey.set(std::move(lastKey));
     }
 
     for (const auto& [sketchId, plane] : result.resolvedPlanes) {
@@ -193,20 +193,20 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         if (auto sketch = sketchWithId(sketchId)) sketch->referenceLost.set(true);
     }
 
-    rejectedFillet.set(result.rejectedFillet);
+    messages.rejectedFillet.set(result.rejectedFillet);
 
     std::vector<NamedShape> cache = std::move(cachedPrefix);
     for (auto& [key, stepShape] : result.stepShapes) cache.push_back({key, stepShape});
-    replayCache.set(std::move(cache));
+    rebuildState.replayCache.set(std::move(cache));
 
     if (!result.stepSeconds.empty()) {
-        auto seconds = lastStepSeconds.get();
+        auto seconds = rebuildState.lastStepSeconds.get();
         for (const auto& [id, time] : result.stepSeconds) seconds[id] = time;
-        lastStepSeconds.set(std::move(seconds));
+        rebuildState.lastStepSeconds.set(std::move(seconds));
     }
 
-    auto paths = toolpaths.get();
-    auto pathErrors = toolpathErrors.get();
+    auto paths = machining.toolpaths.get();
+    auto pathErrors = machining.toolpathErrors.get();
     for (const auto& [id, path] : result.toolpaths) {
         if (path) paths[id] = *path;
     }
@@ -225,24 +225,24 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         it = paths.erase(it);
     }
     for (const auto& entry : result.toolpaths) pathErrors.erase(entry.first);
-    toolpaths.set(std::move(paths));
-    toolpathErrors.set(std::move(pathErrors));
+    machining.toolpaths.set(std::move(paths));
+    machining.toolpathErrors.set(std::move(pathErrors));
 
-    simulationCache.set({});
-    simulationLevelCache.set({});
-    simulationRestCache.set({});
-    if (!result.toolpaths.empty()) camWarnings.set({});
+    machining.simulationCache.set({});
+    machining.simulationLevelCache.set({});
+    machining.simulationRestCache.set({});
+    if (!result.toolpaths.empty()) machining.camWarnings.set({});
 
-    errorMessage.set(result.errorMessage);
-    buildFailure.set(result.errorMessage);
-    failedFeatures.set(result.failedFeatures);
-    noteMessage.set(result.note);
-    featureWarnings.set(result.warnings);
+    messages.errorMessage.set(result.errorMessage);
+    messages.buildFailure.set(result.errorMessage);
+    messages.failedFeatures.set(result.failedFeatures);
+    messages.noteMessage.set(result.note);
+    messages.featureWarnings.set(result.warnings);
     setShape(result.shape);
 
     refreshCheckpointHealth();
-    if (checkLastGoodAfterBuild.get()) {
-        checkLastGoodAfterBuild.set(false);
+    if (files.checkLastGoodAfterBuild.get()) {
+        files.checkLastGoodAfterBuild.set(false);
         refreshLastGoodOffer();
     }
 
@@ -259,7 +259,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
             }
             if (colours && services_->part.applyBodyColours) services_->part.applyBodyColours(*this);
         }
-        if (showsPrintCheck.get() && services_->printing.refreshPrintCheck) services_->printing.refreshPrintCheck(*this);
+        if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck) services_->printing.refreshPrintCheck(*this);
 
         massProperties.set(massPropertiesOf(result.shape));
 
@@ -278,28 +278,28 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         if (part_->rollbackIndex->has_value()) status += " · rolled back";
         if (!result.isValid) {
             status += " · ⚠︎ invalid";
-            if (!errorMessage->has_value()) errorMessage.set(invalidSolidSentence());
+            if (!messages.errorMessage->has_value()) messages.errorMessage.set(invalidSolidSentence());
         }
-        statusMessage.set(status);
+        messages.statusMessage.set(status);
 
-        if (showingSimulation.get()) updateSimulationStock();
-        if (sectionAxis->has_value() && services_->window.refreshSectionView) services_->window.refreshSectionView(*this);
+        if (machining.showingSimulation.get()) updateSimulationStock();
+        if (view.sectionAxis->has_value() && services_->window.refreshSectionView) services_->window.refreshSectionView(*this);
         pruneSelection();
         // During a drag the parameters in hand stay as they are.
-        if (!isDraggingParameter.get()) refreshEditableParameters();
+        if (!selection.isDraggingParameter.get()) refreshEditableParameters();
     } else if (result.shape) {
         // The replay built a solid the kernel could not mesh: keep showing the last mesh.
-        statusMessage.set("Showing the previous result");
+        messages.statusMessage.set("Showing the previous result");
     } else {
         fullMesh = nullptr;
         renderer_->setMesh(nullptr, false);
         massProperties.set(std::nullopt);
         if (part_->sketches->empty()) {
-            statusMessage.set("Create a sketch to begin");
+            messages.statusMessage.set("Create a sketch to begin");
         } else if (const auto& held = controller_->sketch.get(); held && held->isAllConstruction()) {
-            statusMessage.set("Draw a closed profile — then extrude or revolve it");
+            messages.statusMessage.set("Draw a closed profile — then extrude or revolve it");
         } else {
-            statusMessage.set("Sketch ready — extrude or revolve it");
+            messages.statusMessage.set("Sketch ready — extrude or revolve it");
         }
     }
     updateOverlay();

@@ -12,29 +12,29 @@ void Document::resetToEmpty() {
     clearReplayCache();
 
     assembly.set(std::nullopt);
-    occurrenceProblems.set({});
-    unmetConstraints.set({});
-    brokenConstraints.set({});
-    occurrenceFreedom.set({});
-    lastInterference.edit([](auto& value) { value.reset(); });
-    assemblyFaces.clear();
+    assemblies.occurrenceProblems.set({});
+    assemblies.unmetConstraints.set({});
+    assemblies.brokenConstraints.set({});
+    assemblies.occurrenceFreedom.set({});
+    assemblies.lastInterference.edit([](auto& value) { value.reset(); });
+    assemblies.assemblyFaces.clear();
     if (madeComponentStore_) madeComponentStore_->entries.clear();
 
-    postedGCode.set(false);
+    machining.postedGCode.set(false);
 
     plan.set(std::nullopt);
-    planFraming.set({});
+    plans.planFraming.set({});
 
     board.set(std::nullopt);
-    boardPick.set({});
-    boardSelection.set({});
-    boardFraming.set({});
-    boardTool.set(std::nullopt);
+    boards.boardPick.set({});
+    boards.boardSelection.set({});
+    boards.boardFraming.set({});
+    boards.boardTool.set(std::nullopt);
     boardSolidSource.set(std::nullopt);
-    boardPourCache.reset();
-    boardIssuesCache.reset();
+    boards.boardPourCache.reset();
+    boards.boardIssuesCache.reset();
 
-    previewSuppressed.edit([](auto& features) { features.clear(); });
+    rebuildState.previewSuppressed.edit([](auto& features) { features.clear(); });
 
     disarmHole();
     clearSelection();
@@ -50,9 +50,9 @@ void Document::resetToEmpty() {
     renderer_->dimSolid = false;
     controller_->sketch.set(std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)));
 
-    sheetSet.set(std::nullopt);
-    sheetSelectionStorage.set({});
-    sheetVersionStorage.set(sheetVersionStorage.get() + 1);
+    sheets.sheetSet.set(std::nullopt);
+    sheets.sheetSelectionStorage.set({});
+    sheets.sheetVersionStorage.set(sheets.sheetVersionStorage.get() + 1);
 }
 
 }  // namespace morvo

@@ -30,11 +30,11 @@ bool samePlace(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 fs::path Document::draftPackageURL() const {
-    return Drafts::folder() / (draftId.get() + Drafts::packageExtension);
+    return Drafts::folder() / (files.draftId.get() + Drafts::packageExtension);
 }
 
 std::optional<fs::path> Document::packageURL() const {
-    if (isSavedAsPackage()) return *fileURL.get();
+    if (isSavedAsPackage()) return *files.fileURL.get();
     try {
         const fs::path draft = draftPackageURL();
         std::error_code error;
@@ -59,7 +59,7 @@ bool Document::hasContent() const {
 
 std::string Document::projectLengthUnit() const {
     const std::string millimetres = "millimetres";
-    const auto& folder = projectFolder.get();
+    const auto& folder = files.projectFolder.get();
     if (!folder) return millimetres;
     try {
         const Json manifest = readJson(readFile(*folder / "Project.morvoproject"));
@@ -87,7 +87,7 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
         } catch (const std::exception& error) {
             return std::string("Save failed: ") + error.what();
         }
-        fileURL.set(target);
+        files.fileURL.set(target);
         markClean();
         return "Saved " + name;
     }
@@ -115,9 +115,9 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
         return std::string("Save failed: ") + error.what();
     }
     // Saving into the draft's own place must not delete what was just saved.
-    if (draft && existsAt(*draft) && !samePlace(*draft, target)) Drafts::remove(draftId.get());
-    autoSaver.cancel();
-    fileURL.set(target);
+    if (draft && existsAt(*draft) && !samePlace(*draft, target)) Drafts::remove(files.draftId.get());
+    files.autoSaver.cancel();
+    files.fileURL.set(target);
     recordLastGood(true);
     watchPackage();
     markClean();
@@ -125,22 +125,22 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
 }
 
 void Document::newDocument() {
-    autoSaver.cancel();
-    lastCheckpointFile.set(std::nullopt);
-    suppressAutoCheckpoint.set(false);
-    if (const auto& current = presenter.get()) {
+    files.autoSaver.cancel();
+    files.lastCheckpointFile.set(std::nullopt);
+    files.suppressAutoCheckpoint.set(false);
+    if (const auto& current = files.presenter.get()) {
         current->unregister();
-        presenter.set(nullptr);
+        files.presenter.set(nullptr);
     }
-    externalChange.set(std::nullopt);
+    files.externalChange.set(std::nullopt);
     clearUndoHistory();
     resetToEmpty();
-    fileURL.set(std::nullopt);
-    draftId.set(newUuidText());
-    draftName.set(std::nullopt);
+    files.fileURL.set(std::nullopt);
+    files.draftId.set(newUuidText());
+    files.draftName.set(std::nullopt);
     lengthUnit.set(projectLengthUnit());
     markClean();
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
 }
 
 std::string Document::open(const fs::path& url) {
@@ -149,32 +149,32 @@ std::string Document::open(const fs::path& url) {
     const auto& file = std::get<DocumentFile>(read);
     // The file identity is in place before the content, so that what runs
     // after the rebuild files its records with the new file, not the old.
-    const auto previousURL = fileURL.get();
-    fileURL.set(url);
+    const auto previousURL = files.fileURL.get();
+    files.fileURL.set(url);
     try {
         applyDocumentFile(file);
     } catch (const std::exception& error) {
         // Refused before anything changed: the old document stays whole.
-        fileURL.set(previousURL);
+        files.fileURL.set(previousURL);
         return std::string("Open failed: ") + error.what();
     }
     clearUndoHistory();
     markClean();
-    lastCheckpointFile.set(std::nullopt);
-    suppressAutoCheckpoint.set(false);
-    lastGoodDigestWritten.set(std::nullopt);
-    lastGoodMeshDigest.set(std::nullopt);
-    lastGoodOffer.set(std::nullopt);
+    files.lastCheckpointFile.set(std::nullopt);
+    files.suppressAutoCheckpoint.set(false);
+    files.lastGoodDigestWritten.set(std::nullopt);
+    files.lastGoodMeshDigest.set(std::nullopt);
+    files.lastGoodOffer.set(std::nullopt);
     watchPackage();
     adoptConflictVersions();
-    checkLastGoodAfterBuild.set(true);
-    if (rebuildsSynchronously.get()) {
-        checkLastGoodAfterBuild.set(false);
+    files.checkLastGoodAfterBuild.set(true);
+    if (rebuildState.rebuildsSynchronously.get()) {
+        files.checkLastGoodAfterBuild.set(false);
         refreshLastGoodOffer();
     }
     const auto name = url.filename().string();
     if (auto note = driftNote(file)) {
-        errorMessage.set(*note);
+        messages.errorMessage.set(*note);
         return "Opened " + name + " — " + *note;
     }
     return "Opened " + name;
@@ -186,12 +186,12 @@ bool Document::writeAutosave() {
     try {
         const auto stamp = DocumentPackage::currentWriterStamp();
         if (isSavedAsPackage()) {
-            DocumentPackage::writeCoordinated(makeDocumentFile(), *fileURL.get(), std::nullopt, std::nullopt,
+            DocumentPackage::writeCoordinated(makeDocumentFile(), *files.fileURL.get(), std::nullopt, std::nullopt,
                                               std::nullopt, stamp.writerId, stamp.writerHost, stamp.app);
         } else {
             const auto name = proposedName().value_or(displayName());
             std::optional<std::string> source;
-            if (isSavedAsFlatFile()) source = fileURL.get()->string();
+            if (isSavedAsFlatFile()) source = files.fileURL.get()->string();
             DocumentPackage::writeCoordinated(makeDocumentFile(), draftPackageURL(), std::nullopt, name, source,
                                               stamp.writerId, stamp.writerHost, stamp.app);
         }
@@ -205,13 +205,13 @@ bool Document::writeAutosave() {
 
 std::string Document::openDraft(const Drafts::Draft& draft) {
     const auto answer = open(draft.url);
-    if (fileURL.get() != draft.url) return answer;
-    fileURL.set(std::nullopt);
-    draftId.set(draft.id);
-    draftName.set(draft.name == "Untitled" ? std::nullopt : std::optional(draft.name));
-    lastSavedAt.set(std::nullopt);
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    if (files.fileURL.get() != draft.url) return answer;
+    files.fileURL.set(std::nullopt);
+    files.draftId.set(draft.id);
+    files.draftName.set(draft.name == "Untitled" ? std::nullopt : std::optional(draft.name));
+    files.lastSavedAt.set(std::nullopt);
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
     return "Opened the draft " + draft.name;
 }
 

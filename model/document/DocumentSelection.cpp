@@ -15,7 +15,7 @@ void Document::pickByName(std::optional<std::string> name, bool extending,
                           ObservedProperty<std::vector<std::string>>& picked,
                           ObservedProperty<std::vector<std::string>>& other) {
     if (name) {
-        treeParameterFeatureId.set(std::nullopt);
+        selection.treeParameterFeatureId.set(std::nullopt);
         other.set({});
         if (extending) {
             // A second pick of a selected item deselects it.
@@ -37,12 +37,12 @@ void Document::pickByName(std::optional<std::string> name, bool extending,
 
 void Document::selectFace(std::int64_t faceId, bool extending) {
     std::optional<std::string> name = shape() ? shape()->nameForFaceId(faceId) : std::nullopt;
-    pickByName(std::move(name), extending, selectedFaceNames, selectedEdgeNames);
+    pickByName(std::move(name), extending, selection.selectedFaceNames, selection.selectedEdgeNames);
 }
 
 void Document::selectEdge(std::int64_t edgeId, bool extending) {
     std::optional<std::string> name = shape() ? shape()->nameForEdgeId(edgeId) : std::nullopt;
-    pickByName(std::move(name), extending, selectedEdgeNames, selectedFaceNames);
+    pickByName(std::move(name), extending, selection.selectedEdgeNames, selection.selectedFaceNames);
 }
 
 void Document::pruneSelection() {
@@ -54,7 +54,7 @@ void Document::pruneSelection() {
         return;
     }
     std::vector<std::string> faces;
-    for (const auto& name : selectedFaceNames.get()) {
+    for (const auto& name : selection.selectedFaceNames.get()) {
         if (current->faceIdForName(name) != 0) faces.push_back(name);
     }
     if (!part_->hiddenBodies->empty() && bodyStructureCache && services_->part.hiddenBodyIndices) {
@@ -68,42 +68,42 @@ void Document::pruneSelection() {
         }
     }
     std::vector<std::string> edges;
-    for (const auto& name : selectedEdgeNames.get()) {
+    for (const auto& name : selection.selectedEdgeNames.get()) {
         if (current->edgeIdForName(name) != 0) edges.push_back(name);
     }
-    selectedFaceNames.set(std::move(faces));
-    selectedEdgeNames.set(std::move(edges));
+    selection.selectedFaceNames.set(std::move(faces));
+    selection.selectedEdgeNames.set(std::move(edges));
 
     renderer_->selectedFaceIds.clear();
-    for (const auto& name : selectedFaceNames.get()) renderer_->selectedFaceIds.insert(current->faceIdForName(name));
+    for (const auto& name : selection.selectedFaceNames.get()) renderer_->selectedFaceIds.insert(current->faceIdForName(name));
     renderer_->selectedEdgeIds.clear();
-    for (const auto& name : selectedEdgeNames.get()) renderer_->selectedEdgeIds.insert(current->edgeIdForName(name));
+    for (const auto& name : selection.selectedEdgeNames.get()) renderer_->selectedEdgeIds.insert(current->edgeIdForName(name));
 }
 
 void Document::clearSelection() {
-    treeParameterFeatureId.set(std::nullopt);
-    selectedFaceNames.edit([](auto& names) { names.clear(); });
-    selectedEdgeNames.edit([](auto& names) { names.clear(); });
+    selection.treeParameterFeatureId.set(std::nullopt);
+    selection.selectedFaceNames.edit([](auto& names) { names.clear(); });
+    selection.selectedEdgeNames.edit([](auto& names) { names.clear(); });
     pruneSelection();
     clearEditableParameters();
 }
 
 void Document::clearEditableParameters() {
-    activeParameter.set(std::nullopt);
-    companionParameters.set({});
+    selection.activeParameter.set(std::nullopt);
+    selection.companionParameters.set({});
     renderer_->grip.reset();
     renderer_->movedFaceIds.clear();
     renderer_->gripDragOrigin.reset();
-    isDraggingParameter.set(false);
+    selection.isDraggingParameter.set(false);
 }
 
 void Document::disarmHole() {
-    if (!armedHole->has_value()) return;
-    armedHole.set(std::nullopt);
-    holeGhost.set({});
-    holeGhostTarget.set(std::nullopt);
-    holeGhostDimensions.set({});
-    holeGhostAngle.set(std::nullopt);
+    if (!tools.armedHole->has_value()) return;
+    tools.armedHole.set(std::nullopt);
+    tools.holeGhost.set({});
+    tools.holeGhostTarget.set(std::nullopt);
+    tools.holeGhostDimensions.set({});
+    tools.holeGhostAngle.set(std::nullopt);
 }
 
 }  // namespace morvo

@@ -73,13 +73,13 @@ void Document::setHoleStyle(int featureId, HoleStyle style) {
 void Document::setLoftRuled(bool ruled, int featureId) {
     auto index = indexOf(part_->features.get(), featureId, Feature::Kind::loft);
     if (!index) {
-        errorMessage.set("That is not a loft");
+        messages.errorMessage.set("That is not a loft");
         return;
     }
     const Feature& loft = part_->features.get()[*index];
     if (loft.loftIsRuled == ruled) return;
     if (!ruled && loft.loftSectionIds.empty()) {
-        errorMessage.set(
+        messages.errorMessage.set(
             "A smooth loft needs a section in between to curve through — two profiles can only be joined straight");
         return;
     }
@@ -91,10 +91,10 @@ void Document::setLoftRuled(bool ruled, int featureId) {
 void Document::showShellParameters(int featureId) {
     auto index = indexOf(part_->features.get(), featureId);
     if (!index || part_->features.get()[*index].kind != Feature::Kind::shell) return;
-    selectedFaceNames.set({});
-    selectedEdgeNames.set({});
+    selection.selectedFaceNames.set({});
+    selection.selectedEdgeNames.set({});
     pruneSelection();
-    treeParameterFeatureId.set(featureId);
+    selection.treeParameterFeatureId.set(featureId);
     refreshEditableParameters();
     if (services_->window.focusViewport) services_->window.focusViewport(*this);
 }

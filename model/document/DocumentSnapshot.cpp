@@ -59,9 +59,9 @@ DocumentFile Document::makeDocumentFile() const {
     file.rollbackIndex = model.rollbackIndex.get();
     file.partMaterial = model.partMaterialId.get();
     if (lengthUnit.get() != kMillimetres) file.lengthUnit = lengthUnit.get();
-    if (!cameraBookmarks->empty()) {
+    if (!view.cameraBookmarks->empty()) {
         auto& marks = file.cameraBookmarks.emplace();
-        for (const auto& mark : cameraBookmarks.get()) {
+        for (const auto& mark : view.cameraBookmarks.get()) {
             marks.push_back({mark.slot, mark.view.target.x, mark.view.target.y, mark.view.target.z,
                              mark.view.distance, mark.view.azimuth, mark.view.elevation});
         }
@@ -78,7 +78,7 @@ DocumentFile Document::makeDocumentFile() const {
     }
     // Without a sheet set the key stays out; reading it back means "no
     // sheet set", so nothing is lost.
-    file.sheetSet = sheetSet.get();
+    file.sheetSet = sheets.sheetSet.get();
     file.enclosure = enclosureSource.get();
     file.bodyColours = unlessEmpty(model.bodyColours.get());
     file.layerChanges = unlessEmpty(layerChanges.get());
@@ -129,26 +129,26 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     model.hiddenBodies.set(file.hiddenBodies ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
                                              : std::set<std::string>{});
     layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
-    cameraBookmarks.set(std::move(bookmarks));
+    view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);
     lengthUnit.set(lengthUnitOf(file));
     plan.set(file.plan);
     board.set(file.board);
     enclosureSource.set(file.enclosure);
     customFastenerSizes.set(std::move(sizes));
-    sheetSet.set(file.sheetSet);
-    sheetVersionStorage.set(sheetVersionStorage.get() + 1);
-    sheetSelectionStorage.set({});
-    planPick.set({});
-    planSelection.set({});
+    sheets.sheetSet.set(file.sheetSet);
+    sheets.sheetVersionStorage.set(sheets.sheetVersionStorage.get() + 1);
+    sheets.sheetSelectionStorage.set({});
+    plans.planPick.set({});
+    plans.planSelection.set({});
     if (hasPlan()) setMode(Mode::plan);
     if (hasBoard()) {
         setMode(Mode::board);
-        boardPick.set({});
-        boardSelection.set({});
+        boards.boardPick.set({});
+        boards.boardSelection.set({});
     }
     assembly.set(file.assembly);
-    occurrenceProblems.set({});
+    assemblies.occurrenceProblems.set({});
     if (assembly->has_value()) setMode(Mode::assembly);
     rebuild();
     updateOverlay();

@@ -162,7 +162,7 @@ std::optional<std::string> rewriteVolume(const std::string& message, double cubi
 }
 
 std::string Document::partStatusLine() const {
-    if (shape()) return statusMessage.get();
+    if (shape()) return messages.statusMessage.get();
     if (part_->sketches->empty()) return "Create a sketch to begin";
     const auto& sketch = controller_->sketch.get();
     if (!sketch || sketch->isAllConstruction()) return "Draw a closed profile \u2014 then extrude or revolve it";
@@ -174,15 +174,15 @@ std::string Document::camStatusLine() const {
     if (!camJobTotals) return kMachiningNotBuilt;
     CamStatus status;
     for (const Feature& feature : part_->features.get()) {
-        if (toolpaths->count(feature.id) || toolpathErrors->count(feature.id)) ++status.operations;
+        if (machining.toolpaths->count(feature.id) || machining.toolpathErrors->count(feature.id)) ++status.operations;
     }
     if (const auto& stock = services_->stepLookups.camStock) {
         if (auto box = stock(*this)) status.stock = StockBox{box->first, box->second};
     }
     if (status.operations > 0) status.totals = camJobTotals(*this);
-    status.warnings = static_cast<std::int64_t>(camWarnings->size());
-    status.notComputed = static_cast<std::int64_t>(toolpathErrors->size());
-    status.simulating = showingSimulation.get();
+    status.warnings = static_cast<std::int64_t>(machining.camWarnings->size());
+    status.notComputed = static_cast<std::int64_t>(machining.toolpathErrors->size());
+    status.simulating = machining.showingSimulation.get();
     return morvo::camStatusLine(status);
 }
 
@@ -212,10 +212,10 @@ std::string Document::issuesLabel() const {
 }
 
 void Document::lengthUnitChanged() {
-    if (const auto& step = lastGridStep.get()) gridStepReadout.set(gridStepText(*step));
+    if (const auto& step = view.lastGridStep.get()) view.gridStepReadout.set(gridStepText(*step));
     if (const auto& mass = massProperties.get()) {
-        if (auto rewritten = rewriteVolume(statusMessage.get(), mass->volume, lengthUnit.get()))
-            statusMessage.set(std::move(*rewritten));
+        if (auto rewritten = rewriteVolume(messages.statusMessage.get(), mass->volume, lengthUnit.get()))
+            messages.statusMessage.set(std::move(*rewritten));
     }
     controller_->lengthUnit.set(lengthUnit.get());
 }

@@ -67,15 +67,15 @@ bool planOutOfDate(const Document& document) {
 
 std::string Document::statusText() const {
     if (auto moving = moveBodyStatus()) return *moving;
-    if (const auto& hole = armedHole.get()) {
+    if (const auto& hole = tools.armedHole.get()) {
         return ui::platformKeyText("Hole " + hole->size + " " + lowercase(holeStyleTitle(hole->style)) +
                                    " — click a flat face for each hole · on the grid, ⌥ free · Esc puts it down");
     }
-    if (const auto& text = armedText.get()) {
+    if (const auto& text = tools.armedText.get()) {
         return ui::platformKeyText(std::string(text->emboss ? "Emboss" : "Engrave") + " “" + text->text +
                                    "” — click a flat face to place it · on the grid, ⌥ free · Esc puts it down");
     }
-    if (const auto& lattice = armedLattice.get()) {
+    if (const auto& lattice = tools.armedLattice.get()) {
         return std::string(latticeTitle(lattice->style)) + " — hover a flat face to see the " +
                std::string(latticeTargets(lattice->style)) + ", click to cut them · sized from the wall · Esc puts it down";
     }
@@ -98,10 +98,10 @@ std::string Document::statusText() const {
 
 std::vector<std::pair<int, std::string>> Document::featureIssues() const {
     std::vector<std::pair<int, std::string>> issues;
-    const std::map<int, std::string>* later[] = {&unbuiltFeatures.get(), &camWarnings.get(), &toolpathErrors.get(),
-                                                 &featureWarnings.get()};
+    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &machining.camWarnings.get(), &machining.toolpathErrors.get(),
+                                                 &messages.featureWarnings.get()};
     for (const Feature& feature : part_->features.get()) {
-        if (auto failed = failedFeatures->find(feature.id); failed != failedFeatures->end()) {
+        if (auto failed = messages.failedFeatures->find(feature.id); failed != messages.failedFeatures->end()) {
             issues.emplace_back(feature.id, "Failed — " + failed->second);
             continue;
         }
@@ -125,11 +125,11 @@ std::optional<std::string> Document::sketchPlaneLabel(std::optional<std::int64_t
 }
 
 std::pair<std::vector<Document::GhostDimension>, std::optional<double>> Document::shownGhostDimensions() const {
-    if (armedHole->has_value()) return {holeGhostDimensions.get(), holeGhostAngle.get()};
+    if (tools.armedHole->has_value()) return {tools.holeGhostDimensions.get(), tools.holeGhostAngle.get()};
     // Hover dimensions and the sketch tools' live dimensions are not built
     // yet; without them the modelling workspace shows none.
     if (mode() == Mode::modeling) return {{}, std::nullopt};
-    return {cursorClearances.get(), cursorClearanceAngle.get()};
+    return {tools.cursorClearances.get(), tools.cursorClearanceAngle.get()};
 }
 
 }  // namespace morvo

@@ -367,7 +367,7 @@ std::string Document::featureKey(const Feature& f) {
             parts.push_back(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));
         } else {
             parts.emplace_back("stock none");
-            plannedWithoutStock.set(true);
+            machining.plannedWithoutStock.set(true);
         }
     }
     parts.push_back(i(f.patternSource.value_or(0)));
@@ -435,18 +435,18 @@ void Document::suppressPreviewsForDrag(int featureId) {
         if (!dressUp) break;
         if (!it->suppressed) held.insert(it->id);
     }
-    const auto& seconds = lastStepSeconds.get();
+    const auto& seconds = rebuildState.lastStepSeconds.get();
     for (auto it = dragged + 1; it != history.end(); ++it) {
         if (it->suppressed) continue;
         auto found = seconds.find(it->id);
         if (found != seconds.end() && found->second > slowPreviewThreshold) held.insert(it->id);
     }
-    if (!held.empty()) previewSuppressed.set(std::move(held));
+    if (!held.empty()) rebuildState.previewSuppressed.set(std::move(held));
 }
 
 bool Document::clearPreviewSuppression() {
-    if (previewSuppressed.get().empty()) return false;
-    previewSuppressed.set({});
+    if (rebuildState.previewSuppressed.get().empty()) return false;
+    rebuildState.previewSuppressed.set({});
     return true;
 }
 

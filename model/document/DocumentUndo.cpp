@@ -9,21 +9,21 @@
 namespace morvo {
 
 void Document::pushUndoStep() {
-    dirtyBeforeLastStep.set(hasUnsavedChanges.get());
-    undoStack.edit([&](std::vector<DocumentFile>& stack) {
+    history.dirtyBeforeLastStep.set(files.hasUnsavedChanges.get());
+    history.undoStack.edit([&](std::vector<DocumentFile>& stack) {
         stack.push_back(makeDocumentFile());
         if (stack.size() > undoLimit) stack.erase(stack.begin());
     });
     // Kept so that dropping this step again gives back the redo history.
-    redoClearedByLastStep_ = redoStack.get();
-    redoStack.set({});
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    redoClearedByLastStep_ = history.redoStack.get();
+    history.redoStack.set({});
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
 }
 
-void Document::undo() { stepThroughHistory(undoStack, redoStack); }
+void Document::undo() { stepThroughHistory(history.undoStack, history.redoStack); }
 
-void Document::redo() { stepThroughHistory(redoStack, undoStack); }
+void Document::redo() { stepThroughHistory(history.redoStack, history.undoStack); }
 
 void Document::stepThroughHistory(ObservedProperty<std::vector<DocumentFile>>& from,
                                   ObservedProperty<std::vector<DocumentFile>>& to) {
@@ -34,33 +34,33 @@ void Document::stepThroughHistory(ObservedProperty<std::vector<DocumentFile>>& f
     applyDocumentFile(snapshot);
     redoClearedByLastStep_.reset();
     from.edit([](std::vector<DocumentFile>& stack) { stack.pop_back(); });
-    suppressAutoCheckpoint.set(true);
+    files.suppressAutoCheckpoint.set(true);
     // Neither direction caps the stack it adds to.
     to.edit([&](std::vector<DocumentFile>& stack) { stack.push_back(std::move(present)); });
     restoreViewState(view);
     refreshUnsavedState();
-    autoSaver.noteChange();
+    files.autoSaver.noteChange();
 }
 
 void Document::dropLastUndoStep() {
-    if (undoStack->empty()) return;
-    undoStack.edit([](std::vector<DocumentFile>& stack) { stack.pop_back(); });
+    if (history.undoStack->empty()) return;
+    history.undoStack.edit([](std::vector<DocumentFile>& stack) { stack.pop_back(); });
     // A refused edit must not cost the redo history its step cleared.
     if (redoClearedByLastStep_) {
-        if (!redoClearedByLastStep_->empty()) redoStack.set(std::move(*redoClearedByLastStep_));
+        if (!redoClearedByLastStep_->empty()) history.redoStack.set(std::move(*redoClearedByLastStep_));
         redoClearedByLastStep_.reset();
     }
-    hasUnsavedChanges.set(dirtyBeforeLastStep.get());
+    files.hasUnsavedChanges.set(history.dirtyBeforeLastStep.get());
 }
 
 void Document::replaceUndoHistory(std::optional<DocumentFile> snapshot) {
     redoClearedByLastStep_.reset();
-    undoStack.set({});
-    redoStack.set({});
+    history.undoStack.set({});
+    history.redoStack.set({});
     if (!snapshot) return;
-    undoStack.edit([&](std::vector<DocumentFile>& stack) { stack.push_back(std::move(*snapshot)); });
-    hasUnsavedChanges.set(true);
-    autoSaver.noteChange();
+    history.undoStack.edit([&](std::vector<DocumentFile>& stack) { stack.push_back(std::move(*snapshot)); });
+    files.hasUnsavedChanges.set(true);
+    files.autoSaver.noteChange();
 }
 
 Document::ViewState Document::captureViewState() const {
@@ -84,10 +84,10 @@ void Document::restoreViewState(const ViewState& state) {
             return;
         }
         controller_->tool.set(SketchTool::select);
-        const auto& before = cameraBeforeSketch.get();
+        const auto& before = view.cameraBeforeSketch.get();
         if (before && state.sketchId && before->sketchId == *state.sketchId) {
             renderer_->setCamera(before->camera);
-            cameraBeforeSketch.set(std::nullopt);
+            view.cameraBeforeSketch.set(std::nullopt);
         }
         return;
     }
@@ -105,13 +105,13 @@ void Document::restoreViewState(const ViewState& state) {
 }
 
 void Document::refreshUnsavedState() {
-    if (!savedDigest->has_value()) {
-        hasUnsavedChanges.set(true);
+    if (!files.savedDigest->has_value()) {
+        files.hasUnsavedChanges.set(true);
         return;
     }
     // An empty digest (a snapshot that does not encode) differs from any
     // saved one, so the document counts as unsaved.
-    hasUnsavedChanges.set(makeDocumentFile().digest() != *savedDigest.get());
+    files.hasUnsavedChanges.set(makeDocumentFile().digest() != *files.savedDigest.get());
 }
 
 bool Document::hasSheetViews() const {

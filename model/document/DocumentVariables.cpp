@@ -25,7 +25,7 @@ void Document::setVariable(const std::string& name, double value) {
             variables.push_back({name, value});
         }
     });
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
 }
 
 void Document::removeVariable(const std::string& name) {
@@ -37,7 +37,7 @@ void Document::removeVariable(const std::string& name) {
     part_->variables.edit([&](std::vector<PartVariable>& list) {
         std::erase_if(list, [&](const PartVariable& variable) { return variable.name == name; });
     });
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
 }
 
 std::vector<std::pair<std::string, double>> Document::expressionNames() const {
@@ -66,16 +66,16 @@ void Document::resolveExpressions() {
     part_->features.set(std::move(features));
 
     if (failures.empty()) {
-        expressionWarning.set(std::nullopt);
+        rebuildState.expressionWarning.set(std::nullopt);
     } else if (failures.size() == 1) {
-        expressionWarning.set("Cannot resolve " + failures.front());
+        rebuildState.expressionWarning.set("Cannot resolve " + failures.front());
     } else {
         std::string joined;
         for (const std::string& failure : failures) {
             if (!joined.empty()) joined += ", ";
             joined += failure;
         }
-        expressionWarning.set(std::to_string(failures.size()) + " expressions cannot be resolved: " + joined);
+        rebuildState.expressionWarning.set(std::to_string(failures.size()) + " expressions cannot be resolved: " + joined);
     }
 }
 

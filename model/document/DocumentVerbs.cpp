@@ -33,7 +33,7 @@ std::shared_ptr<Sketch> Document::addSketch(const SketchPlane& plane) {
         featureId = static_cast<int>(part_->takeFeatureId());
     } catch (const SketchError& error) {
         dropLastUndoStep();
-        errorMessage.set(error.what());
+        messages.errorMessage.set(error.what());
         return nullptr;
     }
     part_->sketches.edit([&](auto& sketches) { sketches.push_back(sketch); });
@@ -55,7 +55,7 @@ void Document::beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pu
     if (another) controller_->pickedRegionSeeds.set({});
     controller_->sketch.set(sketch);
     controller_->tool.set(SketchTool::line);
-    if (before != Mode::sketching) cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), {}});
+    if (before != Mode::sketching) view.cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), {}});
     switchMode(Mode::sketching);
     renderer_->dimSolid = true;
     updateOverlay();
@@ -65,7 +65,7 @@ void Document::exitSketch() {
     controller_->tool.set(SketchTool::select);
     switchMode(Mode::modeling);
     renderer_->dimSolid = false;
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
     updateOverlay();
 }
 
@@ -77,7 +77,7 @@ std::optional<Feature> Document::startSketchFeature(Feature::Kind kind, const Sk
     } catch (const SketchError& error) {
         // A counter at its limit (a damaged file): the step recorded nothing.
         dropLastUndoStep();
-        errorMessage.set(error.what());
+        messages.errorMessage.set(error.what());
         return std::nullopt;
     }
     feature.kind = kind;
@@ -93,18 +93,18 @@ bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature:
                           bool secondThroughAll, std::optional<double> draftAngle) {
     auto sketch = pendingSketch();
     if (!sketch) {
-        errorMessage.set("No sketch to extrude");
+        messages.errorMessage.set("No sketch to extrude");
         return false;
     }
     if (needsFace(endCondition) && !stopFaceName) {
-        errorMessage.set(needsFaceMessage(endCondition));
+        messages.errorMessage.set(needsFaceMessage(endCondition));
         return false;
     }
     if (!thinThickness) {
         // A thin extrude may follow an open line; a solid one needs closed loops.
         Sketch::Profile profile = sketch->profileLoops();
         if (const auto* problem = std::get_if<Sketch::ProfileError>(&profile)) {
-            errorMessage.set(sketch->profileErrorMessage(*problem));
+            messages.errorMessage.set(sketch->profileErrorMessage(*problem));
             return false;
         }
     }
@@ -129,14 +129,14 @@ bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature:
     for (const Vec2& seed : controller_->pickedRegionSeeds.get()) feature.regionSeeds.emplace_back(seed.x, seed.y);
     controller_->pickedRegionSeeds.set({});
     addFeature(std::move(feature));
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
     return true;
 }
 
 bool Document::addRevolve(MKBooleanOp op, bool axisIsVertical, double angle) {
     auto sketch = pendingSketch();
     if (!sketch) {
-        errorMessage.set("No sketch to revolve");
+        messages.errorMessage.set("No sketch to revolve");
         return false;
     }
     auto made = startSketchFeature(Feature::Kind::revolve, *sketch);
@@ -146,7 +146,7 @@ bool Document::addRevolve(MKBooleanOp op, bool axisIsVertical, double angle) {
     feature.op = op;
     feature.axisIsVertical = axisIsVertical;
     addFeature(std::move(feature));
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
     return true;
 }
 
@@ -163,10 +163,10 @@ void Document::replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches,
                                   std::int64_t nextSketchId, std::int64_t nextFeatureId,
                                   std::optional<std::int64_t> rollbackIndex) {
     switchMode(Mode::modeling);
-    previewSuppressed.set({});
+    rebuildState.previewSuppressed.set({});
     disarmHole();
-    armedText.set(std::nullopt);
-    armedLattice.set(std::nullopt);
+    tools.armedText.set(std::nullopt);
+    tools.armedLattice.set(std::nullopt);
     renderer_->dimSolid = false;
     std::shared_ptr<Sketch> first = sketches.empty() ? nullptr : sketches.front();
     part_->sketches.set(std::move(sketches));
@@ -180,12 +180,12 @@ void Document::replacePartContent(std::vector<std::shared_ptr<Sketch>> sketches,
 }
 
 void Document::markClean() {
-    hasUnsavedChanges.set(false);
-    savedDigest.set(makeDocumentFile().digest());
-    if (fileURL->has_value()) {
-        lastSavedAt.set(Clock::now());
+    files.hasUnsavedChanges.set(false);
+    files.savedDigest.set(makeDocumentFile().digest());
+    if (files.fileURL->has_value()) {
+        files.lastSavedAt.set(Clock::now());
     } else {
-        lastSavedAt.set(std::nullopt);
+        files.lastSavedAt.set(std::nullopt);
     }
 }
 

@@ -99,7 +99,7 @@ void loadSample(Document& document, Draw&& draw) {
     document.part().features.set(std::move(build.features));
     if (!build.sketches.empty()) document.controller().sketch.set(build.sketches.front());
     document.switchMode(Document::Mode::modeling);
-    document.rebuild(document.rebuildsSynchronously.get());
+    document.rebuild(document.rebuildState.rebuildsSynchronously.get());
 }
 
 void showSample(Document& document) {
@@ -219,7 +219,7 @@ void Document::loadSampleFaceBoss() {
         features.push_back(solidFrom(static_cast<int>(part_->takeFeatureId()), Feature::Kind::extrude, *s2, 14,
                                      MKBooleanOp::join));
     });
-    rebuild(rebuildsSynchronously.get());
+    rebuild(rebuildState.rebuildsSynchronously.get());
     showSample(*this);
 }
 

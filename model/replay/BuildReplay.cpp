@@ -75,7 +75,7 @@ std::vector<ReplayStep> buildReplay(Document& document) {
     for (const Feature& f : history) {
         if (f.kind == Kind::sketch && f.suppressed && f.sketchId) suppressedSketches.insert(*f.sketchId);
     }
-    const std::set<int> held = document.previewSuppressed.get();
+    const std::set<int> held = document.rebuildState.previewSuppressed.get();
 
     std::vector<ReplayStep> steps;
     std::map<int, std::string> refusals;
@@ -132,7 +132,7 @@ std::vector<ReplayStep> buildReplay(Document& document) {
         refusals[feature.id] = refusal(document, feature);
     }
 
-    document.unbuiltFeatures.set(std::move(refusals));
+    document.messages.unbuiltFeatures.set(std::move(refusals));
     return steps;
 }
 

@@ -86,8 +86,8 @@ Answer cmdSketch(Document* document, const Words& words) {
     double offset = finite(optionalNumber(words, 1, 0), words, 1);
     needDocument(document, "sketch");
     auto base = SketchPlane::baseNamed(words[0]);
-    document->errorMessage.set(std::nullopt);
-    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->errorMessage->value_or("")};
+    document->messages.errorMessage.set(std::nullopt);
+    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->messages.errorMessage->value_or("")};
     return std::nullopt;
 }
 
@@ -134,10 +134,10 @@ Answer cmdCircle(Document* document, const Words& words) {
 
 Answer cmdPresspull(Document* document, const Words&) {
     needDocument(document, "presspull");
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     // The sketch band's Extrude button.
     document->pressPull();
-    if (const auto& error = document->errorMessage.get()) throw Message{"presspull: " + *error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{"presspull: " + *error};
     const auto& features = document->part().features.get();
     const auto extrudes = std::count_if(features.begin(), features.end(),
                                         [](const Feature& f) { return f.kind == Feature::Kind::extrude; });
@@ -161,10 +161,10 @@ Answer cmdExtrude(Document* document, const Words& words) {
     }
     needDocument(document, "extrude");
     solveHeldSketch(*document);
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     document->addExtrude(depth, booleanFor(*document, operation), false,
                          through ? Feature::EndCondition::throughAll : Feature::EndCondition::blind);
-    if (const auto& error = document->errorMessage.get()) throw Message{*error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{*error};
     if (!document->shape()) throw Message{"extrude built nothing"};
     return "extruded: " + std::to_string(document->shape()->faceCount()) + " faces";
 }
@@ -183,9 +183,9 @@ Answer cmdRevolve(Document* document, const Words& words) {
     }
     needDocument(document, "revolve");
     solveHeldSketch(*document);
-    document->errorMessage.set(std::nullopt);
+    document->messages.errorMessage.set(std::nullopt);
     document->addRevolve(booleanFor(*document, operation), aboutV, angle);
-    if (const auto& error = document->errorMessage.get()) throw Message{"revolve: " + *error};
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{"revolve: " + *error};
     if (!document->shape()) throw Message{"revolve built nothing"};
     return "revolved " + trimmedNumberText(angle) + "°: " + std::to_string(document->shape()->faceCount()) + " faces";
 }

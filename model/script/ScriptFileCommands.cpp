@@ -65,15 +65,15 @@ Answer cmdLoad(Document* document, const Words& words) {
         throw Message{"load: written by a newer version — it has " + list};
     }
     needDocument(document, "load");
-    auto undo = document->undoStack.get();
-    auto redo = document->redoStack.get();
+    auto undo = document->history.undoStack.get();
+    auto redo = document->history.redoStack.get();
     document->clearUndoHistory();
     try {
         document->applyDocumentFile(file);
     } catch (const DocumentContentError& error) {
         // Nothing was applied: the history the document had stays.
-        document->undoStack.set(std::move(undo));
-        document->redoStack.set(std::move(redo));
+        document->history.undoStack.set(std::move(undo));
+        document->history.redoStack.set(std::move(redo));
         throw Message{std::string("load: ") + error.what()};
     }
     document->markClean();

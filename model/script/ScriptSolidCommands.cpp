@@ -93,7 +93,7 @@ std::string lastFeatureLabel(Document& document, std::string_view fallback) {
 }
 
 void failOnError(const Document& document, std::string_view prefix) {
-    if (const auto& error = document.errorMessage.get()) throw Message{std::string(prefix) + *error};
+    if (const auto& error = document.messages.errorMessage.get()) throw Message{std::string(prefix) + *error};
 }
 
 // The sentence the document gives for a fillet it could not fully make.
@@ -102,7 +102,7 @@ std::optional<std::string> rejectedFilletNote(Document& document) { return docum
 // Whether the document's rejected fillet concerns this selection: for every
 // edge, a rejection naming none; else one sharing an edge with it.
 bool rejectionConcerns(const Document& document, const std::vector<std::string>& selection) {
-    const auto& rejected = document.rejectedFillet.get();
+    const auto& rejected = document.messages.rejectedFillet.get();
     if (!rejected) return false;
     if (selection.empty()) return rejected->requested.empty();
     for (const auto& name : rejected->requested) {
@@ -142,7 +142,7 @@ Answer shell(Document* document, const Words& words) {
     if (!(thickness > 0)) throw Message{"shell needs a thickness above zero"};
     Document& doc = needDocument(document, "shell");
     const auto open = facesFromWords(tail(words, 1), doc, "shell");
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     doc.addShell(open, thickness);
     failOnError(doc, "shell: ");
     if (!doc.shape()) throw Message{"shell built nothing"};
@@ -173,7 +173,7 @@ Answer taper(Document* document, const Words& words) {
         double max[3] = {0, 0, 0};
         pivot = MKKernel::tightBoundingBoxOf(doc.shape(), min, max) ? min[2] : 0.0;
     }
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     doc.addDraftFeature(faces, angle, *pivot);
     failOnError(doc, "taper: ");
     if (!doc.shape()) throw Message{"taper built nothing"};
@@ -211,7 +211,7 @@ Answer dome(Document* document, const Words& words) {
     }
     if (shape.faceIdForName(*face) < 1) throw Message{"dome: no face is named " + *face + " — `faces` lists them"};
     const double before = volumeOf(doc);
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     doc.addDome({*face}, height, radius);
     failOnError(doc, "dome: ");
     if (!doc.shape()) throw Message{"dome built nothing"};
@@ -261,7 +261,7 @@ Answer fillet(Document* document, const Words& words) {
         if (selection.size() >= named) selection.clear();
         else seams = named - selection.size();
     }
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     const auto start = Clock::now();
     doc.addFillet(selection, radius);
     const double elapsed = millisecondsSince(start);
@@ -293,7 +293,7 @@ Answer chamfer(Document* document, const Words& words) {
         }
     }
     if (selection.empty()) throw Message{"chamfer: the solid has no named edges"};
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     doc.addChamfer(selection, distance);
     failOnError(doc, "");
     if (!doc.shape()) throw Message{"chamfer built nothing"};
@@ -328,7 +328,7 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
         throw Message{needs};
     }
     Document& doc = needDocument(document, command);
-    doc.errorMessage.set(std::nullopt);
+    doc.messages.errorMessage.set(std::nullopt);
     if (doc.shape()) {
         Feature feature;
         feature.kind = isMirror ? Feature::Kind::mirrorBody : Feature::Kind::splitBody;
@@ -349,9 +349,9 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
             throw Message{command + ": " + error.what()};
         }
         doc.addFeature(std::move(feature));
-        doc.rebuild(doc.rebuildsSynchronously.get());
+        doc.rebuild(doc.rebuildState.rebuildsSynchronously.get());
     } else {
-        doc.errorMessage.set(isMirror ? "Nothing to mirror yet" : "Nothing to split yet");
+        doc.messages.errorMessage.set(isMirror ? "Nothing to mirror yet" : "Nothing to split yet");
     }
     failOnError(doc, command + ": ");
     const long long lumps = doc.shape() ? static_cast<long long>(MKKernel::solidCountOf(doc.shape())) : 0;
@@ -359,7 +359,7 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
                                  lastFeatureLabel(doc, isMirror ? "mirrored" : "split").c_str(), lumps,
                                  volumeOf(doc));
     if (!isMirror) {
-        if (const auto& note = doc.noteMessage.get()) answer += " · " + *note;
+        if (const auto& note = doc.messages.noteMessage.get()) answer += " · " + *note;
     }
     return answer;
 }
@@ -407,7 +407,7 @@ Answer measure(Document* document, const Words&) {
         answer += cformat(" · %.3f × %.3f × %.3f mm", max[0] - min[0], max[1] - min[1], max[2] - min[2]);
     answer += " · " + std::to_string(doc.shape()->faceCount()) + " faces";
 
-    std::vector<std::pair<int, double>> steps(doc.lastStepSeconds->begin(), doc.lastStepSeconds->end());
+    std::vector<std::pair<int, double>> steps(doc.rebuildState.lastStepSeconds->begin(), doc.rebuildState.lastStepSeconds->end());
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (steps.size() > 3) steps.resize(3);
     if (!steps.empty()) {

@@ -56,7 +56,7 @@ inline FeatureRow holeFeature(int id, std::string size, HoleStyle style = HoleSt
 // proofs use it.
 inline std::shared_ptr<Document> syncDocument() {
     auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
+    doc->rebuildState.rebuildsSynchronously.set(true);
     return doc;
 }
 
@@ -79,7 +79,7 @@ inline std::shared_ptr<Sketch> rectangleSketch(Document& doc, const std::vector<
 inline void addBlock(Document& doc, double height, const std::vector<Corners>& rectangles = {Corners{}},
                      double base = 0) {
     rectangleSketch(doc, rectangles, base);
-    EXPECT_TRUE(doc.addExtrude(height, MKBooleanOp::none)) << doc.errorMessage->value_or("");
+    EXPECT_TRUE(doc.addExtrude(height, MKBooleanOp::none)) << doc.messages.errorMessage->value_or("");
     doc.exitSketch();
 }
 

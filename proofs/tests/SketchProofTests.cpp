@@ -57,7 +57,7 @@ std::string writeStep(Document& document, const std::filesystem::path& file) {
 TEST(SketchProofSteps, theDocumentsOwnVerbsBuildAndExportTheSamplePlate) {
     test::ScratchTemporaryFolder temp;
     auto headless = makeHeadlessDocument();
-    headless.document->rebuildsSynchronously.set(true);
+    headless.document->rebuildState.rebuildsSynchronously.set(true);
     const auto lines =
         linesOf(test::printedBy([&] { runSketchProofSteps(*headless.document, sketchProofVerbs(), temp.folder.path); }));
     ASSERT_EQ(lines.size(), 9u);

@@ -32,7 +32,7 @@ View LiveValueField::view() const {
   LiveValueField f = *this;
   return Component([f](BuildContext& bc) -> View {
     Document& doc = *f.document;
-    bc.observeProperty(doc.valueInputRequestSerial);
+    bc.observeProperty(doc.selection.valueInputRequestSerial);
     std::weak_ptr<Window*> window = bc.window() ? bc.window()->handle() : std::weak_ptr<Window*>();
 
     auto texts = bc.state("texts", std::vector<std::string>());
@@ -40,7 +40,7 @@ View LiveValueField::view() const {
     auto seedSelection = bc.state("seedSelection", std::optional<TextSelection>());
     auto focusedField = bc.state("focusedField", std::optional<size_t>());
     auto shown = bc.state("shown", false);
-    auto lastSerial = bc.state("lastSerial", doc.valueInputRequestSerial.get());
+    auto lastSerial = bc.state("lastSerial", doc.selection.valueInputRequestSerial.get());
     auto lastFields = bc.state("lastFields", f.fields);
 
     auto seed = [&] {
@@ -51,12 +51,12 @@ View LiveValueField::view() const {
     auto beginEditing = [&] {
       seed();
       seedSelection.set(std::nullopt);
-      if (doc.valueInputSeed.get() && !texts.get().empty()) {
-        std::string typed = *doc.valueInputSeed.get();
+      if (doc.selection.valueInputSeed.get() && !texts.get().empty()) {
+        std::string typed = *doc.selection.valueInputSeed.get();
         auto t = texts.get();
         t[0] = typed;
         texts.set(t);
-        doc.valueInputSeed.set(std::nullopt);
+        doc.selection.valueInputSeed.set(std::nullopt);
         // Typing goes on after the typed character instead of replacing it.
         seedSelection.set(TextSelection::insertionPoint(typed.size()));
       }
@@ -70,8 +70,8 @@ View LiveValueField::view() const {
       seed();
       if (doc.valueInputRequested()) beginEditing();
     } else {
-      if (doc.valueInputRequestSerial.get() != lastSerial.get()) {
-        lastSerial.set(doc.valueInputRequestSerial.get());
+      if (doc.selection.valueInputRequestSerial.get() != lastSerial.get()) {
+        lastSerial.set(doc.selection.valueInputRequestSerial.get());
         if (doc.valueInputRequested()) beginEditing();
       }
       if (f.fields != lastFields.get()) {

@@ -14,7 +14,7 @@ std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMa
         return std::nullopt;
     auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer), std::move(services));
     // Set through the property so observers hear a real change only.
-    document->rebuildsSynchronously.set(true);
+    document->rebuildState.rebuildsSynchronously.set(true);
     return HeadlessDocument{std::move(document), std::move(renderer)};
 }
 

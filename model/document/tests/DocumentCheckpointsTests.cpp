@@ -46,7 +46,7 @@ struct CheckpointFixture : ::testing::Test {
         fs::create_directories(store().folder());
         store().writeIndex(records);
     }
-    void savedAsPackage() { doc->fileURL.set(package); }
+    void savedAsPackage() { doc->files.fileURL.set(package); }
 
 
     Record record(std::int64_t id, Kind kind, std::optional<std::int64_t> parent = std::nullopt) {
@@ -76,7 +76,7 @@ TEST_F(CheckpointFixture, FirstAutomaticCheckIsStartAndAnUndoIsNotRecorded) {
     EXPECT_TRUE(fs::exists(package / "checkpoints" / "000001.json"));
     EXPECT_FALSE(fs::exists(package / "checkpoints" / "000001.png"));
     EXPECT_EQ(records[0].digest, CheckpointStore::digest(doc->makeDocumentFile()));
-    EXPECT_EQ(doc->historyVersion.get(), 1);
+    EXPECT_EQ(doc->history.historyVersion.get(), 1);
 
     // A second extrusion is a change of features.
     ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
@@ -86,9 +86,9 @@ TEST_F(CheckpointFixture, FirstAutomaticCheckIsStartAndAnUndoIsNotRecorded) {
     EXPECT_EQ(records[1].label, "Add Extrude");
 
     doc->undo();
-    ASSERT_TRUE(doc->suppressAutoCheckpoint.get());
+    ASSERT_TRUE(doc->files.suppressAutoCheckpoint.get());
     doc->autoCheckpoint();
-    EXPECT_FALSE(doc->suppressAutoCheckpoint.get());
+    EXPECT_FALSE(doc->files.suppressAutoCheckpoint.get());
     EXPECT_EQ(doc->checkpoints().size(), 2u);
     // The undone state is the baseline now: nothing changed since.
     doc->autoCheckpoint();
@@ -106,7 +106,7 @@ TEST_F(CheckpointFixture, OnlyFeaturesOrTheAssemblyMakeAnAutomaticCheckpoint) {
     doc->part().variables.set({{"w", 4}});
     doc->autoCheckpoint();
     EXPECT_EQ(doc->checkpoints().size(), 1u);
-    EXPECT_EQ(doc->historyVersion.get(), 1) << "a check that found no change moves only the baseline";
+    EXPECT_EQ(doc->history.historyVersion.get(), 1) << "a check that found no change moves only the baseline";
 
     doc->assembly.set(Json{{"occurrences", Json::array()}});
     doc->autoCheckpoint();
@@ -118,13 +118,13 @@ TEST_F(CheckpointFixture, AnAutomaticRecordOfAKnownStateIsSkippedButMovesTheBase
     savedAsPackage();
     ASSERT_TRUE(doc->recordCheckpoint(Kind::milestone));
     EXPECT_TRUE(fs::exists(package / "lastgood.json")) << "a clean milestone is the last good state";
-    const int version = doc->historyVersion.get();
-    doc->lastCheckpointFile.set(std::nullopt);
+    const int version = doc->history.historyVersion.get();
+    doc->files.lastCheckpointFile.set(std::nullopt);
 
     EXPECT_FALSE(doc->recordCheckpoint(Kind::automatic));
     EXPECT_EQ(doc->checkpoints().size(), 1u);
-    EXPECT_EQ(doc->historyVersion.get(), version + 1);
-    EXPECT_EQ(doc->lastCheckpointFile.get(), doc->makeDocumentFile().toJson());
+    EXPECT_EQ(doc->history.historyVersion.get(), version + 1);
+    EXPECT_EQ(doc->files.lastCheckpointFile.get(), doc->makeDocumentFile().toJson());
     // Other kinds record the same state again.
     EXPECT_TRUE(doc->recordCheckpoint(Kind::prerestore));
 }
@@ -202,7 +202,7 @@ TEST_F(CheckpointFixture, MetricsAndHealthDescribeTheBuild) {
     doc->part().partMaterialId.set("pla");
     EXPECT_NEAR(*doc->checkpointMetrics().massG, 1.24, 1e-9);
 
-    doc->featureWarnings.set({{7, "a"}, {3, "b"}});
+    doc->messages.featureWarnings.set({{7, "a"}, {3, "b"}});
     doc->part().sketches->front()->referenceLost.set(true);
     auto health = doc->checkpointHealth();
     EXPECT_FALSE(health.clean);
@@ -231,10 +231,10 @@ TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
     test::addBlock(*doc, 10);
     EXPECT_FALSE(doc->checkpointStore());
     EXPECT_FALSE(doc->recordCheckpoint(Kind::milestone));
-    EXPECT_EQ(doc->historyVersion.get(), 0);
-    EXPECT_FALSE(doc->lastCheckpointFile.get());
+    EXPECT_EQ(doc->history.historyVersion.get(), 0);
+    EXPECT_FALSE(doc->files.lastCheckpointFile.get());
 
-    const fs::path draft = applicationSupportFolder() / "Drafts" / (doc->draftId.get() + ".morvodoc");
+    const fs::path draft = applicationSupportFolder() / "Drafts" / (doc->files.draftId.get() + ".morvodoc");
     ASSERT_TRUE(doc->writeAutosave());
     ASSERT_TRUE(fs::is_directory(draft));
     ASSERT_EQ(CheckpointStore(draft).readIndex().size(), 1u);
@@ -245,14 +245,14 @@ TEST_F(CheckpointFixture, TheDraftPackageHoldsTheHistoryOnceWritten) {
     EXPECT_EQ(CheckpointStore(draft).readIndex().size(), 1u);
 
     // A saved flat file keeps using its draft package; a saved package wins.
-    doc->fileURL.set(scratch / "Plate.morvo");
+    doc->files.fileURL.set(scratch / "Plate.morvo");
     EXPECT_EQ(doc->checkpointStore()->root(), draft);
     savedAsPackage();
     EXPECT_EQ(doc->checkpointStore()->root(), package);
 
     doc->isComponent.set(true);
     EXPECT_FALSE(doc->checkpointStore());
-    doc->lastCheckpointFile.set(std::nullopt);
+    doc->files.lastCheckpointFile.set(std::nullopt);
     doc->autoCheckpoint();
     doc->recordCheckpoint(Kind::milestone);
     EXPECT_FALSE(fs::exists(package / "checkpoints"));
@@ -266,7 +266,7 @@ TEST_F(CheckpointFixture, RestoreRecordsThePresentRevertsWithOneUndoStepAndSuppr
     ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join));
     doc->autoCheckpoint();  // 2: Add Extrude
     const DocumentFile before = doc->makeDocumentFile();
-    const std::size_t undoSteps = doc->undoStack->size();
+    const std::size_t undoSteps = doc->history.undoStack->size();
 
     EXPECT_EQ(doc->restoreCheckpoint(1), "Reverted to Start");
     auto records = doc->checkpoints();
@@ -275,8 +275,8 @@ TEST_F(CheckpointFixture, RestoreRecordsThePresentRevertsWithOneUndoStepAndSuppr
     EXPECT_EQ(records[2].label, "Before revert");
     EXPECT_EQ(doc->makeDocumentFile().features, start.features);
     EXPECT_TRUE(doc->shape());
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
-    EXPECT_EQ(doc->undoStack->size(), undoSteps + 1);
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
+    EXPECT_EQ(doc->history.undoStack->size(), undoSteps + 1);
 
     doc->autoCheckpoint();
     EXPECT_EQ(doc->checkpoints().size(), 3u) << "the restored state is not recorded again";
@@ -298,13 +298,13 @@ TEST_F(CheckpointFixture, RestoringWhatIsGoneChangesNothing) {
     doc->autoCheckpoint();
     doc->autoCheckpoint();
     const DocumentFile present = doc->makeDocumentFile();
-    const std::size_t undoSteps = doc->undoStack->size();
+    const std::size_t undoSteps = doc->history.undoStack->size();
     // A snapshot without its record, and a record without its snapshot.
     fs::copy_file(package / "checkpoints" / "000001.json", package / "checkpoints" / "000005.json");
     fs::remove(package / "checkpoints" / "000001.json");
     for (std::int64_t id : {1, 5, 9}) EXPECT_EQ(doc->restoreCheckpoint(id), "That checkpoint is gone") << id;
     EXPECT_EQ(doc->checkpoints().size(), 1u) << "no pre-restore record";
-    EXPECT_EQ(doc->undoStack->size(), undoSteps);
+    EXPECT_EQ(doc->history.undoStack->size(), undoSteps);
     EXPECT_EQ(doc->makeDocumentFile(), present);
 }
 
@@ -318,10 +318,10 @@ TEST_F(CheckpointFixture, LatestMilestoneAndLatestCheckpoint) {
 
     doc->setCheckpointNote(3, std::string("x"));
     EXPECT_EQ(doc->checkpoints()[2].note, "x");
-    EXPECT_EQ(doc->historyVersion.get(), 1);
-    doc->fileURL.set(std::nullopt);
+    EXPECT_EQ(doc->history.historyVersion.get(), 1);
+    doc->files.fileURL.set(std::nullopt);
     doc->setCheckpointNote(3, std::nullopt);
-    EXPECT_EQ(doc->historyVersion.get(), 2) << "bumped even without a store";
+    EXPECT_EQ(doc->history.historyVersion.get(), 2) << "bumped even without a store";
 }
 
 TEST_F(CheckpointFixture, ComparingShowsAndHidesTheGhostOfACheckpoint) {
@@ -343,32 +343,32 @@ TEST_F(CheckpointFixture, ComparingShowsAndHidesTheGhostOfACheckpoint) {
     store().writeIndex(records);
 
     doc->compareCheckpoint(1);
-    EXPECT_EQ(doc->comparingCheckpointId.get(), 1);
+    EXPECT_EQ(doc->files.comparingCheckpointId.get(), 1);
     ASSERT_TRUE(doc->renderer().ghost());
     EXPECT_FALSE(doc->renderer().ghostTinted());
     EXPECT_NE(doc->renderer().ghost(), doc->renderer().mesh()) << "drawn by a document of its own";
     EXPECT_EQ(doc->checkpoints().size(), 3u) << "comparing records nothing";
 
     doc->compareCheckpoint(2);
-    EXPECT_EQ(doc->comparingCheckpointId.get(), 2);
+    EXPECT_EQ(doc->files.comparingCheckpointId.get(), 2);
     auto shown = doc->renderer().ghost();
     doc->compareCheckpoint(3);
-    EXPECT_EQ(doc->errorMessage.get(), "That checkpoint does not build, so there is nothing to show");
-    EXPECT_EQ(doc->comparingCheckpointId.get(), 2);
+    EXPECT_EQ(doc->messages.errorMessage.get(), "That checkpoint does not build, so there is nothing to show");
+    EXPECT_EQ(doc->files.comparingCheckpointId.get(), 2);
     EXPECT_EQ(doc->renderer().ghost(), shown);
 
     doc->compareCheckpoint(2);
-    EXPECT_EQ(doc->comparingCheckpointId.get(), std::nullopt);
+    EXPECT_EQ(doc->files.comparingCheckpointId.get(), std::nullopt);
     EXPECT_FALSE(doc->renderer().ghost());
 
     doc->compareCheckpoint(1);
     doc->compareCheckpoint(77);  // no such snapshot
-    EXPECT_EQ(doc->comparingCheckpointId.get(), std::nullopt);
+    EXPECT_EQ(doc->files.comparingCheckpointId.get(), std::nullopt);
     EXPECT_FALSE(doc->renderer().ghost());
 }
 
 TEST_F(CheckpointFixture, TheComparedCheckpointIsBuiltWithTheDocumentsServices) {
-    squareBlock(10);
+    test::addBlock(*doc, 10);
     int outlines = 0;
     doc->services().stepLookups.textOutlineLoops = [&](const std::string&, const std::optional<std::string>&, double,
                                                        double, double, double) {

@@ -47,16 +47,16 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
     }
     ASSERT_FALSE(curved.empty());
 
-    doc->selectedEdgeNames.set({"a", "b"});
+    doc->selection.selectedEdgeNames.set({"a", "b"});
     EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::fillet, Action::chamfer, Action::clearSelection}));
-    doc->selectedFaceNames.set({"F1|end"});
+    doc->selection.selectedFaceNames.set({"F1|end"});
     EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::fillet, Action::chamfer, Action::shell,
                                                                     Action::draft, Action::sketchOnFace,
                                                                     Action::clearSelection}));
-    doc->selectedEdgeNames.set({});
-    doc->selectedFaceNames.set({curved});
+    doc->selection.selectedEdgeNames.set({});
+    doc->selection.selectedFaceNames.set({curved});
     EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::shell, Action::draft, Action::clearSelection}));
-    doc->selectedFaceNames.set({});
+    doc->selection.selectedFaceNames.set({});
     EXPECT_TRUE(doc->availableContextActions().empty());
 
     // The value in hand.
@@ -76,10 +76,10 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
         EditableParameter p = valueOf(1, c.value);
         p.kind = c.kind;
         if (!c.ownValue) p.target.value = Target::SketchConstraint{1, 1};
-        doc->activeParameter.set(p);
+        doc->selection.activeParameter.set(p);
         EXPECT_EQ(doc->availableContextActions(), c.offered) << c.value;
     }
-    doc->activeParameter.set(std::nullopt);
+    doc->selection.activeParameter.set(std::nullopt);
 
     // The feature behind the picks.
     struct BehindCase {
@@ -120,14 +120,14 @@ TEST(ContextActions, RoundingAndFlippingTheValueInHand) {
         Feature f = makeFeature(1, Kind::extrude, {}, c.value);
         f.valueExpression = "depth";
         doc.part().features.set({f});
-        doc.activeParameter.set(valueOf(1, c.value));
+        doc.selection.activeParameter.set(valueOf(1, c.value));
         if (c.action == Action::roundValue) {
             doc.roundParameterValue();
         } else {
             doc.flipParameterDirection();
         }
         EXPECT_EQ(featureOf(doc, 1).value, c.after) << c.value;
-        EXPECT_EQ(doc.undoStack->size(), c.steps);
+        EXPECT_EQ(doc.history.undoStack->size(), c.steps);
         EXPECT_EQ(featureOf(doc, 1).valueExpression.has_value(), c.steps == 0);
         EXPECT_EQ(counted.rebuilds, static_cast<int>(c.steps));
     }
@@ -158,12 +158,12 @@ TEST(ContextActions, SwitchingJoinAndCut) {
             EXPECT_EQ(featureOf(doc, c.id).op, c.after);
         }
     }
-    EXPECT_TRUE(doc.undoStack->empty());
+    EXPECT_TRUE(doc.history.undoStack->empty());
     EXPECT_EQ(counted.rebuilds, 0);
 
     EXPECT_EQ(doc.switchFeatureOperation(MKBooleanOp::cut, 3), "Now cuts into the body");
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::cut);
-    EXPECT_EQ(doc.undoStack->size(), 1u);
+    EXPECT_EQ(doc.history.undoStack->size(), 1u);
     EXPECT_EQ(counted.rebuilds, 1);
 
 }
@@ -191,14 +191,14 @@ TEST(ContextActions, DuplicatingTheFeatureBehindTheSelection) {
         if (!c.duplicates) {
             EXPECT_FALSE(id);
             EXPECT_EQ(doc.part().features->size(), 1u);
-            EXPECT_TRUE(doc.undoStack->empty());
+            EXPECT_TRUE(doc.history.undoStack->empty());
             continue;
         }
         EXPECT_EQ(id, 7);
         ASSERT_EQ(doc.part().features->size(), 2u);
         EXPECT_EQ(featureOf(doc, 7).kind, c.feature.kind);
         EXPECT_EQ(featureOf(doc, 7).op, c.copyOp);
-        EXPECT_EQ(doc.undoStack->size(), 1u);
+        EXPECT_EQ(doc.history.undoStack->size(), 1u);
     }
     CountingDocument counted;
     EXPECT_FALSE(counted.doc->canEditSelectionSketch());
@@ -216,7 +216,7 @@ TEST(PressPull, ACutWithASketchGoesThroughTheWholeBody) {
     EXPECT_EQ(unsketched->cutWithSketch(), "Draw a closed profile to cut with");
 
     auto doc = blockDocument(20, {{0, 0, 20, 20}});
-    doc->lastExtrudeDepth.set(5);
+    doc->tools.lastExtrudeDepth.set(5);
     auto cutter = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
     cutter->addRectangle({5, 5}, {15, 15});
     EXPECT_EQ(doc->cutWithSketch(), "Cut through the body");
@@ -242,7 +242,7 @@ TEST(PressPull, AClosedSketchBecomesAJoinedBossWithItsDepthInHand) {
     EXPECT_EQ(boss.value, 10);
     EXPECT_EQ(boss.op, MKBooleanOp::join);
     EXPECT_TRUE(boss.followsDragDirection);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F" + std::to_string(boss.id) + "|end"}));
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F" + std::to_string(boss.id) + "|end"}));
     EXPECT_TRUE(doc->valueInputRequested());
 }
 
@@ -254,23 +254,23 @@ TEST(PressPull, RefusalsAddNothing) {
     open->addLine(open->addPoint(5, 0), open->addPoint(5, 5));
     auto features = doc->part().features->size();
     doc->pressPull();
-    EXPECT_TRUE(doc->errorMessage->has_value());
+    EXPECT_TRUE(doc->messages.errorMessage->has_value());
     EXPECT_TRUE(doc->controller().showsOpenEnds.get());
     EXPECT_EQ(doc->part().features->size(), features);
     EXPECT_EQ(doc->mode(), Document::Mode::sketching);
 
     // A picked face waits for the sketch verbs and the part tools.
     doc->exitSketch();
-    doc->errorMessage.set(std::nullopt);
-    std::size_t steps = doc->undoStack->size();
-    doc->selectedFaceNames.set({"F2|end"});
+    doc->messages.errorMessage.set(std::nullopt);
+    std::size_t steps = doc->history.undoStack->size();
+    doc->selection.selectedFaceNames.set({"F2|end"});
     doc->pressPull();
-    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
-    EXPECT_EQ(doc->undoStack->size(), steps);
+    EXPECT_EQ(doc->messages.errorMessage.get(), notAvailableIs("Add Sketch on Face"));
+    EXPECT_EQ(doc->history.undoStack->size(), steps);
 
     auto empty = test::syncDocument();
     empty->pressPull();
-    EXPECT_EQ(empty->errorMessage.get(), "Draw a closed profile first");
+    EXPECT_EQ(empty->messages.errorMessage.get(), "Draw a closed profile first");
 }
 
 TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
@@ -281,7 +281,7 @@ TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
     // The menu's Make Join shows the answer as the document's message.
     doc.services().part.featuresOfSelection = [](Document&) { return std::vector<int>{3}; };
     doc.performContextAction(Action::makeJoin);
-    EXPECT_EQ(doc.errorMessage.get(), "Now joins onto the body");
+    EXPECT_EQ(doc.messages.errorMessage.get(), "Now joins onto the body");
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::join);
 
 }
@@ -291,13 +291,13 @@ TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
     ASSERT_TRUE(doc->shape());
     std::string edge = *doc->shape()->nameForEdgeId(1);
     doc->selectEdge(1, false);
-    doc->lastFilletRadius.set(1.5);
+    doc->tools.lastFilletRadius.set(1.5);
     doc->performContextAction(Action::fillet);
     const Feature& fillet = doc->part().features.get().back();
     ASSERT_EQ(fillet.kind, Feature::Kind::fillet);
     EXPECT_EQ(fillet.value, 1.5);
-    ASSERT_FALSE(doc->selectedFaceNames->empty());
-    EXPECT_TRUE(doc->selectedFaceNames.get()[0].starts_with("F" + std::to_string(fillet.id) + "|"));
+    ASSERT_FALSE(doc->selection.selectedFaceNames->empty());
+    EXPECT_TRUE(doc->selection.selectedFaceNames.get()[0].starts_with("F" + std::to_string(fillet.id) + "|"));
     EXPECT_TRUE(doc->valueInputRequested());
 }
 
@@ -309,8 +309,8 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     // Stand-ins for the part tools: the distance between the two picked
     // faces, and the extrude's depth offered by its end face.
     doc->services().part.selectionDistance = [](Document& d) -> std::optional<double> {
-        const auto& faces = d.selectedFaceNames.get();
-        const auto& edges = d.selectedEdgeNames.get();
+        const auto& faces = d.selection.selectedFaceNames.get();
+        const auto& edges = d.selection.selectedEdgeNames.get();
         if (faces.size() + edges.size() != 2 || !d.shape()) return std::nullopt;
         std::int64_t a = d.shape()->faceIdForName(faces[0]);
         std::int64_t b = faces.size() > 1 ? d.shape()->faceIdForName(faces[1]) : 0;
@@ -319,21 +319,21 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     };
     doc->services().part.editableParametersOfSelection = [](Document& d) {
         std::vector<EditableParameter> offered;
-        if (d.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
+        if (d.selection.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
             offered.push_back(valueOf(2, d.part().features.get().back().value));
             offered.back().minimum = 0.01;
         }
         return offered;
     };
-    doc->selectedFaceNames.set({"F2|end", "F2|start"});
+    doc->selection.selectedFaceNames.set({"F2|end", "F2|start"});
     EXPECT_EQ(doc->driveDistance(20), "Already that distance");
     EXPECT_EQ(doc->driveDistance(30), "Set to 30 mm");
     EXPECT_EQ(featureOf(*doc, 2).value, 30);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F2|end", "F2|start"}));
-    EXPECT_TRUE(doc->rebuildsSynchronously.get());
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F2|end", "F2|start"}));
+    EXPECT_TRUE(doc->rebuildState.rebuildsSynchronously.get());
 
-    doc->selectedFaceNames.set({"F2|end"});
-    doc->selectedEdgeNames.set({*doc->shape()->nameForEdgeId(1)});
+    doc->selection.selectedFaceNames.set({"F2|end"});
+    doc->selection.selectedEdgeNames.set({*doc->shape()->nameForEdgeId(1)});
     EXPECT_EQ(doc->driveDistance(12), "Driving works between two faces");
 }
 
@@ -344,11 +344,11 @@ TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
     EXPECT_EQ(doc->selectRejectedFilletEdges(), 0);
 
     // The fillet is the first step: nothing before it to try radii on.
-    doc->rejectedFillet.set(RejectedFillet{"F1", 5, {1}, {"a"}});
+    doc->messages.rejectedFillet.set(RejectedFillet{"F1", 5, {1}, {"a"}});
     EXPECT_EQ(doc->rejectedFilletMessage(),
               "1 edge could not take a 5 mm fillet. No smaller radius works for all of them either \u2014 "
               "fillet them separately, or change the geometry they meet.");
-    doc->rejectedFillet.set(RejectedFillet{"F1", 2.5, {1, 2}, {"a"}});
+    doc->messages.rejectedFillet.set(RejectedFillet{"F1", 2.5, {1, 2}, {"a"}});
     EXPECT_EQ(doc->rejectedFilletMessage(),
               "2 edges could not take a 2.50 mm fillet. No smaller radius works for all of them either \u2014 "
               "fillet them separately, or change the geometry they meet.");
@@ -358,7 +358,7 @@ TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
     std::string edge = *doc->shape()->nameForEdgeId(1);
     doc->addFillet({edge}, 1);
     int fillet = doc->part().features.get().back().id;
-    doc->rejectedFillet.set(RejectedFillet{"F" + std::to_string(fillet), 25, {1}, {edge}});
+    doc->messages.rejectedFillet.set(RejectedFillet{"F" + std::to_string(fillet), 25, {1}, {edge}});
     auto working = doc->largestWorkingFilletRadius();
     ASSERT_TRUE(working);
     EXPECT_GT(*working, 0);
@@ -371,28 +371,28 @@ TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
     EXPECT_EQ(doc->selectRejectedFilletEdges(), static_cast<int>(doc->rejectedFilletEdgeIds().size()));
 
     // Edges beyond the solid's count are not shown; the selection stays.
-    doc->selectedFaceNames.set({"F2|end"});
-    doc->rejectedFillet.set(RejectedFillet{"F3", 5, {0, 900, 901}, {edge}});
+    doc->selection.selectedFaceNames.set({"F2|end"});
+    doc->messages.rejectedFillet.set(RejectedFillet{"F3", 5, {0, 900, 901}, {edge}});
     EXPECT_TRUE(doc->rejectedFilletEdgeIds().empty());
     EXPECT_EQ(doc->selectRejectedFilletEdges(), 0);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F2|end"}));
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F2|end"}));
 }
 
 TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
     auto doc = blockDocument(10, {{0, 0, 20, 20}});
-    doc->lastDomeHeight.set(0);
-    doc->selectedFaceNames.set({"F2|end", "F2|start"});
+    doc->tools.lastDomeHeight.set(0);
+    doc->selection.selectedFaceNames.set({"F2|end", "F2|start"});
     doc->performContextAction(Action::dish);
     const Feature& dome = doc->part().features.get().back();
     EXPECT_EQ(dome.kind, Feature::Kind::dome);
     EXPECT_EQ(dome.value, -4);
     EXPECT_EQ(dome.faceNames, (std::vector<std::string>{"F2|end"}));
 
-    auto steps = doc->undoStack->size();
-    doc->selectedFaceNames.set({"F2|start"});
+    auto steps = doc->history.undoStack->size();
+    doc->selection.selectedFaceNames.set({"F2|start"});
     doc->performContextAction(Action::sketchOnFace);
-    EXPECT_EQ(doc->errorMessage.get(), notAvailableIs("Add Sketch on Face"));
-    EXPECT_EQ(doc->undoStack->size(), steps);
+    EXPECT_EQ(doc->messages.errorMessage.get(), notAvailableIs("Add Sketch on Face"));
+    EXPECT_EQ(doc->history.undoStack->size(), steps);
 }
 
 }  // namespace morvo

@@ -61,20 +61,20 @@ TEST(DirectEditing, TheSelectionsValuesSplitIntoActiveAndCompanionsOutsideTheDra
         doc->setMode(c.mode);
         doc->refreshEditableParameters();
         if (!c.offers) {
-            EXPECT_FALSE(doc->activeParameter->has_value());
-            EXPECT_TRUE(doc->companionParameters->empty());
+            EXPECT_FALSE(doc->selection.activeParameter->has_value());
+            EXPECT_TRUE(doc->selection.companionParameters->empty());
             EXPECT_FALSE(doc->renderer().grip);
             EXPECT_TRUE(doc->renderer().movedFaceIds.empty());
             continue;
         }
-        EXPECT_EQ(doc->activeParameter.get(), a);
-        EXPECT_EQ(doc->companionParameters.get(), (std::vector<EditableParameter>{b, d}));
+        EXPECT_EQ(doc->selection.activeParameter.get(), a);
+        EXPECT_EQ(doc->selection.companionParameters.get(), (std::vector<EditableParameter>{b, d}));
         ASSERT_TRUE(doc->renderer().grip);
         EXPECT_EQ(doc->renderer().grip->axis, (std::array<float, 3>{0, 0, 1}));
         EXPECT_EQ(doc->renderer().movedFaceIds, (std::vector<std::int64_t>{1, 9, 2, 3}));
 
         // During a drag the moved faces stay those of its start.
-        doc->isDraggingParameter.set(true);
+        doc->selection.isDraggingParameter.set(true);
         doc->services().part.facesSharingParameter = [](Document&, const EditableParameter&) {
             return std::vector<std::int64_t>{42};
         };
@@ -82,9 +82,9 @@ TEST(DirectEditing, TheSelectionsValuesSplitIntoActiveAndCompanionsOutsideTheDra
         EXPECT_EQ(doc->renderer().movedFaceIds, (std::vector<std::int64_t>{1, 9, 2, 3}));
 
         doc->clearEditableParameters();
-        EXPECT_FALSE(doc->activeParameter->has_value());
+        EXPECT_FALSE(doc->selection.activeParameter->has_value());
         EXPECT_FALSE(doc->renderer().grip);
-        EXPECT_FALSE(doc->isDraggingParameter.get());
+        EXPECT_FALSE(doc->selection.isDraggingParameter.get());
     }
 }
 
@@ -102,23 +102,23 @@ TEST(DirectEditing, SelectingAFeaturesFacePrefersItsEndAndNeverMatchesALongerId)
 
     doc->setShape(both);
     doc->selectFaceNamed(3, true);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F3|end"}));
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F3|end"}));
     EXPECT_TRUE(doc->valueInputRequested());
 
     doc->setShape(f31);
     doc->clearSelection();
     doc->selectFaceNamed(3, false);
-    EXPECT_TRUE(doc->selectedFaceNames->empty());
+    EXPECT_TRUE(doc->selection.selectedFaceNames->empty());
 
     // Newest feature of a kind: its end face, with the value field asked for.
     doc->setShape(both);
     doc->part().features.set({makeFeature(3, Kind::extrude, {}, 5), makeFeature(31, Kind::extrude, {}, 5)});
-    auto serial = doc->valueInputRequestSerial.get();
+    auto serial = doc->selection.valueInputRequestSerial.get();
     doc->selectNewestFeature(Feature::Kind::extrude);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F31|end"}));
-    EXPECT_EQ(doc->valueInputRequestSerial.get(), serial + 1);
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F31|end"}));
+    EXPECT_EQ(doc->selection.valueInputRequestSerial.get(), serial + 1);
     doc->selectNewestFeature(Feature::Kind::fillet);
-    EXPECT_EQ(doc->selectedFaceNames.get(), (std::vector<std::string>{"F31|end"}));
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F31|end"}));
 }
 
 TEST(DirectEditing, TypedTextIsALengthThenANumberThenAnExpression) {
@@ -146,22 +146,22 @@ TEST(DirectEditing, TypedTextIsALengthThenANumberThenAnExpression) {
         doc.part().features.set({row});
         EditableParameter p = heightOf(1, 10);
         p.kind = c.kind;
-        doc.activeParameter.set(p);
+        doc.selection.activeParameter.set(p);
         doc.applyTypedValue(c.text);
         EXPECT_DOUBLE_EQ(featureOf(doc, 1).value, c.value) << c.text;
         EXPECT_EQ(featureOf(doc, 1).valueExpression, c.expression) << c.text;
-        EXPECT_EQ(doc.undoStack->size(), 1u) << c.text;
-        EXPECT_FALSE(doc.errorMessage->has_value());
+        EXPECT_EQ(doc.history.undoStack->size(), 1u) << c.text;
+        EXPECT_FALSE(doc.messages.errorMessage->has_value());
     }
 
     CountingDocument counted;
     Document& doc = *counted.doc;
     doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10)});
-    doc.activeParameter.set(heightOf(1, 10));
+    doc.selection.activeParameter.set(heightOf(1, 10));
     doc.applyTypedValue("  abc ");
-    EXPECT_EQ(doc.errorMessage.get(), "\u201C" "abc" "\u201D is not a value or expression");
+    EXPECT_EQ(doc.messages.errorMessage.get(), "\u201C" "abc" "\u201D is not a value or expression");
     EXPECT_EQ(featureOf(doc, 1).value, 10);
-    EXPECT_TRUE(doc.undoStack->empty());
+    EXPECT_TRUE(doc.history.undoStack->empty());
     EXPECT_EQ(counted.rebuilds, 0);
 }
 
@@ -170,13 +170,13 @@ TEST(DirectEditing, AnExpressionWithTheSameResultCountsOnlyWhenItsTextIsNew) {
     Document& doc = *counted.doc;
     doc.part().variables.set({{"w", 20}});
     doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10)});
-    doc.activeParameter.set(heightOf(1, 10));
+    doc.selection.activeParameter.set(heightOf(1, 10));
     doc.applyTypedValue("w/2");
     EXPECT_EQ(featureOf(doc, 1).valueExpression, "w/2");
-    EXPECT_EQ(doc.undoStack->size(), 1u);
+    EXPECT_EQ(doc.history.undoStack->size(), 1u);
     EXPECT_EQ(counted.rebuilds, 1);
     doc.applyTypedValue("w/2");
-    EXPECT_EQ(doc.undoStack->size(), 1u);
+    EXPECT_EQ(doc.history.undoStack->size(), 1u);
     EXPECT_EQ(counted.rebuilds, 1);
 }
 
@@ -185,15 +185,15 @@ TEST(DirectEditing, AnAppliedValueMovesTheCompanionsByTheSameChange) {
     Document& doc = *counted.doc;
     doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10), makeFeature(2, Kind::extrude, {}, 5),
                              makeFeature(3, Kind::extrude, {}, 1)});
-    doc.activeParameter.set(heightOf(1, 10));
+    doc.selection.activeParameter.set(heightOf(1, 10));
     EditableParameter follows = heightOf(2, 5), unlatching = heightOf(3, 1);
     unlatching.unlatchesOnDrag = true;
-    doc.companionParameters.set({follows, unlatching});
+    doc.selection.companionParameters.set({follows, unlatching});
     doc.applyParameterValue(20);
     EXPECT_EQ(featureOf(doc, 1).value, 20);
     EXPECT_EQ(featureOf(doc, 2).value, 15);
     EXPECT_EQ(featureOf(doc, 3).value, 1);
-    EXPECT_EQ(doc.undoStack->size(), 1u);
+    EXPECT_EQ(doc.history.undoStack->size(), 1u);
     EXPECT_EQ(counted.rebuilds, 1);
 }
 
@@ -219,14 +219,14 @@ TEST(DirectEditing, DragsFollowTheSignRuleAndTheMinimum) {
         EditableParameter p = heightOf(1, c.start);
         p.holdsSign = c.holdsSign;
         p.minimum = c.minimum;
-        doc.activeParameter.set(p);
+        doc.selection.activeParameter.set(p);
         doc.beginParameterDrag();
         doc.dragParameter(c.distance);
         EXPECT_DOUBLE_EQ(featureOf(doc, 1).value, c.value) << c.start << " by " << c.distance;
-        EXPECT_FALSE(doc.validateGeometry.get());
+        EXPECT_FALSE(doc.rebuildState.validateGeometry.get());
         doc.endParameterDrag();
-        EXPECT_TRUE(doc.validateGeometry.get());
-        EXPECT_EQ(doc.undoStack->size(), 1u);
+        EXPECT_TRUE(doc.rebuildState.validateGeometry.get());
+        EXPECT_EQ(doc.history.undoStack->size(), 1u);
     }
 }
 
@@ -234,8 +234,8 @@ TEST(DirectEditing, ABlocksTopGripDraggedSevenMillimetresIsOneUndoStep) {
     auto doc = blockDocument(10, {{0, 0, 20, 20}});
     ASSERT_TRUE(doc->shape());
     int extrudeId = doc->part().features.get().back().id;
-    std::size_t stepsBefore = doc->undoStack->size();
-    doc->activeParameter.set(heightOf(extrudeId, 10, {10, 10, 10}));
+    std::size_t stepsBefore = doc->history.undoStack->size();
+    doc->selection.activeParameter.set(heightOf(extrudeId, 10, {10, 10, 10}));
 
     doc->beginParameterDrag();
     ASSERT_TRUE(doc->renderer().gripDragOrigin);
@@ -248,7 +248,7 @@ TEST(DirectEditing, ABlocksTopGripDraggedSevenMillimetresIsOneUndoStep) {
     EXPECT_FALSE(doc->renderer().gripDragOrigin);
     EXPECT_EQ(featureOf(*doc, extrudeId).value, 17);
     EXPECT_NEAR(test::extentZ(doc->shape()), 17, 1e-6);
-    EXPECT_EQ(doc->undoStack->size(), stepsBefore + 1);
+    EXPECT_EQ(doc->history.undoStack->size(), stepsBefore + 1);
 
     doc->undo();
     EXPECT_EQ(featureOf(*doc, extrudeId).value, 10);
@@ -268,8 +268,8 @@ TEST(DirectEditing, ABossDraggedLevelWithAnEarlierTopLatchesToItOnRelease) {
     std::string blockTop = "F" + std::to_string(block) + "|end";
     ASSERT_NE(doc->shape()->faceIdForName(blockTop), 0);
 
-    doc->activeParameter.set(heightOf(boss, 10, {50, 10, 10}));
-    doc->dragCaptureWorld.set(0.1);  // the reach never falls under 0.5
+    doc->selection.activeParameter.set(heightOf(boss, 10, {50, 10, 10}));
+    doc->selection.dragCaptureWorld.set(0.1);  // the reach never falls under 0.5
     doc->beginParameterDrag();
     doc->dragParameter(9.6);
     EXPECT_EQ(featureOf(*doc, boss).value, 20);
@@ -297,8 +297,8 @@ TEST(DirectEditing, TheLevelSnapSkipsFacesThatCannotBeALevel) {
     std::string top = "F" + std::to_string(block) + "|end";
     // A value of another feature whose grip starts at z = 10.
     EditableParameter p = heightOf(99, 10, {30, 10, 10});
-    doc->dragStartAnchor.set(p.anchor);
-    doc->dragStartValue.set(10);
+    doc->selection.dragStartAnchor.set(p.anchor);
+    doc->selection.dragStartValue.set(10);
     auto snap = doc->levelSnap(p, 10.4);
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->first, 20);
@@ -307,16 +307,16 @@ TEST(DirectEditing, TheLevelSnapSkipsFacesThatCannotBeALevel) {
     EditableParameter own = p;
     own.featureId = block;
     EXPECT_FALSE(doc->levelSnap(own, 10.4));  // the dragged feature's own faces
-    doc->selectedFaceNames.set({top});
+    doc->selection.selectedFaceNames.set({top});
     EXPECT_FALSE(doc->levelSnap(p, 10.4));  // selected faces
-    doc->selectedFaceNames.set({});
+    doc->selection.selectedFaceNames.set({});
     EditableParameter sideways = p;
     sideways.axis = {1, 0, 0.1};  // tilted past the 0.999 cosine
     EXPECT_FALSE(doc->levelSnap(sideways, 10.4));
     EditableParameter angle = p;
     angle.kind = EditableParameter::Kind::angular;
     EXPECT_FALSE(doc->levelSnap(angle, 10.4));
-    doc->dragStartAnchor.set({30, 10, 19.9});  // within 0.25 of the start
+    doc->selection.dragStartAnchor.set({30, 10, 19.9});  // within 0.25 of the start
     EXPECT_FALSE(doc->levelSnap(p, 0.1));
 }
 
@@ -349,7 +349,7 @@ TEST(DirectEditing, ExtrudeStartsKeepTheFarEndAndASize) {
         EXPECT_NEAR(out.value, c.start, 1e-12);
         EXPECT_EQ(featureOf(doc, 1).valueExpression.has_value(), c.end == Feature::EndCondition::upToFace);
         EXPECT_EQ(counted.rebuilds, 1);
-        EXPECT_TRUE(doc.undoStack->empty());
+        EXPECT_TRUE(doc.history.undoStack->empty());
     }
 }
 
@@ -451,7 +451,7 @@ TEST(DirectEditing, TheDragHintShowsTheDeltaOrTheShellsThickness) {
 
     EditableParameter wall = heightOf(4, 0);
     wall.target.value = Target::MoveFacePending{"F4|in"};
-    doc.activeParameter.set(wall);
+    doc.selection.activeParameter.set(wall);
     EXPECT_EQ(doc.parameterDragHint(), "shell 2 mm \u2014 its row sets the thickness");
     EXPECT_FALSE(doc.parameterDragDelta());
 
@@ -461,9 +461,9 @@ TEST(DirectEditing, TheDragHintShowsTheDeltaOrTheShellsThickness) {
     };
     const Case cases[] = {{17, "+7.00"}, {7.5, "-2.50"}, {10.0005, std::nullopt}};
     for (const Case& c : cases) {
-        doc.activeParameter.set(heightOf(1, c.value));
-        doc.isDraggingParameter.set(true);
-        doc.dragStartValue.set(10);
+        doc.selection.activeParameter.set(heightOf(1, c.value));
+        doc.selection.isDraggingParameter.set(true);
+        doc.selection.dragStartValue.set(10);
         EXPECT_EQ(doc.parameterDragHint(), c.hint) << c.value;
         EXPECT_DOUBLE_EQ(*doc.parameterDragDelta(), c.value - 10);
     }
@@ -492,10 +492,10 @@ TEST(DirectEditing, TheGripDimensionShowsTheValueInTheDocumentsUnit) {
         EditableParameter p = heightOf(1, c.value, {0, 0, 10});
         p.kind = c.kind;
         p.spansAxis = true;
-        doc.activeParameter.set(p);
-        doc.isDraggingParameter.set(true);
-        doc.dragStartValue.set(c.start);
-        doc.dragStartAnchor.set({0, 0, 10});
+        doc.selection.activeParameter.set(p);
+        doc.selection.isDraggingParameter.set(true);
+        doc.selection.dragStartValue.set(c.start);
+        doc.selection.dragStartAnchor.set({0, 0, 10});
         auto dimension = doc.gripDimension();
         ASSERT_TRUE(dimension);
         EXPECT_EQ(dimension->value, c.text);
@@ -514,9 +514,9 @@ TEST(DirectEditing, TheGripDimensionShowsTheValueInTheDocumentsUnit) {
     Document& doc = *counted.doc;
     EditableParameter still = heightOf(1, 17, {1, 2, 3});
     still.sense = 0;
-    doc.activeParameter.set(still);
-    doc.isDraggingParameter.set(true);
-    doc.dragStartValue.set(10);
+    doc.selection.activeParameter.set(still);
+    doc.selection.isDraggingParameter.set(true);
+    doc.selection.dragStartValue.set(10);
     EXPECT_EQ(doc.gripPoint(), (MKVec3{1, 2, 3}));
     doc.setMode(Document::Mode::drawing);
     EXPECT_FALSE(doc.gripDimension());
@@ -527,7 +527,7 @@ TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
     MKShapeRef block = MKKernel::extrudeLoops({test::rectangleLoop(0, 0, 20, 10)}, MKPlane{}, 20, false, "F1");
     doc->setShape(block);
     EXPECT_FALSE(doc->faceDimensions());  // turned off
-    doc->showsFaceDimensions.set(true);
+    doc->view.showsFaceDimensions.set(true);
     EXPECT_FALSE(doc->faceDimensions());  // nothing measured
 
     using Item = FaceDimensions::Item;
@@ -544,15 +544,15 @@ TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
         return std::optional<MKVec3>(MKVec3{0, 0, pick == 0 ? 20.0 : 0.0});
     };
 
-    doc->selectedFaceNames.set({"F1|end"});
+    doc->selection.selectedFaceNames.set({"F1|end"});
     auto one = doc->faceDimensions();
     ASSERT_TRUE(one);
     EXPECT_EQ(one->items, (std::vector<Item>{width, depth}));
     EXPECT_EQ(one->centre, (MKVec3{10, 5, 20}));
 
     // Two picks add the gap; the same circle twice is measured once.
-    doc->selectedFaceNames.set({"F1|end", "F1|start"});
-    doc->selectedEdgeNames.set({});
+    doc->selection.selectedFaceNames.set({"F1|end", "F1|start"});
+    doc->selection.selectedEdgeNames.set({});
     auto two = doc->faceDimensions();
     ASSERT_TRUE(two);
     ASSERT_EQ(two->items.size(), 3u);
@@ -560,8 +560,8 @@ TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
     EXPECT_EQ(two->items.back().a, (MKVec3{0, 0, 20}));
 
     doc->lengthUnit.set("inches");
-    doc->selectedFaceNames.set({"F1|end"});
-    doc->selectedEdgeNames.set({"a", "b"});
+    doc->selection.selectedFaceNames.set({"F1|end"});
+    doc->selection.selectedEdgeNames.set({"a", "b"});
     auto three = doc->faceDimensions();
     ASSERT_TRUE(three);
     EXPECT_EQ(three->items, (std::vector<Item>{width, depth, hole}));  // three picks: no gap

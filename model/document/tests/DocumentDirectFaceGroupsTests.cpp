@@ -70,14 +70,14 @@ TEST_F(SteppedParts, FacesGroupWithAFlatPickedFace) {
 TEST_F(SteppedParts, SelectingAGroupNeedsExactlyOnePickedFace) {
     doc->selectFace(doc->shape()->faceIdForName("F4|end"), false);
     EXPECT_EQ(doc->selectSimilarFaces(Grouping::coplanar), 2);
-    EXPECT_EQ(sorted(doc->selectedFaceNames.get()), (std::vector<std::string>{"F2|end", "F4|end"}));
+    EXPECT_EQ(sorted(doc->selection.selectedFaceNames.get()), (std::vector<std::string>{"F2|end", "F4|end"}));
 
     EXPECT_EQ(doc->selectSimilarFaces(Grouping::parallel), 0);
-    EXPECT_EQ(doc->selectedFaceNames->size(), 2u);
+    EXPECT_EQ(doc->selection.selectedFaceNames->size(), 2u);
 
     doc->selectFace(doc->shape()->faceIdForName(curvedFaces().front()), false);
     EXPECT_EQ(doc->selectSimilarFaces(Grouping::sameArea), 0);
-    EXPECT_EQ(doc->selectedFaceNames->size(), 1u);
+    EXPECT_EQ(doc->selection.selectedFaceNames->size(), 1u);
     EXPECT_FALSE(doc->faceCentreHeight(0));
 }
 

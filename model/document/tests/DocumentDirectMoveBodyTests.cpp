@@ -25,26 +25,26 @@ MKVec3 translationOf(const Feature& f) { return {f.moveX, f.moveY, f.moveZ}; }
 TEST(MoveBody, ArmingWithoutASolidSaysSo) {
     auto doc = test::syncDocument();
     doc->armMoveBody();
-    EXPECT_EQ(doc->errorMessage.get(), "There is no body here yet to move");
-    EXPECT_FALSE(doc->armedBodyMove->has_value());
+    EXPECT_EQ(doc->messages.errorMessage.get(), "There is no body here yet to move");
+    EXPECT_FALSE(doc->tools.armedBodyMove->has_value());
     EXPECT_FALSE(doc->moveBodyStatus());
 }
 
 TEST(MoveBody, ASingleSolidIsPickedAtOnceAndTheStatusNamesTheGridStep) {
     auto doc = test::blockDocument(5);
     ASSERT_TRUE(doc->shape());
-    doc->selectedFaceNames.set({"F2|end"});
+    doc->selection.selectedFaceNames.set({"F2|end"});
     doc->armMoveBody();
-    ASSERT_TRUE(doc->armedBodyMove->has_value());
-    EXPECT_TRUE(doc->armedBodyMove.get()->picked);
-    EXPECT_TRUE(doc->selectedFaceNames->empty());
+    ASSERT_TRUE(doc->tools.armedBodyMove->has_value());
+    EXPECT_TRUE(doc->tools.armedBodyMove.get()->picked);
+    EXPECT_TRUE(doc->selection.selectedFaceNames->empty());
     EXPECT_EQ(doc->moveBodyStatus(),
               "Move Body \u2014 drag it on the grid (step 5), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
     doc->controller().gridSpacing.set(0);
     EXPECT_EQ(doc->moveBodyStatus(),
               "Move Body \u2014 drag it on the grid (step 1), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
     doc->beginBodyDrag({0, 0, 0});
-    EXPECT_EQ(doc->bodyDrag.get()->step, 1);
+    EXPECT_EQ(doc->tools.bodyDrag.get()->step, 1);
     doc->dragBody(false, {2.4, -0.6, 9});
     EXPECT_EQ(doc->moveBodyStatus(), "Move Body \u00B7 \u0394 2, -1, 0 mm \u00B7 grid 1");
     doc->disarmMoveBody();
@@ -56,7 +56,7 @@ TEST(MoveBody, TwoSolidsWaitForAPickAndHoverHighlightsOne) {
     ASSERT_TRUE(doc->shape());
     ASSERT_EQ(MKKernel::solidCountOf(doc->shape()), 2);
     doc->armMoveBody();
-    EXPECT_FALSE(doc->armedBodyMove.get()->picked);
+    EXPECT_FALSE(doc->tools.armedBodyMove.get()->picked);
     EXPECT_EQ(doc->moveBodyStatus(), "Move Body \u2014 click the body to move (2 bodies) \u00B7 Esc puts it down");
     EXPECT_FALSE(doc->moveBodyFields());
 
@@ -65,21 +65,21 @@ TEST(MoveBody, TwoSolidsWaitForAPickAndHoverHighlightsOne) {
     auto body = doc->shape()->faceIdsOfLumpHoldingFaceId(face);
     doc->highlightBodyUnderCursor(face);
     EXPECT_EQ(doc->renderer().bodyFaceIds, body);
-    EXPECT_EQ(doc->armedBodyMove.get()->faceIds, body);
-    EXPECT_FALSE(doc->armedBodyMove.get()->picked);
+    EXPECT_EQ(doc->tools.armedBodyMove.get()->faceIds, body);
+    EXPECT_FALSE(doc->tools.armedBodyMove.get()->picked);
     doc->highlightBodyUnderCursor(std::nullopt);
     EXPECT_TRUE(doc->renderer().bodyFaceIds.empty());
 
     // Pressing with nothing picked does nothing.
     doc->beginBodyDrag({0, 0, 0});
-    EXPECT_FALSE(doc->bodyDrag->has_value());
+    EXPECT_FALSE(doc->tools.bodyDrag->has_value());
 
     std::string name = *doc->shape()->nameForFaceId(face);
     EXPECT_TRUE(doc->pickBodyToMove(face));
-    EXPECT_EQ(doc->armedBodyMove.get()->faceName, name);
+    EXPECT_EQ(doc->tools.armedBodyMove.get()->faceName, name);
     EXPECT_EQ(doc->renderer().bodyFaceIds, body);
     EXPECT_FALSE(doc->pickBodyToMove(0));
-    EXPECT_EQ(doc->armedBodyMove.get()->faceName, name);
+    EXPECT_EQ(doc->tools.armedBodyMove.get()->faceName, name);
 
     // The move names the picked face, so only that body moves.
     doc->beginBodyDrag({0, 0, 0});
@@ -114,26 +114,26 @@ TEST(MoveBody, ADragSnapsToTheGridAndLiftsWithAlt) {
 
 TEST(MoveBody, OneDragIsOneUndoStepAndOneFeature) {
     auto doc = test::blockDocument(5);
-    std::size_t steps = doc->undoStack->size();
+    std::size_t steps = doc->history.undoStack->size();
     auto features = doc->part().features->size();
     doc->armMoveBody();
     doc->beginBodyDrag({1, 1, 0});
     doc->dragBody(false, {1.5, 1, 0});  // within half a step: nothing yet
     EXPECT_EQ(doc->part().features->size(), features);
-    EXPECT_EQ(doc->undoStack->size(), steps);
+    EXPECT_EQ(doc->history.undoStack->size(), steps);
     for (double x : {4.0, 9.0, 14.0, 21.0}) doc->dragBody(false, {x, 1, 0});
-    EXPECT_FALSE(doc->validateGeometry.get());
+    EXPECT_FALSE(doc->rebuildState.validateGeometry.get());
     doc->dragBody(true, {21, 1, 6});  // Alt: x and y go back, z follows
     EXPECT_EQ(translationOf(*moves(*doc)[0]), (MKVec3{0, 0, 5}));
     doc->dragBody(false, {21, 1, 6});
     EXPECT_EQ(translationOf(*moves(*doc)[0]), (MKVec3{20, 0, 0}));
     doc->endBodyDrag();
 
-    EXPECT_EQ(doc->undoStack->size(), steps + 1);
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
     EXPECT_EQ(moves(*doc).size(), 1u);
     EXPECT_EQ(doc->part().features->size(), features + 1);
-    EXPECT_TRUE(doc->validateGeometry.get());
-    EXPECT_FALSE(doc->armedBodyMove->has_value());
+    EXPECT_TRUE(doc->rebuildState.validateGeometry.get());
+    EXPECT_FALSE(doc->tools.armedBodyMove->has_value());
     double min[3], max[3];
     ASSERT_TRUE(MKKernel::boundingBoxOf(doc->shape(), min, max));
     EXPECT_NEAR(min[0], 20, 1e-6);
@@ -147,15 +147,15 @@ TEST(MoveBody, APressWithoutMovementKeepsTheToolAndEscapeEndsADrag) {
     doc->armMoveBody();
     doc->beginBodyDrag({0, 0, 0});
     doc->endBodyDrag();
-    ASSERT_TRUE(doc->armedBodyMove->has_value());
-    EXPECT_TRUE(doc->armedBodyMove.get()->picked);
+    ASSERT_TRUE(doc->tools.armedBodyMove->has_value());
+    EXPECT_TRUE(doc->tools.armedBodyMove.get()->picked);
 
     doc->beginBodyDrag({0, 0, 0});
     doc->dragBody(false, {5, 0, 0});
     doc->disarmMoveBody();
-    EXPECT_FALSE(doc->bodyDrag->has_value());
-    EXPECT_FALSE(doc->armedBodyMove->has_value());
-    EXPECT_TRUE(doc->validateGeometry.get());
+    EXPECT_FALSE(doc->tools.bodyDrag->has_value());
+    EXPECT_FALSE(doc->tools.armedBodyMove->has_value());
+    EXPECT_TRUE(doc->rebuildState.validateGeometry.get());
     EXPECT_EQ(moves(*doc).size(), 1u);
 }
 
@@ -169,24 +169,24 @@ TEST(MoveBody, TypedFieldsMakeOrChangeTheMove) {
     EXPECT_EQ((*fields)[2].unit, "mm");
     EXPECT_EQ((*fields)[1].text, "0");
 
-    std::size_t steps = doc->undoStack->size();
+    std::size_t steps = doc->history.undoStack->size();
     doc->applyMoveBodyFields({"", "   ", ""});
     EXPECT_TRUE(moves(*doc).empty());
-    EXPECT_EQ(doc->undoStack->size(), steps);
-    EXPECT_FALSE(doc->armedBodyMove->has_value());
+    EXPECT_EQ(doc->history.undoStack->size(), steps);
+    EXPECT_FALSE(doc->tools.armedBodyMove->has_value());
 
     doc->armMoveBody();
     doc->applyMoveBodyFields({"10", "wide"});
     ASSERT_EQ(moves(*doc).size(), 1u);
     EXPECT_EQ(translationOf(*moves(*doc)[0]), (MKVec3{10, 0, 0}));
-    EXPECT_EQ(doc->undoStack->size(), steps + 1);
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
 
     // Re-opened in inches: the fields show the move, typed values change it.
     int id = moves(*doc)[0]->id;
     doc->lengthUnit.set("inches");
     doc->editMoveBody(id);
-    ASSERT_TRUE(doc->armedBodyMove->has_value());
-    EXPECT_EQ(doc->armedBodyMove.get()->editing, id);
+    ASSERT_TRUE(doc->tools.armedBodyMove->has_value());
+    EXPECT_EQ(doc->tools.armedBodyMove.get()->editing, id);
     EXPECT_EQ(doc->renderer().bodyFaceIds.size(), static_cast<std::size_t>(doc->shape()->faceCount()));
     EXPECT_EQ(doc->moveBodyStatus(), "Move Body \u2014 drag the body to adjust its move (step 5), or type X Y Z "
                                      "\u00B7 Alt lifts \u00B7 Esc keeps it");

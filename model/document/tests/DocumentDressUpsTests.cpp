@@ -46,7 +46,7 @@ std::shared_ptr<Document> cubeWithRoundedCorner(CubeEdges& edges) {
     auto doc = blockDocument(10);
     edges = cubeEdges(*doc);
     doc->addFillet({edges.vertical}, 2);
-    EXPECT_FALSE(doc->errorMessage->has_value()) << doc->errorMessage->value_or("");
+    EXPECT_FALSE(doc->messages.errorMessage->has_value()) << doc->messages.errorMessage->value_or("");
     EXPECT_EQ(doc->part().features->size(), 3u);
     return doc;
 }
@@ -65,18 +65,18 @@ TEST(DocumentDressUps, UpdateFeatureRecordsAndRebuildsOnlyForAKnownId) {
 
     doc->updateFeature(9, [](Feature& feature) { feature.value = 5; });
     EXPECT_EQ(doc->part().features.get(), before);
-    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_TRUE(doc->history.undoStack->empty());
     EXPECT_EQ(rebuilds, 0);
 
     // A change that changes nothing still counts as an edit.
     doc->updateFeature(4, [](Feature&) {});
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
     EXPECT_EQ(rebuilds, 1);
 
     doc->updateFeature(4, [](Feature& feature) { feature.value = 5; });
     EXPECT_EQ(doc->part().features.get()[1].value, 5);
     EXPECT_EQ(doc->part().features.get()[2].value, 0);
-    EXPECT_EQ(doc->undoStack->size(), 2u);
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
     EXPECT_EQ(rebuilds, 2);
     doc->undo();
     EXPECT_EQ(doc->part().features.get()[1].value, 0);
@@ -104,7 +104,7 @@ TEST(DocumentDressUps, AFilletTakesTheWholeTangentChainInChainOrder) {
     doc->addChamfer({edges.top}, 0.5);
     EXPECT_EQ(doc->part().features.get().back().kind, Feature::Kind::chamfer);
     EXPECT_EQ(doc->part().features.get().back().edgeNames, chain);
-    EXPECT_EQ(doc->lastChamferDistance.get(), 0.5);
+    EXPECT_EQ(doc->tools.lastChamferDistance.get(), 0.5);
 }
 
 TEST(DocumentDressUps, AFilletOfTheSameRadiusExtendsTheFilletItMeets) {
@@ -125,11 +125,11 @@ TEST(DocumentDressUps, AFilletOfTheSameRadiusExtendsTheFilletItMeets) {
         CubeEdges edges;
         auto doc = cubeWithRoundedCorner(edges);
         const auto chain = doc->expandTangentChains({edges.top});
-        const auto steps = doc->undoStack->size();
+        const auto steps = doc->history.undoStack->size();
         doc->addFillet({edges.top}, c.radius, c.radiusEnd);
-        EXPECT_EQ(doc->undoStack->size(), steps + 1);
-        EXPECT_EQ(doc->lastFilletRadius.get(), c.radius);
-        EXPECT_EQ(doc->lastFilletRadiusEnd.get(), c.radiusEnd);
+        EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
+        EXPECT_EQ(doc->tools.lastFilletRadius.get(), c.radius);
+        EXPECT_EQ(doc->tools.lastFilletRadiusEnd.get(), c.radiusEnd);
         const auto& features = doc->part().features.get();
         if (c.joins) {
             ASSERT_EQ(features.size(), 3u);
@@ -138,8 +138,8 @@ TEST(DocumentDressUps, AFilletOfTheSameRadiusExtendsTheFilletItMeets) {
                 if (name != edges.vertical) names.push_back(name);
             EXPECT_EQ(features[2].edgeNames, names);
             EXPECT_EQ(features[2].value, 2);
-            EXPECT_FALSE(doc->errorMessage->has_value()) << doc->errorMessage->value_or("");
-            EXPECT_EQ(doc->noteMessage.get(),
+            EXPECT_FALSE(doc->messages.errorMessage->has_value()) << doc->messages.errorMessage->value_or("");
+            EXPECT_EQ(doc->messages.noteMessage.get(),
                       "Rounded with " + features[2].displayName() + " \u2014 the edges meet at a corner");
         } else {
             ASSERT_EQ(features.size(), 4u);
@@ -148,7 +148,7 @@ TEST(DocumentDressUps, AFilletOfTheSameRadiusExtendsTheFilletItMeets) {
             EXPECT_EQ(features[3].value, c.radius);
             EXPECT_EQ(features[3].radiusEnd, c.radiusEnd);
             EXPECT_EQ(features[3].edgeNames, chain);
-            EXPECT_FALSE(doc->noteMessage->has_value());
+            EXPECT_FALSE(doc->messages.noteMessage->has_value());
         }
     }
 }
@@ -189,9 +189,9 @@ TEST(DocumentDressUps, AFailedFilletBesideAnotherRadiusSaysHowToJoinThem) {
         {"Fillet 3 edges r3 failed", 4.0, "Fillet 3 edges r3 failed"},
     };
     for (const Case& c : cases) {
-        doc->services().window.rebuild = [&](Document& d) { d.errorMessage.set(c.message); };
+        doc->services().window.rebuild = [&](Document& d) { d.messages.errorMessage.set(c.message); };
         doc->addFillet({edges.top}, 3, c.radiusEnd);
-        EXPECT_EQ(doc->errorMessage.get(), c.after);
+        EXPECT_EQ(doc->messages.errorMessage.get(), c.after);
     }
 }
 
@@ -203,7 +203,7 @@ TEST(DocumentDressUps, WithoutASolidNamesAreStoredAsGiven) {
     EXPECT_EQ(doc->part().features.get().back().edgeNames, (std::vector<std::string>{"a^b", "a^b", "c^d"}));
     doc->addFillet({"a^b"}, 2);
     EXPECT_EQ(doc->part().features->size(), 2u);
-    EXPECT_EQ(doc->undoStack->size(), 2u);
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
 }
 
 TEST(DocumentDressUps, ShellDomeAndDraftStoreTheFacesAsPassedAndRememberTheirSizes) {
@@ -225,11 +225,11 @@ TEST(DocumentDressUps, ShellDomeAndDraftStoreTheFacesAsPassedAndRememberTheirSiz
     EXPECT_EQ(features[2].draftNeutralZ, 0);
     EXPECT_EQ(features[2].faceNames, faces);
     EXPECT_EQ((std::vector<int>{features[0].id, features[1].id, features[2].id}), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(doc->lastShellThickness.get(), 1.5);
-    EXPECT_EQ(doc->lastDomeHeight.get(), -3);
-    EXPECT_EQ(doc->lastDomeRadius.get(), 12);
-    EXPECT_EQ(doc->lastDraftAngle.get(), 3);
-    EXPECT_EQ(doc->undoStack->size(), 3u);
+    EXPECT_EQ(doc->tools.lastShellThickness.get(), 1.5);
+    EXPECT_EQ(doc->tools.lastDomeHeight.get(), -3);
+    EXPECT_EQ(doc->tools.lastDomeRadius.get(), 12);
+    EXPECT_EQ(doc->tools.lastDraftAngle.get(), 3);
+    EXPECT_EQ(doc->history.undoStack->size(), 3u);
 }
 
 TEST(DocumentDressUps, ADraftWithoutFacesRecordsNothingAndKeepsTheRedoHistory) {
@@ -240,12 +240,12 @@ TEST(DocumentDressUps, ADraftWithoutFacesRecordsNothingAndKeepsTheRedoHistory) {
     doc->markClean();
     const auto features = doc->part().features.get();
     doc->addDraftFeature({}, 7, 0);
-    EXPECT_EQ(doc->errorMessage.get(), "Select the faces to draft");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "Select the faces to draft");
     EXPECT_EQ(doc->part().features.get(), features);
-    EXPECT_EQ(doc->undoStack->size(), 1u);
-    EXPECT_EQ(doc->redoStack->size(), 1u);
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
-    EXPECT_EQ(doc->lastDraftAngle.get(), 3.0);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.redoStack->size(), 1u);
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
+    EXPECT_EQ(doc->tools.lastDraftAngle.get(), 3.0);
     EXPECT_EQ(doc->part().nextFeatureId.get(), 2);
     // Undo then takes back the edit made before the refusal.
     doc->undo();

@@ -74,12 +74,12 @@ TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
                     {"sheets", Json::array({{{"id", 1}, {"titleFields", Json::object()}},
                                             {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
     };
-    doc->sheetSet.set(sheets("Ground Floor"));
+    doc->sheets.sheetSet.set(sheets("Ground Floor"));
     EXPECT_EQ(doc->exportName(), "Ground Floor");
-    doc->sheetSet.set(sheets(""));
+    doc->sheets.sheetSet.set(sheets(""));
     EXPECT_EQ(doc->exportName(), "plan");
 
-    doc->fileURL.set(folder / "Bracket.morvodoc");
+    doc->files.fileURL.set(folder / "Bracket.morvodoc");
     EXPECT_EQ(doc->exportName(), "Bracket");
 }
 
@@ -90,8 +90,8 @@ TEST_F(DocumentExportTest, ExportsRefuseWithoutASolidOrAfterAnIncompleteRebuild)
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             doc->setShape(box(0, 0, 0, 10));
-            doc->buildFailure.set("Fillet 3 failed");
-            doc->failedFeatures.set({{3, "a"}, {5, "b"}});
+            doc->messages.buildFailure.set("Fillet 3 failed");
+            doc->messages.failedFeatures.set({{3, "a"}, {5, "b"}});
         }
         const std::string answer = round == 0 ? "Nothing to export" : expected;
         EXPECT_EQ(doc->exportSTEP(folder / "a.step", true), answer);
@@ -100,7 +100,7 @@ TEST_F(DocumentExportTest, ExportsRefuseWithoutASolidOrAfterAnIncompleteRebuild)
         EXPECT_TRUE(std::filesystem::is_empty(folder.path));
         EXPECT_TRUE(remembered.empty());
     }
-    doc->failedFeatures.set({{3, "a"}});
+    doc->messages.failedFeatures.set({{3, "a"}});
     EXPECT_EQ(doc->exportBlocker(), "The model didn't fully rebuild (Fillet 3 failed) — an export now would leave "
                                     "out what failed. Fix it, suppress it, or roll back above it, then export");
 }

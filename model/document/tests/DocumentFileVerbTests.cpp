@@ -38,7 +38,7 @@ TEST_F(DocumentFileVerbTest, TheSavedFormFollowsTheExtensionInAnyCase) {
     };
     for (const auto& c : {Case{std::nullopt, false, false}, Case{"/a/P.MORVODOC", true, false},
                           Case{"/a/p.morvo", false, true}, Case{"/a/p.json", false, false}}) {
-        doc->fileURL.set(c.url);
+        doc->files.fileURL.set(c.url);
         EXPECT_EQ(doc->isSavedAsPackage(), c.package);
         EXPECT_EQ(doc->isSavedAsFlatFile(), c.flat);
     }
@@ -106,29 +106,29 @@ TEST_F(DocumentFileVerbTest, RenameRefusesBadNamesAndNamesAnUnsavedDocument) {
              {"a:b", "A name cannot contain / or :."}}) {
         EXPECT_EQ(doc->rename(name), sentence) << name;
     }
-    EXPECT_FALSE(doc->draftName->has_value());
+    EXPECT_FALSE(doc->files.draftName->has_value());
     EXPECT_EQ(doc->rename(" Bracket\t"), std::nullopt);
-    EXPECT_EQ(doc->draftName.get(), "Bracket");
-    EXPECT_FALSE(doc->fileURL->has_value());
+    EXPECT_EQ(doc->files.draftName.get(), "Bracket");
+    EXPECT_FALSE(doc->files.fileURL->has_value());
     EXPECT_TRUE(fs::is_empty(folder.path)) << "nothing is written for an unsaved document";
 }
 
 TEST_F(DocumentFileVerbTest, RenameMovesTheSavedPackageBesideItselfAndNeverReplaces) {
     fs::create_directories(folder / "Part.morvodoc");
     writeFileAtomically(folder / "Part.morvodoc" / "document.json", "{}");
-    doc->fileURL.set(folder / "Part.morvodoc");
+    doc->files.fileURL.set(folder / "Part.morvodoc");
 
     EXPECT_EQ(doc->rename("Part"), std::nullopt);
     EXPECT_TRUE(fs::exists(folder / "Part.morvodoc"));
 
     EXPECT_EQ(doc->rename("  Bracket "), std::nullopt);
-    EXPECT_EQ(doc->fileURL.get(), folder / "Bracket.morvodoc");
+    EXPECT_EQ(doc->files.fileURL.get(), folder / "Bracket.morvodoc");
     EXPECT_FALSE(fs::exists(folder / "Part.morvodoc"));
     EXPECT_EQ(readFile(folder / "Bracket.morvodoc" / "document.json"), "{}");
 
     fs::create_directories(folder / "Taken.morvodoc");
     EXPECT_EQ(doc->rename("Taken"), "There is already a file called Taken in that folder.");
-    EXPECT_EQ(doc->fileURL.get(), folder / "Bracket.morvodoc");
+    EXPECT_EQ(doc->files.fileURL.get(), folder / "Bracket.morvodoc");
     EXPECT_TRUE(fs::exists(folder / "Bracket.morvodoc" / "document.json"));
 
     // The file went missing behind the document's back.
@@ -137,5 +137,5 @@ TEST_F(DocumentFileVerbTest, RenameMovesTheSavedPackageBesideItselfAndNeverRepla
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->starts_with("Could not rename the file — ")) << *failed;
     EXPECT_TRUE(failed->ends_with(" Use Save As to save it under the new name.")) << *failed;
-    EXPECT_EQ(doc->fileURL.get(), folder / "Bracket.morvodoc");
+    EXPECT_EQ(doc->files.fileURL.get(), folder / "Bracket.morvodoc");
 }

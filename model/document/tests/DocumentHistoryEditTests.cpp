@@ -36,7 +36,7 @@ struct HistoryEdits : ::testing::Test {
         for (const auto& sketch : doc->part().sketches.get()) out.push_back(sketch->id);
         return out;
     }
-    int undoSteps() const { return static_cast<int>(doc->undoStack->size()); }
+    int undoSteps() const { return static_cast<int>(doc->history.undoStack->size()); }
 
     // Sketch 1 on the top plane, sketch 2 twelve above it; features:
     // 1 sketch row S1, 2 extrude S1, 3 sketch row S2, 4 extrude S2,
@@ -109,11 +109,11 @@ TEST_F(HistoryEdits, DeletingASketchRowTakesItsFeaturesAndSketchAndOneUndoBrings
 TEST_F(HistoryEdits, DeletingWritesThePendingAutosaveFirst) {
     doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet)});
     std::vector<std::size_t> written;
-    doc->autoSaver.writer = [&] {
+    doc->files.autoSaver.writer = [&] {
         written.push_back(doc->part().features->size());
         return true;
     };
-    doc->autoSaver.noteChange();
+    doc->files.autoSaver.noteChange();
     doc->deleteFeature(2);
     EXPECT_EQ(written, (std::vector<std::size_t>{2}));  // the state before the deletion
 
@@ -217,7 +217,7 @@ TEST_F(HistoryEdits, RenamingTrimsClearsAndIgnoresTheSameName) {
         EXPECT_EQ(doc->part().features.get()[0].name, step.stored);
         EXPECT_EQ(undoSteps(), step.undoSteps);
     }
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
     EXPECT_EQ(rebuilds, 0);  // a name changes no geometry
     EXPECT_EQ(doc->renameFeature(5, "x"), "That feature is no longer here");
 }

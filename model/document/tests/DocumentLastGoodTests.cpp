@@ -40,7 +40,7 @@ protected:
         into.addFeature(broken);
         into.part().nextFeatureId.set(broken.id + 1);
         into.rebuild();
-        ASSERT_FALSE(into.checkpointHealth().clean) << into.errorMessage->value_or("(none)") << into.failedFeatures->size();
+        ASSERT_FALSE(into.checkpointHealth().clean) << into.messages.errorMessage->value_or("(none)") << into.messages.failedFeatures->size();
     }
     std::string lastGoodJson() const { return readFile(package / LastGood::snapshotName); }
     std::string lastGoodStl() const { return readFile(package / LastGood::meshName); }
@@ -113,7 +113,7 @@ TEST_F(LastGoodTest, AFileThatNoLongerBuildsIsOfferedItsLastGoodState) {
 
     auto clean = test::syncDocument();
     ASSERT_EQ(clean->open(package), "Opened Part.morvodoc");
-    EXPECT_FALSE(clean->lastGoodOffer->has_value()) << "a clean file is offered nothing";
+    EXPECT_FALSE(clean->files.lastGoodOffer->has_value()) << "a clean file is offered nothing";
 
     breakBuild(*doc);
     ASSERT_TRUE(doc->writeAutosave());
@@ -121,21 +121,21 @@ TEST_F(LastGoodTest, AFileThatNoLongerBuildsIsOfferedItsLastGoodState) {
 
     auto reader = test::syncDocument();
     ASSERT_EQ(reader->open(package), "Opened Part.morvodoc");
-    ASSERT_TRUE(reader->lastGoodOffer->has_value());
-    EXPECT_EQ(reader->lastGoodOffer.get()->digest, CheckpointStore::digest(good));
-    EXPECT_TRUE(reader->lastGoodOffer.get()->hasMesh);
+    ASSERT_TRUE(reader->files.lastGoodOffer->has_value());
+    EXPECT_EQ(reader->files.lastGoodOffer.get()->digest, CheckpointStore::digest(good));
+    EXPECT_TRUE(reader->files.lastGoodOffer.get()->hasMesh);
 
-    reader->comparingCheckpointId.set(3);
+    reader->files.comparingCheckpointId.set(3);
     reader->showLastGood();
     EXPECT_TRUE(reader->renderer().ghost());
-    EXPECT_FALSE(reader->comparingCheckpointId->has_value());
+    EXPECT_FALSE(reader->files.comparingCheckpointId->has_value());
 
     EXPECT_EQ(reader->restoreLastGood(), "Restored the last state that built cleanly");
     EXPECT_EQ(reader->makeDocumentFile(), good);
     EXPECT_TRUE(reader->checkpointHealth().clean);
-    EXPECT_FALSE(reader->lastGoodOffer->has_value());
+    EXPECT_FALSE(reader->files.lastGoodOffer->has_value());
     EXPECT_FALSE(reader->renderer().ghost());
-    EXPECT_TRUE(reader->hasUnsavedChanges.get());
+    EXPECT_TRUE(reader->files.hasUnsavedChanges.get());
     const auto records = reader->checkpoints();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().kind, CheckpointRecord::Kind::prerestore);
@@ -155,18 +155,18 @@ TEST_F(LastGoodTest, TheOfferFindsItsCheckpointAndMissingFilesAreSaidPlainly) {
     ASSERT_TRUE(doc->writeAutosave());
 
     doc->refreshLastGoodOffer();
-    ASSERT_TRUE(doc->lastGoodOffer->has_value());
-    EXPECT_EQ(doc->lastGoodOffer.get()->checkpointId, record->id);
+    ASSERT_TRUE(doc->files.lastGoodOffer->has_value());
+    EXPECT_EQ(doc->files.lastGoodOffer.get()->checkpointId, record->id);
 
     fs::remove(package / LastGood::meshName);
     fs::remove(package / LastGood::snapshotName);
     doc->refreshLastGoodOffer();
-    EXPECT_FALSE(doc->lastGoodOffer->has_value()) << "nothing on record, nothing offered";
+    EXPECT_FALSE(doc->files.lastGoodOffer->has_value()) << "nothing on record, nothing offered";
     doc->showLastGood();
-    EXPECT_EQ(doc->errorMessage.get(), "No saved build of the last good state to show");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "No saved build of the last good state to show");
     EXPECT_FALSE(doc->renderer().ghost());
 
-    doc->lastGoodOffer.set(LastGood::Offer{"0", std::nullopt, false});
+    doc->files.lastGoodOffer.set(LastGood::Offer{"0", std::nullopt, false});
     EXPECT_EQ(doc->restoreLastGood(), "The last good state is gone");
-    EXPECT_FALSE(doc->lastGoodOffer->has_value());
+    EXPECT_FALSE(doc->files.lastGoodOffer->has_value());
 }

@@ -137,13 +137,13 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     auto features = doc->part().features.get();
     features[1].textString = "ACME PUMP / rev 2";
     doc->part().features.set(features);
-    doc->sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
+    doc->sheets.sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
                                                    Json{{"titleFields", Json{{"title", ""}}}},
                                                    Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
 
-    doc->draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
+    doc->files.draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
     EXPECT_EQ(doc->proposedName(), "Gridfinity bin 2x3 with a very long generated name that stays whole");
-    doc->draftName.set(" \n ");
+    doc->files.draftName.set(" \n ");
     EXPECT_EQ(doc->proposedName(), "ACME PUMP rev 2");
     features[1].textString = " / ";
     doc->part().features.set(features);
@@ -151,6 +151,6 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     features[1].textString = "";
     doc->part().features.set(features);
     EXPECT_EQ(doc->proposedName(), "Bracket left");
-    doc->sheetSet.set(std::nullopt);
+    doc->sheets.sheetSet.set(std::nullopt);
     EXPECT_EQ(doc->proposedName(), "Plate");
 }

@@ -38,17 +38,17 @@ TEST(DocumentQueries, TheShapeBeforeAStepComesFromTheReplayCache) {
     doc->addChamfer({doc->shape()->edgeNamesById().front()}, 0.5);
     ASSERT_TRUE(doc->shape());
     // The sketch row's step, the extrude's and the chamfer's.
-    ASSERT_EQ(doc->replayCache->size(), 3u);
+    ASSERT_EQ(doc->rebuildState.replayCache->size(), 3u);
     // The first step has nothing before it, however full the cache.
     EXPECT_FALSE(doc->shapeBeforeStep("F1"));
     EXPECT_FALSE(doc->shapeBeforeStep("F2"));
     EXPECT_FALSE(doc->shapeBeforeStep("F9"));
     const MKShapeRef before = doc->shapeBeforeStep("F3");
     ASSERT_TRUE(before);
-    EXPECT_EQ(before, doc->replayCache.get()[1].shape);
+    EXPECT_EQ(before, doc->rebuildState.replayCache.get()[1].shape);
     EXPECT_EQ(before->faceCount(), 6);
     // A cache that ends early knows nothing about later steps.
-    doc->replayCache.edit([](auto& cache) { cache.resize(1); });
+    doc->rebuildState.replayCache.edit([](auto& cache) { cache.resize(1); });
     EXPECT_FALSE(doc->shapeBeforeStep("F3"));
 }
 
@@ -76,8 +76,8 @@ TEST(DocumentQueries, TheShapeKeyIsTheAppliedKeyElseTheGeneration) {
     doc->shapeGeneration.set(7);
     EXPECT_EQ(doc->shapeKey(), "gen:7");
     auto built = blockDocument(10);
-    ASSERT_TRUE(built->appliedKey->has_value());
-    EXPECT_EQ(built->shapeKey(), *built->appliedKey.get());
+    ASSERT_TRUE(built->rebuildState.appliedKey->has_value());
+    EXPECT_EQ(built->shapeKey(), *built->rebuildState.appliedKey.get());
 }
 
 TEST(DocumentQueries, TappedHolesGetThreadRingsAlongTheirDepth) {
@@ -154,10 +154,10 @@ TEST(DocumentQueries, SmallQueries) {
     EXPECT_EQ(doc->undoDepth(), 1u);
 
     doc->markClean();
-    doc->autoSaver.needsWrite = false;
+    doc->files.autoSaver.needsWrite = false;
     doc->markUnsaved();
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
-    EXPECT_TRUE(doc->autoSaver.needsWrite);
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.autoSaver.needsWrite);
 
     EXPECT_TRUE(Document::PlanPick{}.isEmpty());
     Document::PlanPick pick;
@@ -177,7 +177,7 @@ TEST(DocumentQueries, TheDraftFileIsLookedForInTheDraftsFolder) {
     setApplicationSupportOverride(support.path);
     auto doc = syncDocument();
     EXPECT_FALSE(doc->draftFileExists());
-    fs::create_directories(support.path / "Drafts" / (doc->draftId.get() + ".morvodoc"));
+    fs::create_directories(support.path / "Drafts" / (doc->files.draftId.get() + ".morvodoc"));
     EXPECT_TRUE(doc->draftFileExists());
     setApplicationSupportOverride({});
 }
@@ -209,27 +209,27 @@ TEST(DocumentQueries, ABookmarkPerSlotKeptInTheOrderLastStored) {
     };
     doc->renderer().setCamera(view(1, 0.1));
     doc->saveCameraBookmark(1);
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
-    EXPECT_TRUE(doc->autoSaver.needsWrite);
-    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.autoSaver.needsWrite);
+    EXPECT_TRUE(doc->history.undoStack->empty());
     doc->renderer().setCamera(view(5, 0.2));
     doc->saveCameraBookmark(2);
     doc->renderer().setCamera(view(9, 0.3));
     doc->saveCameraBookmark(1);
-    ASSERT_EQ(doc->cameraBookmarks->size(), 2u);
-    EXPECT_EQ(doc->cameraBookmarks.get()[0], (CameraBookmark{2, view(5, 0.2)}));
-    EXPECT_EQ(doc->cameraBookmarks.get()[1], (CameraBookmark{1, view(9, 0.3)}));
+    ASSERT_EQ(doc->view.cameraBookmarks->size(), 2u);
+    EXPECT_EQ(doc->view.cameraBookmarks.get()[0], (CameraBookmark{2, view(5, 0.2)}));
+    EXPECT_EQ(doc->view.cameraBookmarks.get()[1], (CameraBookmark{1, view(9, 0.3)}));
 
     // Saved with the file and read back into another document.
     doc->markClean();
     auto reopened = syncDocument();
     reopened->applyDocumentFile(DocumentFile::decode(doc->makeDocumentFile().encoded()));
     reopened->markClean();
-    reopened->autoSaver.needsWrite = false;
+    reopened->files.autoSaver.needsWrite = false;
     EXPECT_TRUE(reopened->restoreCameraBookmark(2));
     EXPECT_EQ(reopened->renderer().camera(), view(5, 0.2));
-    EXPECT_FALSE(reopened->hasUnsavedChanges.get());
-    EXPECT_FALSE(reopened->autoSaver.needsWrite);
+    EXPECT_FALSE(reopened->files.hasUnsavedChanges.get());
+    EXPECT_FALSE(reopened->files.autoSaver.needsWrite);
     EXPECT_FALSE(reopened->restoreCameraBookmark(3));
     EXPECT_EQ(reopened->renderer().camera(), view(5, 0.2));
 }
@@ -238,15 +238,15 @@ TEST(DocumentQueries, TheGridStepShowsAndDrivesTheSketchGridWhenItFollows) {
     auto doc = syncDocument();
     doc->controller().gridSpacing.set(5);
     doc->noteGridStep(1);
-    EXPECT_EQ(doc->lastGridStep.get(), 1.0);
-    EXPECT_EQ(doc->gridStepReadout.get(), "Grid 1 mm");
+    EXPECT_EQ(doc->view.lastGridStep.get(), 1.0);
+    EXPECT_EQ(doc->view.gridStepReadout.get(), "Grid 1 mm");
     EXPECT_EQ(doc->controller().gridSpacing.get(), 1.0);
 
     doc->controller().gridSpacingFollowsZoom.set(false);
     doc->controller().gridSpacing.set(2.5);
     doc->lengthUnit.set("centimetres");
     doc->noteGridStep(10);
-    EXPECT_EQ(doc->gridStepReadout.get(), "Grid 1 cm");
+    EXPECT_EQ(doc->view.gridStepReadout.get(), "Grid 1 cm");
     EXPECT_EQ(doc->controller().gridSpacing.get(), 2.5);
 }
 

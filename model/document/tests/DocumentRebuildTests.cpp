@@ -51,16 +51,16 @@ ReplayResult solidResult(MKShapeRef shape, MKTessellationRef mesh) {
 TEST(DocumentApplyResult, TheStatusLineCountsFacesTrianglesAndVolume) {
     auto doc = syncDocument();
     doc->applyRebuildResult(solidResult(box(10, 10, 5), meshOf(12, 36)), {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "12 faces · 12 tris · 500.0 mm³");
-    EXPECT_EQ(doc->appliedKey.get(), "K");
-    EXPECT_FALSE(doc->isRebuilding.get());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "12 faces · 12 tris · 500.0 mm³");
+    EXPECT_EQ(doc->rebuildState.appliedKey.get(), "K");
+    EXPECT_FALSE(doc->rebuildState.isRebuilding.get());
     ASSERT_TRUE(doc->massProperties->has_value());
     EXPECT_NEAR(doc->massProperties.get()->volume, 500, 1e-6);
     EXPECT_EQ(doc->renderer().mesh(), doc->fullMesh);
 
     doc->lengthUnit.set("inches");
     doc->applyRebuildResult(solidResult(box(10, 10, 5), meshOf(1, 3, 2)), {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "1 face · 1 tri · 0.031 in³ · 2 face(s) not displayable");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "1 face · 1 tri · 0.031 in³ · 2 face(s) not displayable");
 }
 
 TEST(DocumentApplyResult, AMaterialShowsTheMassInPlaceOfTheVolume) {
@@ -69,7 +69,7 @@ TEST(DocumentApplyResult, AMaterialShowsTheMassInPlaceOfTheVolume) {
     auto material = PartMaterial::withId("pla");
     ASSERT_TRUE(material);
     doc->applyRebuildResult(solidResult(box(10, 10, 50), meshOf(6, 36)), {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(),
+    EXPECT_EQ(doc->messages.statusMessage.get(),
               "6 faces · 12 tris · " + material->name + " · " + formatMass(5000.0 / 1000 * material->density));
 }
 
@@ -82,8 +82,8 @@ TEST(DocumentApplyResult, RolledBackAndInvalidComeLastAndTheSentenceNamesTheNewe
     auto result = solidResult(box(10, 10, 5), meshOf(6, 36));
     result.isValid = false;
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 500.0 mm³ · rolled back · ⚠︎ invalid");
-    EXPECT_EQ(doc->errorMessage.get(),
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 500.0 mm³ · rolled back · ⚠︎ invalid");
+    EXPECT_EQ(doc->messages.errorMessage.get(),
               "The kernel produced a structurally invalid solid after " +
                   doc->part().features.get()[1].displayName() +
                   " — an edge that ends on another face cannot always be rounded; try a smaller radius, or leave "
@@ -93,11 +93,11 @@ TEST(DocumentApplyResult, RolledBackAndInvalidComeLastAndTheSentenceNamesTheNewe
     doc->part().features.set({makeFeature(1, Feature::Kind::extrude)});
     doc->part().rollbackIndex.set(std::nullopt);
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->errorMessage.get(), "The kernel produced a structurally invalid solid");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "The kernel produced a structurally invalid solid");
     result.errorMessage = "Fillet failed";
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->errorMessage.get(), "Fillet failed");
-    EXPECT_FALSE(doc->appliedKey->has_value());
+    EXPECT_EQ(doc->messages.errorMessage.get(), "Fillet failed");
+    EXPECT_FALSE(doc->rebuildState.appliedKey->has_value());
 }
 
 TEST(DocumentApplyResult, WithoutASolidTheStatusSaysWhatToDoNext) {
@@ -105,18 +105,18 @@ TEST(DocumentApplyResult, WithoutASolidTheStatusSaysWhatToDoNext) {
     ReplayResult failed;
     failed.errorMessage = "Boom";
     doc->applyRebuildResult(failed, {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "Create a sketch to begin");
-    EXPECT_EQ(doc->errorMessage.get(), "Boom");
-    EXPECT_EQ(doc->buildFailure.get(), "Boom");
-    EXPECT_FALSE(doc->appliedKey->has_value());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Create a sketch to begin");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "Boom");
+    EXPECT_EQ(doc->messages.buildFailure.get(), "Boom");
+    EXPECT_FALSE(doc->rebuildState.appliedKey->has_value());
 
     auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
     doc->applyRebuildResult({}, {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "Draw a closed profile — then extrude or revolve it");
-    EXPECT_FALSE(doc->errorMessage->has_value());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Draw a closed profile — then extrude or revolve it");
+    EXPECT_FALSE(doc->messages.errorMessage->has_value());
     sketch->addRectangle({0, 0}, {3, 3});
     doc->applyRebuildResult({}, {}, "K");
-    EXPECT_EQ(doc->statusMessage.get(), "Sketch ready — extrude or revolve it");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Sketch ready — extrude or revolve it");
     EXPECT_FALSE(doc->renderer().mesh());
     EXPECT_FALSE(doc->massProperties->has_value());
 }
@@ -128,7 +128,7 @@ TEST(DocumentApplyResult, AShapeWithoutAMeshKeepsShowingThePreviousOne) {
     auto mass = doc->massProperties.get();
     auto bigger = box(20, 20, 20);
     doc->applyRebuildResult(solidResult(bigger, nullptr), {}, "L");
-    EXPECT_EQ(doc->statusMessage.get(), "Showing the previous result");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Showing the previous result");
     EXPECT_EQ(doc->shape(), bigger);
     EXPECT_EQ(doc->renderer().mesh(), shown);
     EXPECT_EQ(doc->massProperties.get(), mass);
@@ -137,22 +137,22 @@ TEST(DocumentApplyResult, AShapeWithoutAMeshKeepsShowingThePreviousOne) {
 TEST(DocumentApplyResult, ToolpathErrorsReplaceTheirToolpathsAndOrphansGo) {
     auto doc = syncDocument();
     doc->part().features.set({makeFeature(5, Feature::Kind::camContour), makeFeature(6, Feature::Kind::camPocket)});
-    doc->toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
-    doc->toolpathErrors.set({{9, "gone too"}});
-    doc->camWarnings.set({{6, "warned"}});
+    doc->machining.toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
+    doc->machining.toolpathErrors.set({{9, "gone too"}});
+    doc->machining.camWarnings.set({{6, "warned"}});
     ReplayResult result;
     result.toolpathErrors[5] = "Tool too large";
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->toolpaths.get(), (std::map<int, Toolpath>{{6, Toolpath{Json("six")}}}));
-    EXPECT_EQ(doc->toolpathErrors.get(), (std::map<int, std::string>{{5, "Tool too large"}}));
-    EXPECT_EQ(doc->camWarnings->size(), 1u);
+    EXPECT_EQ(doc->machining.toolpaths.get(), (std::map<int, Toolpath>{{6, Toolpath{Json("six")}}}));
+    EXPECT_EQ(doc->machining.toolpathErrors.get(), (std::map<int, std::string>{{5, "Tool too large"}}));
+    EXPECT_EQ(doc->machining.camWarnings->size(), 1u);
 
     ReplayResult fixed;
     fixed.toolpaths[5] = std::make_shared<const Toolpath>(Toolpath{Json("new")});
     doc->applyRebuildResult(fixed, {}, "K");
-    EXPECT_EQ(doc->toolpaths.get().at(5), Toolpath{Json("new")});
-    EXPECT_TRUE(doc->toolpathErrors->empty());
-    EXPECT_TRUE(doc->camWarnings->empty());
+    EXPECT_EQ(doc->machining.toolpaths.get().at(5), Toolpath{Json("new")});
+    EXPECT_TRUE(doc->machining.toolpathErrors->empty());
+    EXPECT_TRUE(doc->machining.camWarnings->empty());
 }
 
 TEST(DocumentApplyResult, PlanesLostReferencesTimesAndTheCacheAreTakenIn) {
@@ -161,7 +161,7 @@ TEST(DocumentApplyResult, PlanesLostReferencesTimesAndTheCacheAreTakenIn) {
     auto lost = std::make_shared<Sketch>(2, SketchPlane::datum(SketchPlane::Base::xy, 0));
     onFace->referenceLost.set(true);
     doc->part().sketches.set({onFace, lost});
-    doc->lastStepSeconds.set({{1, 0.5}, {2, 0.25}});
+    doc->rebuildState.lastStepSeconds.set({{1, 0.5}, {2, 0.25}});
 
     ReplayResult result;
     MKPlane plane;
@@ -181,11 +181,11 @@ TEST(DocumentApplyResult, PlanesLostReferencesTimesAndTheCacheAreTakenIn) {
     EXPECT_EQ(placed.faceUAxis, (MKVec3{1, 0, 0}));
     EXPECT_FALSE(onFace->referenceLost.get());
     EXPECT_TRUE(lost->referenceLost.get());
-    EXPECT_EQ(doc->lastStepSeconds.get(), (std::map<int, double>{{1, 0.5}, {2, 0.75}}));
-    ASSERT_EQ(doc->replayCache->size(), 2u);
-    EXPECT_EQ(doc->replayCache.get()[0].key, "k1");
-    EXPECT_EQ(doc->replayCache.get()[1].key, "k2");
-    EXPECT_EQ(doc->replayCache.get()[1].shape, stepShape);
+    EXPECT_EQ(doc->rebuildState.lastStepSeconds.get(), (std::map<int, double>{{1, 0.5}, {2, 0.75}}));
+    ASSERT_EQ(doc->rebuildState.replayCache->size(), 2u);
+    EXPECT_EQ(doc->rebuildState.replayCache.get()[0].key, "k1");
+    EXPECT_EQ(doc->rebuildState.replayCache.get()[1].key, "k2");
+    EXPECT_EQ(doc->rebuildState.replayCache.get()[1].shape, stepShape);
 }
 
 TEST(DocumentRebuild, ARebuildWithoutAChangeReplaysNothingAndKeepsTheShape) {
@@ -193,39 +193,39 @@ TEST(DocumentRebuild, ARebuildWithoutAChangeReplaysNothingAndKeepsTheShape) {
     addBlock(*doc, 4);
     ASSERT_TRUE(doc->shape());
     auto shape = doc->shape();
-    auto cache = doc->replayCache.get();
-    auto generation = doc->rebuildGeneration.get();
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 400.0 mm³");
+    auto cache = doc->rebuildState.replayCache.get();
+    auto generation = doc->rebuildState.rebuildGeneration.get();
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 400.0 mm³");
 
     doc->rebuild(true);
     EXPECT_EQ(doc->shape(), shape);
-    EXPECT_EQ(doc->rebuildGeneration.get(), generation + 1);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), generation + 1);
     EXPECT_EQ(doc->latestGeneration()->stored(), generation + 1);
-    EXPECT_FALSE(doc->isRebuilding.get());
-    ASSERT_EQ(doc->replayCache->size(), cache.size());
-    for (std::size_t i = 0; i < cache.size(); ++i) EXPECT_EQ(doc->replayCache.get()[i].shape, cache[i].shape);
+    EXPECT_FALSE(doc->rebuildState.isRebuilding.get());
+    ASSERT_EQ(doc->rebuildState.replayCache->size(), cache.size());
+    for (std::size_t i = 0; i < cache.size(); ++i) EXPECT_EQ(doc->rebuildState.replayCache.get()[i].shape, cache[i].shape);
 
     doc->rebuild(true);
     EXPECT_EQ(doc->shape(), shape);
-    EXPECT_EQ(doc->rebuildGeneration.get(), generation + 2);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), generation + 2);
 
     // Changing the last feature replays only from there: the sketch step's
     // cached shape is reused as it was.
     doc->part().features.edit([](auto& features) { features.back().value = 6; });
     doc->rebuild(true);
     EXPECT_NE(doc->shape(), shape);
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 600.0 mm³");
-    ASSERT_EQ(doc->replayCache->size(), cache.size());
-    EXPECT_EQ(doc->replayCache.get().front().shape, cache.front().shape);
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 600.0 mm³");
+    ASSERT_EQ(doc->rebuildState.replayCache->size(), cache.size());
+    EXPECT_EQ(doc->rebuildState.replayCache.get().front().shape, cache.front().shape);
 }
 
 TEST(DocumentRebuild, AFailedResultReplaysAgainEvenWithoutAChange) {
     auto doc = syncDocument();
     doc->applyRebuildResult(solidResult(box(1, 1, 1), meshOf(6, 36)), {}, "");
-    auto generation = doc->rebuildGeneration.get();
+    auto generation = doc->rebuildState.rebuildGeneration.get();
     // An empty history against the applied empty key: nothing to replay.
     doc->rebuild(true);
-    EXPECT_EQ(doc->rebuildGeneration.get(), generation + 1);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), generation + 1);
     EXPECT_TRUE(doc->shape());
 
     ReplayResult failed;
@@ -233,15 +233,15 @@ TEST(DocumentRebuild, AFailedResultReplaysAgainEvenWithoutAChange) {
     doc->applyRebuildResult(failed, {}, "");
     doc->rebuild(true);
     // Replayed: the error of the last result is gone.
-    EXPECT_FALSE(doc->errorMessage->has_value());
-    EXPECT_EQ(doc->appliedKey.get(), "");
+    EXPECT_FALSE(doc->messages.errorMessage->has_value());
+    EXPECT_EQ(doc->rebuildState.appliedKey.get(), "");
 }
 
 TEST(DocumentRebuild, OnlyTheNewestOfSeveralQueuedRebuildsIsApplied) {
     auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
+    doc->rebuildState.rebuildsSynchronously.set(true);
     addBlock(*doc, 4);
-    doc->rebuildsSynchronously.set(false);
+    doc->rebuildState.rebuildsSynchronously.set(false);
     int shapesApplied = 0;
     auto watch = doc->observeShape([&] { ++shapesApplied; });
     int finished = 0;
@@ -249,19 +249,19 @@ TEST(DocumentRebuild, OnlyTheNewestOfSeveralQueuedRebuildsIsApplied) {
         doc->part().features.edit([&](auto& features) { features.back().value = depth; });
         doc->rebuild();
         doc->afterNextRebuild([&] { ++finished; });
-        EXPECT_TRUE(doc->isRebuilding.get());
+        EXPECT_TRUE(doc->rebuildState.isRebuilding.get());
     }
-    ASSERT_TRUE(mainQueue().runUntil([&] { return !doc->isRebuilding.get(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(mainQueue().runUntil([&] { return !doc->rebuildState.isRebuilding.get(); }, std::chrono::seconds(20)));
     // Let any stale delivery arrive too: it must change nothing.
     settleQueuedReplays();
     EXPECT_EQ(shapesApplied, 1);
     EXPECT_EQ(finished, 3);
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 700.0 mm³");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 700.0 mm³");
 }
 
 TEST(DocumentRebuild, AClosedDocumentsQueuedResultIsDropped) {
     auto doc = Document::make(nullptr);
-    doc->rebuildsSynchronously.set(true);
+    doc->rebuildState.rebuildsSynchronously.set(true);
     addBlock(*doc, 4);
     doc->part().features.edit([](auto& features) { features.back().value = 9; });
     doc->rebuild(false);
@@ -280,8 +280,8 @@ TEST(DocumentRebuild, AnAssemblyDocumentNeitherResolvesNorReplaysItsPart) {
     int finished = 0;
     doc->afterNextRebuild([&] { ++finished; });
     doc->rebuild(true);
-    EXPECT_FALSE(doc->expressionWarning->has_value());
-    EXPECT_EQ(doc->rebuildGeneration.get(), 0);
+    EXPECT_FALSE(doc->rebuildState.expressionWarning->has_value());
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 0);
     EXPECT_EQ(finished, 1);
 }
 
@@ -290,10 +290,10 @@ TEST(DocumentRebuild, TheExpressionWarningComesFromTheRebuild) {
     addBlock(*doc, 4);
     doc->part().features.edit([](auto& features) { features.back().valueExpression = "q+1"; });
     doc->rebuild(true);
-    EXPECT_EQ(doc->expressionWarning.get(), "Cannot resolve Extrude2 = q+1");
+    EXPECT_EQ(doc->rebuildState.expressionWarning.get(), "Cannot resolve Extrude2 = q+1");
     doc->setVariable("q", 2);
-    EXPECT_FALSE(doc->expressionWarning->has_value());
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 300.0 mm³");
+    EXPECT_FALSE(doc->rebuildState.expressionWarning->has_value());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 300.0 mm³");
 }
 
 }  // namespace morvo

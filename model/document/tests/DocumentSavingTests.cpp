@@ -33,10 +33,10 @@ protected:
 
 TEST_F(SavingTest, AFlatSaveIsOnePrettySortedFileOfTheLowestVersion) {
     test::addBlock(*doc, 4);
-    ASSERT_TRUE(doc->hasUnsavedChanges.get());
+    ASSERT_TRUE(doc->files.hasUnsavedChanges.get());
     EXPECT_EQ(doc->save(scratch / "p.morvo"), "Saved p.morvo");
-    EXPECT_EQ(doc->fileURL.get(), scratch / "p.morvo");
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_EQ(doc->files.fileURL.get(), scratch / "p.morvo");
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
 
     const std::string text = readFile(scratch / "p.morvo");
     EXPECT_NE(text.find("\n  \"features\""), std::string::npos) << "pretty-printed";
@@ -48,7 +48,7 @@ TEST_F(SavingTest, AFlatSaveIsOnePrettySortedFileOfTheLowestVersion) {
     EXPECT_FALSE(json.contains("lengthUnit"));
     EXPECT_FALSE(json.contains("variables"));
     // Neither a package nor a draft comes of a flat save.
-    EXPECT_FALSE(fs::exists(drafts() / (doc->draftId.get() + ".morvodoc")));
+    EXPECT_FALSE(fs::exists(drafts() / (doc->files.draftId.get() + ".morvodoc")));
 
     // Any other extension is a flat file too.
     EXPECT_EQ(doc->save(scratch / "part.json"), "Saved part.json");
@@ -62,8 +62,8 @@ TEST_F(SavingTest, APackageSaveByExtensionInAnyCase) {
     EXPECT_EQ(documentJson(scratch / "P.MORVODOC")["version"], 3);
     EXPECT_EQ(readFile(scratch / "P.MORVODOC" / "thumbnail.png"), "png");
     EXPECT_TRUE(doc->isSavedAsPackage());
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
-    EXPECT_TRUE(doc->presenter.get()) << "a saved package is watched";
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.presenter.get()) << "a saved package is watched";
 }
 
 TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
@@ -74,8 +74,8 @@ TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
     for (const auto& target : {scratch / "plain" / "b.morvo", scratch / "plain" / "b.morvodoc"}) {
         const auto answer = doc->save(target);
         EXPECT_TRUE(answer.starts_with("Save failed: ")) << answer;
-        EXPECT_EQ(doc->fileURL.get(), scratch / "a.morvo");
-        EXPECT_TRUE(doc->hasUnsavedChanges.get());
+        EXPECT_EQ(doc->files.fileURL.get(), scratch / "a.morvo");
+        EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
     }
 }
 
@@ -86,13 +86,13 @@ TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
     EXPECT_EQ(doc->save(scratch / "a.morvodoc"), "Save failed: this build cannot save an assembly yet");
     EXPECT_FALSE(fs::exists(scratch / "a.morvo"));
     EXPECT_FALSE(fs::exists(scratch / "a.morvodoc"));
-    EXPECT_FALSE(doc->fileURL->has_value());
+    EXPECT_FALSE(doc->files.fileURL->has_value());
 }
 
 TEST_F(SavingTest, TheFirstPackageSaveTakesTheDraftAlong) {
     test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
-    const fs::path draft = drafts() / (doc->draftId.get() + ".morvodoc");
+    const fs::path draft = drafts() / (doc->files.draftId.get() + ".morvodoc");
     ASSERT_TRUE(fs::is_directory(draft));
     fs::create_directories(draft / "checkpoints");
     writeFileAtomically(draft / "checkpoints" / "index.json", "[]");
@@ -111,7 +111,7 @@ TEST_F(SavingTest, SavingOverAPackageWritesInPlaceAndDropsTheDraft) {
 
     test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
-    const fs::path draft = drafts() / (doc->draftId.get() + ".morvodoc");
+    const fs::path draft = drafts() / (doc->files.draftId.get() + ".morvodoc");
     ASSERT_TRUE(fs::exists(draft));
     EXPECT_EQ(doc->save(scratch / "Old.morvodoc"), "Saved Old.morvodoc");
     EXPECT_FALSE(fs::exists(draft));
@@ -130,12 +130,12 @@ TEST_F(SavingTest, OpeningAFileAnswersItsDriftNote) {
     const std::string note =
         "this file was named by scheme v1 and Morvo now uses v2 — check features that reference faces or edges";
     EXPECT_EQ(reader->open(scratch / "x.morvo"), "Opened x.morvo — " + note);
-    EXPECT_EQ(reader->errorMessage.get(), note);
-    EXPECT_EQ(reader->fileURL.get(), scratch / "x.morvo");
+    EXPECT_EQ(reader->messages.errorMessage.get(), note);
+    EXPECT_EQ(reader->files.fileURL.get(), scratch / "x.morvo");
     EXPECT_EQ(reader->makeDocumentFile().features, doc->makeDocumentFile().features);
     EXPECT_TRUE(reader->shape());
-    EXPECT_FALSE(reader->hasUnsavedChanges.get());
-    EXPECT_TRUE(reader->undoStack->empty());
+    EXPECT_FALSE(reader->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(reader->history.undoStack->empty());
 }
 
 TEST_F(SavingTest, ARefusedOpenChangesNothing) {
@@ -143,7 +143,7 @@ TEST_F(SavingTest, ARefusedOpenChangesNothing) {
     ASSERT_EQ(doc->save(scratch / "mine.morvo"), "Saved mine.morvo");
     test::addBlock(*doc, 4);
     const auto content = doc->makeDocumentFile();
-    const auto undoDepth = doc->undoStack->size();
+    const auto undoDepth = doc->history.undoStack->size();
     ASSERT_GT(undoDepth, 0u);
 
     Json newer = DocumentFile().toJson();
@@ -163,10 +163,10 @@ TEST_F(SavingTest, ARefusedOpenChangesNothing) {
                           Case{scratch / "none.morvodoc", "Open failed: "}}) {
         const auto answer = doc->open(c.url);
         EXPECT_TRUE(answer.starts_with(c.answer)) << answer;
-        EXPECT_EQ(doc->fileURL.get(), scratch / "mine.morvo");
+        EXPECT_EQ(doc->files.fileURL.get(), scratch / "mine.morvo");
         EXPECT_EQ(doc->makeDocumentFile(), content);
-        EXPECT_EQ(doc->undoStack->size(), undoDepth);
-        EXPECT_TRUE(doc->hasUnsavedChanges.get());
+        EXPECT_EQ(doc->history.undoStack->size(), undoDepth);
+        EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
     }
 }
 
@@ -176,31 +176,31 @@ TEST_F(SavingTest, APackageOpensAsItWasSaved) {
     auto reader = test::syncDocument();
     EXPECT_EQ(reader->open(scratch / "Box.morvodoc"), "Opened Box.morvodoc");
     EXPECT_EQ(reader->makeDocumentFile(), doc->makeDocumentFile());
-    EXPECT_TRUE(reader->presenter.get());
-    EXPECT_FALSE(reader->checkLastGoodAfterBuild.get());
+    EXPECT_TRUE(reader->files.presenter.get());
+    EXPECT_FALSE(reader->files.checkLastGoodAfterBuild.get());
 }
 
 TEST_F(SavingTest, ANewDocumentIsEmptyWithAFreshDraftAndTheProjectsUnit) {
     test::addBlock(*doc, 4);
     ASSERT_EQ(doc->save(scratch / "Box.morvodoc"), "Saved Box.morvodoc");
     test::addBlock(*doc, 4);
-    doc->draftName.set("Named");
-    const auto oldDraft = doc->draftId.get();
+    doc->files.draftName.set("Named");
+    const auto oldDraft = doc->files.draftId.get();
     fs::create_directories(scratch / "project");
     writeFileAtomically(scratch / "project" / "Project.morvoproject", R"({"lengthUnit": "inches"})");
-    doc->projectFolder.set(scratch / "project");
+    doc->files.projectFolder.set(scratch / "project");
 
     doc->newDocument();
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_FALSE(doc->fileURL->has_value());
-    EXPECT_FALSE(doc->draftName->has_value());
-    EXPECT_NE(doc->draftId.get(), oldDraft);
-    EXPECT_EQ(doc->draftId->size(), 36u);
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_FALSE(doc->files.fileURL->has_value());
+    EXPECT_FALSE(doc->files.draftName->has_value());
+    EXPECT_NE(doc->files.draftId.get(), oldDraft);
+    EXPECT_EQ(doc->files.draftId->size(), 36u);
     EXPECT_EQ(doc->lengthUnit.get(), "inches");
     EXPECT_TRUE(doc->part().features->empty());
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
-    EXPECT_FALSE(doc->presenter.get());
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
+    EXPECT_FALSE(doc->files.presenter.get());
     EXPECT_FALSE(doc->hasContent());
 
     // A manifest without a known unit, or none at all, means millimetres.
@@ -208,7 +208,7 @@ TEST_F(SavingTest, ANewDocumentIsEmptyWithAFreshDraftAndTheProjectsUnit) {
         writeFileAtomically(scratch / "project" / "Project.morvoproject", manifest);
         EXPECT_EQ(doc->projectLengthUnit(), "millimetres") << manifest;
     }
-    doc->projectFolder.set(std::nullopt);
+    doc->files.projectFolder.set(std::nullopt);
     EXPECT_EQ(doc->projectLengthUnit(), "millimetres");
 }
 
@@ -233,14 +233,14 @@ TEST_F(SavingTest, ContentWorthKeeping) {
 
 TEST_F(SavingTest, TheAutosaveWritesTheDraftOrTheSavedPackage) {
     EXPECT_FALSE(doc->writeAutosave()) << "nothing worth keeping";
-    EXPECT_FALSE(fs::exists(drafts() / (doc->draftId.get() + ".morvodoc")));
+    EXPECT_FALSE(fs::exists(drafts() / (doc->files.draftId.get() + ".morvodoc")));
     test::addBlock(*doc, 4);
     doc->isComponent.set(true);
     EXPECT_FALSE(doc->writeAutosave()) << "a component";
     doc->isComponent.set(false);
 
     ASSERT_TRUE(doc->writeAutosave());
-    const fs::path draft = drafts() / (doc->draftId.get() + ".morvodoc");
+    const fs::path draft = drafts() / (doc->files.draftId.get() + ".morvodoc");
     auto header = DocumentPackage::readContainer(draft);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->draftName, doc->proposedName());
@@ -262,41 +262,41 @@ TEST_F(SavingTest, TheAutosaveWritesTheDraftOrTheSavedPackage) {
     test::addBlock(*packaged, 4);
     ASSERT_TRUE(packaged->writeAutosave());
     EXPECT_EQ(DocumentPackage::read(scratch / "Kept.morvodoc"), packaged->makeDocumentFile());
-    EXPECT_FALSE(fs::exists(drafts() / (packaged->draftId.get() + ".morvodoc")));
+    EXPECT_FALSE(fs::exists(drafts() / (packaged->files.draftId.get() + ".morvodoc")));
 }
 
 TEST_F(SavingTest, ADraftOpensDetachedAndGoesOnWritingIntoItself) {
     test::addBlock(*doc, 4);
-    doc->draftName.set("Bracket");
+    doc->files.draftName.set("Bracket");
     ASSERT_TRUE(doc->writeAutosave());
     const auto listed = Drafts::list();
     ASSERT_EQ(listed.size(), 1u);
 
     auto reader = test::syncDocument();
     EXPECT_EQ(reader->openDraft(listed[0]), "Opened the draft Bracket");
-    EXPECT_FALSE(reader->fileURL->has_value());
-    EXPECT_EQ(reader->draftId.get(), doc->draftId.get());
-    EXPECT_EQ(reader->draftName.get(), "Bracket");
-    EXPECT_FALSE(reader->lastSavedAt->has_value());
-    EXPECT_TRUE(reader->hasUnsavedChanges.get());
-    EXPECT_TRUE(reader->autoSaver.needsWrite);
+    EXPECT_FALSE(reader->files.fileURL->has_value());
+    EXPECT_EQ(reader->files.draftId.get(), doc->files.draftId.get());
+    EXPECT_EQ(reader->files.draftName.get(), "Bracket");
+    EXPECT_FALSE(reader->files.lastSavedAt->has_value());
+    EXPECT_TRUE(reader->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(reader->files.autoSaver.needsWrite);
     EXPECT_EQ(reader->makeDocumentFile(), doc->makeDocumentFile());
-    reader->autoSaver.cancel();
+    reader->files.autoSaver.cancel();
 
     // "Untitled" is the list's word for no name, not a name.
     auto untitled = listed[0];
     untitled.name = "Untitled";
     EXPECT_EQ(reader->openDraft(untitled), "Opened the draft Untitled");
-    EXPECT_FALSE(reader->draftName->has_value());
-    reader->autoSaver.cancel();
+    EXPECT_FALSE(reader->files.draftName->has_value());
+    reader->files.autoSaver.cancel();
 
     // A draft the reader refuses leaves the document and its draft alone.
     writeFileAtomically(listed[0].url / "document.json", "{ broken");
-    const auto before = reader->draftId.get();
-    reader->draftId.set("OTHER");
+    const auto before = reader->files.draftId.get();
+    reader->files.draftId.set("OTHER");
     EXPECT_TRUE(reader->openDraft(listed[0]).starts_with("Open failed: "));
-    EXPECT_EQ(reader->draftId.get(), "OTHER");
-    reader->draftId.set(before);
+    EXPECT_EQ(reader->files.draftId.get(), "OTHER");
+    reader->files.draftId.set(before);
 }
 
 TEST_F(SavingTest, RenamingASavedPackageMovesItBesideItself) {
@@ -305,5 +305,5 @@ TEST_F(SavingTest, RenamingASavedPackageMovesItBesideItself) {
     EXPECT_EQ(doc->rename("  Bracket "), std::nullopt);
     EXPECT_TRUE(fs::is_directory(scratch / "Bracket.morvodoc"));
     EXPECT_FALSE(fs::exists(scratch / "Part.morvodoc"));
-    EXPECT_EQ(doc->fileURL.get(), scratch / "Bracket.morvodoc");
+    EXPECT_EQ(doc->files.fileURL.get(), scratch / "Bracket.morvodoc");
 }

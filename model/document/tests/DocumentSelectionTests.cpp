@@ -36,8 +36,8 @@ struct SelectionFixture : ::testing::Test {
     std::int64_t face(std::string_view name) const { return shape->faceIdForName(name); }
     std::int64_t edge(std::string_view name) const { return shape->edgeIdForName(name); }
     std::string edgeName(std::int64_t id) const { return *shape->nameForEdgeId(id); }
-    const std::vector<std::string>& faces() const { return doc->selectedFaceNames.get(); }
-    const std::vector<std::string>& edges() const { return doc->selectedEdgeNames.get(); }
+    const std::vector<std::string>& faces() const { return doc->selection.selectedFaceNames.get(); }
+    const std::vector<std::string>& edges() const { return doc->selection.selectedEdgeNames.get(); }
 };
 
 }  // namespace
@@ -48,12 +48,12 @@ TEST_F(SelectionFixture, PicksByNameExtendingTogglesAndFacesClearEdges) {
     doc->selectEdge(2, true);
     ASSERT_EQ(edges().size(), 2u);
     EXPECT_EQ(edges()[1], edgeName(2));
-    doc->treeParameterFeatureId.set(7);
+    doc->selection.treeParameterFeatureId.set(7);
 
     doc->selectFace(face("F1|end"), false);
     EXPECT_EQ(faces(), (std::vector<std::string>{"F1|end"}));
     EXPECT_TRUE(edges().empty());
-    EXPECT_FALSE(doc->treeParameterFeatureId->has_value());
+    EXPECT_FALSE(doc->selection.treeParameterFeatureId->has_value());
 
     doc->selectFace(face("F1|start"), true);
     doc->selectFace(face("F1|s|L0S1"), true);
@@ -69,11 +69,11 @@ TEST_F(SelectionFixture, PicksByNameExtendingTogglesAndFacesClearEdges) {
 
     // An unknown id changes nothing but still refreshes the parameters.
     int refreshes = parameterRefreshes;
-    auto notifications = doc->selectedEdgeNames.notifications();
+    auto notifications = doc->selection.selectedEdgeNames.notifications();
     doc->selectFace(999, false);
     doc->selectEdge(999, true);
     EXPECT_EQ(edges().size(), 1u);
-    EXPECT_EQ(doc->selectedEdgeNames.notifications(), notifications);
+    EXPECT_EQ(doc->selection.selectedEdgeNames.notifications(), notifications);
     EXPECT_EQ(parameterRefreshes, refreshes + 2);
 }
 
@@ -84,13 +84,13 @@ TEST_F(SelectionFixture, PruningFollowsTheNewShape) {
 
     // A rebuild that lost one face keeps the other two in order.
     doc->setShape(box(0, 10, "F2"));
-    doc->selectedFaceNames.set({"F1|end", "F2|start", "F2|end"});
+    doc->selection.selectedFaceNames.set({"F1|end", "F2|start", "F2|end"});
     doc->pruneSelection();
     EXPECT_EQ(faces(), (std::vector<std::string>{"F2|start", "F2|end"}));
     EXPECT_EQ(doc->renderer().selectedFaceIds.size(), 2u);
 
     // No shape: the highlight goes, the names stay.
-    doc->selectedEdgeNames.set({"a^b"});
+    doc->selection.selectedEdgeNames.set({"a^b"});
     doc->setShape(nullptr);
     doc->pruneSelection();
     EXPECT_TRUE(doc->renderer().selectedFaceIds.empty());
@@ -117,8 +117,8 @@ TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
         if (auto name = shape->nameForEdgeId(id); name && name->starts_with("B")) edgeOnB = *name;
     }
     ASSERT_FALSE(edgeOnB.empty());
-    doc->selectedFaceNames.set({"A|end", "B|end"});
-    doc->selectedEdgeNames.set({edgeOnB});
+    doc->selection.selectedFaceNames.set({"A|end", "B|end"});
+    doc->selection.selectedEdgeNames.set({edgeOnB});
 
     // Nothing hidden in the part: nothing is dropped.
     hidden = std::set<int>{1};
@@ -131,7 +131,7 @@ TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
     EXPECT_EQ(edges(), (std::vector<std::string>{edgeOnB}));
 
     // Without a body structure every name is kept.
-    doc->selectedFaceNames.set({"A|end", "B|end"});
+    doc->selection.selectedFaceNames.set({"A|end", "B|end"});
     doc->bodyStructureCache.reset();
     doc->pruneSelection();
     EXPECT_EQ(faces().size(), 2u);
@@ -155,17 +155,17 @@ TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariab
     doc->part().variables.set({{"w", 4}});
     doc->pushUndoStep();
     doc->board.set(Json::object());
-    doc->boardSelection.set({3});
-    doc->boardFraming.set({2.5, {1, 1}, true, 3});
-    doc->planFraming.set({0.5, {}, false, 1});
+    doc->boards.boardSelection.set({3});
+    doc->boards.boardFraming.set({2.5, {1, 1}, true, 3});
+    doc->plans.planFraming.set({0.5, {}, false, 1});
     doc->switchMode(Document::Mode::board);
-    doc->armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
-    doc->selectedFaceNames.set({"F1|end"});
-    doc->sheetSet.set(Json::object());
-    doc->sheetSelectionStorage.set({"s1"});
-    doc->appliedKey.set("k");
+    doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
+    doc->selection.selectedFaceNames.set({"F1|end"});
+    doc->sheets.sheetSet.set(Json::object());
+    doc->sheets.sheetSelectionStorage.set({"s1"});
+    doc->rebuildState.appliedKey.set("k");
     doc->renderer().dimSolid = true;
-    doc->fileURL.set("/tmp/part.morvo");
+    doc->files.fileURL.set("/tmp/part.morvo");
     auto generation = doc->shapeGeneration.get();
     int effectsBefore = effects;
 
@@ -173,36 +173,36 @@ TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariab
     EXPECT_EQ(doc->mode(), Document::Mode::modeling);
     EXPECT_EQ(effects, effectsBefore + 1);
     EXPECT_FALSE(doc->hasBoard());
-    EXPECT_TRUE(doc->boardSelection->empty());
-    EXPECT_EQ(doc->boardFraming.get(), Document::PlanFraming{});
-    EXPECT_EQ(doc->planFraming.get(), Document::PlanFraming{});
+    EXPECT_TRUE(doc->boards.boardSelection->empty());
+    EXPECT_EQ(doc->boards.boardFraming.get(), Document::PlanFraming{});
+    EXPECT_EQ(doc->plans.planFraming.get(), Document::PlanFraming{});
     EXPECT_TRUE(doc->part().sketches->empty());
     EXPECT_TRUE(doc->part().features->empty());
     EXPECT_FALSE(doc->part().rollbackIndex->has_value());
     EXPECT_EQ(doc->part().nextSketchId.get(), 1);
     EXPECT_EQ(doc->part().nextFeatureId.get(), 1);
     EXPECT_EQ(doc->shapeGeneration.get(), generation + 1);
-    EXPECT_FALSE(doc->armedHole->has_value());
-    EXPECT_TRUE(doc->selectedFaceNames->empty());
-    EXPECT_FALSE(doc->sheetSet->has_value());
-    EXPECT_TRUE(doc->sheetSelectionStorage->empty());
-    EXPECT_EQ(doc->sheetVersionStorage.get(), 1);
-    EXPECT_FALSE(doc->appliedKey->has_value());
+    EXPECT_FALSE(doc->tools.armedHole->has_value());
+    EXPECT_TRUE(doc->selection.selectedFaceNames->empty());
+    EXPECT_FALSE(doc->sheets.sheetSet->has_value());
+    EXPECT_TRUE(doc->sheets.sheetSelectionStorage->empty());
+    EXPECT_EQ(doc->sheets.sheetVersionStorage.get(), 1);
+    EXPECT_FALSE(doc->rebuildState.appliedKey->has_value());
     EXPECT_FALSE(doc->renderer().dimSolid);
     ASSERT_TRUE(doc->controller().sketch.get());
     EXPECT_EQ(doc->controller().sketch.get()->id, 0);
     EXPECT_EQ(doc->controller().sketch.get()->plane.get(), SketchPlane::datum(SketchPlane::Base::xy, 0));
     // Left to the caller.
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
     EXPECT_EQ(doc->part().variables->size(), 1u);
-    EXPECT_TRUE(doc->fileURL->has_value());
+    EXPECT_TRUE(doc->files.fileURL->has_value());
 
     // Already in modelling, the workspace effects still run, and an absent
     // applied key tells no one.
-    auto keyNotifications = doc->appliedKey.notifications();
+    auto keyNotifications = doc->rebuildState.appliedKey.notifications();
     doc->resetToEmpty();
     EXPECT_EQ(effects, effectsBefore + 2);
-    EXPECT_EQ(doc->appliedKey.notifications(), keyNotifications);
+    EXPECT_EQ(doc->rebuildState.appliedKey.notifications(), keyNotifications);
 }
 
 TEST(DocumentPendingSketch, TheNewestActiveSketchNoSolidUsesYet) {

@@ -44,7 +44,7 @@ struct Setters : ::testing::Test {
             if (f.id == id) return f;
         throw std::out_of_range("no feature");
     }
-    int undoSteps() const { return static_cast<int>(doc->undoStack->size()); }
+    int undoSteps() const { return static_cast<int>(doc->history.undoStack->size()); }
 };
 
 }  // namespace
@@ -149,7 +149,7 @@ TEST_F(Setters, LoftRulingAndItsRefusals) {
         SetUp();
         doc->part().features.edit([&](auto& features) { features[2].loftSectionIds = c.sections; });
         doc->setLoftRuled(c.ruled, c.id);
-        EXPECT_EQ(doc->errorMessage.get(), c.error);
+        EXPECT_EQ(doc->messages.errorMessage.get(), c.error);
         EXPECT_EQ(feature(3).loftIsRuled, c.ruledAfter);
         EXPECT_EQ(undoSteps(), c.undoSteps);
         EXPECT_EQ(rebuilds, c.undoSteps);
@@ -159,18 +159,18 @@ TEST_F(Setters, LoftRulingAndItsRefusals) {
 TEST_F(Setters, AShellRowPutsItsThicknessOnTheModel) {
     int focused = 0;
     doc->services().window.focusViewport = [&](Document&) { ++focused; };
-    doc->selectedFaceNames.set({"F2|end"});
-    doc->selectedEdgeNames.set({"F2|e1"});
+    doc->selection.selectedFaceNames.set({"F2|end"});
+    doc->selection.selectedEdgeNames.set({"F2|e1"});
 
     doc->showShellParameters(5);  // a fillet
-    EXPECT_EQ(doc->treeParameterFeatureId.get(), std::nullopt);
-    EXPECT_EQ(doc->selectedFaceNames->size(), 1u);
+    EXPECT_EQ(doc->selection.treeParameterFeatureId.get(), std::nullopt);
+    EXPECT_EQ(doc->selection.selectedFaceNames->size(), 1u);
     EXPECT_EQ(focused, 0);
 
     doc->showShellParameters(4);
-    EXPECT_EQ(doc->treeParameterFeatureId.get(), 4);
-    EXPECT_TRUE(doc->selectedFaceNames->empty());
-    EXPECT_TRUE(doc->selectedEdgeNames->empty());
+    EXPECT_EQ(doc->selection.treeParameterFeatureId.get(), 4);
+    EXPECT_TRUE(doc->selection.selectedFaceNames->empty());
+    EXPECT_TRUE(doc->selection.selectedEdgeNames->empty());
     EXPECT_EQ(focused, 1);
     EXPECT_EQ(undoSteps(), 0);
 }

@@ -48,21 +48,21 @@ TEST(StatusText, ArmedToolsPromptWithLinuxKeyNames) {
         std::string status;
     };
     const Case cases[] = {
-        {[](Document& d) { d.armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit}); },
+        {[](Document& d) { d.tools.armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit}); },
          "Hole M4 close fit — click a flat face for each hole · on the grid, Alt free · Esc puts it down"},
-        {[](Document& d) { d.armedHole.set(Document::ArmedHole{"#8", HoleStyle::heatSet}); },
+        {[](Document& d) { d.tools.armedHole.set(Document::ArmedHole{"#8", HoleStyle::heatSet}); },
          "Hole #8 heat-set insert — click a flat face for each hole · on the grid, Alt free · Esc puts it down"},
-        {[](Document& d) { d.armedText.set(text("V2", true)); },
+        {[](Document& d) { d.tools.armedText.set(text("V2", true)); },
          "Emboss “V2” — click a flat face to place it · on the grid, Alt free · Esc puts it down"},
-        {[](Document& d) { d.armedText.set(text("Lot 7", false)); },
+        {[](Document& d) { d.tools.armedText.set(text("Lot 7", false)); },
          "Engrave “Lot 7” — click a flat face to place it · on the grid, Alt free · Esc puts it down"},
-        {[](Document& d) { d.armedLattice.set(lattice(LatticeStyle::dimples)); },
+        {[](Document& d) { d.tools.armedLattice.set(lattice(LatticeStyle::dimples)); },
          "Dimples — hover a flat face to see the balls, click to cut them · sized from the wall · Esc puts it down"},
-        {[](Document& d) { d.armedLattice.set(lattice(LatticeStyle::lattice)); },
+        {[](Document& d) { d.tools.armedLattice.set(lattice(LatticeStyle::lattice)); },
          "Lattice — hover a flat face to see the balls, click to cut them · sized from the wall · Esc puts it down"},
-        {[](Document& d) { d.armedLattice.set(lattice(LatticeStyle::perforated)); },
+        {[](Document& d) { d.tools.armedLattice.set(lattice(LatticeStyle::perforated)); },
          "Perforated — hover a flat face to see the holes, click to cut them · sized from the wall · Esc puts it down"},
-        {[](Document& d) { d.armedLattice.set(lattice(LatticeStyle::honeycomb)); },
+        {[](Document& d) { d.tools.armedLattice.set(lattice(LatticeStyle::honeycomb)); },
          "Honeycomb — hover a flat face to see the cells, click to cut them · sized from the wall · Esc puts it down"},
     };
     for (const Case& c : cases) {
@@ -75,10 +75,10 @@ TEST(StatusText, ArmedToolsPromptWithLinuxKeyNames) {
 
     // Move Body speaks before any other armed tool.
     auto doc = quietDocument();
-    doc->armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit});
+    doc->tools.armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit});
     ArmedBodyMove moving;
     moving.lumpCount = 2;
-    doc->armedBodyMove.set(moving);
+    doc->tools.armedBodyMove.set(moving);
     EXPECT_EQ(doc->statusText(), "Move Body — click the body to move (2 bodies) · Esc puts it down");
 }
 
@@ -135,11 +135,11 @@ TEST(FeatureIssues, OneMessagePerFeatureInHistoryOrderFailuresFirst) {
     std::vector<Feature> features;
     for (int id : {4, 1, 3, 2, 5}) features.push_back(makeFeature(id, Feature::Kind::extrude));
     doc->part().features.set(features);
-    doc->failedFeatures.set({{1, "no closed profile"}});
-    doc->featureWarnings.set({{1, "thin floor"}, {2, "removed nothing"}});
-    doc->unbuiltFeatures.set({{3, "after a failed feature"}});
-    doc->camWarnings.set({{3, "cam"}, {4, "tool too large"}});
-    doc->toolpathErrors.set({{4, "no path"}});
+    doc->messages.failedFeatures.set({{1, "no closed profile"}});
+    doc->messages.featureWarnings.set({{1, "thin floor"}, {2, "removed nothing"}});
+    doc->messages.unbuiltFeatures.set({{3, "after a failed feature"}});
+    doc->machining.camWarnings.set({{3, "cam"}, {4, "tool too large"}});
+    doc->machining.toolpathErrors.set({{4, "no path"}});
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "tool too large"}, {1, "Failed — no closed profile"}, {3, "after a failed feature"}, {2, "removed nothing"}};
     EXPECT_EQ(doc->featureIssues(), expected);
@@ -172,15 +172,15 @@ TEST(GhostDimensions, TheArmedHoleThenTheWorkspaceChooses) {
     auto doc = quietDocument();
     const Document::GhostDimension hole{{0, 0, 0}, {5, 0, 0}, 5, {1, 0, 0}};
     const Document::GhostDimension clearance{{0, 0, 0}, {0, 3, 0}, 3, {0, 1, 0}};
-    doc->holeGhostDimensions.set({hole});
-    doc->holeGhostAngle.set(30.0);
-    doc->cursorClearances.set({clearance});
-    doc->cursorClearanceAngle.set(45.0);
+    doc->tools.holeGhostDimensions.set({hole});
+    doc->tools.holeGhostAngle.set(30.0);
+    doc->tools.cursorClearances.set({clearance});
+    doc->tools.cursorClearanceAngle.set(45.0);
 
     EXPECT_TRUE(doc->shownGhostDimensions().first.empty());  // modelling, nothing hovered
     doc->setMode(Document::Mode::sketching);
     EXPECT_EQ(doc->shownGhostDimensions(), std::make_pair(std::vector{clearance}, std::optional<double>(45.0)));
-    doc->armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
+    doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
     EXPECT_EQ(doc->shownGhostDimensions(), std::make_pair(std::vector{hole}, std::optional<double>(30.0)));
 }
 

@@ -61,58 +61,58 @@ bool isUpperCaseV4Uuid(const std::string& text) {
 TEST(Document, ANewDocumentStartsEmptyInModelling) {
     auto doc = Document::make(nullptr);
     EXPECT_EQ(doc->mode(), Document::Mode::modeling);
-    EXPECT_EQ(doc->statusMessage.get(), "Create a sketch to begin");
-    EXPECT_FALSE(doc->errorMessage->has_value());
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_EQ(doc->rebuildGeneration.get(), 0);
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Create a sketch to begin");
+    EXPECT_FALSE(doc->messages.errorMessage->has_value());
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 0);
     EXPECT_EQ(doc->latestGeneration()->stored(), 0);
-    EXPECT_EQ(doc->nextMeasurementId.get(), 1);
-    EXPECT_TRUE(doc->validateGeometry.get());
+    EXPECT_EQ(doc->view.nextMeasurementId.get(), 1);
+    EXPECT_TRUE(doc->rebuildState.validateGeometry.get());
     EXPECT_TRUE(doc->simulationGhost());
-    EXPECT_EQ(doc->dragCaptureWorld.get(), 3.0);
-    EXPECT_TRUE(std::isinf(doc->chromeBottomEdge.get()) && doc->chromeBottomEdge.get() > 0);
-    EXPECT_EQ(doc->viewportScale.get(), 2.0);
-    EXPECT_EQ(doc->lastFilletRadius.get(), 2.0);
-    EXPECT_EQ(doc->lastExtrudeDepth.get(), 10.0);
-    EXPECT_EQ(doc->printCheckOverhang.get(), 45.0);
-    EXPECT_EQ(doc->boardTrackWidth.get(), 0.25);
+    EXPECT_EQ(doc->selection.dragCaptureWorld.get(), 3.0);
+    EXPECT_TRUE(std::isinf(doc->view.chromeBottomEdge.get()) && doc->view.chromeBottomEdge.get() > 0);
+    EXPECT_EQ(doc->view.viewportScale.get(), 2.0);
+    EXPECT_EQ(doc->tools.lastFilletRadius.get(), 2.0);
+    EXPECT_EQ(doc->tools.lastExtrudeDepth.get(), 10.0);
+    EXPECT_EQ(doc->printing.printCheckOverhang.get(), 45.0);
+    EXPECT_EQ(doc->boards.boardTrackWidth.get(), 0.25);
     EXPECT_EQ(doc->lengthUnit.get(), "millimetres");
     EXPECT_EQ(doc->controller().gridSpacing.get(), 5.0);
-    EXPECT_EQ(doc->viewProjection.get()[0], 1.0f);
-    EXPECT_EQ(doc->viewProjection.get()[1], 0.0f);
+    EXPECT_EQ(doc->view.viewProjection.get()[0], 1.0f);
+    EXPECT_EQ(doc->view.viewProjection.get()[1], 0.0f);
     EXPECT_TRUE(doc->part().features->empty());
-    EXPECT_TRUE(doc->boardPick->isEmpty());
+    EXPECT_TRUE(doc->boards.boardPick->isEmpty());
     EXPECT_FALSE(doc->hasPlan());
     EXPECT_FALSE(doc->hasBoard());
 
     std::set<std::string> ids;
     for (int i = 0; i < 50; ++i) {
         auto other = Document::make(nullptr);
-        EXPECT_TRUE(isUpperCaseV4Uuid(other->draftId.get())) << other->draftId.get();
-        ids.insert(other->draftId.get());
+        EXPECT_TRUE(isUpperCaseV4Uuid(other->files.draftId.get())) << other->files.draftId.get();
+        ids.insert(other->files.draftId.get());
     }
-    ids.insert(doc->draftId.get());
+    ids.insert(doc->files.draftId.get());
     EXPECT_EQ(ids.size(), 51u);
 }
 
 TEST(Document, EqualAssignmentsTellNobody) {
     auto doc = Document::make(nullptr);
     int told = 0;
-    Subscription watching = doc->errorMessage.observe([&] { ++told; });
-    doc->errorMessage.set("That face is gone");
-    doc->errorMessage.set("That face is gone");
+    Subscription watching = doc->messages.errorMessage.observe([&] { ++told; });
+    doc->messages.errorMessage.set("That face is gone");
+    doc->messages.errorMessage.set("That face is gone");
     EXPECT_EQ(told, 1);
-    doc->errorMessage.set("Another");
-    doc->errorMessage.set(std::nullopt);
+    doc->messages.errorMessage.set("Another");
+    doc->messages.errorMessage.set(std::nullopt);
     EXPECT_EQ(told, 3);
 
-    doc->simulationRestVolume.set(std::nullopt);
-    doc->simulationRestVolume.set(2.5);
-    doc->simulationRestVolume.set(2.5);
-    EXPECT_EQ(doc->simulationRestVolume.notifications(), 1u);
-    doc->simulationRestVolume.set(std::nullopt);
-    EXPECT_EQ(doc->simulationRestVolume.notifications(), 2u);
+    doc->machining.simulationRestVolume.set(std::nullopt);
+    doc->machining.simulationRestVolume.set(2.5);
+    doc->machining.simulationRestVolume.set(2.5);
+    EXPECT_EQ(doc->machining.simulationRestVolume.notifications(), 1u);
+    doc->machining.simulationRestVolume.set(std::nullopt);
+    EXPECT_EQ(doc->machining.simulationRestVolume.notifications(), 2u);
 
     doc->plan.set(Json{{"walls", Json::array({{{"id", 1}}})}});
     doc->plan.set(Json{{"walls", Json::array({{{"id", 1}}})}});
@@ -167,9 +167,9 @@ TEST(Document, EachValueInputRequestRaisesTheSerial) {
     auto doc = Document::make(nullptr);
     doc->setValueInputRequested(true);
     doc->setValueInputRequested(true);
-    EXPECT_EQ(doc->valueInputRequestSerial.get(), 2);
+    EXPECT_EQ(doc->selection.valueInputRequestSerial.get(), 2);
     doc->setValueInputRequested(false);
-    EXPECT_EQ(doc->valueInputRequestSerial.get(), 2);
+    EXPECT_EQ(doc->selection.valueInputRequestSerial.get(), 2);
 }
 
 TEST(Document, TheDragLevelFaceIsCopiedIntoTheRenderer) {
@@ -209,7 +209,7 @@ TEST(Document, OnDemandCollaboratorsAreMadeOnce) {
     SheetController& sheets = doc->sheetController();
     EXPECT_EQ(&doc->sheetController(), &sheets);
     EXPECT_EQ(&sheets.document(), doc.get());
-    EXPECT_EQ(doc->sheetControllerStorage.notifications(), 1u);
+    EXPECT_EQ(doc->sheets.sheetControllerStorage.notifications(), 1u);
 
     ComponentStore& store = doc->componentStore();
     EXPECT_EQ(&doc->componentStore(), &store);
@@ -246,8 +246,8 @@ TEST(Document, DisplayNameFollowsTheFileThenTheDraftThenTheProposal) {
             extrude.kind = Feature::Kind::extrude;
             doc->part().features.set({extrude});
         }
-        doc->fileURL.set(c.file);
-        doc->draftName.set(c.draftName);
+        doc->files.fileURL.set(c.file);
+        doc->files.draftName.set(c.draftName);
         EXPECT_EQ(doc->displayName(), c.expected);
     }
 }
@@ -282,19 +282,19 @@ TEST(Document, ActionsAfterTheNextRebuildRunOnceInOrder) {
 TEST(Document, SettingTheMaterialRecordsUndoAndRebuildsOnlyOnAChange) {
     Calls calls;
     auto doc = Document::make(nullptr, countingServices(calls));
-    doc->appliedKey.set("F1");
+    doc->rebuildState.appliedKey.set("F1");
     doc->setPartMaterial(std::nullopt);
-    EXPECT_EQ(doc->undoStack->size(), 0u);
+    EXPECT_EQ(doc->history.undoStack->size(), 0u);
     EXPECT_EQ(calls.rebuilds, 0);
 
     doc->setPartMaterial("petg");
     EXPECT_EQ(doc->part().partMaterialId.get(), "petg");
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
     EXPECT_EQ(calls.rebuilds, 1);
-    EXPECT_FALSE(doc->appliedKey->has_value());
+    EXPECT_FALSE(doc->rebuildState.appliedKey->has_value());
 
     doc->setPartMaterial("petg");
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
     EXPECT_EQ(calls.rebuilds, 1);
 }
 
@@ -305,9 +305,9 @@ TEST(Document, ARefusedSketchEditLeavesNoUndoStep) {
     ASSERT_TRUE(controller.willMutate && controller.didRejectMutation);
     controller.willMutate();
     controller.didRejectMutation();
-    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_TRUE(doc->history.undoStack->empty());
     controller.willMutate();
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
 }
 
 TEST(Document, TheAutosaveWriterDoesNotKeepTheDocumentAlive) {
@@ -315,7 +315,7 @@ TEST(Document, TheAutosaveWriterDoesNotKeepTheDocumentAlive) {
     int writes = 0;
     services.window.writeAutosave = [&](Document&) { return ++writes > 0; };
     auto doc = Document::make(nullptr, services);
-    auto writer = doc->autoSaver.writer;
+    auto writer = doc->files.autoSaver.writer;
     EXPECT_TRUE(writer());
     doc.reset();
     EXPECT_FALSE(writer());
@@ -327,9 +327,9 @@ TEST(Document, GridStepsReachTheDocumentOnTheMainQueue) {
     auto doc = Document::make(renderer);
     ASSERT_TRUE(renderer->onGridStep);
     renderer->onGridStep(2.5f);
-    EXPECT_FALSE(doc->lastGridStep->has_value());
+    EXPECT_FALSE(doc->view.lastGridStep->has_value());
     mainQueue().drain();
-    EXPECT_EQ(doc->lastGridStep.get(), 2.5);
+    EXPECT_EQ(doc->view.lastGridStep.get(), 2.5);
 
     renderer->onGridStep(10.0f);
     doc.reset();
@@ -339,8 +339,8 @@ TEST(Document, GridStepsReachTheDocumentOnTheMainQueue) {
 TEST(Document, TheFirstJobGuideStartsAndSkipsWhatIsDone) {
     auto without = Document::make(nullptr);
     without->startFirstJobGuide();
-    EXPECT_EQ(without->guide.get(), nullptr);
-    EXPECT_EQ(without->noteMessage.get(), kGuidesNotBuilt);
+    EXPECT_EQ(without->view.guide.get(), nullptr);
+    EXPECT_EQ(without->messages.noteMessage.get(), kGuidesNotBuilt);
 
     DocumentServices services;
     services.guides.firstJobGuideSteps = [] {
@@ -352,24 +352,24 @@ TEST(Document, TheFirstJobGuideStartsAndSkipsWhatIsDone) {
     };
     auto doc = Document::make(nullptr, services);
     doc->startFirstJobGuide();
-    ASSERT_NE(doc->guide.get(), nullptr);
-    EXPECT_EQ(doc->guide.get()->name, "First job");
-    EXPECT_EQ(doc->guide.get()->index.get(), 1);
+    ASSERT_NE(doc->view.guide.get(), nullptr);
+    EXPECT_EQ(doc->view.guide.get()->name, "First job");
+    EXPECT_EQ(doc->view.guide.get()->index.get(), 1);
     doc->setMode(Document::Mode::manufacture);
-    EXPECT_TRUE(doc->guide.get()->advance(*doc));
-    EXPECT_EQ(doc->guide.get()->index.get(), 2);  // never past the last step
-    EXPECT_FALSE(doc->guide.get()->advance(*doc));
+    EXPECT_TRUE(doc->view.guide.get()->advance(*doc));
+    EXPECT_EQ(doc->view.guide.get()->index.get(), 2);  // never past the last step
+    EXPECT_FALSE(doc->view.guide.get()->advance(*doc));
 }
 
 TEST(Document, HolesFromThePendingSketch) {
     auto doc = Document::make(nullptr);
     doc->holesFromPendingSketch("M3", HoleStyle::clearance);
-    EXPECT_EQ(doc->errorMessage.get(), "No sketch to place holes from");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "No sketch to place holes from");
     EXPECT_TRUE(doc->part().features->empty());
 
     doc->part().sketches.set({std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xy, 0))});
     doc->holesFromPendingSketch("M3", HoleStyle::clearance);
-    EXPECT_EQ(doc->errorMessage.get(), kHolesFromSketchNotBuilt);
+    EXPECT_EQ(doc->messages.errorMessage.get(), kHolesFromSketchNotBuilt);
     EXPECT_TRUE(doc->part().features->empty());
 }
 

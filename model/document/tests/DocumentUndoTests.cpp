@@ -54,11 +54,11 @@ struct UndoFixture : ::testing::Test {
 
 TEST_F(UndoFixture, TheHistoryKeepsTheNewest64Steps) {
     for (int i = 0; i < 65; ++i) edit(i + 1);
-    ASSERT_EQ(doc->undoStack->size(), Document::undoLimit);
+    ASSERT_EQ(doc->history.undoStack->size(), Document::undoLimit);
     // The step pushed first (n absent) is gone; the second one pushed (n = 1) is the oldest.
-    EXPECT_EQ(nOf(doc->undoStack->front()), 1);
-    EXPECT_EQ(nOf(doc->undoStack->back()), 64);
-    EXPECT_TRUE(doc->redoStack->empty());
+    EXPECT_EQ(nOf(doc->history.undoStack->front()), 1);
+    EXPECT_EQ(nOf(doc->history.undoStack->back()), 64);
+    EXPECT_TRUE(doc->history.redoStack->empty());
 }
 
 TEST_F(UndoFixture, UndoAndRedoSwapThePresentForAStoredSnapshot) {
@@ -67,30 +67,30 @@ TEST_F(UndoFixture, UndoAndRedoSwapThePresentForAStoredSnapshot) {
     edit(2);
     doc->undo();
     EXPECT_EQ(n(), 1);
-    EXPECT_EQ(doc->undoStack->size(), 1u);
-    ASSERT_EQ(doc->redoStack->size(), 1u);
-    EXPECT_EQ(nOf(doc->redoStack->back()), 2);
-    EXPECT_TRUE(doc->suppressAutoCheckpoint.get());
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
+    ASSERT_EQ(doc->history.redoStack->size(), 1u);
+    EXPECT_EQ(nOf(doc->history.redoStack->back()), 2);
+    EXPECT_TRUE(doc->files.suppressAutoCheckpoint.get());
     EXPECT_EQ(counts.rebuilds, 1);
 
     doc->redo();
     EXPECT_EQ(n(), 2);
-    EXPECT_EQ(doc->undoStack->size(), 2u);
-    EXPECT_TRUE(doc->redoStack->empty());
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
+    EXPECT_TRUE(doc->history.redoStack->empty());
 
     // A new step after an undo throws the redo history away.
     doc->undo();
     edit(3);
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_EQ(doc->undoStack->size(), 2u);
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
 
     // Empty stacks do nothing.
     auto fresh = make();
     fresh->undo();
     fresh->redo();
     fresh->dropLastUndoStep();
-    EXPECT_TRUE(fresh->undoStack->empty() && fresh->redoStack->empty());
-    EXPECT_FALSE(fresh->hasUnsavedChanges.get());
+    EXPECT_TRUE(fresh->history.undoStack->empty() && fresh->history.redoStack->empty());
+    EXPECT_FALSE(fresh->files.hasUnsavedChanges.get());
 }
 
 TEST_F(UndoFixture, DroppingARefusedStepGivesBackTheRedoHistoryAndTheCleanMark) {
@@ -99,21 +99,21 @@ TEST_F(UndoFixture, DroppingARefusedStepGivesBackTheRedoHistoryAndTheCleanMark) 
     edit(2);
     doc->undo();
     doc->undo();
-    ASSERT_EQ(doc->redoStack->size(), 2u);
-    doc->savedDigest.set(doc->makeDocumentFile().digest());
+    ASSERT_EQ(doc->history.redoStack->size(), 2u);
+    doc->files.savedDigest.set(doc->makeDocumentFile().digest());
     doc->refreshUnsavedState();
-    ASSERT_FALSE(doc->hasUnsavedChanges.get());
-    auto redoBefore = doc->redoStack.get();
+    ASSERT_FALSE(doc->files.hasUnsavedChanges.get());
+    auto redoBefore = doc->history.redoStack.get();
 
     // The sketch controller's path: a step before the edit, dropped when the
     // edit is refused.
     doc->controller().willMutate();
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
     doc->controller().didRejectMutation();
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_EQ(doc->redoStack.get(), redoBefore);
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_EQ(doc->history.redoStack.get(), redoBefore);
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
     doc->redo();
     EXPECT_EQ(n(), 1);
 
@@ -121,51 +121,51 @@ TEST_F(UndoFixture, DroppingARefusedStepGivesBackTheRedoHistoryAndTheCleanMark) 
     edit(5);
     doc->undo();
     doc->dropLastUndoStep();
-    ASSERT_EQ(doc->redoStack->size(), 1u);
-    EXPECT_EQ(nOf(doc->redoStack->back()), 5);
+    ASSERT_EQ(doc->history.redoStack->size(), 1u);
+    EXPECT_EQ(nOf(doc->history.redoStack->back()), 5);
 }
 
 TEST_F(UndoFixture, UnsavedStateFollowsTheSavedDigest) {
     // Never saved: unsaved after any undo.
     edit(1);
     doc->undo();
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
 
     // Saved, edited, undone: clean again; redo makes it unsaved again.
-    doc->savedDigest.set(doc->makeDocumentFile().digest());
-    doc->hasUnsavedChanges.set(false);
+    doc->files.savedDigest.set(doc->makeDocumentFile().digest());
+    doc->files.hasUnsavedChanges.set(false);
     edit(7);
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
-    EXPECT_TRUE(doc->dirtyBeforeLastStep.get() == false);
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->history.dirtyBeforeLastStep.get() == false);
     doc->undo();
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
     doc->redo();
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
 
     // Push then drop on a clean document leaves it clean and the stack as before.
     doc->undo();
-    auto before = doc->undoStack.get();
+    auto before = doc->history.undoStack.get();
     doc->pushUndoStep();
     doc->dropLastUndoStep();
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
-    EXPECT_EQ(doc->undoStack.get(), before);
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
+    EXPECT_EQ(doc->history.undoStack.get(), before);
 }
 
 TEST_F(UndoFixture, ReplacingTheHistory) {
     edit(1);
     edit(2);
     doc->undo();
-    doc->hasUnsavedChanges.set(false);
+    doc->files.hasUnsavedChanges.set(false);
     doc->replaceUndoHistory(std::nullopt);
-    EXPECT_TRUE(doc->undoStack->empty() && doc->redoStack->empty());
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->history.undoStack->empty() && doc->history.redoStack->empty());
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
 
     auto snapshot = doc->makeDocumentFile();
     doc->replaceUndoHistory(snapshot);
-    ASSERT_EQ(doc->undoStack->size(), 1u);
-    EXPECT_EQ(doc->undoStack->front(), snapshot);
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_TRUE(doc->hasUnsavedChanges.get());
+    ASSERT_EQ(doc->history.undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->front(), snapshot);
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_TRUE(doc->files.hasUnsavedChanges.get());
 }
 
 TEST_F(UndoFixture, UndoOfASketchEditKeepsSketchingOnThatSketchWithItsTool) {
@@ -189,7 +189,7 @@ TEST_F(UndoFixture, UndoOfTheSketchsCreationPutsTheCameraBack) {
     doc->renderer().setCamera(before);
     edit(1);  // the step taken before the sketch was made
     auto sketch = addSketch(1);
-    doc->cameraBeforeSketch.set(Document::CameraBeforeSketch{1, before});
+    doc->view.cameraBeforeSketch.set(Document::CameraBeforeSketch{1, before});
     doc->renderer().setCamera(OrbitView{{0, 0, 0}, 80, 0, 1.5});
     doc->controller().sketch.set(sketch);
     doc->controller().tool.set(SketchTool::line);
@@ -199,7 +199,7 @@ TEST_F(UndoFixture, UndoOfTheSketchsCreationPutsTheCameraBack) {
     EXPECT_EQ(doc->mode(), Document::Mode::modeling);
     EXPECT_EQ(doc->controller().tool.get(), SketchTool::select);
     EXPECT_EQ(doc->renderer().camera(), before);
-    EXPECT_FALSE(doc->cameraBeforeSketch->has_value());
+    EXPECT_FALSE(doc->view.cameraBeforeSketch->has_value());
     EXPECT_EQ(doc->sketchWithId(1), nullptr);
 }
 
@@ -253,7 +253,7 @@ TEST_F(UndoFixture, ASnapshotOfAnEmptyPart) {
     // Two snapshots of an unchanged document are the same value.
     EXPECT_EQ(doc->makeDocumentFile(), file);
     EXPECT_EQ(doc->makeDocumentFile().digest(), file.digest());
-    EXPECT_EQ(doc->undoStack->size(), 0u);
+    EXPECT_EQ(doc->history.undoStack->size(), 0u);
 }
 
 TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
@@ -274,9 +274,9 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     doc->part().bodyNames.set({{"a", "Lid"}});
     setN(3);
     doc->lengthUnit.set("inches");
-    doc->cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
+    doc->view.cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
     doc->layerChanges.set({Json{{"layer", "x"}}});
-    doc->sheetSet.set(Json{{"sheets", Json::array()}});
+    doc->sheets.sheetSet.set(Json{{"sheets", Json::array()}});
     doc->enclosureSource.set(Json{{"width", 30}});
 
     DocumentFile file = doc->makeDocumentFile();
@@ -292,7 +292,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     EXPECT_EQ(other->part().sketches->size(), 1u);
     EXPECT_EQ(other->controller().sketch.get(), other->part().sketches->front());
     EXPECT_EQ(other->lengthUnit.get(), "inches");
-    EXPECT_EQ(other->sheetVersionStorage.get(), 1);
+    EXPECT_EQ(other->sheets.sheetVersionStorage.get(), 1);
 }
 
 TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
@@ -312,14 +312,14 @@ TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
         if (c.assembly) file.assembly = Json::object();
         auto target = make();
         target->setMode(Document::Mode::drawing);
-        target->selectedEdgeNames.set({"F1|end^F1|s|L0S0"});
-        target->boardSelection.set({4});
-        target->armedText.set(Document::ArmedText{"Hi", 5, 1, true});
+        target->selection.selectedEdgeNames.set({"F1|end^F1|s|L0S0"});
+        target->boards.boardSelection.set({4});
+        target->tools.armedText.set(Document::ArmedText{"Hi", 5, 1, true});
         target->applyDocumentFile(file);
         EXPECT_EQ(target->mode(), c.expected) << c.plan << c.board << c.assembly;
-        EXPECT_TRUE(target->selectedEdgeNames->empty());
-        EXPECT_FALSE(target->armedText->has_value());
-        EXPECT_EQ(target->boardSelection->empty(), c.board);
+        EXPECT_TRUE(target->selection.selectedEdgeNames->empty());
+        EXPECT_FALSE(target->tools.armedText->has_value());
+        EXPECT_EQ(target->boards.boardSelection->empty(), c.board);
     }
 }
 
@@ -364,9 +364,9 @@ TEST_F(UndoFixture, ALegacyDrawingWithoutASheetSetIsRefusedAndNothingChanges) {
     EXPECT_EQ(counts.rebuilds, 0);
 
     // Without a drawing and a sheet set the document has no sheet set.
-    doc->sheetSet.set(Json::object());
+    doc->sheets.sheetSet.set(Json::object());
     doc->applyDocumentFile(DocumentFile{});
-    EXPECT_FALSE(doc->sheetSet->has_value());
+    EXPECT_FALSE(doc->sheets.sheetSet->has_value());
 }
 
 TEST_F(UndoFixture, FeaturesOfUnknownKindAreLeftOutInOrder) {

@@ -28,13 +28,13 @@ TEST(DocumentVariables, SettingAppendsThenChangesInPlaceWithOneUndoStepEach) {
     doc->part().variables.set({{"a", 1}});
     doc->setVariable("w", 40);
     EXPECT_EQ(doc->part().variables.get(), (std::vector<PartVariable>{{"a", 1}, {"w", 40}}));
-    EXPECT_EQ(doc->undoStack->size(), 1u);
-    EXPECT_EQ(doc->rebuildGeneration.get(), 1);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 1);
 
     doc->setVariable("w", 5);
     EXPECT_EQ(doc->part().variables.get(), (std::vector<PartVariable>{{"a", 1}, {"w", 5}}));
-    EXPECT_EQ(doc->undoStack->size(), 2u);
-    EXPECT_EQ(doc->rebuildGeneration.get(), 2);
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 2);
 
     // Names are taken exactly: case and blanks make another variable.
     doc->setVariable("W ", 7);
@@ -45,13 +45,13 @@ TEST(DocumentVariables, RemovingTakesEveryEntryOfTheNameAndNothingWhenAbsent) {
     auto doc = syncDocument();
     doc->part().variables.set({{"w", 1}, {"h", 2}, {"w", 3}});
     doc->removeVariable("q");
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_EQ(doc->rebuildGeneration.get(), 0);
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 0);
 
     doc->removeVariable("w");
     EXPECT_EQ(doc->part().variables.get(), (std::vector<PartVariable>{{"h", 2}}));
-    EXPECT_EQ(doc->undoStack->size(), 1u);
-    EXPECT_EQ(doc->rebuildGeneration.get(), 1);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
+    EXPECT_EQ(doc->rebuildState.rebuildGeneration.get(), 1);
 }
 
 TEST(DocumentVariables, ExpressionsFollowVariablesAndEarlierFeatures) {
@@ -66,7 +66,7 @@ TEST(DocumentVariables, ExpressionsFollowVariablesAndEarlierFeatures) {
     EXPECT_EQ(features[2].value, 81);
     // A feature standing before Extrude3 cannot see it, and keeps its value.
     EXPECT_EQ(features[0].value, 1);
-    EXPECT_EQ(doc->expressionWarning.get(), "Cannot resolve Extrude2 = Extrude3 + 1");
+    EXPECT_EQ(doc->rebuildState.expressionWarning.get(), "Cannot resolve Extrude2 = Extrude3 + 1");
 
     doc->setVariable("w", 50);
     EXPECT_EQ(doc->part().features.get()[1].value, 100);
@@ -83,7 +83,7 @@ TEST(DocumentVariables, TheWarningNamesEveryFailureAndClearsOnceAllResolve) {
                               makeFeature(6, Kind::extrude, {}, 9).withExpression(""),
                               makeFeature(7, Kind::extrude, {}, 2)});
     doc->resolveExpressions();
-    EXPECT_EQ(doc->expressionWarning.get(),
+    EXPECT_EQ(doc->rebuildState.expressionWarning.get(),
               "2 expressions cannot be resolved: Extrude3 = q+1, Extrude4 =    ");
     // Unresolved values stay; an empty expression counts as none.
     EXPECT_EQ(doc->part().features.get()[0].value, 4);
@@ -91,11 +91,11 @@ TEST(DocumentVariables, TheWarningNamesEveryFailureAndClearsOnceAllResolve) {
 
     doc->part().features.edit([](auto& features) { features[1].valueExpression = "2"; });
     doc->resolveExpressions();
-    EXPECT_EQ(doc->expressionWarning.get(), "Cannot resolve Extrude3 = q+1");
+    EXPECT_EQ(doc->rebuildState.expressionWarning.get(), "Cannot resolve Extrude3 = q+1");
 
     doc->part().variables.set({{"q", 1}});
     doc->resolveExpressions();
-    EXPECT_FALSE(doc->expressionWarning->has_value());
+    EXPECT_FALSE(doc->rebuildState.expressionWarning->has_value());
     EXPECT_EQ(doc->part().features.get()[0].value, 2);
 }
 

@@ -57,7 +57,7 @@ TEST(DocumentVerbs, ASketchThenAnExtrudeDrawIdentifiersFromTheCounters) {
     EXPECT_EQ(doc->mode(), Document::Mode::sketching);
     EXPECT_EQ(doc->controller().sketch.get(), sketch);
     EXPECT_TRUE(doc->renderer().dimSolid);
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
     ASSERT_EQ(doc->part().features->size(), 1u);
     EXPECT_EQ(doc->part().features.get()[0].kind, Feature::Kind::sketch);
     EXPECT_EQ(doc->part().features.get()[0].sketchId, 1);
@@ -73,7 +73,7 @@ TEST(DocumentVerbs, ASketchThenAnExtrudeDrawIdentifiersFromTheCounters) {
     EXPECT_TRUE(doc->controller().pickedRegionSeeds->empty());
     EXPECT_EQ(doc->part().nextSketchId.get(), 2);
     EXPECT_EQ(doc->part().nextFeatureId.get(), 3);
-    EXPECT_EQ(doc->undoStack->size(), 2u);
+    EXPECT_EQ(doc->history.undoStack->size(), 2u);
     // Extruding does not leave the sketch.
     EXPECT_EQ(doc->mode(), Document::Mode::sketching);
 
@@ -87,10 +87,10 @@ TEST(DocumentVerbs, ASketchThenAnExtrudeDrawIdentifiersFromTheCounters) {
 TEST(DocumentVerbs, RefusalsChangeNothingAndLeaveNoUndoStep) {
     auto doc = syncDocument();
     EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none));
-    EXPECT_EQ(doc->errorMessage.get(), "No sketch to extrude");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "No sketch to extrude");
     EXPECT_FALSE(doc->addRevolve(MKBooleanOp::none, true, 360));
-    EXPECT_EQ(doc->errorMessage.get(), "No sketch to revolve");
-    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_EQ(doc->messages.errorMessage.get(), "No sketch to revolve");
+    EXPECT_TRUE(doc->history.undoStack->empty());
     EXPECT_EQ(doc->part().nextFeatureId.get(), 1);
 
     // An open line: a solid extrude is refused with the sketch's own
@@ -98,24 +98,24 @@ TEST(DocumentVerbs, RefusalsChangeNothingAndLeaveNoUndoStep) {
     auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
     sketch->addLine(sketch->addPoint(0, 0), sketch->addPoint(10, 0));
     const auto features = doc->part().features.get();
-    const auto undoSteps = doc->undoStack->size();
+    const auto undoSteps = doc->history.undoStack->size();
     EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none));
     auto profile = sketch->profileLoops();
     ASSERT_TRUE(std::holds_alternative<Sketch::ProfileError>(profile));
-    EXPECT_EQ(doc->errorMessage.get(), sketch->profileErrorMessage(std::get<Sketch::ProfileError>(profile)));
+    EXPECT_EQ(doc->messages.errorMessage.get(), sketch->profileErrorMessage(std::get<Sketch::ProfileError>(profile)));
 
     EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::upToFace, false, std::nullopt,
                                  1.0));
-    EXPECT_EQ(doc->errorMessage.get(), "Up to Face needs a face to stop at — pick one in the viewport first");
+    EXPECT_EQ(doc->messages.errorMessage.get(), "Up to Face needs a face to stop at — pick one in the viewport first");
     EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::offsetFromSurface));
-    EXPECT_EQ(doc->errorMessage.get(),
+    EXPECT_EQ(doc->messages.errorMessage.get(),
               "Offset from Surface needs a face to stop at — pick one in the viewport first");
     EXPECT_EQ(doc->part().features.get(), features);
-    EXPECT_EQ(doc->undoStack->size(), undoSteps);
+    EXPECT_EQ(doc->history.undoStack->size(), undoSteps);
 
     EXPECT_TRUE(doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::blind, false, std::nullopt, 1.0));
     EXPECT_EQ(doc->part().features.get().back().thinThickness, 1.0);
-    EXPECT_EQ(doc->undoStack->size(), undoSteps + 1);
+    EXPECT_EQ(doc->history.undoStack->size(), undoSteps + 1);
 }
 
 TEST(DocumentVerbs, TheSymmetricFlagTurnsOnlyBlindIntoSymmetric) {
@@ -132,7 +132,7 @@ TEST(DocumentVerbs, TheSymmetricFlagTurnsOnlyBlindIntoSymmetric) {
     for (const Case& c : cases) {
         auto doc = syncDocument();
         rectangleSketch(*doc);
-        ASSERT_TRUE(doc->addExtrude(6, MKBooleanOp::none, true, c.given)) << doc->errorMessage->value_or("");
+        ASSERT_TRUE(doc->addExtrude(6, MKBooleanOp::none, true, c.given)) << doc->messages.errorMessage->value_or("");
         EXPECT_EQ(doc->part().features.get().back().endCondition, c.stored);
     }
 }
@@ -158,7 +158,7 @@ TEST(DocumentVerbs, AnImportedBodyJoinsOnlyWhenThereIsASolid) {
     EXPECT_EQ(first.kind, Feature::Kind::imported);
     EXPECT_EQ(first.brep, "brep text");
     EXPECT_EQ(first.op, MKBooleanOp::none);
-    EXPECT_TRUE(doc->undoStack->empty());
+    EXPECT_TRUE(doc->history.undoStack->empty());
 
     rectangleSketch(*doc);
     doc->addExtrude(2, MKBooleanOp::none);
@@ -171,13 +171,13 @@ TEST(DocumentVerbs, AnImportedBodyJoinsOnlyWhenThereIsASolid) {
 TEST(DocumentVerbs, ReplacingTheContentWithoutSketchesLeavesAPlaceholderOutsideTheModel) {
     auto doc = syncDocument();
     rectangleSketch(*doc);
-    doc->armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
-    doc->previewSuppressed.set({4});
+    doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
+    doc->rebuildState.previewSuppressed.set({4});
     doc->replacePartContent({}, {makeFeature(7, Kind::fillet)}, 3, 8, 1);
     EXPECT_EQ(doc->mode(), Document::Mode::modeling);
     EXPECT_FALSE(doc->renderer().dimSolid);
-    EXPECT_FALSE(doc->armedHole->has_value());
-    EXPECT_TRUE(doc->previewSuppressed->empty());
+    EXPECT_FALSE(doc->tools.armedHole->has_value());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed->empty());
     EXPECT_TRUE(doc->part().sketches->empty());
     EXPECT_EQ(ids(*doc), std::vector<int>{7});
     EXPECT_EQ(doc->part().nextSketchId.get(), 3);
@@ -186,7 +186,7 @@ TEST(DocumentVerbs, ReplacingTheContentWithoutSketchesLeavesAPlaceholderOutsideT
     ASSERT_TRUE(doc->controller().sketch.get());
     EXPECT_EQ(doc->controller().sketch.get()->id, 0);
     // Nothing is recorded and nothing is rebuilt: the caller decides.
-    EXPECT_EQ(doc->undoStack->size(), 1u);
+    EXPECT_EQ(doc->history.undoStack->size(), 1u);
 }
 
 TEST(DocumentVerbs, ANewDocumentForgetsTheFileTheHistoryAndThePart) {
@@ -194,27 +194,27 @@ TEST(DocumentVerbs, ANewDocumentForgetsTheFileTheHistoryAndThePart) {
     rectangleSketch(*doc);
     doc->addExtrude(3, MKBooleanOp::none);
     doc->exitSketch();
-    doc->fileURL.set("/tmp/part.morvo");
-    doc->draftName.set("Bracket");
+    doc->files.fileURL.set("/tmp/part.morvo");
+    doc->files.draftName.set("Bracket");
     doc->lengthUnit.set("inches");
-    doc->hasUnsavedChanges.set(true);
-    auto draft = doc->draftId.get();
+    doc->files.hasUnsavedChanges.set(true);
+    auto draft = doc->files.draftId.get();
     ASSERT_TRUE(doc->shape());
 
     doc->newDocument();
     EXPECT_TRUE(doc->part().features->empty());
     EXPECT_TRUE(doc->part().sketches->empty());
     EXPECT_FALSE(doc->shape());
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_TRUE(doc->redoStack->empty());
-    EXPECT_FALSE(doc->fileURL->has_value());
-    EXPECT_FALSE(doc->draftName->has_value());
-    EXPECT_NE(doc->draftId.get(), draft);
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_TRUE(doc->history.redoStack->empty());
+    EXPECT_FALSE(doc->files.fileURL->has_value());
+    EXPECT_FALSE(doc->files.draftName->has_value());
+    EXPECT_NE(doc->files.draftId.get(), draft);
     EXPECT_EQ(doc->lengthUnit.get(), "millimetres");
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
-    EXPECT_EQ(doc->statusMessage.get(), "Create a sketch to begin");
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "Create a sketch to begin");
     doc->refreshUnsavedState();
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
 }
 
 }  // namespace morvo

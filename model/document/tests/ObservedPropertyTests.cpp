@@ -1,4 +1,4 @@
-#include "model/document/ObservedProperty.h"
+#include "platform/observe/ObservedProperty.h"
 
 #include <gtest/gtest.h>
 

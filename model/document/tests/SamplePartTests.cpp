@@ -77,15 +77,15 @@ TEST(SampleParts, EachBuildsItsSolidAndIsShownFromTheIsometricView) {
         doc->setMode(Document::Mode::drawing);
         (doc.get()->*c.load)();
         ASSERT_TRUE(doc->shape());
-        EXPECT_EQ(doc->buildFailure.get(), std::nullopt);
-        EXPECT_TRUE(doc->failedFeatures->empty());
+        EXPECT_EQ(doc->messages.buildFailure.get(), std::nullopt);
+        EXPECT_TRUE(doc->messages.failedFeatures->empty());
         EXPECT_NEAR(MKKernel::volumeOf(doc->shape()), c.volume, 0.5);
         expectBox(*doc, c.min, c.max);
         expectProbes(*doc, c.probes);
 
         EXPECT_EQ(doc->mode(), Document::Mode::modeling);
         EXPECT_EQ(doc->controller().sketch.get(), doc->part().sketches.get().front());
-        EXPECT_TRUE(doc->undoStack->empty());
+        EXPECT_TRUE(doc->history.undoStack->empty());
         for (const auto& sketch : doc->part().sketches.get()) EXPECT_TRUE(sketch->solveSucceeded.get());
         const OrbitView camera = doc->renderer().camera();
         EXPECT_EQ(camera.target, (MKVec3{0, 0, 0}));
@@ -149,7 +149,7 @@ TEST(SampleParts, SketchContentsOfTheSlotAndTheRoundedPlate) {
 TEST(SampleParts, TheFaceBossBuildsWhenTheRebuildRunsInTheBackground) {
     auto doc = Document::make(nullptr);
     doc->loadSampleFaceBoss();
-    ASSERT_TRUE(mainQueue().runUntil([&] { return !doc->isRebuilding.get() && doc->shape(); },
+    ASSERT_TRUE(mainQueue().runUntil([&] { return !doc->rebuildState.isRebuilding.get() && doc->shape(); },
                                      std::chrono::seconds(20)));
     EXPECT_NEAR(MKKernel::volumeOf(doc->shape()), 60 * 40 * 12 + pi * 144 * 14, 0.5);
     const auto& boss = doc->part().sketches.get().back();

@@ -102,22 +102,22 @@ TEST(StatusLines, GridStepsCaptionsAndVolumes) {
 TEST(StatusLines, AUnitChangeRewritesTheReadoutAndTheVolume) {
     auto doc = syncDocument();
     doc->massProperties.set(MassProperties{16387.064, 0, {}, {}, {}});
-    doc->statusMessage.set("6 faces · 12 tris · 16.39 cm³");
+    doc->messages.statusMessage.set("6 faces · 12 tris · 16.39 cm³");
     doc->noteGridStep(25.4);
-    const auto told = doc->statusMessage.notifications();
+    const auto told = doc->messages.statusMessage.notifications();
     doc->lengthUnit.set("millimetres");
-    EXPECT_EQ(doc->statusMessage.notifications(), told);
+    EXPECT_EQ(doc->messages.statusMessage.notifications(), told);
 
     doc->lengthUnit.set("inches");
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 1.000 in³");
-    EXPECT_EQ(doc->gridStepReadout.get(), "Grid 1\"");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 1.000 in³");
+    EXPECT_EQ(doc->view.gridStepReadout.get(), "Grid 1\"");
     EXPECT_EQ(doc->controller().lengthUnit.get(), "inches");
 
     // Without mass properties the message is left alone.
     doc->massProperties.set(std::nullopt);
     doc->lengthUnit.set("millimetres");
-    EXPECT_EQ(doc->statusMessage.get(), "6 faces · 12 tris · 1.000 in³");
-    EXPECT_EQ(doc->gridStepReadout.get(), "Grid 25.4 mm");
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 1.000 in³");
+    EXPECT_EQ(doc->view.gridStepReadout.get(), "Grid 25.4 mm");
 }
 
 TEST(StatusLines, ThePartLineSaysWhatToDoNext) {
@@ -133,8 +133,8 @@ TEST(StatusLines, ThePartLineSaysWhatToDoNext) {
     ASSERT_TRUE(doc->shape());
     // With a solid the rebuild's message stands, whatever the sketch holds.
     doc->controller().sketch.set(std::make_shared<Sketch>(0, SketchPlane::datum(SketchPlane::Base::xy, 0)));
-    EXPECT_EQ(doc->partStatusLine(), doc->statusMessage.get());
-    EXPECT_NE(doc->statusMessage->find("6 faces"), std::string::npos);
+    EXPECT_EQ(doc->partStatusLine(), doc->messages.statusMessage.get());
+    EXPECT_NE(doc->messages.statusMessage->find("6 faces"), std::string::npos);
 }
 
 TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
@@ -158,9 +158,9 @@ TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
         features[0].id = 4;
         features[1].id = 5;
     });
-    doc->toolpaths.set({{4, Toolpath{}}});
-    doc->toolpathErrors.set({{5, "No tool"}});
-    doc->showingSimulation.set(true);
+    doc->machining.toolpaths.set({{4, Toolpath{}}});
+    doc->machining.toolpathErrors.set({{5, "No tool"}});
+    doc->machining.showingSimulation.set(true);
     EXPECT_EQ(doc->camStatusLine(), "2 operations · 1:30 · 1 not computed · simulated stock");
 }
 

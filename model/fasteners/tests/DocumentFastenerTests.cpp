@@ -46,7 +46,7 @@ struct DocumentFasteners : ::testing::Test {
         d->fastenerLibrary.set(library);
         return d;
     }
-    int undoSteps() const { return static_cast<int>(doc->undoStack->size()); }
+    int undoSteps() const { return static_cast<int>(doc->history.undoStack->size()); }
 };
 
 }  // namespace

@@ -62,12 +62,12 @@ CheckpointRecord appendExternal(const fs::path& package, const DocumentFile& con
 }  // namespace
 
 void Document::watchPackage() {
-    if (const auto& current = presenter.get()) {
+    if (const auto& current = files.presenter.get()) {
         current->unregister();
-        presenter.set(nullptr);
+        files.presenter.set(nullptr);
     }
-    if (isComponent.get() || !isPackageFile(fileURL.get())) return;
-    auto made = PackagePresenter::make(*fileURL.get());
+    if (isComponent.get() || !isPackageFile(files.fileURL.get())) return;
+    auto made = PackagePresenter::make(*files.fileURL.get());
     std::weak_ptr<Document> weak = weak_from_this();
     made->onChange = [weak] {
         if (auto document = weak.lock()) document->checkExternalChange();
@@ -75,12 +75,12 @@ void Document::watchPackage() {
     made->onVersion = [weak] {
         if (auto document = weak.lock()) document->adoptConflictVersions();
     };
-    presenter.set(std::move(made));
+    files.presenter.set(std::move(made));
 }
 
 std::optional<CheckpointRecord> Document::checkExternalChange() {
-    if (isComponent.get() || !isPackageFile(fileURL.get())) return std::nullopt;
-    const fs::path package = *fileURL.get();
+    if (isComponent.get() || !isPackageFile(files.fileURL.get())) return std::nullopt;
+    const fs::path package = *files.fileURL.get();
     const auto header = DocumentPackage::readContainer(package);
     if (!header) return std::nullopt;
     if (header->writerId && *header->writerId == PackagePresenter::writerId()) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<CheckpointRecord> Document::checkExternalChange() {
     }
     const std::string theirDigest = CheckpointStore::digest(theirs);
     if (theirDigest == CheckpointStore::digest(makeDocumentFile())) return std::nullopt;
-    if (lastExternalDigest.get() == theirDigest) return std::nullopt;
+    if (files.lastExternalDigest.get() == theirDigest) return std::nullopt;
 
     const std::string host = header->writerHost.value_or(kNoHost);
     const std::string label = "From " + host + " \u00B7 " + shortTime(std::chrono::system_clock::now());
@@ -107,15 +107,15 @@ std::optional<CheckpointRecord> Document::checkExternalChange() {
         // other writer's content is not lost to this window's next autosave.
         return std::nullopt;
     }
-    lastExternalDigest.set(theirDigest);
-    historyVersion.set(historyVersion.get() + 1);
-    externalChange.set(ExternalChange{static_cast<int>(record.id), host});
+    files.lastExternalDigest.set(theirDigest);
+    history.historyVersion.set(history.historyVersion.get() + 1);
+    files.externalChange.set(ExternalChange{static_cast<int>(record.id), host});
     return record;
 }
 
 void Document::adoptConflictVersions() {
-    if (isComponent.get() || !isPackageFile(fileURL.get())) return;
-    const fs::path package = *fileURL.get();
+    if (isComponent.get() || !isPackageFile(files.fileURL.get())) return;
+    const fs::path package = *files.fileURL.get();
     const auto versions = unresolvedConflictVersions(package);
     if (versions.empty()) return;
     for (const FileVersion& version : versions) {
@@ -131,7 +131,7 @@ void Document::adoptConflictVersions() {
         }
         markVersionResolved(version);
     }
-    historyVersion.set(historyVersion.get() + 1);
+    history.historyVersion.set(history.historyVersion.get() + 1);
 }
 
 }  // namespace morvo

@@ -81,7 +81,7 @@ TEST_F(BuildReplay, ASketchAndItsExtrudeGiveTaggedStepsWithRunningKeys) {
     EXPECT_EQ(extrude.loops[0].size(), 4u * 80u);
     EXPECT_EQ(extrude.op, MKBooleanOp::none);  // the first solid stands as a body
     EXPECT_TRUE(doc->planHasBodyBefore.get());
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 
     // A new depth changes only the extrude's key.
     edit(2, [](Feature& f) { f.value = 7; });
@@ -125,7 +125,7 @@ TEST_F(BuildReplay, ASuppressedSketchRowRefusesEveryFeatureThatUsesItsSketch) {
 
     auto steps = build();
     EXPECT_EQ(tags(steps), (Tags{"F1", "F2"}));
-    EXPECT_EQ(doc->unbuiltFeatures.get(),
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(),
               (std::map<int, std::string>{{7, kSketchSuppressed}, {8, kSketchSuppressed}, {9, kSketchSuppressed}}));
 }
 
@@ -143,12 +143,12 @@ TEST_F(BuildReplay, SuppressedHeldBackAndRefusedFeaturesAddNothingToLaterKeys) {
     Feature hole = makeFeature(12, Kind::hole, 1, 5);  // no size: refused
     features.insert(features.begin() + 2, {fillet, chamfer, hole});
     doc->part().features.set(features);
-    doc->previewSuppressed.set({10});
+    doc->rebuildState.previewSuppressed.set({10});
 
     auto steps = build();
     EXPECT_EQ(tags(steps), (Tags{"F1", "F2", "F3"}));
     EXPECT_EQ(steps.back().cacheKey, plain);
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{12, kNoPointsToDrill}}));
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{12, kNoPointsToDrill}}));
 }
 
 TEST_F(BuildReplay, APatternOfAHoleAddsItsCopiesAfterTheHole) {
@@ -167,7 +167,7 @@ TEST_F(BuildReplay, APatternOfAHoleAddsItsCopiesAfterTheHole) {
     const std::string patternKey = doc->featureKey(p), holeKey = doc->featureKey(doc->part().features.get()[0]);
     EXPECT_EQ(steps[1].cacheKey, steps[0].cacheKey + "|" + patternKey + "#1|" + holeKey);
     EXPECT_EQ(steps[2].cacheKey, steps[1].cacheKey + "|" + patternKey + "#2|" + holeKey);
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 }
 
 TEST_F(BuildReplay, APatternWithNothingToRepeatIsRefused) {
@@ -184,13 +184,13 @@ TEST_F(BuildReplay, APatternWithNothingToRepeatIsRefused) {
         change(p);
         add(p);
         EXPECT_EQ(tags(build()), Tags{"F4"});
-        EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
+        EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
     }
     // A suppressed source is gone for the pattern too.
     edit(4, [](Feature& f) { f.suppressed = true; });
     edit(9, [](Feature& f) { f.patternSource = 4; });
     EXPECT_TRUE(build().empty());
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{9, kNothingToRepeat}}));
 }
 
 TEST_F(BuildReplay, APatternOfAFilletMakesNoStepAndNoRefusal) {
@@ -198,7 +198,7 @@ TEST_F(BuildReplay, APatternOfAFilletMakesNoStepAndNoRefusal) {
     add(makeFeature(3, Kind::fillet, std::nullopt, 1));
     add(pattern(9, 3, 3));
     EXPECT_EQ(tags(build()), (Tags{"F1", "F2", "F3"}));
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
 }
 
 TEST_F(BuildReplay, APatternStillRepeatsASourceHeldBackForADrag) {
@@ -206,7 +206,7 @@ TEST_F(BuildReplay, APatternStillRepeatsASourceHeldBackForADrag) {
     Feature p = pattern(9, 4, 2);
     p.patternDX = 10;
     add(p);
-    doc->previewSuppressed.set({4});
+    doc->rebuildState.previewSuppressed.set({4});
     EXPECT_EQ(tags(build()), Tags{"F9i1"});
 }
 
@@ -303,7 +303,7 @@ TEST_F(BuildReplay, FeaturesThatBuildNothingGetTheirSentence) {
 
     auto steps = build();
     EXPECT_EQ(tags(steps), Tags{"F1"});
-    const auto& refusals = doc->unbuiltFeatures.get();
+    const auto& refusals = doc->messages.unbuiltFeatures.get();
     const std::string chain = refusals.at(2);
     EXPECT_EQ(chain.rfind(kBuildsNothingBecause, 0), 0u) << chain;
     EXPECT_EQ(chain.find("marked in red"), std::string::npos) << chain;
@@ -331,7 +331,7 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     contour.faceNames = {"F2|end"};
     add(contour);
     build();
-    EXPECT_EQ(doc->unbuiltFeatures.get(), (std::map<int, std::string>{{3, kTextNotBuilt},
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{3, kTextNotBuilt},
                                                                       {4, kGearNotBuilt},
                                                                       {5, kArtworkNotBuilt},
                                                                       {6, kToolpathsNotBuilt}}));
@@ -339,7 +339,7 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     // Once the outlines come, an empty outline builds nothing as any feature.
     doc->services().stepLookups.textOutlineLoops = [](auto&&...) { return MKLoops{}; };
     build();
-    EXPECT_EQ(doc->unbuiltFeatures.get().at(3), kBuildsNothing);
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get().at(3), kBuildsNothing);
 }
 
 TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
@@ -349,27 +349,27 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
     add(makeFeature(2, Kind::extrude, 2, 3));
     auto steps = build();
     EXPECT_EQ(tags(steps), Tags{"F2"});
-    EXPECT_TRUE(doc->unbuiltFeatures.get().empty());
-    EXPECT_TRUE(doc->plannedWithoutStock.get());
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
+    EXPECT_TRUE(doc->machining.plannedWithoutStock.get());
     EXPECT_NE(steps[0].cacheKey.find(";stock none;"), std::string::npos) << steps[0].cacheKey;
 
     Json settings = {{"margin", 2}};
     edit(1, [&](Feature& f) { f.cam = settings; });
     EXPECT_NE(build()[0].cacheKey, steps[0].cacheKey);
 
-    doc->plannedWithoutStock.set(false);
+    doc->machining.plannedWithoutStock.set(false);
     doc->services().stepLookups.camStock = [](const Document&) {
         return std::optional{std::pair{std::array<double, 3>{0, 0, -10}, std::array<double, 3>{100, 50.5, 0}}};
     };
     auto stocked = build();
-    EXPECT_FALSE(doc->plannedWithoutStock.get());
+    EXPECT_FALSE(doc->machining.plannedWithoutStock.get());
     EXPECT_NE(stocked[0].cacheKey.find(";stock 0.000,0.000,-10.000-100.000,50.500,0.000;"), std::string::npos);
 }
 
 TEST_F(BuildReplay, UnbuiltFeaturesTellObserversOnlyOfAChange) {
     add(makeFeature(1, Kind::extrude, 42, 5));
     int told = 0;
-    auto watch = doc->unbuiltFeatures.observe([&] { ++told; });
+    auto watch = doc->messages.unbuiltFeatures.observe([&] { ++told; });
     build();
     build();
     EXPECT_EQ(told, 1);
@@ -389,55 +389,55 @@ struct DragPreview : BuildFixture {
 TEST_F(DragPreview, TrailingDressUpsAreHeldBackUntilTheDragEnds) {
     history({Kind::extrude, Kind::extrude, Kind::fillet, Kind::chamfer});
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{3, 4}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{3, 4}));
     EXPECT_TRUE(doc->clearPreviewSuppression());
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
     EXPECT_FALSE(doc->clearPreviewSuppression());
 }
 
 TEST_F(DragPreview, OnlySlowFeaturesBeforeTheTrailingRunAreHeldBack) {
     history({Kind::extrude, Kind::fillet, Kind::extrude, Kind::fillet, Kind::shell});
-    doc->lastStepSeconds.set({{2, 0.05}, {3, 0.1}});
+    doc->rebuildState.lastStepSeconds.set({{2, 0.05}, {3, 0.1}});
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{3, 4, 5}));
 
     doc->clearPreviewSuppression();
     Document::slowPreviewThreshold = 1e9;
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{4, 5}));
 
     doc->clearPreviewSuppression();
     Document::slowPreviewThreshold = 0;
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), (std::set<int>{2, 3, 4, 5}));
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), (std::set<int>{2, 3, 4, 5}));
 }
 
 TEST_F(DragPreview, SuppressedLastAndRolledBackFeaturesAreLeftAlone) {
     history({Kind::extrude, Kind::extrude, Kind::fillet, Kind::draft});
     edit(4, [](Feature& f) { f.suppressed = true; });
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{3});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{3});
 
     doc->clearPreviewSuppression();
     doc->suppressPreviewsForDrag(4);  // the last feature: nothing after it
     doc->suppressPreviewsForDrag(99);
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
 
     edit(4, [](Feature& f) { f.suppressed = false; });
     doc->part().rollbackIndex.set(2);
-    doc->lastStepSeconds.set({{3, 5.0}, {4, 5.0}});
+    doc->rebuildState.lastStepSeconds.set({{3, 5.0}, {4, 5.0}});
     doc->suppressPreviewsForDrag(1);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{});
     doc->suppressPreviewsForDrag(3);  // past the marker: not in the history
-    EXPECT_TRUE(doc->previewSuppressed.get().empty());
+    EXPECT_TRUE(doc->rebuildState.previewSuppressed.get().empty());
     EXPECT_FALSE(doc->clearPreviewSuppression());
 }
 
 TEST_F(DragPreview, AnEmptyChoiceLeavesTheSetAsItWas) {
     history({Kind::extrude, Kind::extrude});
-    doc->previewSuppressed.set({7});
+    doc->rebuildState.previewSuppressed.set({7});
     doc->suppressPreviewsForDrag(2);
-    EXPECT_EQ(doc->previewSuppressed.get(), std::set<int>{7});
+    EXPECT_EQ(doc->rebuildState.previewSuppressed.get(), std::set<int>{7});
 }
 
 }  // namespace morvo

@@ -30,7 +30,7 @@ struct FileCommandFixture : ::testing::Test {
         folder = processScratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         fs::create_directories(folder);
-        doc->rebuildsSynchronously.set(true);
+        doc->rebuildState.rebuildsSynchronously.set(true);
     }
 
     Outcome runLines(const std::string& text) { return run(text, doc.get()); }
@@ -48,8 +48,8 @@ TEST_F(FileCommandFixture, SavingAndExportingAPlate) {
               (std::vector<std::string>{"extruded: 6 faces", "Saved plate.morvo", "Exported plate.stl (0.7 KB)"}));
     EXPECT_TRUE(outcomeReport(outcome).ends_with("SCRIPT OK\n"));
     EXPECT_EQ(fs::file_size(folder / "plate.stl"), 84u + 12u * 50u);
-    EXPECT_EQ(doc->fileURL.get(), folder / "plate.morvo");
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_EQ(doc->files.fileURL.get(), folder / "plate.morvo");
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
 
     outcome = runLines("export step " + path("plate.step") + "\nexport 3mf " + path("plate.3mf"));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
@@ -139,8 +139,8 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
                   notAvailableAfter(" — sheets:"));
     EXPECT_EQ(doc->part().features->size(), 2u);
     ASSERT_TRUE(doc->shape());
-    EXPECT_TRUE(doc->undoStack->empty());
-    EXPECT_FALSE(doc->hasUnsavedChanges.get());
+    EXPECT_TRUE(doc->history.undoStack->empty());
+    EXPECT_FALSE(doc->files.hasUnsavedChanges.get());
 
     // A board is a version 4 file.
     DocumentFile board = DocumentFile::decode(saved);
@@ -166,7 +166,7 @@ TEST_F(FileCommandFixture, DraftKeepsTheDocumentUnderItsName) {
     auto outcome = runLines("draft \"Bench plate\"");
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_EQ(outcome.answers.back(), "draft Bench plate · on Home under Drafts");
-    EXPECT_FALSE(doc->fileURL.get()) << "the document itself stays where it was";
+    EXPECT_FALSE(doc->files.fileURL.get()) << "the document itself stays where it was";
 
     std::vector<fs::path> drafts;
     for (const auto& entry : fs::directory_iterator(draftsFolder())) drafts.push_back(entry.path());

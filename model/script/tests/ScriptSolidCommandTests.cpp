@@ -176,7 +176,7 @@ TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
 
 TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
     auto doc = blockDocument();
-    doc->lastStepSeconds.set({{1, 0.004}, {2, 0.25}, {7, 0.01}, {9, 0.002}});
+    doc->rebuildState.lastStepSeconds.set({{1, 0.004}, {2, 0.25}, {7, 0.01}, {9, 0.002}});
     auto answer = solid::measure(doc.get(), {});
     ASSERT_TRUE(answer);
     EXPECT_NE(answer->find(" · 6 faces · slowest: Extrude 10 250 ms, 7 10 ms, Sketch 4 ms"), std::string::npos) << *answer;

@@ -33,11 +33,11 @@ TEST(ScriptSolids, ASketchedRectangleExtrudesIntoABlock) {
 
 TEST(ScriptSolids, APartScriptBuildsFromANewDocumentAndReportsARefusedExtrude) {
     auto doc = scriptDocument();
-    doc->fileURL.set("/tmp/old.morvo");
+    doc->files.fileURL.set("/tmp/old.morvo");
     auto outcome = run("part\nsketch xy\nrect 0 0 10 10\nextrude 4\n", doc.get());
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_NEAR(MKKernel::volumeOf(doc->shape()), 400, 1e-6);
-    EXPECT_FALSE(doc->fileURL->has_value());
+    EXPECT_FALSE(doc->files.fileURL->has_value());
 
     // part starts over: the sketch above is gone, so there is nothing to extrude.
     outcome = run("part\nextrude 5", doc.get());

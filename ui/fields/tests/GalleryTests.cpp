@@ -23,7 +23,7 @@ TEST(LookGallery, RendersTheFieldsAndButtonsInBothAppearances) {
     std::int64_t count = 4;
     auto doc = Document::make(nullptr);
     auto entering = Document::make(nullptr);
-    entering->valueInputSeed.set("3");
+    entering->selection.valueInputSeed.set("3");
     entering->setValueInputRequested(true);
     std::vector<SketchLiveInput::Field> fields{{"L", "mm", 4}, {"A", "°", 12.5}};
     auto root = [&] {

@@ -66,7 +66,7 @@ struct Capsule {
   }
   bool hintShown() { return driver.window().find([](const Node& n) { return textOf(n) == kTypeToSetHint; }); }
   void request(std::optional<std::string> seed) {
-    doc->valueInputSeed.set(seed);
+    doc->selection.valueInputSeed.set(seed);
     doc->setValueInputRequested(true);
     driver.window().update();
   }
@@ -99,7 +99,7 @@ TEST(LiveValueField, SeededEntryReturnAdvancesThenCommitsAndFocusGoesBack) {
   EXPECT_EQ(c.shown(0), "3");
   EXPECT_EQ(c.shown(1), "12.5");
   EXPECT_EQ(c.focus(), 0);
-  EXPECT_FALSE(c.doc->valueInputSeed.get());
+  EXPECT_FALSE(c.doc->selection.valueInputSeed.get());
   EXPECT_FALSE(c.doc->valueInputRequested());
 
   c.driver.type("5");  // the insertion point is after the seed

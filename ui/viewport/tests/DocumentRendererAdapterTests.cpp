@@ -167,7 +167,7 @@ TEST(HeadlessDocumentTest, MakesAnEmptyDocumentOnTheOffscreenRendererThatRebuild
     ASSERT_TRUE(made);
     ASSERT_TRUE(made->document);
     ASSERT_TRUE(made->renderer);
-    EXPECT_TRUE(made->document->rebuildsSynchronously.get());
+    EXPECT_TRUE(made->document->rebuildState.rebuildsSynchronously.get());
     auto* adapter = dynamic_cast<DocumentRendererAdapter*>(made->document->rendererPointer().get());
     ASSERT_TRUE(adapter);
     EXPECT_EQ(adapter->viewport(), made->renderer);

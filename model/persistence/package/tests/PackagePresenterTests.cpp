@@ -25,7 +25,7 @@ struct SavedDocument {
         : url(scratch(name) / fileName) {
         Package::write(doc->makeDocumentFile(), url, std::nullopt, std::nullopt, std::nullopt,
                        PackagePresenter::writerId(), std::string("Here"), "dev");
-        doc->fileURL.set(url);
+        doc->files.fileURL.set(url);
     }
 
     // Another installation's save.
@@ -51,7 +51,7 @@ TEST(ExternalChange, OwnSavesRecordNothing) {
                    std::string("Here"), "dev");
     EXPECT_EQ(saved.doc->checkExternalChange(), std::nullopt);
     EXPECT_TRUE(saved.records().empty());
-    EXPECT_EQ(saved.doc->historyVersion.get(), 0);
+    EXPECT_EQ(saved.doc->history.historyVersion.get(), 0);
 }
 
 TEST(ExternalChange, AForeignSaveBecomesOneCheckpointAndOneOffer) {
@@ -71,9 +71,9 @@ TEST(ExternalChange, AForeignSaveBecomesOneCheckpointAndOneOffer) {
     EXPECT_FALSE(record->parentMilestoneId.has_value());
     EXPECT_TRUE(fs::exists(saved.url / "checkpoints" / "000001.json"));
     EXPECT_EQ(saved.records().size(), 1u);
-    EXPECT_EQ(saved.doc->externalChange.get(), (Document::ExternalChange{1, "Workshop"}));
-    EXPECT_EQ(saved.doc->historyVersion.get(), 1);
-    EXPECT_EQ(saved.doc->lastExternalDigest.get(), CheckpointStore::digest(Package::read(saved.url)));
+    EXPECT_EQ(saved.doc->files.externalChange.get(), (Document::ExternalChange{1, "Workshop"}));
+    EXPECT_EQ(saved.doc->history.historyVersion.get(), 1);
+    EXPECT_EQ(saved.doc->files.lastExternalDigest.get(), CheckpointStore::digest(Package::read(saved.url)));
     EXPECT_TRUE(saved.doc->makeDocumentFile().features.empty()) << "ours stands";
 
     // The same content reported again is not taken twice.
@@ -89,7 +89,7 @@ TEST(ExternalChange, AForeignSaveBecomesOneCheckpointAndOneOffer) {
     EXPECT_EQ(second->id, 2);
     EXPECT_EQ(second->writer, "another Mac");
     EXPECT_EQ(second->label.rfind("From another Mac \u00B7 ", 0), 0u);
-    EXPECT_EQ(saved.doc->externalChange.get(), (Document::ExternalChange{2, "another Mac"}));
+    EXPECT_EQ(saved.doc->files.externalChange.get(), (Document::ExternalChange{2, "another Mac"}));
 }
 
 TEST(ExternalChange, ContentEqualToTheOpenDocumentIsNoChange) {
@@ -109,9 +109,9 @@ TEST(ExternalChange, AFailedRecordingIsTriedAgain) {
     // Something in the way of the checkpoints folder.
     writeFileAtomically(saved.url / "checkpoints", "in the way");
     EXPECT_EQ(saved.doc->checkExternalChange(), std::nullopt);
-    EXPECT_EQ(saved.doc->lastExternalDigest.get(), std::nullopt) << "not marked as taken";
-    EXPECT_EQ(saved.doc->externalChange.get(), std::nullopt);
-    EXPECT_EQ(saved.doc->historyVersion.get(), 0);
+    EXPECT_EQ(saved.doc->files.lastExternalDigest.get(), std::nullopt) << "not marked as taken";
+    EXPECT_EQ(saved.doc->files.externalChange.get(), std::nullopt);
+    EXPECT_EQ(saved.doc->history.historyVersion.get(), 0);
 
     fs::remove(saved.url / "checkpoints");
     const auto record = saved.doc->checkExternalChange();
@@ -122,35 +122,35 @@ TEST(ExternalChange, AFailedRecordingIsTriedAgain) {
 TEST(ExternalChange, OnlySavedPackagesAreWatched) {
     SavedDocument upper("upper", "PART.MORVODOC");
     upper.doc->watchPackage();
-    EXPECT_NE(upper.doc->presenter.get(), nullptr) << "the extension test ignores case";
+    EXPECT_NE(upper.doc->files.presenter.get(), nullptr) << "the extension test ignores case";
     upper.foreignSave(otherContent());
     EXPECT_TRUE(upper.doc->checkExternalChange().has_value());
 
     SavedDocument flat("flat", "Part.morvo");
     flat.doc->watchPackage();
-    EXPECT_EQ(flat.doc->presenter.get(), nullptr);
+    EXPECT_EQ(flat.doc->files.presenter.get(), nullptr);
     EXPECT_EQ(flat.doc->checkExternalChange(), std::nullopt);
 
     SavedDocument component("component");
     component.doc->isComponent.set(true);
     component.doc->watchPackage();
-    EXPECT_EQ(component.doc->presenter.get(), nullptr);
+    EXPECT_EQ(component.doc->files.presenter.get(), nullptr);
     component.foreignSave(otherContent());
     EXPECT_EQ(component.doc->checkExternalChange(), std::nullopt);
 
     auto unsaved = Document::make(nullptr);
     unsaved->watchPackage();
-    EXPECT_EQ(unsaved->presenter.get(), nullptr);
+    EXPECT_EQ(unsaved->files.presenter.get(), nullptr);
     EXPECT_EQ(unsaved->checkExternalChange(), std::nullopt);
 
     // Watching again replaces the presenter; a flat file drops it.
     upper.doc->watchPackage();
-    const auto first = upper.doc->presenter.get();
+    const auto first = upper.doc->files.presenter.get();
     upper.doc->watchPackage();
-    EXPECT_NE(upper.doc->presenter.get(), first);
-    upper.doc->fileURL.set(upper.url.parent_path() / "Part.morvo");
+    EXPECT_NE(upper.doc->files.presenter.get(), first);
+    upper.doc->files.fileURL.set(upper.url.parent_path() / "Part.morvo");
     upper.doc->watchPackage();
-    EXPECT_EQ(upper.doc->presenter.get(), nullptr);
+    EXPECT_EQ(upper.doc->files.presenter.get(), nullptr);
 }
 
 TEST(ExternalChange, ThePresenterTurnsAnotherWritersSaveIntoOneOffer) {
@@ -161,12 +161,12 @@ TEST(ExternalChange, ThePresenterTurnsAnotherWritersSaveIntoOneOffer) {
     // A save from another process, seen only through the folder watch.
     Package::write(otherContent(), saved.url, std::nullopt, std::nullopt, std::nullopt, std::string("OTHER"),
                    std::string("Laptop"), "9.9");
-    const bool offered = mainQueue().runUntil([&] { return saved.doc->externalChange.get().has_value(); },
+    const bool offered = mainQueue().runUntil([&] { return saved.doc->files.externalChange.get().has_value(); },
                                               std::chrono::seconds(5));
     ASSERT_TRUE(offered);
     mainQueue().runUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(saved.records().size(), 1u) << "many notifications, one checkpoint";
-    EXPECT_EQ(saved.doc->externalChange.get()->host, "Laptop");
+    EXPECT_EQ(saved.doc->files.externalChange.get()->host, "Laptop");
 
     // Our own coordinated save is heard too, and records nothing.
     Package::writeCoordinated(saved.doc->makeDocumentFile(), saved.url, std::nullopt, std::nullopt, std::nullopt,
@@ -175,7 +175,7 @@ TEST(ExternalChange, ThePresenterTurnsAnotherWritersSaveIntoOneOffer) {
     EXPECT_EQ(saved.records().size(), 1u);
 
     // A document that went away leaves its presenter's closures harmless.
-    auto presenter = saved.doc->presenter.get();
+    auto presenter = saved.doc->files.presenter.get();
     saved.doc.reset();
     presenter->presentedItemDidChange();
     EXPECT_NO_THROW(mainQueue().drain());
@@ -205,13 +205,13 @@ TEST(ConflictVersions, EachReadableCopyBecomesACheckpointWithoutAnOffer) {
     EXPECT_EQ(records[0].writer, "Laptop");
     EXPECT_EQ(records[0].metrics.features, 2) << "every feature record counts";
     EXPECT_EQ(records[1].writer, "another Mac");
-    EXPECT_EQ(saved.doc->historyVersion.get(), 1);
-    EXPECT_EQ(saved.doc->externalChange.get(), std::nullopt);
-    EXPECT_EQ(saved.doc->lastExternalDigest.get(), std::nullopt);
+    EXPECT_EQ(saved.doc->history.historyVersion.get(), 1);
+    EXPECT_EQ(saved.doc->files.externalChange.get(), std::nullopt);
+    EXPECT_EQ(saved.doc->files.lastExternalDigest.get(), std::nullopt);
 
     // Without a source there are none on this desktop: nothing changes.
     saved.doc->adoptConflictVersions();
-    EXPECT_EQ(saved.doc->historyVersion.get(), 1);
+    EXPECT_EQ(saved.doc->history.historyVersion.get(), 1);
 }
 
 }  // namespace
