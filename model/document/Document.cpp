@@ -3,7 +3,8 @@
 #include <array>
 #include <random>
 
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace morvo {

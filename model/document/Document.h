@@ -30,7 +30,7 @@
 #include "model/document/DocumentQueries.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "model/document/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"

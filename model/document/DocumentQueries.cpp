@@ -8,7 +8,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
 #include "model/replay/BuildReplay.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/host/Host.h"
 #include "platform/paths/Paths.h"

@@ -12,7 +12,8 @@
 #include "model/replay/BuildReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayQueue.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "kernel/MKShape.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

@@ -6,7 +6,8 @@
 
 #include "model/document/Document.h"
 #include "model/document/StatusLines.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/core/KeyNames.h"
 

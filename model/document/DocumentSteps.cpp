@@ -10,7 +10,8 @@
 #include "model/replay/StepGeometry.h"
 #include "model/replay/StepLookups.h"
 #include "model/sketch/LoopGeometry.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {

@@ -3,7 +3,8 @@
 // document and then put the user's view back where it still makes sense.
 #include "model/document/Document.h"
 
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

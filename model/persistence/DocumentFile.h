@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "platform/json/Json.h"
 
 namespace morvo {

@@ -6,7 +6,8 @@
 
 #include "model/document/Document.h"
 #include "model/replay/StepLookups.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 namespace {

@@ -7,7 +7,7 @@
 #include "model/document/Document.h"
 #include "model/document/tests/DirectEditTestSupport.h"
 #include "model/replay/tests/ReplayTestShapes.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

@@ -5,7 +5,8 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/tests/DocumentTestSupport.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

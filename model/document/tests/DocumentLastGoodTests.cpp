@@ -6,7 +6,7 @@
 #include "model/document/tests/DocumentTestSupport.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
 #include "model/persistence/checkpoints/LastGood.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"

@@ -9,7 +9,8 @@
 #include "model/document/tests/DocumentTestSupport.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayQueue.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace morvo {

@@ -4,7 +4,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/replay/tests/ReplayTestShapes.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

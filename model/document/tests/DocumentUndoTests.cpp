@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

@@ -12,7 +12,8 @@
 #include "model/document/Document.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/StepLookups.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"
 
