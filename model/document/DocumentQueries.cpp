@@ -7,7 +7,7 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
-#include "model/replay/BuildReplay.h"
+#include "model/document/DocumentReplay.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/host/Host.h"

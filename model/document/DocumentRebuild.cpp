@@ -9,7 +9,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/mass/MassProperties.h"
-#include "model/replay/BuildReplay.h"
+#include "model/document/DocumentReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayQueue.h"
 #include "model/part/PartModel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/replay/StepGeometry.h"
-#include "model/replay/tests/BuildTestSupport.h"
+#include "model/document/tests/BuildTestSupport.h"
 
 namespace morvo {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "model/document/Document.h"
-#include "model/replay/BuildReplay.h"
+#include "model/document/DocumentReplay.h"
 #include "model/replay/StepLookups.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
