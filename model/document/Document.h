@@ -1099,9 +1099,6 @@ private:
 std::string_view storedName(Document::Mode mode);
 std::optional<Document::Mode> documentModeNamed(std::string_view name);
 
-// A fresh random (version 4) UUID in upper-case text.
-std::string newUuidText();
-
 // Whether the text is the stored name of a length unit ("millimetres", …).
 bool isStoredLengthUnitName(const std::string& name);
 

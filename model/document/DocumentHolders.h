@@ -16,6 +16,7 @@
 #include "kernel/MKTypes.h"
 #include "model/document/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
+#include "model/mass/MassProperties.h"
 #include "model/replay/ReplayResult.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/json/Json.h"
@@ -31,16 +32,6 @@ using Clock = std::chrono::system_clock;
 struct Vec2 {
     double x = 0, y = 0;
     bool operator==(const Vec2&) const = default;
-};
-
-// Volume (mm³), area (mm²), centre of mass and the principal moments and axes.
-struct MassProperties {
-    double volume = 0;
-    double surfaceArea = 0;
-    MKVec3 centreOfMass;
-    MKVec3 principalMoments;
-    std::vector<MKVec3> principalAxes;  // paired with the moments; empty when unknown
-    bool operator==(const MassProperties&) const = default;
 };
 
 // A view of the orbit camera as the model keeps it.

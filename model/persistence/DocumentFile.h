@@ -318,4 +318,7 @@ struct DocumentFile {
 // sentence that this build cannot name it.
 std::function<std::string(const Json& before, const Json& after)>& sheetSetChangeLabel();
 
+// A fresh random (version 4) UUID in upper-case text.
+std::string newUuidText();
+
 }  // namespace morvo

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "kernel/MKKernel.h"
-#include "model/document/DocumentHolders.h"
 #include "model/replay/tests/ReplayTestShapes.h"
 
 using namespace morvo;
