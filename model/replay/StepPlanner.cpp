@@ -7,6 +7,7 @@
 #include "model/replay/StepGeometry.h"
 #include "model/sketch/LoopGeometry.h"
 #include "model/sketch/Sketch.h"
+#include "platform/digest/Digest.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {
@@ -403,7 +404,8 @@ std::string StepPlanner::featureKey(const Feature& f) {
     for (int id : f.loftSectionIds) {
         if (auto section = input.sketchWithId(id)) parts.push_back("section→" + i(id) + ";" + section->geometryKey());
     }
-    if (f.brep) parts.push_back(i(static_cast<long long>(f.brep->size())));
+    // The body's text itself, not only its size: two bodies of one size differ.
+    if (f.brep) parts.push_back(i(static_cast<long long>(f.brep->size())) + ":" + sha256Hex(*f.brep));
     return list(parts, ";");
 }
 
