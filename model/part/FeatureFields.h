@@ -1,8 +1,8 @@
 #pragma once
 // Every field of Feature, listed once: its key in the document file and
-// whether the replay's cache key must follow it. Code that walks a feature
-// field by field (the tests that check the file record and the cache key
-// against every field) reads this list, so a new field is one line here.
+// whether the replay's cache key must follow it. The file record's write and
+// read walk this list, and the tests walk it through the file and the cache
+// key, so a field missing from the record or the key shows at once.
 #include "model/part/Feature.h"
 
 namespace morvo {
