@@ -1,10 +1,10 @@
 #include "model/document/Document.h"
 
 #include <array>
-#include <random>
 
 #include "model/document/DocumentServices.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace morvo {
@@ -23,26 +23,6 @@ std::optional<Document::Mode> documentModeNamed(std::string_view name) {
         if (kModeNames[i] == name) return static_cast<Document::Mode>(i);
     }
     return std::nullopt;
-}
-
-std::string newUuidText() {
-    std::random_device entropy;
-    std::array<unsigned char, 16> bytes{};
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        unsigned int word = entropy();
-        for (size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<unsigned char>(word >> (8 * k));
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kHex[bytes[i] >> 4]);
-        text.push_back(kHex[bytes[i] & 0x0F]);
-    }
-    return text;
 }
 
 Document::Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services)

@@ -9,7 +9,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/mass/MassProperties.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/files/Files.h"
 

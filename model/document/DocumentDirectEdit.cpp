@@ -8,7 +8,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/document/ExpressionParser.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/LengthText.h"
 #include "platform/text/NumberText.h"

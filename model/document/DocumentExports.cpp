@@ -8,7 +8,8 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {

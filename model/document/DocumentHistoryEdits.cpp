@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

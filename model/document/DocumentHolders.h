@@ -16,6 +16,7 @@
 #include "kernel/MKTypes.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
+#include "model/mass/MassProperties.h"
 #include "model/replay/ReplayResult.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/geometry/Vec2.h"
@@ -29,15 +30,6 @@ class Sketch;
 
 using Clock = std::chrono::system_clock;
 
-// Volume (mm³), area (mm²), centre of mass and the principal moments and axes.
-struct MassProperties {
-    double volume = 0;
-    double surfaceArea = 0;
-    MKVec3 centreOfMass;
-    MKVec3 principalMoments;
-    std::vector<MKVec3> principalAxes;  // paired with the moments; empty when unknown
-    bool operator==(const MassProperties&) const = default;
-};
 
 // A view of the orbit camera as the model keeps it.
 struct OrbitView {

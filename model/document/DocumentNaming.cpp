@@ -1,7 +1,8 @@
 #include "model/document/DocumentNaming.h"
 
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/gfx/text/Graphemes.h"
 #include "platform/text/NumberText.h"
 

@@ -7,9 +7,10 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
+#include "model/document/DocumentReplay.h"
 #include "model/document/DocumentServices.h"
+#include "model/part/PartModel.h"
 #include "model/replay/BuildReplay.h"
-#include "model/sketch/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/host/Host.h"
 #include "platform/paths/Paths.h"

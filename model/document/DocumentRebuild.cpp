@@ -10,11 +10,13 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/mass/MassProperties.h"
+#include "model/document/DocumentReplay.h"
 #include "model/part/NotAvailable.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayQueue.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {

@@ -3,7 +3,7 @@
 // board or plan. The caller decides about the undo history and the file.
 #include "model/document/Document.h"
 
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

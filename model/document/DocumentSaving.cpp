@@ -7,7 +7,7 @@
 #include "model/persistence/drafts/Drafts.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "model/persistence/package/PackagePresenter.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/files/Files.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kernel/MKKernel.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

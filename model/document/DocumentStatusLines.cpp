@@ -10,7 +10,7 @@
 #include "model/document/StatusLines.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/StepLookups.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/LengthText.h"
 #include "platform/text/NumberText.h"

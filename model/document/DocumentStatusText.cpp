@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "model/document/Document.h"
+#include "model/replay/BuildReplay.h"
 #include "model/document/StatusLines.h"
 #include "model/part/NotAvailable.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/core/KeyNames.h"
 
@@ -118,10 +120,7 @@ std::vector<std::pair<int, std::string>> Document::featureIssues() const {
 std::optional<std::string> Document::sketchPlaneLabel(std::optional<std::int64_t> sketchId) const {
     auto sketch = sketchWithId(sketchId);
     if (!sketch) return std::nullopt;
-    std::string label = "Sketch " + std::to_string(sketch->id) + " · " + sketch->planeRef->label();
-    // The text-style variation selector keeps the sign from turning into a coloured emoji.
-    if (sketch->referenceLost.get()) label += " ⚠︎";
-    return label;
+    return morvo::sketchPlaneLabel(*sketch);
 }
 
 std::pair<std::vector<Document::GhostDimension>, std::optional<double>> Document::shownGhostDimensions() const {

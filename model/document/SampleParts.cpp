@@ -7,7 +7,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

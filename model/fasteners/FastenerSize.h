@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/fasteners/HoleStyle.h"
+#include "model/part/HoleStyle.h"
 #include "platform/json/Json.h"
 
 namespace morvo {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "kernel/MKKernel.h"
-#include "model/document/DocumentHolders.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {

@@ -10,7 +10,15 @@
 
 namespace morvo {
 
-struct MassProperties;  // the value the document keeps (DocumentHolders.h)
+// Volume (mm³), area (mm²), centre of mass and the principal moments and axes.
+struct MassProperties {
+    double volume = 0;
+    double surfaceArea = 0;
+    MKVec3 centreOfMass;
+    MKVec3 principalMoments;
+    std::vector<MKVec3> principalAxes;  // paired with the moments; empty when unknown
+    bool operator==(const MassProperties&) const = default;
+};
 
 // A material a part can be made of. Densities in g/cm³, strengths in MPa.
 struct PartMaterial {

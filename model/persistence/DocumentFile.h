@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -317,5 +317,8 @@ struct DocumentFile {
 // filled by the drawing sheets; while empty a sheet change reads as the
 // sentence that this build cannot name it.
 std::function<std::string(const Json& before, const Json& after)>& sheetSetChangeLabel();
+
+// A fresh random (version 4) UUID in upper-case text.
+std::string newUuidText();
 
 }  // namespace morvo

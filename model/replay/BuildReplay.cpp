@@ -4,10 +4,8 @@
 #include <map>
 #include <set>
 
-#include "model/document/Document.h"
-#include "model/document/DocumentServices.h"
-#include "model/replay/StepLookups.h"
-#include "model/sketch/PartModel.h"
+#include "model/sketch/Sketch.h"
+#include "platform/text/NumberText.h"
 
 namespace morvo {
 namespace {
@@ -29,8 +27,8 @@ std::string withoutRedMarks(std::string sentence) {
 }
 
 // Why a feature that gave no step builds nothing.
-std::string refusal(const Document& document, const Feature& feature) {
-    const StepLookups& lookups = document.services().stepLookups;
+std::string refusal(const ReplayInput& input, const Feature& feature) {
+    const StepLookups& lookups = input.lookups;
     switch (feature.kind) {
     case Kind::hole: return kNoPointsToDrill;
     case Kind::text:
@@ -46,7 +44,7 @@ std::string refusal(const Document& document, const Feature& feature) {
     case Kind::revolve:
     case Kind::loft:
     case Kind::sweep: {
-        const auto sketch = document.sketchWithId(feature.sketchId);
+        const auto sketch = input.sketchWithId(feature.sketchId);
         if (!sketch) return kSketchGone;
         if (feature.thinThickness) return kThinNeedsOneRun;
         const Sketch::Profile profile = sketch->profileLoops();
@@ -62,23 +60,62 @@ std::string refusal(const Document& document, const Feature& feature) {
 
 }  // namespace
 
-std::vector<ReplayStep> buildReplay(Document& document) {
-    const std::vector<Feature>& all = document.part().features.get();
+std::string sketchPlaneLabel(const Sketch& sketch) {
+    std::string label = "Sketch " + std::to_string(sketch.id) + " · " + sketch.planeRef->label();
+    // The text-style variation selector keeps the sign from turning into a coloured emoji.
+    if (sketch.referenceLost.get()) label += " ⚠︎";
+    return label;
+}
+
+std::string holeSizeSignature(const FastenerSize& size) {
+    std::string signature;
+    for (double n : {size.clearanceNormal, size.clearanceClose, size.tapDrill, size.cboreDiameter, size.cboreDepth,
+                     size.cskDiameter, size.pitch}) {
+        if (!signature.empty()) signature += '|';
+        signature += shortestText(n);
+    }
+    return signature;
+}
+
+std::shared_ptr<Sketch> ReplayInput::sketchWithId(std::optional<std::int64_t> id) const {
+    if (!id) return nullptr;
+    for (const auto& sketch : sketches) {
+        if (sketch && sketch->id == *id) return sketch;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> ReplayInput::sketchPlaneLabel(std::optional<std::int64_t> sketchId) const {
+    auto sketch = sketchWithId(sketchId);
+    if (!sketch) return std::nullopt;
+    return morvo::sketchPlaneLabel(*sketch);
+}
+
+std::optional<std::string> ReplayInput::holeSizeSignature(const Feature& feature) const {
+    if (feature.kind != Feature::Kind::hole || !feature.holeSize) return std::nullopt;
+    auto size = fastenerSizes.find(*feature.holeSize);
+    if (size == fastenerSizes.end()) return std::nullopt;
+    return morvo::holeSizeSignature(size->second);
+}
+
+ReplayPlan planReplay(const ReplayInput& input) {
+    const std::vector<Feature>& all = input.features;
     std::vector<Feature> history = all;
-    if (auto index = document.part().rollbackIndex.get()) {
+    if (auto index = input.rollbackIndex) {
         auto count = static_cast<std::size_t>(std::max<std::int64_t>(*index, 0));
         if (count < history.size()) history.resize(count);
     }
 
-    document.planHasBodyBefore.set(false);
+    StepPlanner planner(input, false);
     std::set<int> suppressedSketches;
     for (const Feature& f : history) {
         if (f.kind == Kind::sketch && f.suppressed && f.sketchId) suppressedSketches.insert(*f.sketchId);
     }
-    const std::set<int> held = document.rebuildState.previewSuppressed.get();
+    const std::set<int>& held = input.heldBack;
 
-    std::vector<ReplayStep> steps;
-    std::map<int, std::string> refusals;
+    ReplayPlan plan;
+    std::vector<ReplayStep>& steps = plan.steps;
+    std::map<int, std::string>& refusals = plan.unbuiltFeatures;
     std::string runningKey;
 
     for (const Feature& feature : history) {
@@ -104,36 +141,37 @@ std::vector<ReplayStep> buildReplay(Document& document) {
             }
             const std::string tag = "F" + std::to_string(feature.id);
             for (int n = 1; n < feature.patternCount; ++n) {
-                auto kind = document.patternInstanceKind(*source, feature, n);
+                auto kind = planner.patternInstanceKind(*source, feature, n);
                 // A source that cannot be repeated ends the copies quietly.
                 if (!kind) break;
-                document.planHasBodyBefore.set(true);
-                runningKey += "|" + document.featureKey(feature) + "#" + std::to_string(n) + "|" +
-                              document.featureKey(*source);
+                planner.bodyBefore = true;
+                runningKey += "|" + planner.featureKey(feature) + "#" + std::to_string(n) + "|" +
+                              planner.featureKey(*source);
                 steps.push_back(ReplayStep{std::move(*kind), tag + "i" + std::to_string(n), feature.displayName(),
                                            runningKey});
             }
             continue;
         }
 
-        if (auto kind = document.stepKind(feature)) {
-            if (feature.kind != Kind::sketch) document.planHasBodyBefore.set(true);
-            runningKey += "|" + document.featureKey(feature);
+        if (auto kind = planner.stepKind(feature)) {
+            if (feature.kind != Kind::sketch) planner.bodyBefore = true;
+            runningKey += "|" + planner.featureKey(feature);
             steps.push_back(ReplayStep{std::move(*kind), "F" + std::to_string(feature.id),
-                                       feature.displayName(document.sketchPlaneLabel(feature.sketchId)), runningKey});
+                                       feature.displayName(input.sketchPlaneLabel(feature.sketchId)), runningKey});
             continue;
         }
 
         if (feature.kind == Kind::camSetup || feature.kind == Kind::camManual) {
             // Their settings reach later operations through the document.
-            runningKey += "|" + document.featureKey(feature);
+            runningKey += "|" + planner.featureKey(feature);
             continue;
         }
-        refusals[feature.id] = refusal(document, feature);
+        refusals[feature.id] = refusal(input, feature);
     }
 
-    document.messages.unbuiltFeatures.set(std::move(refusals));
-    return steps;
+    plan.planHasBodyBefore = planner.bodyBefore;
+    plan.plannedWithoutStock = planner.plannedWithoutStock;
+    return plan;
 }
 
 }  // namespace morvo

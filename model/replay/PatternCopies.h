@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "kernel/MKTypes.h"
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "model/sketch/SketchPlane.h"
 
 namespace morvo {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "platform/json/Json.h"
 
 namespace morvo {

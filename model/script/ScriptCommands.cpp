@@ -11,7 +11,8 @@
 #include "model/script/ScriptFileCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {

@@ -12,7 +12,8 @@
 #include "kernel/views/MKProjection.h"
 #include "model/document/Document.h"
 #include "model/mass/MassProperties.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {

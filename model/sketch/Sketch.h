@@ -4,6 +4,7 @@
 // model, the editor and the features that name it reach the same object.
 // Main thread only.
 #include "kernel/MKTypes.h"
+#include "model/part/SketchError.h"
 #include "model/sketch/SketchEntities.h"
 #include "model/sketch/SketchPlane.h"
 #include "platform/observe/Observable.h"
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace morvo {
-
-// A refused sketch operation; what() is the sentence shown to the user.
-struct SketchError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // The three-level solve indicator: 0 ok, 1 degenerate, 2 conflict.
 struct SolveBadge {

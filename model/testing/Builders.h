@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/document/Document.h"
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/sketch/Sketch.h"
 

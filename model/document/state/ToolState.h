@@ -8,7 +8,7 @@
 
 #include "kernel/MKTypes.h"
 #include "model/document/DocumentHolders.h"
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "platform/observe/ObservedProperty.h"
 
 namespace morvo {

@@ -7,8 +7,8 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/document/tests/DirectEditTestSupport.h"
-#include "model/replay/tests/ReplayTestShapes.h"
-#include "model/sketch/PartModel.h"
+#include "model/testing/ReplayTestShapes.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

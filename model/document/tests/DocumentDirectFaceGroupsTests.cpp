@@ -2,7 +2,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 

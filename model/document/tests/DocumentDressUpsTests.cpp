@@ -5,7 +5,8 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 
 namespace morvo {

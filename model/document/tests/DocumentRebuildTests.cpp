@@ -8,7 +8,8 @@
 #include "model/document/Document.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayQueue.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 #include "platform/dispatch/Dispatch.h"
 

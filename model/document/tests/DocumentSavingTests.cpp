@@ -5,7 +5,7 @@
 #include "model/document/Document.h"
 #include "model/persistence/drafts/Drafts.h"
 #include "model/persistence/package/DocumentPackage.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 #include "platform/files/Files.h"

@@ -4,8 +4,8 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/DocumentServices.h"
-#include "model/replay/tests/ReplayTestShapes.h"
-#include "model/sketch/PartModel.h"
+#include "model/testing/ReplayTestShapes.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 
 namespace morvo {

@@ -6,7 +6,8 @@
 #include <set>
 
 #include "model/document/DocumentServices.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 
 namespace morvo {
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 
 namespace morvo {

@@ -7,7 +7,8 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 
 namespace morvo {

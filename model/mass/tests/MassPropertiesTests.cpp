@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "kernel/MKKernel.h"
-#include "model/document/DocumentHolders.h"
-#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/testing/ReplayTestShapes.h"
 
 using namespace morvo;
 

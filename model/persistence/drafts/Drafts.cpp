@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/document/Document.h"
 #include "model/persistence/autosave/Autosave.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/files/Files.h"

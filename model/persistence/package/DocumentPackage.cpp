@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "exchange/zip/ZipWriter.h"
-#include "model/document/Document.h"
 #include "model/persistence/package/PackagePresenter.h"
 #include "platform/digest/Digest.h"
 #include "platform/files/Coordination.h"

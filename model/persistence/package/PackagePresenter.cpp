@@ -1,6 +1,6 @@
 #include "model/persistence/package/PackagePresenter.h"
 
-#include "model/document/Document.h"
+#include "model/persistence/DocumentFile.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/files/FolderWatch.h"

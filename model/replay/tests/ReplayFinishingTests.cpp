@@ -11,7 +11,7 @@
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayBuilders.h"
 #include "model/replay/ReplayGeometry.h"
-#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/testing/ReplayTestShapes.h"
 
 namespace morvo {
 

@@ -6,7 +6,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/replay/ReplayBuilders.h"
-#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/testing/ReplayTestShapes.h"
 
 namespace morvo {
 

@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/testing/ReplayTestShapes.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace morvo {

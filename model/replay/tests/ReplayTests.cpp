@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "kernel/MKShape.h"
-#include "model/replay/tests/ReplayTestShapes.h"
+#include "model/testing/ReplayTestShapes.h"
 
 namespace morvo {
 

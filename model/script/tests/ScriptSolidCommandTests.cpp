@@ -11,7 +11,8 @@
 #include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 #include "platform/text/NumberText.h"
 

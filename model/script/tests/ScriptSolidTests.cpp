@@ -4,7 +4,8 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/script/ScriptRunner.h"
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 
 namespace morvo::ScriptRunner {

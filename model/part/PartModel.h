@@ -2,8 +2,8 @@
 // The modelling content of one part: its sketches, its feature history and
 // the part-wide settings that travel with them. One per document, main
 // thread only.
-#include "model/document/Feature.h"
-#include "model/sketch/Sketch.h"
+#include "model/part/Feature.h"
+#include "model/part/SketchError.h"
 #include "platform/observe/Observable.h"
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace morvo {
+
+class Sketch;
 
 // A named value of the part, used by value expressions.
 struct PartVariable {

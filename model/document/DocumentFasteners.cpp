@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "model/document/Document.h"
-#include "model/sketch/PartModel.h"
+#include "model/replay/BuildReplay.h"
+#include "model/part/PartModel.h"
+#include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {
@@ -115,13 +117,7 @@ std::optional<std::string> Document::holeSizeSignature(const Feature& feature) c
     if (feature.kind != Feature::Kind::hole || !feature.holeSize) return std::nullopt;
     auto size = fastenerSize(*feature.holeSize);
     if (!size) return std::nullopt;
-    std::string signature;
-    for (double n : {size->clearanceNormal, size->clearanceClose, size->tapDrill, size->cboreDiameter,
-                     size->cboreDepth, size->cskDiameter, size->pitch}) {
-        if (!signature.empty()) signature += '|';
-        signature += shortestText(n);
-    }
-    return signature;
+    return morvo::holeSizeSignature(*size);
 }
 
 }  // namespace morvo

@@ -1,4 +1,4 @@
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
-#include "model/replay/BuildReplay.h"
+#include "model/document/DocumentReplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "model/replay/tests/BuildTestSupport.h"
+#include "model/document/tests/BuildTestSupport.h"
 
 namespace morvo {
 

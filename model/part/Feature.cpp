@@ -1,4 +1,4 @@
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 
 #include <algorithm>
 #include <cmath>

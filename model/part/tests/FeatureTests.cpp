@@ -1,4 +1,4 @@
-#include "model/document/Feature.h"
+#include "model/part/Feature.h"
 #include "model/testing/Builders.h"
 
 #include <gtest/gtest.h>

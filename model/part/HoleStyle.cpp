@@ -1,4 +1,4 @@
-#include "model/fasteners/HoleStyle.h"
+#include "model/part/HoleStyle.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "model/sketch/PartModel.h"
+#include "model/part/PartModel.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(PartModel, NotificationRules) {
     EXPECT_EQ(hiddenChanges, 1);
 
     // Sketches and variables tell on every assignment, equal or not.
-    part.sketches.set({std::make_shared<Sketch>(part.takeSketchId(), SketchPlane{})});
+    part.sketches.set({std::shared_ptr<Sketch>()});
     part.sketches.set(part.sketches.get());
     EXPECT_EQ(sketchChanges, 2);
     part.variables.set({{"width", 20}});

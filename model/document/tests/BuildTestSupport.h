@@ -10,9 +10,12 @@
 #include <utility>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentReplay.h"
 #include "model/document/DocumentServices.h"
+#include "model/part/PartModel.h"
 #include "model/replay/BuildReplay.h"
-#include "model/sketch/PartModel.h"
+#include "model/replay/StepLookups.h"
+#include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
 #include "platform/tests/Scratch.h"

@@ -1,0 +1,412 @@
+// Turning single features into kernel steps and their cache-key text.
+#include <algorithm>
+#include <cstring>
+
+#include "model/replay/BuildReplay.h"
+#include "model/replay/PatternCopies.h"
+#include "model/replay/StepGeometry.h"
+#include "model/sketch/LoopGeometry.h"
+#include "model/sketch/Sketch.h"
+#include "platform/digest/Digest.h"
+#include "platform/text/NumberText.h"
+
+namespace morvo {
+namespace {
+
+using Kind = Feature::Kind;
+using Step = ReplayStep;
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+bool isCam(Kind kind) { return static_cast<int>(kind) >= static_cast<int>(Kind::camSetup); }
+
+std::optional<std::string> firstFace(const Feature& f) {
+    if (f.faceNames.empty()) return std::nullopt;
+    return f.faceNames.front();
+}
+
+// Text and artwork outlines stand on the sketch as a plain extrude.
+Step::Extrude outlineExtrude(const Sketch& sketch, MKLoops loops, double height, MKBooleanOp op) {
+    Step::Extrude e;
+    e.sketchId = static_cast<int>(sketch.id);
+    e.loops = std::move(loops);
+    e.plane = planeSource(sketch);
+    e.height = height;
+    e.op = op;
+    return e;
+}
+
+}  // namespace
+
+MKBooleanOp StepPlanner::effectiveOp(const Feature& feature) const {
+    if (!bodyBefore) return MKBooleanOp::none;
+    if (feature.followsDragDirection) return feature.value < 0 ? MKBooleanOp::cut : MKBooleanOp::join;
+    return feature.op;
+}
+
+std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
+    const auto sketch = input.sketchWithId(f.sketchId);
+    const int sketchId = sketch ? static_cast<int>(sketch->id) : 0;
+    const StepLookups& lookups = input.lookups;
+
+    switch (f.kind) {
+    case Kind::sketch:
+        if (!sketch) return std::nullopt;
+        return Step::DefineSketch{sketchId, planeSource(*sketch)};
+
+    case Kind::extrude: {
+        if (!sketch) return std::nullopt;
+        MKLoops loops;
+        if (f.thinThickness) {
+            const double t = *f.thinThickness;
+            std::optional<std::vector<MKProfileSeg>> band;
+            if (auto path = sketch->openPath()) band = Sketch::thickenPath(*path, t);
+            if (band) {
+                loops = {packRecords(*band)};
+            } else {
+                auto picked = pickedRegionLoops(*sketch, f.regionSeeds);
+                if (!picked || picked->empty()) return std::nullopt;
+                auto outer = unpackSegments(picked->front());
+                auto inset = insetLoop(outer, t);
+                if (!inset) return std::nullopt;
+                loops = {picked->front(), packRecords(*inset)};
+            }
+        } else {
+            auto picked = pickedRegionLoops(*sketch, f.regionSeeds);
+            if (!picked) return std::nullopt;
+            loops = std::move(*picked);
+        }
+        using EC = Feature::EndCondition;
+        const EC ec = f.endCondition;
+        Step::Extrude e;
+        e.sketchId = sketchId;
+        e.loops = std::move(loops);
+        e.plane = planeSource(*sketch);
+        e.height = f.value;
+        e.symmetric = ec == EC::symmetric || ec == EC::throughAllBoth;
+        e.op = effectiveOp(f);
+        e.through = ec == EC::throughAll       ? Step::ThroughAll::forward
+                    : ec == EC::throughAllBoth ? Step::ThroughAll::both
+                                               : Step::ThroughAll::no;
+        if (ec == EC::upToFace || ec == EC::offsetFromSurface) e.upTo = firstFace(f);
+        e.upToNext = ec == EC::upToNext;
+        e.endOffset = ec == EC::offsetFromSurface ? f.endOffset.value_or(0) : 0;
+        // A second side or a symmetric spread starts on the sketch plane.
+        const bool twoSided = f.secondThroughAll || f.secondDepth.value_or(0) > 0 || e.symmetric;
+        if (!twoSided) {
+            e.startOffset = f.startOffset.value_or(0);
+            e.startFace = f.startFaceName;
+        }
+        e.directionEdge = plainDirectionEdge(f);
+        e.secondDepth = f.secondDepth.value_or(0);
+        e.secondThrough = f.secondThroughAll;
+        e.draftAngle = f.draftAngle.value_or(0);
+        e.expectSeparate = expectsSeparateBodies(f, input.features);
+        return e;
+    }
+
+    case Kind::revolve: {
+        if (!sketch) return std::nullopt;
+        auto loops = pickedRegionLoops(*sketch, f.regionSeeds);
+        if (!loops) return std::nullopt;
+        return Step::Revolve{sketchId,         std::move(*loops), planeSource(*sketch), f.value, f.axisIsVertical,
+                             f.op,             expectsSeparateBodies(f, input.features)};
+    }
+
+    case Kind::loft: {
+        const auto second = input.sketchWithId(f.secondSketchId);
+        if (!sketch || !second) return std::nullopt;
+        auto loopsA = pickedRegionLoops(*sketch, {});
+        auto loopsB = pickedRegionLoops(*second, {});
+        if (!loopsA || !loopsB) return std::nullopt;
+        Step::Loft l;
+        l.sketchAId = sketchId;
+        l.loopsA = std::move(*loopsA);
+        l.planeA = planeSource(*sketch);
+        l.sketchBId = static_cast<int>(second->id);
+        l.loopsB = std::move(*loopsB);
+        l.planeB = planeSource(*second);
+        l.op = effectiveOp(f);
+        for (int id : f.loftSectionIds) {
+            const auto section = input.sketchWithId(id);
+            if (!section) return std::nullopt;
+            auto loops = pickedRegionLoops(*section, {});
+            if (!loops) return std::nullopt;
+            l.extraSections.push_back({static_cast<int>(section->id), std::move(*loops), planeSource(*section)});
+        }
+        l.ruled = f.loftIsRuled;
+        return l;
+    }
+
+    case Kind::sweep: {
+        const auto pathSketch = input.sketchWithId(f.secondSketchId);
+        if (!sketch || !pathSketch) return std::nullopt;
+        auto loops = pickedRegionLoops(*sketch, {});
+        auto path = pathSketch->openPath();
+        if (!loops || !path) return std::nullopt;
+        return Step::Sweep{sketchId,
+                           std::move(*loops),
+                           static_cast<int>(pathSketch->id),
+                           packRecords(*path),
+                           planeSource(*pathSketch),
+                           effectiveOp(f)};
+    }
+
+    case Kind::hole: {
+        if (!sketch || !f.holeSize || !f.holeStyle) return std::nullopt;
+        const auto found = input.fastenerSizes.find(*f.holeSize);
+        if (found == input.fastenerSizes.end()) return std::nullopt;
+        const FastenerSize* size = &found->second;
+        std::vector<MKPoint2> points;
+        for (const SketchPoint& p : sketch->standalonePoints()) points.push_back({p.x, p.y});
+        if (points.empty()) return std::nullopt;
+        const HoleGeometry g = size->holeGeometry(*f.holeStyle);
+        Step::Hole h;
+        h.sketchId = sketchId;
+        h.points = packRecords(points);
+        h.plane = planeSource(*sketch);
+        h.diameter = g.diameter;
+        h.depth = f.value;
+        h.cboreDiameter = g.cboreDiameter;
+        h.cboreDepth = g.cboreDepth;
+        h.cskDiameter = g.cskDiameter;
+        h.cskAngle = g.cskAngle;
+        h.teardrop = f.holeTeardrop;
+        h.bridgeLayer = f.holeBridgeLayer;
+        return h;
+    }
+
+    case Kind::fillet: return Step::Fillet{f.value, f.edgeNames, f.radiusEnd};
+    case Kind::chamfer: return Step::Chamfer{f.value, f.edgeNames};
+    case Kind::shell: return Step::Shell{f.value, f.faceNames};
+    case Kind::draft: return Step::Draft{f.value, f.faceNames, f.draftNeutralZ.value_or(0)};
+    case Kind::pattern: return std::nullopt;
+
+    case Kind::text: {
+        if (!sketch || !f.textString || f.textString->empty() || !lookups.textOutlineLoops) return std::nullopt;
+        MKLoops loops = lookups.textOutlineLoops(*f.textString, f.textFont, f.textHeight, f.textX, f.textY, f.textAngle);
+        if (loops.empty()) return std::nullopt;
+        if (f.textInlayColour) return Step::Inlay{sketchId, std::move(loops), planeSource(*sketch), f.value};
+        // A cut goes into the face the text sits on.
+        const double height = f.op == MKBooleanOp::cut ? -f.value : f.value;
+        return outlineExtrude(*sketch, std::move(loops), height, effectiveOp(f));
+    }
+
+    case Kind::artwork: {
+        if (!sketch || !f.textString || f.textString->empty() || !lookups.artworkLoops) return std::nullopt;
+        MKLoops loops = lookups.artworkLoops(*f.textString, f.textHeight, f.textX, f.textY, f.textAngle);
+        if (loops.empty()) return std::nullopt;
+        const double height = f.op == MKBooleanOp::cut ? -f.value : f.value;
+        return outlineExtrude(*sketch, std::move(loops), height, effectiveOp(f));
+    }
+
+    case Kind::gear: {
+        if (!sketch || f.value <= 0 || !lookups.gearProblem || !lookups.involuteToothOutline) return std::nullopt;
+        if (lookups.gearProblem(f.gearModule, f.gearTeeth, f.gearPressureAngle, f.value, f.gearBore))
+            return std::nullopt;
+        MKLoops loops = lookups.involuteToothOutline(f.gearTeeth, f.gearModule, f.gearPressureAngle, f.gearBore);
+        // The first gear stands as a body; later ones follow the drag or their own op.
+        MKBooleanOp op = !bodyBefore ? MKBooleanOp::none
+                         : f.followsDragDirection ? MKBooleanOp::join
+                                                  : f.op;
+        return outlineExtrude(*sketch, std::move(loops), f.value, op);
+    }
+
+    case Kind::imported:
+        if (!f.brep) return std::nullopt;
+        return Step::Imported{*f.brep, f.op};
+
+    case Kind::lattice:
+        if (f.faceNames.empty() || f.value <= 0 || f.latticeDiameter <= 0) return std::nullopt;
+        return Step::Lattice{f.faceNames,      f.value,          f.latticeDiameter, f.latticeStyle.value_or(LatticeStyle::dimples),
+                             f.latticeMargin, f.latticeDepth};
+
+    case Kind::mirrorBody: return Step::MirrorBody{mirrorPlaneSource(f), f.op == MKBooleanOp::join};
+    case Kind::splitBody: return Step::SplitBody{mirrorPlaneSource(f), f.splitKeep};
+
+    case Kind::rib: {
+        if (!sketch || f.value <= 0) return std::nullopt;
+        auto path = sketch->openPath();
+        if (!path || path->empty()) return std::nullopt;
+        return Step::Rib{sketchId, packRecords(*path), planeSource(*sketch), f.value, f.ribFlip};
+    }
+
+    case Kind::dome:
+        if (f.faceNames.empty() || f.value == 0) return std::nullopt;
+        return Step::Dome{f.faceNames.front(), f.value, f.domeRadius};
+
+    case Kind::thread:
+        if (f.faceNames.empty() || f.value <= 0) return std::nullopt;
+        return Step::Thread{f.faceNames.front(), f.value, f.threadClearance};
+
+    case Kind::channel: {
+        if (!sketch || f.value <= 0) return std::nullopt;
+        if (!f.channelProfile && f.channelWidth <= 0) return std::nullopt;
+        auto run = sketchSingleRun(*sketch);
+        if (!run) return std::nullopt;
+        Step::Channel c;
+        c.sketchId = sketchId;
+        c.path = packRecords(run->path);
+        c.closed = run->closed;
+        c.plane = planeSource(*sketch);
+        c.width = f.channelWidth;
+        c.depth = f.value;
+        c.cavityWidth = f.channelCavityWidth;
+        c.lip = f.channelLip;
+        if (f.channelProfile) {
+            const auto profile = *f.channelProfile;
+            const double size = profile == ChannelProfile::groove ? f.channelWidth : f.channelCable;
+            c.section = Step::ChannelSection{Json{{"profile", std::string(storedName(profile))},
+                                                  {"size", size},
+                                                  {"requestedDepth", f.value},
+                                                  {"grip", f.channelGrip}}};
+        }
+        c.bendRadius = f.channelBendRadius;
+        return c;
+    }
+
+    case Kind::moveFace:
+        if (f.faceNames.empty()) return std::nullopt;
+        return Step::MoveFace{f.faceNames.front(), f.value};
+
+    case Kind::moveBody:
+        return Step::MoveBody{f.moveX, f.moveY, f.moveZ, f.moveAxis, f.moveAngle, firstFace(f)};
+
+    case Kind::camSetup:
+    case Kind::camManual:
+    case Kind::camContour:
+    case Kind::camPocket:
+    case Kind::camDrill:
+    case Kind::camFace:
+    case Kind::camEngrave:
+    case Kind::camSurface:
+        // Toolpath steps come with the CAM core; until then these build nothing here.
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<ReplayStep::Kind> StepPlanner::patternInstanceKind(const Feature& source, const Feature& pattern,
+                                                              int n) const {
+    std::optional<SketchPlane> plane;
+    if (auto sketch = input.sketchWithId(source.sketchId)) plane = sketch->plane.get();
+    auto kind = stepKind(source);
+    if (!kind) return std::nullopt;
+
+    if (auto* hole = std::get_if<Step::Hole>(&*kind)) {
+        MKBytes& bytes = hole->points;
+        for (std::size_t at = 0; at + sizeof(MKPoint2) <= bytes.size(); at += sizeof(MKPoint2)) {
+            MKPoint2 p;
+            std::memcpy(&p, bytes.data() + at, sizeof p);
+            auto q = patternPoint(pattern, n, plane, {p.u, p.v});
+            p = {q[0], q[1]};
+            std::memcpy(bytes.data() + at, &p, sizeof p);
+        }
+        return kind;
+    }
+    if (auto* extrude = std::get_if<Step::Extrude>(&*kind)) {
+        extrude->loops = patternLoops(pattern, n, plane, extrude->loops);
+        // Copies of a new body or a join join the body; cuts stay cuts.
+        if (extrude->op == MKBooleanOp::none || extrude->op == MKBooleanOp::join) extrude->op = MKBooleanOp::join;
+        return kind;
+    }
+    return std::nullopt;
+}
+
+std::string StepPlanner::featureKey(const Feature& f) {
+    std::vector<std::string> parts;
+    auto num = [](double v) { return shortestText(v); };
+    auto join = [](std::initializer_list<std::string> pieces) {
+        std::string out;
+        bool first = true;
+        for (const auto& p : pieces) {
+            if (!first) out += '|';
+            first = false;
+            out += p;
+        }
+        return out;
+    };
+    auto list = [](const std::vector<std::string>& items, const char* sep) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+        return out;
+    };
+    auto i = [](long long v) { return std::to_string(v); };
+
+    parts.push_back(i(f.id));
+    parts.emplace_back(storedName(f.kind));
+    parts.push_back(num(f.value));
+    parts.push_back(i(static_cast<int>(f.op)));
+    parts.emplace_back(storedName(f.endCondition));
+    parts.emplace_back(flag(f.followsDragDirection));
+    parts.push_back(i(static_cast<int>(effectiveOp(f))));
+    parts.emplace_back(flag(f.axisIsVertical));
+    parts.push_back(f.holeSize.value_or(""));
+    parts.emplace_back(f.holeStyle ? storedName(*f.holeStyle) : std::string_view{});
+    parts.push_back(input.holeSizeSignature(f).value_or(""));
+    if (isCam(f.kind)) {
+        std::optional<StockCorners> stock;
+        if (input.camStock) stock = input.camStock();
+        if (stock) {
+            const auto& [lo, hi] = *stock;
+            parts.push_back(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));
+        } else {
+            parts.emplace_back("stock none");
+            plannedWithoutStock = true;
+        }
+    }
+    parts.push_back(i(f.patternSource.value_or(0)));
+    parts.emplace_back(f.patternKind ? storedName(*f.patternKind) : std::string_view{});
+    parts.push_back(join({i(f.patternCount), num(f.patternDX), num(f.patternDY)}));
+    parts.push_back(join({num(f.patternCX), num(f.patternCY), num(f.patternAngle)}));
+    parts.push_back(f.textString.value_or(""));
+    parts.push_back(join({num(f.textHeight), num(f.textX), num(f.textY)}));
+    parts.push_back(join({num(f.textAngle), f.textFont.value_or("")}));
+    parts.push_back(join({num(f.moveX), num(f.moveY), num(f.moveZ)}));
+    parts.push_back(join({i(f.moveAxis), num(f.moveAngle)}));
+    parts.push_back(num(f.thinThickness.value_or(0)));
+    parts.push_back(num(f.radiusEnd.value_or(0)));
+    parts.push_back(num(f.endOffset.value_or(0)));
+    parts.push_back(num(f.startOffset.value_or(0)));
+    parts.push_back(f.startFaceName.value_or(""));
+    parts.push_back(f.directionEdgeName.value_or(""));
+    parts.push_back(num(f.secondDepth.value_or(0)));
+    parts.emplace_back(flag(f.secondThroughAll));
+    parts.push_back(num(f.draftAngle.value_or(0)));
+    parts.push_back(num(f.draftNeutralZ.value_or(0)));
+    parts.push_back(join({num(f.latticeDiameter),
+                          f.latticeStyle ? std::string(storedName(*f.latticeStyle)) : std::string(),
+                          num(f.latticeMargin), num(f.latticeDepth)}));
+    parts.push_back(join({i(f.splitKeep), flag(f.ribFlip), num(f.channelWidth), num(f.channelCavityWidth),
+                          num(f.channelLip)}));
+    parts.push_back(join({f.channelProfile ? std::string(storedName(*f.channelProfile)) : std::string(),
+                          num(f.channelCable), num(f.channelGrip), num(f.channelBendRadius), num(f.domeRadius),
+                          flag(f.holeTeardrop), num(f.threadClearance), f.textInlayColour.value_or(""),
+                          num(f.holeBridgeLayer)}));
+    parts.push_back(join({num(f.gearModule), i(f.gearTeeth), num(f.gearPressureAngle), num(f.gearBore)}));
+    parts.push_back(f.artworkName.value_or(""));
+    std::vector<std::string> seeds;
+    for (const auto& [x, y] : f.regionSeeds) seeds.push_back(cformat("%.1f,%.1f", x, y));
+    parts.push_back(list(seeds, "|"));
+    parts.push_back(list(f.edgeNames, ","));
+    parts.push_back(list(f.faceNames, ","));
+    if (f.cam) {
+        try {
+            parts.push_back(f.cam->dump());
+        } catch (const std::exception&) {
+            // A record that cannot be written adds nothing.
+        }
+    }
+    if (auto sketch = input.sketchWithId(f.sketchId)) parts.push_back(sketch->geometryKey());
+    if (auto second = input.sketchWithId(f.secondSketchId))
+        parts.push_back("second→" + i(second->id) + ";" + second->geometryKey());
+    parts.push_back(std::string("ruled:") + flag(f.loftIsRuled));
+    for (int id : f.loftSectionIds) {
+        if (auto section = input.sketchWithId(id)) parts.push_back("section→" + i(id) + ";" + section->geometryKey());
+    }
+    // The body's text itself, not only its size: two bodies of one size differ.
+    if (f.brep) parts.push_back(i(static_cast<long long>(f.brep->size())) + ":" + sha256Hex(*f.brep));
+    return list(parts, ";");
+}
+
+}  // namespace morvo
