@@ -34,15 +34,15 @@ namespace morvo {
 using MKFaceNames = NCollection_DataMap<TopoDS_Shape, std::string, TopTools_ShapeMapHasher>;
 
 struct MKShape::Impl {
-  TopoDS_Shape shape;
-  MKFaceNames faceNames;
+    TopoDS_Shape shape;
+    MKFaceNames faceNames;
 
-  // Built on the first edge query; safe for concurrent readers.
-  const TopTools_IndexedMapOfShape& edgeMap() const;
+    // Built on the first edge query; safe for concurrent readers.
+    const TopTools_IndexedMapOfShape& edgeMap() const;
 
- private:
-  mutable std::once_flag edgeOnce_;
-  mutable TopTools_IndexedMapOfShape edgeMap_;
+private:
+    mutable std::once_flag edgeOnce_;
+    mutable TopTools_IndexedMapOfShape edgeMap_;
 };
 
 // ---- setup and errors
@@ -53,15 +53,14 @@ void kernelInit();
 
 // Stores an error when the caller asked for one.
 inline void setError(KernelError* error, int code, std::string sentence) {
-  if (error) *error = kernelError(code, std::move(sentence));
+    if (error) *error = kernelError(code, std::move(sentence));
 }
 
 // The library's message of a failure, or "unknown" when it carries none.
 std::string failureMessage(const Standard_Failure& failure);
 
 // Stores code + format filled with the failure's message ("OCCT failure: %s").
-void setFailure(KernelError* error, int code, std::string_view prefix,
-                const Standard_Failure& failure);
+void setFailure(KernelError* error, int code, std::string_view prefix, const Standard_Failure& failure);
 
 // ---- frames
 
@@ -72,9 +71,7 @@ inline gp_Pnt toPnt(const MKVec3& p) { return gp_Pnt(p.x, p.y, p.z); }
 inline gp_Vec toVec(const MKVec3& p) { return gp_Vec(p.x, p.y, p.z); }
 inline gp_Dir toDir(const MKVec3& p) { return gp_Dir(p.x, p.y, p.z); }
 inline MKVec3 toVec3(const gp_XYZ& p) { return MKVec3{p.X(), p.Y(), p.Z()}; }
-inline gp_Pnt framePnt(const MKPlaneFrame& frame, double u, double v) {
-  return toPnt(framePoint(frame, u, v));
-}
+inline gp_Pnt framePnt(const MKPlaneFrame& frame, double u, double v) { return toPnt(framePoint(frame, u, v)); }
 
 // ---- shapes and names
 
@@ -90,8 +87,7 @@ bool isEmptyShape(const TopoDS_Shape& shape);
 
 // Runs a boolean (or splitter) with one argument and a list of tools, in the
 // library's parallel mode.
-void runWithTools(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument,
-                  const TopTools_ListOfShape& tools);
+void runWithTools(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const TopTools_ListOfShape& tools);
 
 // The kernel shape behind a handle; a null handle reads as an empty shape.
 const TopoDS_Shape& shapeOf(const MKShapeRef& shape);
@@ -109,9 +105,8 @@ gp_Pnt edgeMidpoint(const TopoDS_Edge& edge);
 gp_Pnt faceCentroid(const TopoDS_Face& face);
 
 // Carries the source's face names into the result through the maker's history.
-void carryFaceNames(BRepBuilderAPI_MakeShape& maker, const TopoDS_Shape& source,
-                    const MKFaceNames& sourceNames, const TopoDS_Shape& result,
-                    MKFaceNames& resultNames);
+void carryFaceNames(BRepBuilderAPI_MakeShape& maker, const TopoDS_Shape& source, const MKFaceNames& sourceNames,
+                    const TopoDS_Shape& result, MKFaceNames& resultNames);
 
 // One face gets `name`; several get name~i in the point order of their centroids.
 void nameFaceOrPieces(const TopoDS_Shape& shape, const std::string& name, MKFaceNames& names);
@@ -123,12 +118,11 @@ void nameRemainingFaces(const TopoDS_Shape& shape, std::string_view tag, MKFaceN
 // tag|<marker>|<edge label> on the faces made from each given edge, then the
 // leftovers. Chamfers use the marker "c".
 std::shared_ptr<MKShape> nameFilletFaces(BRepBuilderAPI_MakeShape& maker, const MKShape& source,
-                                         const std::vector<TopoDS_Edge>& edges,
-                                         std::string_view tag, std::string_view marker = "f");
+                                         const std::vector<TopoDS_Edge>& edges, std::string_view tag,
+                                         std::string_view marker = "f");
 
 // The sorted names of an edge's two named neighbours joined by "^", or none.
-std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFaces,
-                                        const MKFaceNames& names);
+std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFaces, const MKFaceNames& names);
 
 // ---- cylinders
 
@@ -137,11 +131,11 @@ std::optional<std::string> edgeBaseName(const TopTools_ListOfShape& adjacentFace
 // its direction, `length` their difference) and whether the face bounds a
 // hole (its outward normal, at the middle of the face, points to the axis).
 struct CylinderFacts {
-  gp_Cylinder cylinder;
-  double length;
-  bool inside;
-  double from;
-  double to;
+    gp_Cylinder cylinder;
+    double length;
+    bool inside;
+    double from;
+    double to;
 };
 
 // None when the face does not lie on a cylinder.

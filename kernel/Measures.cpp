@@ -13,104 +13,104 @@ namespace morvo {
 namespace {
 
 GProp_GProps volumeProps(const TopoDS_Shape& shape) {
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False, Standard_False);
-  return props;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False, Standard_False);
+    return props;
 }
 
 bool boxOf(const MKShapeRef& shape, bool tight, double* min, double* max) {
-  kernelInit();
-  try {
-    Bnd_Box box;
-    if (tight)
-      BRepBndLib::AddOptimal(shapeOf(shape), box, Standard_False, Standard_False);
-    else
-      BRepBndLib::Add(shapeOf(shape), box, Standard_True);
-    if (box.IsVoid()) return false;
-    box.Get(min[0], min[1], min[2], max[0], max[1], max[2]);
-    return true;
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    kernelInit();
+    try {
+        Bnd_Box box;
+        if (tight)
+            BRepBndLib::AddOptimal(shapeOf(shape), box, Standard_False, Standard_False);
+        else
+            BRepBndLib::Add(shapeOf(shape), box, Standard_True);
+        if (box.IsVoid()) return false;
+        box.Get(min[0], min[1], min[2], max[0], max[1], max[2]);
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 }  // namespace
 
 bool MKKernel::isValid(const MKShapeRef& shape) {
-  kernelInit();
-  try {
-    BRepCheck_Analyzer analyzer(shapeOf(shape), Standard_True);
-    return analyzer.IsValid();
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    kernelInit();
+    try {
+        BRepCheck_Analyzer analyzer(shapeOf(shape), Standard_True);
+        return analyzer.IsValid();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 double MKKernel::volumeOf(const MKShapeRef& shape) {
-  kernelInit();
-  try {
-    return volumeProps(shapeOf(shape)).Mass();
-  } catch (const Standard_Failure&) {
-    return 0;
-  }
+    kernelInit();
+    try {
+        return volumeProps(shapeOf(shape)).Mass();
+    } catch (const Standard_Failure&) {
+        return 0;
+    }
 }
 
 double MKKernel::surfaceAreaOf(const MKShapeRef& shape) {
-  kernelInit();
-  try {
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shapeOf(shape), props, Standard_False, Standard_False);
-    return props.Mass();
-  } catch (const Standard_Failure&) {
-    return 0;
-  }
+    kernelInit();
+    try {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(shapeOf(shape), props, Standard_False, Standard_False);
+        return props.Mass();
+    } catch (const Standard_Failure&) {
+        return 0;
+    }
 }
 
 bool MKKernel::centreOfMassOf(const MKShapeRef& shape, double* x, double* y, double* z) {
-  kernelInit();
-  try {
-    const GProp_GProps props = volumeProps(shapeOf(shape));
-    if (!(props.Mass() > 0)) return false;
-    const gp_Pnt c = props.CentreOfMass();
-    if (x) *x = c.X();
-    if (y) *y = c.Y();
-    if (z) *z = c.Z();
-    return true;
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    kernelInit();
+    try {
+        const GProp_GProps props = volumeProps(shapeOf(shape));
+        if (!(props.Mass() > 0)) return false;
+        const gp_Pnt c = props.CentreOfMass();
+        if (x) *x = c.X();
+        if (y) *y = c.Y();
+        if (z) *z = c.Z();
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool MKKernel::principalInertiaOf(const MKShapeRef& shape, double* moments, double* axes) {
-  kernelInit();
-  try {
-    const GProp_GProps props = volumeProps(shapeOf(shape));
-    if (!(props.Mass() > 0)) return false;
-    const GProp_PrincipalProps principal = props.PrincipalProperties();
-    double m[3];
-    principal.Moments(m[0], m[1], m[2]);
-    const gp_Vec a[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
-                         principal.ThirdAxisOfInertia()};
-    if (moments)
-      for (int i = 0; i < 3; ++i) moments[i] = m[i];
-    if (axes)
-      for (int i = 0; i < 3; ++i) {
-        axes[3 * i] = a[i].X();
-        axes[3 * i + 1] = a[i].Y();
-        axes[3 * i + 2] = a[i].Z();
-      }
-    return true;
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    kernelInit();
+    try {
+        const GProp_GProps props = volumeProps(shapeOf(shape));
+        if (!(props.Mass() > 0)) return false;
+        const GProp_PrincipalProps principal = props.PrincipalProperties();
+        double m[3];
+        principal.Moments(m[0], m[1], m[2]);
+        const gp_Vec a[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
+                             principal.ThirdAxisOfInertia()};
+        if (moments)
+            for (int i = 0; i < 3; ++i) moments[i] = m[i];
+        if (axes)
+            for (int i = 0; i < 3; ++i) {
+                axes[3 * i] = a[i].X();
+                axes[3 * i + 1] = a[i].Y();
+                axes[3 * i + 2] = a[i].Z();
+            }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool MKKernel::boundingBoxOf(const MKShapeRef& shape, double* min, double* max) {
-  return boxOf(shape, false, min, max);
+    return boxOf(shape, false, min, max);
 }
 
 bool MKKernel::tightBoundingBoxOf(const MKShapeRef& shape, double* min, double* max) {
-  return boxOf(shape, true, min, max);
+    return boxOf(shape, true, min, max);
 }
 
 }  // namespace morvo

@@ -19,23 +19,22 @@ namespace morvo {
 
 // Where a profile segment's edge lies, and its name (L<loop>S<segment>).
 struct MKSegmentName {
-  gp_Pnt midpoint;
-  std::string name;
+    gp_Pnt midpoint;
+    std::string name;
 };
 
 // One loop's wire. Lines shorter than 1e-9 mm make no edge; `edges` pairs
 // each edge made with its record's index; `crossSum` sums segmentCrossSum
 // over every record.
 struct MKLoopWire {
-  TopoDS_Wire wire;
-  std::vector<std::pair<TopoDS_Edge, std::size_t>> edges;
-  double crossSum = 0;
+    TopoDS_Wire wire;
+    std::vector<std::pair<TopoDS_Edge, std::size_t>> edges;
+    double crossSum = 0;
 };
 
 // 0 on success; 12 for an arc of no radius; 13 when an edge does not join
 // the wire so far. Kernel failures pass through.
-int buildLoopWire(const std::vector<MKProfileSeg>& segments, const MKPlaneFrame& frame,
-                  MKLoopWire& loop);
+int buildLoopWire(const std::vector<MKProfileSeg>& segments, const MKPlaneFrame& frame, MKLoopWire& loop);
 
 // Builds one face, or a compound of faces, from loops in any order and
 // direction; nesting decides holes and islands. False with codes 10, 12-15.
@@ -53,8 +52,8 @@ double loopSignedArea(const std::vector<MKProfileSeg>& segments);
 
 // Pairs each region edge with the segment whose recorded midpoint (moved by
 // `move`) it passes through.
-std::vector<std::pair<TopoDS_Edge, std::string>> matchSegmentNames(
-    const TopoDS_Shape& region, const std::vector<MKSegmentName>& segmentNames,
-    const gp_Trsf& move);
+std::vector<std::pair<TopoDS_Edge, std::string>> matchSegmentNames(const TopoDS_Shape& region,
+                                                                   const std::vector<MKSegmentName>& segmentNames,
+                                                                   const gp_Trsf& move);
 
 }  // namespace morvo

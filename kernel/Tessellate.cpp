@@ -19,178 +19,174 @@ namespace morvo {
 namespace {
 
 struct MeshBuffers {
-  std::vector<float> positions;
-  std::vector<float> normals;
-  std::vector<std::uint32_t> indices;
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<std::uint32_t> indices;
 };
 
 void mesh(const TopoDS_Shape& shape, double deflection, double angle) {
-  IMeshTools_Parameters parameters;
-  parameters.Deflection = deflection;
-  parameters.Angle = angle;
-  BRepMesh_IncrementalMesh mesher(shape, parameters);
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.Angle = angle;
+    BRepMesh_IncrementalMesh mesher(shape, parameters);
 }
 
 // Appends one face's nodes, surface normals and triangles.
-void appendFace(const TopoDS_Face& face, const Handle(Poly_Triangulation)& triangulation,
+void appendFace(const TopoDS_Face& face, const Handle(Poly_Triangulation) & triangulation,
                 const TopLoc_Location& location, MeshBuffers& out) {
-  const std::uint32_t base = static_cast<std::uint32_t>(out.positions.size() / 3);
-  const gp_Trsf placement = location.Transformation();
-  const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const std::uint32_t base = static_cast<std::uint32_t>(out.positions.size() / 3);
+    const gp_Trsf placement = location.Transformation();
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
 
-  TopLoc_Location surfaceLocation;
-  Handle(Geom_Surface) surface;
-  if (triangulation->HasUVNodes()) surface = BRep_Tool::Surface(face, surfaceLocation);
-  const gp_Trsf surfacePlacement = surfaceLocation.Transformation();
+    TopLoc_Location surfaceLocation;
+    Handle(Geom_Surface) surface;
+    if (triangulation->HasUVNodes()) surface = BRep_Tool::Surface(face, surfaceLocation);
+    const gp_Trsf surfacePlacement = surfaceLocation.Transformation();
 
-  for (int i = 1; i <= triangulation->NbNodes(); ++i) {
-    const gp_Pnt p = triangulation->Node(i).Transformed(placement);
-    out.positions.insert(out.positions.end(), {float(p.X()), float(p.Y()), float(p.Z())});
-    gp_Vec n(0, 0, 0);
-    if (!surface.IsNull()) {
-      const gp_Pnt2d uv = triangulation->UVNode(i);
-      gp_Pnt point;
-      gp_Vec du, dv;
-      surface->D1(uv.X(), uv.Y(), point, du, dv);
-      n = du.Crossed(dv);
-      if (n.SquareMagnitude() <= 1e-14) {
-        n = gp_Vec(0, 0, 0);
-      } else {
-        n.Normalize();
-        n.Transform(surfacePlacement);
-        if (reversed) n.Reverse();
-      }
+    for (int i = 1; i <= triangulation->NbNodes(); ++i) {
+        const gp_Pnt p = triangulation->Node(i).Transformed(placement);
+        out.positions.insert(out.positions.end(), {float(p.X()), float(p.Y()), float(p.Z())});
+        gp_Vec n(0, 0, 0);
+        if (!surface.IsNull()) {
+            const gp_Pnt2d uv = triangulation->UVNode(i);
+            gp_Pnt point;
+            gp_Vec du, dv;
+            surface->D1(uv.X(), uv.Y(), point, du, dv);
+            n = du.Crossed(dv);
+            if (n.SquareMagnitude() <= 1e-14) {
+                n = gp_Vec(0, 0, 0);
+            } else {
+                n.Normalize();
+                n.Transform(surfacePlacement);
+                if (reversed) n.Reverse();
+            }
+        }
+        out.normals.insert(out.normals.end(), {float(n.X()), float(n.Y()), float(n.Z())});
     }
-    out.normals.insert(out.normals.end(), {float(n.X()), float(n.Y()), float(n.Z())});
-  }
 
-  for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
-    int a, b, c;
-    triangulation->Triangle(i).Get(a, b, c);
-    if (reversed) std::swap(b, c);
-    out.indices.insert(out.indices.end(), {base + a - 1, base + b - 1, base + c - 1});
-  }
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
+        int a, b, c;
+        triangulation->Triangle(i).Get(a, b, c);
+        if (reversed) std::swap(b, c);
+        out.indices.insert(out.indices.end(), {base + a - 1, base + b - 1, base + c - 1});
+    }
 }
 
 // Vertices without a surface normal take the vector of the first triangle
 // that uses them; then every normal that has a length is made unit.
 void fillMissingNormals(MeshBuffers& out) {
-  auto isZero = [&](std::uint32_t v) {
-    return out.normals[3 * v] == 0.0f && out.normals[3 * v + 1] == 0.0f &&
-           out.normals[3 * v + 2] == 0.0f;
-  };
-  for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3) {
-    const std::uint32_t v[3] = {out.indices[t], out.indices[t + 1], out.indices[t + 2]};
-    if (!isZero(v[0]) && !isZero(v[1]) && !isZero(v[2])) continue;
-    const float* p1 = &out.positions[3 * v[0]];
-    const float* p2 = &out.positions[3 * v[1]];
-    const float* p3 = &out.positions[3 * v[2]];
-    const float e1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    const float e2[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
-    const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                        e1[0] * e2[1] - e1[1] * e2[0]};
-    for (std::uint32_t vertex : v)
-      if (isZero(vertex))
-        for (int k = 0; k < 3; ++k) out.normals[3 * vertex + k] = n[k];
-  }
-  for (std::size_t i = 0; i + 2 < out.normals.size(); i += 3) {
-    float* n = &out.normals[i];
-    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (length > 1e-12f)
-      for (int k = 0; k < 3; ++k) n[k] /= length;
-  }
+    auto isZero = [&](std::uint32_t v) {
+        return out.normals[3 * v] == 0.0f && out.normals[3 * v + 1] == 0.0f && out.normals[3 * v + 2] == 0.0f;
+    };
+    for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3) {
+        const std::uint32_t v[3] = {out.indices[t], out.indices[t + 1], out.indices[t + 2]};
+        if (!isZero(v[0]) && !isZero(v[1]) && !isZero(v[2])) continue;
+        const float* p1 = &out.positions[3 * v[0]];
+        const float* p2 = &out.positions[3 * v[1]];
+        const float* p3 = &out.positions[3 * v[2]];
+        const float e1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+        const float e2[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
+        const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                            e1[0] * e2[1] - e1[1] * e2[0]};
+        for (std::uint32_t vertex : v)
+            if (isZero(vertex))
+                for (int k = 0; k < 3; ++k) out.normals[3 * vertex + k] = n[k];
+    }
+    for (std::size_t i = 0; i + 2 < out.normals.size(); i += 3) {
+        float* n = &out.normals[i];
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 1e-12f)
+            for (int k = 0; k < 3; ++k) n[k] /= length;
+    }
 }
 
 MKTessellationRef tessellateShape(const TopoDS_Shape& source, double deflection, double angle) {
-  auto result = std::make_shared<MKTessellation>();
-  MeshBuffers out;
+    auto result = std::make_shared<MKTessellation>();
+    MeshBuffers out;
 
-  // Mesh a copy so the caller's shape keeps its own triangulations.
-  BRepBuilderAPI_Copy copier(source, Standard_True, Standard_False);
-  const bool copied = copier.IsDone();
-  const TopoDS_Shape work = copied ? copier.Shape() : source;
-  mesh(work, deflection, angle);
+    // Mesh a copy so the caller's shape keeps its own triangulations.
+    BRepBuilderAPI_Copy copier(source, Standard_True, Standard_False);
+    const bool copied = copier.IsDone();
+    const TopoDS_Shape work = copied ? copier.Shape() : source;
+    mesh(work, deflection, angle);
 
-  const TopTools_IndexedMapOfShape faces = mapShapes(source, TopAbs_FACE);
-  bool remeshed = false;
-  for (int id = 1; id <= faces.Extent(); ++id) {
-    const TopoDS_Shape counterpart = copied ? copier.ModifiedShape(faces(id)) : faces(id);
-    if (counterpart.IsNull() || counterpart.ShapeType() != TopAbs_FACE) continue;
-    TopoDS_Face face = TopoDS::Face(counterpart);
-    TopLoc_Location location;
-    Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+    const TopTools_IndexedMapOfShape faces = mapShapes(source, TopAbs_FACE);
+    bool remeshed = false;
+    for (int id = 1; id <= faces.Extent(); ++id) {
+        const TopoDS_Shape counterpart = copied ? copier.ModifiedShape(faces(id)) : faces(id);
+        if (counterpart.IsNull() || counterpart.ShapeType() != TopAbs_FACE) continue;
+        TopoDS_Face face = TopoDS::Face(counterpart);
+        TopLoc_Location location;
+        Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
 
-    if (triangulation.IsNull() && !remeshed) {
-      remeshed = true;
-      mesh(work, deflection / 10, angle);
-      triangulation = BRep_Tool::Triangulation(face, location);
+        if (triangulation.IsNull() && !remeshed) {
+            remeshed = true;
+            mesh(work, deflection / 10, angle);
+            triangulation = BRep_Tool::Triangulation(face, location);
+        }
+        if (triangulation.IsNull()) {
+            // Mesh the face on its own, more coarsely in angle.
+            BRepBuilderAPI_Copy faceCopy(face, Standard_True, Standard_False);
+            const TopoDS_Face alone = TopoDS::Face(faceCopy.Shape());
+            IMeshTools_Parameters parameters;
+            parameters.Deflection = deflection;
+            parameters.Angle = 0.5;
+            parameters.Relative = Standard_False;
+            parameters.InParallel = Standard_False;
+            BRepMesh_IncrementalMesh mesher(alone, parameters);
+            TopLoc_Location aloneLocation;
+            Handle(Poly_Triangulation) aloneTriangulation = BRep_Tool::Triangulation(alone, aloneLocation);
+            if (!aloneTriangulation.IsNull()) {
+                face = alone;
+                triangulation = aloneTriangulation;
+                location = aloneLocation;
+            }
+        }
+        if (triangulation.IsNull()) {
+            ++result->skippedFaces;
+            continue;
+        }
+        const std::int64_t start = static_cast<std::int64_t>(out.indices.size());
+        appendFace(face, triangulation, location, out);
+        result->faces.push_back({id, start, static_cast<std::int64_t>(out.indices.size()) - start});
     }
-    if (triangulation.IsNull()) {
-      // Mesh the face on its own, more coarsely in angle.
-      BRepBuilderAPI_Copy faceCopy(face, Standard_True, Standard_False);
-      const TopoDS_Face alone = TopoDS::Face(faceCopy.Shape());
-      IMeshTools_Parameters parameters;
-      parameters.Deflection = deflection;
-      parameters.Angle = 0.5;
-      parameters.Relative = Standard_False;
-      parameters.InParallel = Standard_False;
-      BRepMesh_IncrementalMesh mesher(alone, parameters);
-      TopLoc_Location aloneLocation;
-      Handle(Poly_Triangulation) aloneTriangulation = BRep_Tool::Triangulation(alone, aloneLocation);
-      if (!aloneTriangulation.IsNull()) {
-        face = alone;
-        triangulation = aloneTriangulation;
-        location = aloneLocation;
-      }
-    }
-    if (triangulation.IsNull()) {
-      ++result->skippedFaces;
-      continue;
-    }
-    const std::int64_t start = static_cast<std::int64_t>(out.indices.size());
-    appendFace(face, triangulation, location, out);
-    result->faces.push_back(
-        {id, start, static_cast<std::int64_t>(out.indices.size()) - start});
-  }
-  fillMissingNormals(out);
+    fillMissingNormals(out);
 
-  const TopTools_IndexedMapOfShape edges = mapShapes(source, TopAbs_EDGE);
-  for (int id = 1; id <= edges.Extent(); ++id) {
-    const TopoDS_Edge& edge = TopoDS::Edge(edges(id));
-    if (BRep_Tool::Degenerated(edge)) continue;
-    BRepAdaptor_Curve curve(edge);
-    GCPnts_TangentialDeflection sampler(curve, 0.2, deflection, 2, 1e-9, 1e-7);
-    if (sampler.NbPoints() < 2) continue;
-    std::vector<float> points;
-    for (int i = 1; i <= sampler.NbPoints(); ++i) {
-      const gp_Pnt p = sampler.Value(i);
-      points.insert(points.end(), {float(p.X()), float(p.Y()), float(p.Z())});
+    const TopTools_IndexedMapOfShape edges = mapShapes(source, TopAbs_EDGE);
+    for (int id = 1; id <= edges.Extent(); ++id) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges(id));
+        if (BRep_Tool::Degenerated(edge)) continue;
+        BRepAdaptor_Curve curve(edge);
+        GCPnts_TangentialDeflection sampler(curve, 0.2, deflection, 2, 1e-9, 1e-7);
+        if (sampler.NbPoints() < 2) continue;
+        std::vector<float> points;
+        for (int i = 1; i <= sampler.NbPoints(); ++i) {
+            const gp_Pnt p = sampler.Value(i);
+            points.insert(points.end(), {float(p.X()), float(p.Y()), float(p.Z())});
+        }
+        result->edges.push_back({id, packRecords(points)});
     }
-    result->edges.push_back({id, packRecords(points)});
-  }
 
-  result->positions = packRecords(out.positions);
-  result->normals = packRecords(out.normals);
-  result->indices = packRecords(out.indices);
-  return result;
+    result->positions = packRecords(out.positions);
+    result->normals = packRecords(out.normals);
+    result->indices = packRecords(out.indices);
+    return result;
 }
 
 }  // namespace
 
-MKTessellationRef MKKernel::tessellate(const MKShapeRef& shape, double deflection, double angle,
-                                       KernelError* error) {
-  kernelInit();
-  try {
-    return tessellateShape(shapeOf(shape), deflection, angle);
-  } catch (const Standard_Failure& failure) {
-    setFailure(error, 30, "OCCT failure: ", failure);
-    return nullptr;
-  }
+MKTessellationRef MKKernel::tessellate(const MKShapeRef& shape, double deflection, double angle, KernelError* error) {
+    kernelInit();
+    try {
+        return tessellateShape(shapeOf(shape), deflection, angle);
+    } catch (const Standard_Failure& failure) {
+        setFailure(error, 30, "OCCT failure: ", failure);
+        return nullptr;
+    }
 }
 
-MKTessellationRef MKKernel::tessellate(const MKShapeRef& shape, double deflection,
-                                       KernelError* error) {
-  return tessellate(shape, deflection, 0.2, error);
+MKTessellationRef MKKernel::tessellate(const MKShapeRef& shape, double deflection, KernelError* error) {
+    return tessellate(shape, deflection, 0.2, error);
 }
 
 }  // namespace morvo

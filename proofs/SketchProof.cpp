@@ -61,8 +61,8 @@ void rectangleChecks(Sketch& sketch) {
         append(sketch, pointConstraint(sketch, MKConstraintKind::distance, p0, p1, 70));
         sketch.solve();
         const double d = std::fabs(xOf(sketch, p1) - xOf(sketch, p0));
-        check(std::fabs(d - 70) <= 0.0001, "driving a dimension moves the geometry — got " + shortestText(d) +
-                                               ", expected " + shortestText(70.0));
+        check(std::fabs(d - 70) <= 0.0001,
+              "driving a dimension moves the geometry — got " + shortestText(d) + ", expected " + shortestText(70.0));
     }
     append(sketch, pointConstraint(sketch, MKConstraintKind::distance, p0, p1, 99));
     check(!sketch.solve(), "an over-constrained sketch is rejected");
@@ -109,9 +109,14 @@ void runSuiteSlots(Document* sketchDocument) {
     std::shared_ptr<Document> boardDocument;
     for (const auto& slot : suiteSlots()) {
         switch (slot.kind) {
-            case SlotKind::toastFacts: recordFixedFacts(toastFacts()); continue;
-            case SlotKind::navigationFacts: recordFixedFacts(navigationFacts()); continue;
-            case SlotKind::suite: break;
+        case SlotKind::toastFacts:
+            recordFixedFacts(toastFacts());
+            continue;
+        case SlotKind::navigationFacts:
+            recordFixedFacts(navigationFacts());
+            continue;
+        case SlotKind::suite:
+            break;
         }
         if (!slotRuns(slot, services)) continue;
         Document* given = nullptr;

@@ -1,5 +1,3 @@
 #include "thumbnail/ThumbnailProvider.h"
 
-int main(int argc, char** argv) {
-    return morvo::thumbnailerMain(argc, argv);
-}
+int main(int argc, char** argv) { return morvo::thumbnailerMain(argc, argv); }

@@ -98,10 +98,11 @@ TEST(Export3MF, BodiesTakeIdsColoursAndAnAssemblingPart) {
         << text;
     // The shared corners 0 and 1 are written again in the second body, renumbered from 0.
     EXPECT_EQ(count(text, "<vertex "), 4u + 3u);
-    EXPECT_NE(text.find("<vertices>\n<vertex x=\"0.0\" y=\"0.0\" z=\"0.0\"/>\n<vertex x=\"10.0\" y=\"0.0\" z=\"0.0\"/>\n"
-                        "<vertex x=\"0.0\" y=\"0.0\" z=\"5.0\"/>\n</vertices><triangles>\n"
-                        "<triangle v1=\"0\" v2=\"1\" v3=\"2\"/>\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<vertices>\n<vertex x=\"0.0\" y=\"0.0\" z=\"0.0\"/>\n<vertex x=\"10.0\" y=\"0.0\" z=\"0.0\"/>\n"
+                  "<vertex x=\"0.0\" y=\"0.0\" z=\"5.0\"/>\n</vertices><triangles>\n"
+                  "<triangle v1=\"0\" v2=\"1\" v3=\"2\"/>\n"),
+        std::string::npos);
 
     // Both bodies in the default colour: one colour, so no group at all.
     const std::string plain = Export3MF::modelText(twoFaces().mesh(), {0, 5}, {{0, "#A1ADC2"}, {5, "#A1ADC2"}});
@@ -156,21 +157,23 @@ TEST(Export3MF, LayerFilesForPausesAndColourChanges) {
     });
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].first, "Metadata/custom_gcode_per_layer.xml");
-    EXPECT_EQ(files[0].second,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_layer>\n<plate>\n<plate_info id=\"1\"/>\n"
-              "<layer top_z=\"12.35\" type=\"1\" extruder=\"1\" color=\"\" extra=\"\" gcode=\"M400 U1\"/>\n"
-              "<layer top_z=\"102.4\" type=\"0\" extruder=\"1\" color=\"#00FF00\" extra=\"&amp; &lt;\" gcode=\"M600\"/>\n"
-              "<layer top_z=\"0.2\" type=\"1\" extruder=\"1\" color=\"\" extra=\"&amp;amp;&quot;x&quot;&gt;\" "
-              "gcode=\"M400 U1\"/>\n"
-              "<mode value=\"SingleExtruder\"/>\n</plate>\n</custom_gcodes_per_layer>\n");
+    EXPECT_EQ(
+        files[0].second,
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_layer>\n<plate>\n<plate_info id=\"1\"/>\n"
+        "<layer top_z=\"12.35\" type=\"1\" extruder=\"1\" color=\"\" extra=\"\" gcode=\"M400 U1\"/>\n"
+        "<layer top_z=\"102.4\" type=\"0\" extruder=\"1\" color=\"#00FF00\" extra=\"&amp; &lt;\" gcode=\"M600\"/>\n"
+        "<layer top_z=\"0.2\" type=\"1\" extruder=\"1\" color=\"\" extra=\"&amp;amp;&quot;x&quot;&gt;\" "
+        "gcode=\"M400 U1\"/>\n"
+        "<mode value=\"SingleExtruder\"/>\n</plate>\n</custom_gcodes_per_layer>\n");
     EXPECT_EQ(files[1].first, "Metadata/Prusa_Slicer_custom_gcode_per_print_z.xml");
-    EXPECT_EQ(files[1].second,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_print_z>\n"
-              "<code print_z=\"12.35\" type=\"1\" extruder=\"1\" color=\"\" extra=\"\" gcode=\"M601\"/>\n"
-              "<code print_z=\"102.4\" type=\"0\" extruder=\"1\" color=\"#00FF00\" extra=\"&amp; &lt;\" gcode=\"M600\"/>\n"
-              "<code print_z=\"0.2\" type=\"1\" extruder=\"1\" color=\"\" extra=\"&amp;amp;&quot;x&quot;&gt;\" "
-              "gcode=\"M601\"/>\n"
-              "<mode value=\"SingleExtruder\"/>\n</custom_gcodes_per_print_z>\n");
+    EXPECT_EQ(
+        files[1].second,
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_print_z>\n"
+        "<code print_z=\"12.35\" type=\"1\" extruder=\"1\" color=\"\" extra=\"\" gcode=\"M601\"/>\n"
+        "<code print_z=\"102.4\" type=\"0\" extruder=\"1\" color=\"#00FF00\" extra=\"&amp; &lt;\" gcode=\"M600\"/>\n"
+        "<code print_z=\"0.2\" type=\"1\" extruder=\"1\" color=\"\" extra=\"&amp;amp;&quot;x&quot;&gt;\" "
+        "gcode=\"M601\"/>\n"
+        "<mode value=\"SingleExtruder\"/>\n</custom_gcodes_per_print_z>\n");
 }
 
 // The written package is read by unzip and its model checked against the

@@ -16,10 +16,12 @@ using testing::runCommand;
 
 std::uint32_t read32(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint8_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+           static_cast<std::uint8_t>(bytes[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
 }
 std::uint16_t read16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1])
+                                                                                 << 8);
 }
 
 TEST(ZipWriter, EmptyArchiveIsJustTheEndRecord) {
@@ -66,7 +68,9 @@ TEST(ZipWriter, LaysOutHeadersCentralDirectoryAndEndRecord) {
 
 TEST(ZipWriter, NonAsciiNamesAreUtf8BytesWithoutTheFlag) {
     ZipWriter zip;
-    const std::string name = "Teil \xC3\xBC" "ber.txt";  // 13 letters, 14 bytes
+    const std::string name =
+        "Teil \xC3\xBC"
+        "ber.txt";  // 13 letters, 14 bytes
     zip.add(name, "x");
     const std::string bytes = zip.finish();
     EXPECT_EQ(read16(bytes, 6), 0) << "no UTF-8 flag";

@@ -45,7 +45,7 @@ std::string floatText(float value) {
 // The triangle starts of each body, by ascending body number. Throws
 // MeshError when a run or an index leaves the mesh's own lists.
 std::map<int, std::vector<std::size_t>> trianglesByBody(const MKTessellation& mesh,
-                                                       const std::vector<int>& bodyOfEachFace) {
+                                                        const std::vector<int>& bodyOfEachFace) {
     if (mesh.indices.size() % 4 != 0 || mesh.positions.size() % 12 != 0)
         throw MeshError("The mesh's point or index list is cut short");
     const std::size_t indexCount = mesh.indices.size() / 4;
@@ -84,11 +84,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -172,8 +181,9 @@ std::string modelText(const MKTessellation& mesh, const std::vector<int>& bodyOf
 
 std::vector<std::pair<std::string, std::string>> layerMetadataFiles(const std::vector<LayerEvent>& events) {
     if (events.empty()) return {};
-    std::string layers = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_layer>\n<plate>\n"
-                         "<plate_info id=\"1\"/>\n";
+    std::string layers =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_layer>\n<plate>\n"
+        "<plate_info id=\"1\"/>\n";
     std::string heights = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<custom_gcodes_per_print_z>\n";
     for (const LayerEvent& event : events) {
         const std::string z = cformat("%.4g", event.z);
@@ -201,10 +211,10 @@ std::string packageBytes(const MKTessellation& mesh, const std::vector<int>& bod
         "<Default Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>\n"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>\n"
         "</Types>";
-    const std::string relationships = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
-                                      kRelationshipsNamespace +
-                                      "\">\n<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" Type=\"" +
-                                      kModelRelationship + "\"/>\n</Relationships>";
+    const std::string relationships =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") + kRelationshipsNamespace +
+        "\">\n<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" Type=\"" + kModelRelationship +
+        "\"/>\n</Relationships>";
     ZipWriter zip;
     zip.add("[Content_Types].xml", contentTypes);
     zip.add("_rels/.rels", relationships);

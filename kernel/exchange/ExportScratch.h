@@ -9,24 +9,24 @@
 namespace morvo {
 
 class ExportScratch {
- public:
-  // Reserves a new, empty scratch file.
-  ExportScratch();
-  // Removes the scratch file.
-  ~ExportScratch();
-  ExportScratch(const ExportScratch&) = delete;
-  ExportScratch& operator=(const ExportScratch&) = delete;
+public:
+    // Reserves a new, empty scratch file.
+    ExportScratch();
+    // Removes the scratch file.
+    ~ExportScratch();
+    ExportScratch(const ExportScratch&) = delete;
+    ExportScratch& operator=(const ExportScratch&) = delete;
 
-  // False when no scratch file could be made.
-  bool ready() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
+    // False when no scratch file could be made.
+    bool ready() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
 
-  // Puts the scratch file's content at `target`; false when that fails, and
-  // then whatever was at `target` is left as it was.
-  bool publish(const std::string& target) const;
+    // Puts the scratch file's content at `target`; false when that fails, and
+    // then whatever was at `target` is left as it was.
+    bool publish(const std::string& target) const;
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };
 
 }  // namespace morvo

@@ -23,10 +23,9 @@ void crashSignalHandler(int signal, siginfo_t* info, void* context);
 bool runGuardedStep(void (*step)(void*), void* context);
 
 template <class Step>
-bool runGuardedStep(Step&& step)
-{
-  auto call = [&step] { step(); };
-  return runGuardedStep([](void* c) { (*static_cast<decltype(call)*>(c))(); }, &call);
+bool runGuardedStep(Step&& step) {
+    auto call = [&step] { step(); };
+    return runGuardedStep([](void* c) { (*static_cast<decltype(call)*>(c))(); }, &call);
 }
 
 // The signal number of the last fault a guard caught on this thread; 0 when

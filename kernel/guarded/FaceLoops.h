@@ -23,7 +23,7 @@ MKLoop reverseLoop(const MKLoop& loop);
 
 // Smallest and largest u over the records' end points.
 struct MKExtentU {
-  double low = 0, high = 0;
+    double low = 0, high = 0;
 };
 MKExtentU loopEndExtentU(const MKLoop& loop);
 

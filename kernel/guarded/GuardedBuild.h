@@ -24,8 +24,7 @@ using OffsetSetUp = std::function<void(BRepOffsetAPI_MakeOffset&)>;
 
 // Adds each edge in order: with a radius running linearly from startRadius to
 // endRadius along its own chain when variable, else with startRadius.
-FilletSetUp addFilletEdges(std::vector<TopoDS_Edge> edges, bool variable, double startRadius,
-                           double endRadius);
+FilletSetUp addFilletEdges(std::vector<TopoDS_Edge> edges, bool variable, double startRadius, double endRadius);
 // Adds each edge in order with one radius.
 FilletSetUp addFilletEdgesConstant(std::vector<TopoDS_Edge> edges, double radius);
 // Adds each edge in order with a symmetric chamfer of the distance.
@@ -35,19 +34,17 @@ ChamferSetUp addChamferEdges(std::vector<TopoDS_Edge> edges, double distance);
 // when a fault was caught: the maker is then in an unknown state and must be
 // abandoned, never destroyed or used again. Exceptions pass on unchanged.
 template <class Maker>
-bool runGuarded(const std::function<void(Maker&)>& step, Maker& maker)
-{
-  return runGuardedStep([&] {
-    step(maker);
-    maker.Build(Message_ProgressRange());
-  });
+bool runGuarded(const std::function<void(Maker&)>& step, Maker& maker) {
+    return runGuardedStep([&] {
+        step(maker);
+        maker.Build(Message_ProgressRange());
+    });
 }
 
 // A rational-section fillet maker on the shape, set up and built under the
 // guard. Null after a caught fault (the maker is abandoned); otherwise the
 // caller checks IsDone. Exceptions from the step or Build pass on.
-std::unique_ptr<BRepFilletAPI_MakeFillet> guardedFilletBuild(const TopoDS_Shape& shape,
-                                                             const FilletSetUp& step);
+std::unique_ptr<BRepFilletAPI_MakeFillet> guardedFilletBuild(const TopoDS_Shape& shape, const FilletSetUp& step);
 
 // A planar offset under the guard: the step initialises the offset maker,
 // which then performs at the distance. Empty when it did not succeed or
@@ -57,9 +54,8 @@ TopoDS_Shape guardedOffset(const OffsetSetUp& step, double distance);
 // Makes `maker` forget ownership after a fault: its memory stays allocated
 // because its destructor might fault on the state the crash left.
 template <class Maker>
-void abandonMaker(std::unique_ptr<Maker>& maker)
-{
-  (void)maker.release();
+void abandonMaker(std::unique_ptr<Maker>& maker) {
+    (void)maker.release();
 }
 
 }  // namespace morvo

@@ -17,27 +17,27 @@ namespace morvo {
 // non-empty shape.
 inline bool runBoolean(BRepAlgoAPI_BooleanOperation& boolean, const TopoDS_Shape& argument,
                        const TopTools_ListOfShape& tools) {
-  runWithTools(boolean, argument, tools);
-  return boolean.IsDone() && !boolean.HasErrors() && !isEmptyShape(boolean.Shape());
+    runWithTools(boolean, argument, tools);
+    return boolean.IsDone() && !boolean.HasErrors() && !isEmptyShape(boolean.Shape());
 }
 
 inline double areaOf(const TopoDS_Shape& shape) {
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(shape, props);
-  return props.Mass();
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
 }
 
 // The total length of the shape's distinct edges.
 inline double perimeterOf(const TopoDS_Shape& shape) {
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-  double total = 0;
-  for (int i = 1; i <= edges.Extent(); ++i) {
-    GProp_GProps props;
-    BRepGProp::LinearProperties(edges(i), props);
-    total += props.Mass();
-  }
-  return total;
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    double total = 0;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        GProp_GProps props;
+        BRepGProp::LinearProperties(edges(i), props);
+        total += props.Mass();
+    }
+    return total;
 }
 
 }  // namespace morvo

@@ -46,9 +46,9 @@ struct SolveSystem {
     const std::vector<MKSolveEllipse>& ellipseList;
     const std::vector<MKSolveConstraint>& constraints;
 
-    SolveSystem(const std::vector<MKSolvePoint>& p, const std::vector<MKSolveLine>& l,
-                const std::vector<MKSolveArc>& a, const std::vector<MKSolveCircle>& c,
-                const std::vector<MKSolveEllipse>& e, const std::vector<MKSolveConstraint>& k)
+    SolveSystem(const std::vector<MKSolvePoint>& p, const std::vector<MKSolveLine>& l, const std::vector<MKSolveArc>& a,
+                const std::vector<MKSolveCircle>& c, const std::vector<MKSolveEllipse>& e,
+                const std::vector<MKSolveConstraint>& k)
         : points(p), lineList(l), arcList(a), circleList(c), ellipseList(e), constraints(k) {}
 
     std::map<std::int32_t, Vec2> pointInput;
@@ -259,9 +259,9 @@ void addConstraintRows(const SolveSystem& s, const MKSolveConstraint& c, const s
         if (!ends) break;
         const Vec2 d = ends->second - ends->first;
         if (length(d) <= kShortLine) break;
-        rows.add(std::fabs(cross(s.entityCentre(c.entityA, x) - ends->first, d)) / length(d) -
-                     s.entityRadius(c.entityA, x),
-                 id);
+        rows.add(
+            std::fabs(cross(s.entityCentre(c.entityA, x) - ends->first, d)) / length(d) - s.entityRadius(c.entityA, x),
+            id);
         break;
     }
     case MKConstraintKind::circleTangent: {
@@ -334,9 +334,9 @@ Rows evaluateResiduals(const SolveSystem& s, const std::vector<double>& x) {
     // An arc's end stays on the circle through its start.
     for (const auto& arc : s.arcList) {
         const Vec2 centre = s.pointPosition(arc.centerPointId, x);
-        rows.add(length(s.pointPosition(arc.endPointId, x) - centre) -
-                     length(s.pointPosition(arc.startPointId, x) - centre),
-                 -arc.arcId);
+        rows.add(
+            length(s.pointPosition(arc.endPointId, x) - centre) - length(s.pointPosition(arc.startPointId, x) - centre),
+            -arc.arcId);
     }
     for (const auto& c : s.constraints)
         if (!s.invalid.count(c.constraintId)) addConstraintRows(s, c, x, rows);
@@ -504,8 +504,8 @@ void writeSolution(const SolveSystem& s, const std::vector<double>& x, SolveResu
 
 SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vector<MKSolveLine>& lines,
                         const std::vector<MKSolveArc>& arcs, const std::vector<MKSolveCircle>& circles,
-                        const std::vector<MKSolveEllipse>& ellipses,
-                        const std::vector<MKSolveConstraint>& constraints, std::int32_t draggedPointId) {
+                        const std::vector<MKSolveEllipse>& ellipses, const std::vector<MKSolveConstraint>& constraints,
+                        std::int32_t draggedPointId) {
     SolveSystem s(points, lines, arcs, circles, ellipses, constraints);
     buildSolveSystem(s);
     s.draggedPointId = draggedPointId;

@@ -10,9 +10,9 @@
 namespace morvo {
 
 struct SolveResult {
-    std::vector<MKSolvePoint> points;    // every input point, solved position
-    std::vector<MKSolveCircle> circles;  // every input circle, solved radius
-    std::vector<MKSolveEllipse> ellipses;  // solved radii, rotation as given
+    std::vector<MKSolvePoint> points;               // every input point, solved position
+    std::vector<MKSolveCircle> circles;             // every input circle, solved radius
+    std::vector<MKSolveEllipse> ellipses;           // solved radii, rotation as given
     std::vector<std::int32_t> failedConstraintIds;  // ascending, each once
     bool converged = true;
     std::int64_t degreesOfFreedom = 0;
@@ -22,7 +22,7 @@ struct SolveResult {
 // failedConstraintIds. draggedPointId <= 0 means no point is being dragged.
 SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vector<MKSolveLine>& lines,
                         const std::vector<MKSolveArc>& arcs, const std::vector<MKSolveCircle>& circles,
-                        const std::vector<MKSolveEllipse>& ellipses,
-                        const std::vector<MKSolveConstraint>& constraints, std::int32_t draggedPointId);
+                        const std::vector<MKSolveEllipse>& ellipses, const std::vector<MKSolveConstraint>& constraints,
+                        std::int32_t draggedPointId);
 
 }  // namespace morvo

@@ -18,7 +18,7 @@ namespace morvo {
 namespace {
 
 struct V3 {
-  float x, y, z;
+    float x, y, z;
 };
 
 V3 at(const MKBytes& bytes, std::size_t i) { return recordAt<V3>(bytes, i); }
@@ -29,107 +29,106 @@ float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Every triangle with an area turns the same way as its vertices' normals.
 void expectOutwardWinding(const MKTessellation& mesh) {
-  const std::size_t count = mesh.indices.size() / 4;
-  ASSERT_EQ(count % 3, 0u);
-  for (std::size_t t = 0; t < count; t += 3) {
-    const std::uint32_t a = recordAt<std::uint32_t>(mesh.indices, t);
-    const std::uint32_t b = recordAt<std::uint32_t>(mesh.indices, t + 1);
-    const std::uint32_t c = recordAt<std::uint32_t>(mesh.indices, t + 2);
-    const V3 n = crossV(sub(at(mesh.positions, b), at(mesh.positions, a)),
-                        sub(at(mesh.positions, c), at(mesh.positions, a)));
-    if (dot(n, n) < 1e-12f) continue;  // the apex fan of a cone holds slivers
-    EXPECT_GT(dot(n, at(mesh.normals, a)), 0) << "triangle " << t / 3;
-  }
+    const std::size_t count = mesh.indices.size() / 4;
+    ASSERT_EQ(count % 3, 0u);
+    for (std::size_t t = 0; t < count; t += 3) {
+        const std::uint32_t a = recordAt<std::uint32_t>(mesh.indices, t);
+        const std::uint32_t b = recordAt<std::uint32_t>(mesh.indices, t + 1);
+        const std::uint32_t c = recordAt<std::uint32_t>(mesh.indices, t + 2);
+        const V3 n = crossV(sub(at(mesh.positions, b), at(mesh.positions, a)),
+                            sub(at(mesh.positions, c), at(mesh.positions, a)));
+        if (dot(n, n) < 1e-12f) continue;  // the apex fan of a cone holds slivers
+        EXPECT_GT(dot(n, at(mesh.normals, a)), 0) << "triangle " << t / 3;
+    }
 }
 
 TEST(Tessellate, CubeGivesSixFacesAndTwelveStraightEdges) {
-  const MKShapeRef cube = test::extrudeBox(10);
-  ASSERT_TRUE(cube);
-  KernelError error;
-  const MKTessellationRef mesh = MKKernel::tessellate(cube, 0.1, &error);
-  ASSERT_TRUE(mesh) << error.sentence;
+    const MKShapeRef cube = test::extrudeBox(10);
+    ASSERT_TRUE(cube);
+    KernelError error;
+    const MKTessellationRef mesh = MKKernel::tessellate(cube, 0.1, &error);
+    ASSERT_TRUE(mesh) << error.sentence;
 
-  ASSERT_EQ(mesh->faces.size(), 6u);
-  std::int64_t next = 0;
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(mesh->faces[i].faceId, static_cast<std::int64_t>(i) + 1);
-    EXPECT_EQ(mesh->faces[i].indexStart, next);
-    EXPECT_GT(mesh->faces[i].indexCount, 0);
-    EXPECT_EQ(mesh->faces[i].indexCount % 3, 0);
-    next += mesh->faces[i].indexCount;
-  }
-  EXPECT_EQ(next * 4, static_cast<std::int64_t>(mesh->indices.size()));
-  EXPECT_EQ(mesh->skippedFaces, 0);
-  EXPECT_EQ(mesh->vertexCount() * 12, static_cast<std::int64_t>(mesh->positions.size()));
-  EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
-
-  ASSERT_EQ(mesh->edges.size(), 12u);
-  for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_EQ(mesh->edges[i].edgeId, static_cast<std::int64_t>(i) + 1);
-    EXPECT_EQ(mesh->edges[i].pointCount(), 2);
-  }
-  expectOutwardWinding(*mesh);
-
-  // Indices of a face only name that face's own vertices.
-  for (const MKTessFace& face : mesh->faces) {
-    std::uint32_t lo = UINT32_MAX, hi = 0;
-    for (std::int64_t i = face.indexStart; i < face.indexStart + face.indexCount; ++i) {
-      lo = std::min(lo, recordAt<std::uint32_t>(mesh->indices, i));
-      hi = std::max(hi, recordAt<std::uint32_t>(mesh->indices, i));
+    ASSERT_EQ(mesh->faces.size(), 6u);
+    std::int64_t next = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(mesh->faces[i].faceId, static_cast<std::int64_t>(i) + 1);
+        EXPECT_EQ(mesh->faces[i].indexStart, next);
+        EXPECT_GT(mesh->faces[i].indexCount, 0);
+        EXPECT_EQ(mesh->faces[i].indexCount % 3, 0);
+        next += mesh->faces[i].indexCount;
     }
-    EXPECT_EQ(hi - lo + 1, 4u);  // a flat square meshes to its four corners
-  }
+    EXPECT_EQ(next * 4, static_cast<std::int64_t>(mesh->indices.size()));
+    EXPECT_EQ(mesh->skippedFaces, 0);
+    EXPECT_EQ(mesh->vertexCount() * 12, static_cast<std::int64_t>(mesh->positions.size()));
+    EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
 
-  const MKTessellationRef again = MKKernel::tessellate(cube, 0.1);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->positions, mesh->positions);
-  EXPECT_EQ(again->normals, mesh->normals);
-  EXPECT_EQ(again->indices, mesh->indices);
+    ASSERT_EQ(mesh->edges.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(mesh->edges[i].edgeId, static_cast<std::int64_t>(i) + 1);
+        EXPECT_EQ(mesh->edges[i].pointCount(), 2);
+    }
+    expectOutwardWinding(*mesh);
 
-  // The caller's shape was meshed on a copy.
-  for (TopExp_Explorer it(cube->impl().shape, TopAbs_FACE); it.More(); it.Next()) {
-    TopLoc_Location location;
-    EXPECT_TRUE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
-  }
+    // Indices of a face only name that face's own vertices.
+    for (const MKTessFace& face : mesh->faces) {
+        std::uint32_t lo = UINT32_MAX, hi = 0;
+        for (std::int64_t i = face.indexStart; i < face.indexStart + face.indexCount; ++i) {
+            lo = std::min(lo, recordAt<std::uint32_t>(mesh->indices, i));
+            hi = std::max(hi, recordAt<std::uint32_t>(mesh->indices, i));
+        }
+        EXPECT_EQ(hi - lo + 1, 4u);  // a flat square meshes to its four corners
+    }
+
+    const MKTessellationRef again = MKKernel::tessellate(cube, 0.1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->positions, mesh->positions);
+    EXPECT_EQ(again->normals, mesh->normals);
+    EXPECT_EQ(again->indices, mesh->indices);
+
+    // The caller's shape was meshed on a copy.
+    for (TopExp_Explorer it(cube->impl().shape, TopAbs_FACE); it.More(); it.Next()) {
+        TopLoc_Location location;
+        EXPECT_TRUE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
+    }
 }
 
 TEST(Tessellate, CurvedSolidsFaceOutwardsWithUnitNormals) {
-  // The cone's apex has no surface normal; it takes its first triangle's.
-  const MKShapeRef cone = wrapShape(BRepPrimAPI_MakeCone(5, 0, 8).Shape());
-  const MKShapeRef disc = MKKernel::extrudeLoops({test::circleLoop(0, 0, 5)}, test::xyPlane(), 2,
-                                                 true, "c");
-  for (const MKShapeRef& shape : {cone, disc}) {
-    const MKTessellationRef mesh = MKKernel::tessellate(shape, 0.05, 0.3);
-    ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh->skippedFaces, 0);
-    for (std::int64_t v = 0; v < mesh->vertexCount(); ++v) {
-      const V3 n = at(mesh->normals, v);
-      EXPECT_NEAR(std::sqrt(dot(n, n)), 1, 1e-5) << v;
+    // The cone's apex has no surface normal; it takes its first triangle's.
+    const MKShapeRef cone = wrapShape(BRepPrimAPI_MakeCone(5, 0, 8).Shape());
+    const MKShapeRef disc = MKKernel::extrudeLoops({test::circleLoop(0, 0, 5)}, test::xyPlane(), 2, true, "c");
+    for (const MKShapeRef& shape : {cone, disc}) {
+        const MKTessellationRef mesh = MKKernel::tessellate(shape, 0.05, 0.3);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->skippedFaces, 0);
+        for (std::int64_t v = 0; v < mesh->vertexCount(); ++v) {
+            const V3 n = at(mesh->normals, v);
+            EXPECT_NEAR(std::sqrt(dot(n, n)), 1, 1e-5) << v;
+        }
+        expectOutwardWinding(*mesh);
     }
-    expectOutwardWinding(*mesh);
-  }
 }
 
 TEST(Tessellate, CircleEdgeWithoutFacesIsSampledWithinTolerance) {
-  const gp_Circ circle(gp::XOY(), 20);
-  const MKShapeRef ring = wrapShape(BRepBuilderAPI_MakeEdge(circle).Edge());
-  const double deflection = 0.05;
-  const MKTessellationRef mesh = MKKernel::tessellate(ring, deflection);
-  ASSERT_TRUE(mesh);
-  EXPECT_TRUE(mesh->positions.empty());
-  EXPECT_TRUE(mesh->indices.empty());
-  EXPECT_TRUE(mesh->faces.empty());
-  EXPECT_EQ(mesh->skippedFaces, 0);
-  ASSERT_EQ(mesh->edges.size(), 1u);
-  const MKTessEdge& edge = mesh->edges[0];
-  ASSERT_GT(edge.pointCount(), 2);
-  for (std::int64_t i = 0; i + 1 < edge.pointCount(); ++i) {
-    const V3 a = at(edge.points, i), b = at(edge.points, i + 1);
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    const double sagitta = 20 - std::sqrt(400 - chord * chord / 4);
-    EXPECT_LE(sagitta, deflection + 1e-4);
-    EXPECT_LE(2 * std::asin(chord / 40), 0.2 + 1e-6);
-  }
+    const gp_Circ circle(gp::XOY(), 20);
+    const MKShapeRef ring = wrapShape(BRepBuilderAPI_MakeEdge(circle).Edge());
+    const double deflection = 0.05;
+    const MKTessellationRef mesh = MKKernel::tessellate(ring, deflection);
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->positions.empty());
+    EXPECT_TRUE(mesh->indices.empty());
+    EXPECT_TRUE(mesh->faces.empty());
+    EXPECT_EQ(mesh->skippedFaces, 0);
+    ASSERT_EQ(mesh->edges.size(), 1u);
+    const MKTessEdge& edge = mesh->edges[0];
+    ASSERT_GT(edge.pointCount(), 2);
+    for (std::int64_t i = 0; i + 1 < edge.pointCount(); ++i) {
+        const V3 a = at(edge.points, i), b = at(edge.points, i + 1);
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        const double sagitta = 20 - std::sqrt(400 - chord * chord / 4);
+        EXPECT_LE(sagitta, deflection + 1e-4);
+        EXPECT_LE(2 * std::asin(chord / 40), 0.2 + 1e-6);
+    }
 }
 
 }  // namespace
@@ -139,10 +138,10 @@ namespace morvo {
 namespace {
 
 TEST(Tessellate, NullShapeIsAKernelFailureNotACrash) {
-  KernelError error;
-  EXPECT_FALSE(MKKernel::tessellate(nullptr, 0.1, &error));
-  EXPECT_EQ(error.code, 30);
-  EXPECT_EQ(error.sentence.rfind("OCCT failure: ", 0), 0u);
+    KernelError error;
+    EXPECT_FALSE(MKKernel::tessellate(nullptr, 0.1, &error));
+    EXPECT_EQ(error.code, 30);
+    EXPECT_EQ(error.sentence.rfind("OCCT failure: ", 0), 0u);
 }
 
 }  // namespace

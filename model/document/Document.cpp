@@ -11,8 +11,8 @@ namespace morvo {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kModeNames{"modeling", "sketching", "drawing", "plan", "manufacture",
-                                                    "board", "printing", "home", "assembly"};
+constexpr std::array<std::string_view, 9> kModeNames{"modeling", "sketching", "drawing", "plan",    "manufacture",
+                                                     "board",    "printing",  "home",    "assembly"};
 
 }  // namespace
 
@@ -39,10 +39,8 @@ Document::Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices 
                         [this](const std::optional<int>&, bool changed) {
                             if (changed) updateOverlay();
                         }),
-      dragLevelFaceId_(std::nullopt,
-                       [this](const std::optional<std::int64_t>&, bool) {
-                           renderer_->levelFaceId = dragLevelFaceId_.get();
-                       }),
+      dragLevelFaceId_(std::nullopt, [this](const std::optional<std::int64_t>&,
+                                            bool) { renderer_->levelFaceId = dragLevelFaceId_.get(); }),
       valueInputRequested_(false,
                            [this](const bool&, bool) {
                                if (valueInputRequested_.get())
@@ -96,7 +94,8 @@ ComponentStore& Document::componentStore() {
 }
 
 SheetController& Document::sheetController() {
-    if (!sheets.sheetControllerStorage.get()) sheets.sheetControllerStorage.set(std::make_shared<SheetController>(*this));
+    if (!sheets.sheetControllerStorage.get())
+        sheets.sheetControllerStorage.set(std::make_shared<SheetController>(*this));
     return *sheets.sheetControllerStorage.get();
 }
 

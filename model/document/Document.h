@@ -170,8 +170,8 @@ public:
     // The stored name of the unit lengths are read and typed in; the unit
     // type itself lives with the user-interface units.
     ObservedProperty<std::string> lengthUnit{"millimetres", [this](const std::string&, bool changed) {
-                                                  if (changed) lengthUnitChanged();
-                                              }};
+                                                 if (changed) lengthUnitChanged();
+                                             }};
 
     // ---- part content beside the part. Models of later subsystems are kept
     // as their saved JSON, compared by value, so nothing is lost or reordered.
@@ -229,7 +229,6 @@ public:
     Subscription observeSimulationGhost(std::function<void()> observer) {
         return simulationGhost_.observe(std::move(observer));
     }
-
 
     // ---- package and presenter
     // Follows the saved package for other writers' saves, replacing the
@@ -394,8 +393,7 @@ public:
     bool addExtrude(double depth, MKBooleanOp op, bool symmetric = false,
                     Feature::EndCondition endCondition = Feature::EndCondition::blind,
                     bool followsDragDirection = false, std::optional<std::string> stopFaceName = std::nullopt,
-                    std::optional<double> thinThickness = std::nullopt,
-                    std::optional<double> endOffset = std::nullopt,
+                    std::optional<double> thinThickness = std::nullopt, std::optional<double> endOffset = std::nullopt,
                     std::optional<double> startOffset = std::nullopt,
                     std::optional<std::string> startFaceName = std::nullopt,
                     std::optional<std::string> directionEdgeName = std::nullopt,
@@ -584,8 +582,7 @@ public:
     void endParameterDrag();
     void applyParameterValue(double value, const ValueExpression& expression = ValueExpression::leave());
     // A flat face the dragged value would come level with: (value, face id).
-    std::optional<std::pair<double, std::int64_t>> levelSnap(const EditableParameter& parameter,
-                                                             double distance) const;
+    std::optional<std::pair<double, std::int64_t>> levelSnap(const EditableParameter& parameter, double distance) const;
     std::optional<LevelLatch> pendingLevelLatch() const;
     // Whether storing the instruction into the feature changes its expression.
     static bool valueExpressionDiffers(const ValueExpression& expression, const Feature* feature);
@@ -599,8 +596,20 @@ public:
 
     // Context actions for a face or edge selection, in declaration order.
     enum class ContextAction {
-        fillet, chamfer, shell, draft, sketchOnFace, pressPull, revolve, dome, dish, makeCut, makeJoin,
-        flipDirection, roundValue, clearSelection,
+        fillet,
+        chamfer,
+        shell,
+        draft,
+        sketchOnFace,
+        pressPull,
+        revolve,
+        dome,
+        dish,
+        makeCut,
+        makeJoin,
+        flipDirection,
+        roundValue,
+        clearSelection,
     };
     static std::string_view title(ContextAction action);
     std::vector<ContextAction> availableContextActions();
@@ -777,8 +786,7 @@ private:
     void stepThroughHistory(ObservedProperty<std::vector<DocumentFile>>& from,
                             ObservedProperty<std::vector<DocumentFile>>& to);
     // A pick by kernel id: the name lists of the picked kind and of the other.
-    void pickByName(std::optional<std::string> name, bool extending,
-                    ObservedProperty<std::vector<std::string>>& picked,
+    void pickByName(std::optional<std::string> name, bool extending, ObservedProperty<std::vector<std::string>>& picked,
                     ObservedProperty<std::vector<std::string>>& other);
 
     Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services);

@@ -135,7 +135,7 @@ std::string Document::describeChange(const DocumentFile& previous, const Documen
 }
 
 std::optional<Record> Document::recordCheckpoint(Record::Kind kind, const std::optional<std::string>& note,
-                                                  const std::optional<std::string>& thumbnailPng) {
+                                                 const std::optional<std::string>& thumbnailPng) {
     auto store = checkpointStore();
     if (!store) return std::nullopt;
     auto index = store->readIndex();
@@ -224,8 +224,7 @@ void Document::autoCheckpoint() {
     if (!known) {
         try {
             store->append(record, current, picture);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     files.lastCheckpointFile.set(current.toJson());
     history.historyVersion.set(history.historyVersion.get() + 1);
@@ -236,8 +235,7 @@ void Document::refreshCheckpointHealth() {
     if (!store) return;
     try {
         store->setHealth(checkpointHealth(), CheckpointStore::digest(makeDocumentFile()));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 std::vector<Record> Document::checkpoints() const {
@@ -249,8 +247,7 @@ void Document::setCheckpointNote(std::int64_t id, const std::optional<std::strin
     if (auto store = checkpointStore()) {
         try {
             store->setNote(id, note);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     history.historyVersion.set(history.historyVersion.get() + 1);
 }
@@ -320,8 +317,7 @@ void Document::compareCheckpoint(std::optional<std::int64_t> id) {
     try {
         comparison->applyDocumentFile(*snapshot);  // rebuilds at once
         mesh = offscreen->mesh();
-    } catch (const DocumentContentError&) {
-    }
+    } catch (const DocumentContentError&) {}
     if (!mesh) {
         messages.errorMessage.set(kCheckpointDoesNotBuild);
         return;

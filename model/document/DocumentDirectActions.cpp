@@ -43,20 +43,34 @@ bool hasClosedProfile(const std::shared_ptr<Sketch>& sketch) {
 
 std::string_view Document::title(ContextAction action) {
     switch (action) {
-        case ContextAction::fillet: return "Fillet";
-        case ContextAction::chamfer: return "Chamfer";
-        case ContextAction::shell: return "Shell";
-        case ContextAction::draft: return "Draft";
-        case ContextAction::sketchOnFace: return "Add Sketch on Face";
-        case ContextAction::pressPull: return "Push / Pull";
-        case ContextAction::revolve: return "Revolve";
-        case ContextAction::dome: return "Dome";
-        case ContextAction::dish: return "Dish";
-        case ContextAction::makeCut: return "Make Cut";
-        case ContextAction::makeJoin: return "Make Join";
-        case ContextAction::flipDirection: return "Flip Direction";
-        case ContextAction::roundValue: return "Round to Whole Millimetres";
-        case ContextAction::clearSelection: return "Clear Selection";
+    case ContextAction::fillet:
+        return "Fillet";
+    case ContextAction::chamfer:
+        return "Chamfer";
+    case ContextAction::shell:
+        return "Shell";
+    case ContextAction::draft:
+        return "Draft";
+    case ContextAction::sketchOnFace:
+        return "Add Sketch on Face";
+    case ContextAction::pressPull:
+        return "Push / Pull";
+    case ContextAction::revolve:
+        return "Revolve";
+    case ContextAction::dome:
+        return "Dome";
+    case ContextAction::dish:
+        return "Dish";
+    case ContextAction::makeCut:
+        return "Make Cut";
+    case ContextAction::makeJoin:
+        return "Make Join";
+    case ContextAction::flipDirection:
+        return "Flip Direction";
+    case ContextAction::roundValue:
+        return "Round to Whole Millimetres";
+    case ContextAction::clearSelection:
+        return "Clear Selection";
     }
     return {};
 }
@@ -114,58 +128,66 @@ void Document::performContextAction(ContextAction action) {
     const std::vector<std::string> faces = selection.selectedFaceNames.get();
     const std::vector<std::string> edges = selection.selectedEdgeNames.get();
     switch (action) {
-        case ContextAction::fillet: {
-            double radius = tools.lastFilletRadius.get();
-            if (auto adjacent = adjacentFillet(expandTangentChains(edges))) radius = adjacent->value;
-            followUp(Feature::Kind::fillet);
-            addFillet(edges, radius);
+    case ContextAction::fillet: {
+        double radius = tools.lastFilletRadius.get();
+        if (auto adjacent = adjacentFillet(expandTangentChains(edges))) radius = adjacent->value;
+        followUp(Feature::Kind::fillet);
+        addFillet(edges, radius);
+        break;
+    }
+    case ContextAction::chamfer:
+        followUp(Feature::Kind::chamfer);
+        addChamfer(edges, tools.lastChamferDistance.get());
+        break;
+    case ContextAction::shell:
+        followUp(Feature::Kind::shell);
+        addShell(faces, tools.lastShellThickness.get());
+        break;
+    case ContextAction::draft:
+        followUp(Feature::Kind::draft);
+        addDraftFeature(faces, tools.lastDraftAngle.get(), solidBottomZ());
+        break;
+    case ContextAction::sketchOnFace:
+        if (faces.size() != 1) break;
+        if (!services_->sketchEditor.sketchOnFace) {
+            messages.errorMessage.set(notAvailableIs(title(action)));
             break;
         }
-        case ContextAction::chamfer:
-            followUp(Feature::Kind::chamfer);
-            addChamfer(edges, tools.lastChamferDistance.get());
-            break;
-        case ContextAction::shell:
-            followUp(Feature::Kind::shell);
-            addShell(faces, tools.lastShellThickness.get());
-            break;
-        case ContextAction::draft:
-            followUp(Feature::Kind::draft);
-            addDraftFeature(faces, tools.lastDraftAngle.get(), solidBottomZ());
-            break;
-        case ContextAction::sketchOnFace:
-            if (faces.size() != 1) break;
-            if (!services_->sketchEditor.sketchOnFace) {
-                messages.errorMessage.set(notAvailableIs(title(action)));
-                break;
-            }
-            services_->sketchEditor.sketchOnFace(*this, faces.front(), false);
-            break;
-        case ContextAction::pressPull: pressPull(); break;
-        case ContextAction::revolve:
-            followUp(Feature::Kind::revolve);
-            addRevolve(shape() ? MKBooleanOp::join : MKBooleanOp::none, true, 360);
-            break;
-        case ContextAction::dome:
-        case ContextAction::dish: {
-            if (faces.empty()) break;
-            followUp(Feature::Kind::dome);
-            double height = tools.lastDomeHeight.get() == 0 ? 4 : std::fabs(tools.lastDomeHeight.get());
-            addDome({faces.front()}, action == ContextAction::dome ? height : -height, tools.lastDomeRadius.get());
-            break;
-        }
-        case ContextAction::makeCut:
-        case ContextAction::makeJoin: {
-            auto feature = featureBehindSelection(*this);
-            if (!feature) break;
-            std::string said = switchFeatureOperation(
-                action == ContextAction::makeCut ? MKBooleanOp::cut : MKBooleanOp::join, feature->id);
-            if (!said.empty()) messages.errorMessage.set(said);
-            break;
-        }
-        case ContextAction::flipDirection: flipParameterDirection(); break;
-        case ContextAction::roundValue: roundParameterValue(); break;
-        case ContextAction::clearSelection: clearSelection(); break;
+        services_->sketchEditor.sketchOnFace(*this, faces.front(), false);
+        break;
+    case ContextAction::pressPull:
+        pressPull();
+        break;
+    case ContextAction::revolve:
+        followUp(Feature::Kind::revolve);
+        addRevolve(shape() ? MKBooleanOp::join : MKBooleanOp::none, true, 360);
+        break;
+    case ContextAction::dome:
+    case ContextAction::dish: {
+        if (faces.empty()) break;
+        followUp(Feature::Kind::dome);
+        double height = tools.lastDomeHeight.get() == 0 ? 4 : std::fabs(tools.lastDomeHeight.get());
+        addDome({faces.front()}, action == ContextAction::dome ? height : -height, tools.lastDomeRadius.get());
+        break;
+    }
+    case ContextAction::makeCut:
+    case ContextAction::makeJoin: {
+        auto feature = featureBehindSelection(*this);
+        if (!feature) break;
+        std::string said = switchFeatureOperation(
+            action == ContextAction::makeCut ? MKBooleanOp::cut : MKBooleanOp::join, feature->id);
+        if (!said.empty()) messages.errorMessage.set(said);
+        break;
+    }
+    case ContextAction::flipDirection:
+        flipParameterDirection();
+        break;
+    case ContextAction::roundValue:
+        roundParameterValue();
+        break;
+    case ContextAction::clearSelection:
+        clearSelection();
+        break;
     }
 }
 
@@ -382,8 +404,10 @@ std::string Document::driveDistance(double distance) {
     for (const std::string& face : picked) {
         selectOnly({face});
         std::vector<EditableParameter> offered;
-        if (services_->part.editableParametersOfSelection) offered = services_->part.editableParametersOfSelection(*this);
-        if (offered.empty() || !std::holds_alternative<EditableParameter::Target::OwnValue>(offered.front().target.value)) {
+        if (services_->part.editableParametersOfSelection)
+            offered = services_->part.editableParametersOfSelection(*this);
+        if (offered.empty() ||
+            !std::holds_alternative<EditableParameter::Target::OwnValue>(offered.front().target.value)) {
             continue;
         }
         const EditableParameter parameter = offered.front();
@@ -418,7 +442,7 @@ std::string Document::driveDistance(double distance) {
         rebuild(true);
         auto now = measure();
         said = now && std::fabs(*now - *present) > 1e-6 ? "Could not set that distance \u2014 the part is unchanged"
-                                                         : "Nothing behind those faces drives that distance";
+                                                        : "Nothing behind those faces drives that distance";
     }
     rebuildState.rebuildsSynchronously.set(wasSynchronous);
     return said;

@@ -71,8 +71,8 @@ void Document::dragParameter(double distance) {
 
     if (active.unlatchesOnDrag) {
         std::vector<Feature> features = part_->features.get();
-        auto feature = std::find_if(features.begin(), features.end(),
-                                    [&](const Feature& f) { return f.id == active.featureId; });
+        auto feature =
+            std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == active.featureId; });
         if (feature != features.end() && feature->endCondition == Feature::EndCondition::upToFace) {
             // The drag works on a blind depth from here on.
             feature->endCondition = Feature::EndCondition::blind;
@@ -94,7 +94,8 @@ void Document::dragParameter(double distance) {
         }
     }
 
-    double candidate = holdingSign(active, selection.dragStartValue.get(), distance * active.sense + selection.dragStartValue.get());
+    double candidate =
+        holdingSign(active, selection.dragStartValue.get(), distance * active.sense + selection.dragStartValue.get());
     const auto& companions = selection.companionParameters.get();
     std::optional<std::pair<double, std::int64_t>> snapped;
     if (companions.empty()) snapped = levelSnap(active, distance);
@@ -174,7 +175,8 @@ std::optional<LevelLatch> Document::pendingLevelLatch() const {
     if (!level || !selection.companionParameters->empty() || !active) return std::nullopt;
     if (!std::holds_alternative<EditableParameter::Target::OwnValue>(active->target.value)) return std::nullopt;
     const auto& features = part_->features.get();
-    auto feature = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == active->featureId; });
+    auto feature =
+        std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == active->featureId; });
     if (feature == features.end() || feature->kind != Feature::Kind::extrude ||
         feature->endCondition != Feature::EndCondition::blind) {
         return std::nullopt;

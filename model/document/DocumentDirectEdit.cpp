@@ -185,7 +185,8 @@ std::optional<double> Document::parameterDragDelta() const {
 std::optional<std::string> Document::parameterDragHint() const {
     if (auto delta = parameterDragDelta(); delta && std::fabs(*delta) > 0.001) {
         std::string hint = cformat("%+.2f", *delta);
-        if (dragLevelFaceId()) hint += pendingLevelLatch() ? "  \u2261 level \u00B7 release to latch" : "  \u2261 level";
+        if (dragLevelFaceId())
+            hint += pendingLevelLatch() ? "  \u2261 level \u00B7 release to latch" : "  \u2261 level";
         return hint;
     }
     const auto& active = selection.activeParameter.get();
@@ -225,8 +226,9 @@ EditableParameter Document::applyToTarget(EditableParameter parameter, bool rebu
             double wanted = std::max(parameter.value, kSmallestSize);
             if (parameter.nudge) {
                 const auto& constraints = sketch->constraints.get();
-                auto constraint = std::find_if(constraints.begin(), constraints.end(),
-                                               [&](const SketchConstraint& c) { return c.id == dimension->constraint; });
+                auto constraint = std::find_if(constraints.begin(), constraints.end(), [&](const SketchConstraint& c) {
+                    return c.id == dimension->constraint;
+                });
                 if (constraint != constraints.end()) {
                     double shift = (wanted - constraint->value) / (parameter.sense == 0 ? 1 : parameter.sense);
                     shiftLineEnds(*sketch, parameter.nudge->entityId, parameter.nudge->normal.x,
@@ -369,9 +371,9 @@ std::optional<FaceDimensions> Document::faceDimensions() {
         for (std::size_t i = 0; i < edges.size() && i < 8; ++i) {
             auto item = services_->part.dimensionOfEdge(*this, current->edgeIdForName(edges[i]));
             if (!item || holdsTwin(*item)) continue;
-            bool sameCircle = item->isDiameter && std::any_of(result.items.begin(), result.items.end(), [&](const auto& held) {
-                                  return held.isDiameter && held.a == item->a;
-                              });
+            bool sameCircle =
+                item->isDiameter && std::any_of(result.items.begin(), result.items.end(),
+                                                [&](const auto& held) { return held.isDiameter && held.a == item->a; });
             if (!sameCircle) result.items.push_back(*item);
         }
     }

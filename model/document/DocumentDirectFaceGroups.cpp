@@ -52,29 +52,29 @@ std::vector<std::string> Document::similarFaceNames(const std::string& faceName,
         if (!name) continue;
         bool kept = false;
         switch (grouping) {
-            case FaceGrouping::coplanar:
-            case FaceGrouping::parallel: {
-                auto other = unitPlaneOf(*current, *name);
-                if (!other) break;
-                double k = dot(picked->normal, other->normal);
-                if (std::fabs(k) <= 0.999) break;
-                if (grouping == FaceGrouping::parallel) {
-                    kept = true;
-                    break;
-                }
-                // The same plane, facing either way.
-                double expected = k > 0 ? d : -d;
-                kept = std::fabs(dot(other->normal, other->origin) - expected) < 1e-4;
+        case FaceGrouping::coplanar:
+        case FaceGrouping::parallel: {
+            auto other = unitPlaneOf(*current, *name);
+            if (!other) break;
+            double k = dot(picked->normal, other->normal);
+            if (std::fabs(k) <= 0.999) break;
+            if (grouping == FaceGrouping::parallel) {
+                kept = true;
                 break;
             }
-            case FaceGrouping::sameArea:
-                kept = area > 1e-9 && std::fabs(current->areaOfFaceId(id) - area) / area < 0.001;
-                break;
-            case FaceGrouping::tiedAtTop: {
-                auto z = faceCentreHeight(id);
-                kept = z && height && std::fabs(*z - *height) < 1e-4;
-                break;
-            }
+            // The same plane, facing either way.
+            double expected = k > 0 ? d : -d;
+            kept = std::fabs(dot(other->normal, other->origin) - expected) < 1e-4;
+            break;
+        }
+        case FaceGrouping::sameArea:
+            kept = area > 1e-9 && std::fabs(current->areaOfFaceId(id) - area) / area < 0.001;
+            break;
+        case FaceGrouping::tiedAtTop: {
+            auto z = faceCentreHeight(id);
+            kept = z && height && std::fabs(*z - *height) < 1e-4;
+            break;
+        }
         }
         if (kept) names.push_back(*name);
     }

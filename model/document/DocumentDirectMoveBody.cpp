@@ -66,7 +66,8 @@ void Document::editMoveBody(int featureId) {
     clearSelection();
     std::vector<std::int64_t> faces;
     if (faceName) {
-        if (std::int64_t id = current->faceIdForName(*faceName); id != 0) faces = current->faceIdsOfLumpHoldingFaceId(id);
+        if (std::int64_t id = current->faceIdForName(*faceName); id != 0)
+            faces = current->faceIdsOfLumpHoldingFaceId(id);
     } else {
         for (std::int64_t id = 1; id <= current->faceCount(); ++id) faces.push_back(id);
     }
@@ -186,11 +187,16 @@ std::optional<std::vector<SketchLiveInput::Field>> Document::moveBodyFields() co
     LengthTextUnit unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
     auto text = [&](double millimetres) -> std::string {
         switch (unit) {
-            case LengthTextUnit::millimetres: return trimmedNumberText(millimetres);
-            case LengthTextUnit::centimetres: return formatTrimmedDecimal(2, millimetres / 10);
-            case LengthTextUnit::metres: return formatTrimmedDecimal(3, millimetres / 1000);
-            case LengthTextUnit::inches: return formatInchFraction(millimetres / 25.4);
-            case LengthTextUnit::feetInches: return formatFeetInchesText(millimetres);
+        case LengthTextUnit::millimetres:
+            return trimmedNumberText(millimetres);
+        case LengthTextUnit::centimetres:
+            return formatTrimmedDecimal(2, millimetres / 10);
+        case LengthTextUnit::metres:
+            return formatTrimmedDecimal(3, millimetres / 1000);
+        case LengthTextUnit::inches:
+            return formatInchFraction(millimetres / 25.4);
+        case LengthTextUnit::feetInches:
+            return formatFeetInchesText(millimetres);
         }
         return trimmedNumberText(millimetres);
     };
@@ -257,12 +263,14 @@ std::optional<std::string> Document::moveBodyStatus() const {
     }
     double step = gridStepOf(*controller_);
     if (armed->editing) {
-        return ui::platformKeyText(cformat(
-            "Move Body \u2014 drag the body to adjust its move (step %g), or type X Y Z \u00B7 \u2325 lifts \u00B7 Esc keeps it",
-            step));
+        return ui::platformKeyText(
+            cformat("Move Body \u2014 drag the body to adjust its move (step %g), or type X Y Z \u00B7 \u2325 lifts "
+                    "\u00B7 Esc keeps it",
+                    step));
     }
     return ui::platformKeyText(cformat(
-        "Move Body \u2014 drag it on the grid (step %g), or type X Y Z \u00B7 \u2325 lifts it \u00B7 Esc puts it down", step));
+        "Move Body \u2014 drag it on the grid (step %g), or type X Y Z \u00B7 \u2325 lifts it \u00B7 Esc puts it down",
+        step));
 }
 
 }  // namespace morvo

@@ -25,8 +25,8 @@ constexpr double kTouching = 1e-6;
 
 void Document::updateFeature(int featureId, const std::function<void(Feature&)>& change) {
     const auto& features = part_->features.get();
-    auto found = std::find_if(features.begin(), features.end(),
-                              [&](const Feature& feature) { return feature.id == featureId; });
+    auto found =
+        std::find_if(features.begin(), features.end(), [&](const Feature& feature) { return feature.id == featureId; });
     if (found == features.end()) return;
     const auto at = found - features.begin();
     pushUndoStep();
@@ -144,10 +144,11 @@ void Document::addFillet(const std::vector<std::string>& edgeNames, double radiu
 
     // A fillet that fails beside one of another radius usually fails at the
     // corner where the two meet; rounding both alike lets them join.
-    if (adjacent && messages.errorMessage->has_value() && messages.errorMessage->value().find("Fillet") != std::string::npos) {
-        messages.errorMessage.set(messages.errorMessage->value() + cformat(" \u2014 it meets %s (r %g): round it at %g to join them",
-                                                         adjacent->displayName().c_str(), adjacent->value,
-                                                         adjacent->value));
+    if (adjacent && messages.errorMessage->has_value() &&
+        messages.errorMessage->value().find("Fillet") != std::string::npos) {
+        messages.errorMessage.set(messages.errorMessage->value() +
+                                  cformat(" \u2014 it meets %s (r %g): round it at %g to join them",
+                                          adjacent->displayName().c_str(), adjacent->value, adjacent->value));
     }
 }
 

@@ -17,7 +17,8 @@ namespace morvo {
 namespace {
 
 constexpr const char* kNothingToExport = "Nothing to export";
-constexpr const char* kLayerSeam = "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
+constexpr const char* kLayerSeam =
+    "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
 
 std::string fileName(const std::filesystem::path& url) { return url.filename().string(); }
 
@@ -58,7 +59,8 @@ std::string Document::exportName() const {
     if (title != "Untitled") return title;
     if (hasPlan()) {
         // A document without a sheet set reads a fresh one, whose title field is empty.
-        if (auto sheetTitle = activeSheetTitle(sheets.sheetSet.get()); sheetTitle && !sheetTitle->empty()) return *sheetTitle;
+        if (auto sheetTitle = activeSheetTitle(sheets.sheetSet.get()); sheetTitle && !sheetTitle->empty())
+            return *sheetTitle;
     }
     if (hasBoard()) return "board";
     if (hasPlan()) return "plan";
@@ -90,8 +92,7 @@ MKShapeRef Document::clearanceShape(const MKShapeRef& shape, double clearance, K
     return MKKernel::compoundOf(offsets);
 }
 
-std::string Document::exportSTL(const std::filesystem::path& url, bool remember, double deflection,
-                                double clearance) {
+std::string Document::exportSTL(const std::filesystem::path& url, bool remember, double deflection, double clearance) {
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
     KernelError error;
@@ -102,8 +103,7 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
     return exportedLine(url, clearanceSuffix(clearance));
 }
 
-std::string Document::export3MF(const std::filesystem::path& url, bool remember, double deflection,
-                                double clearance) {
+std::string Document::export3MF(const std::filesystem::path& url, bool remember, double deflection, double clearance) {
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
     // Body colours and layer changes are written by later work; a file

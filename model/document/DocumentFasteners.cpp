@@ -99,9 +99,8 @@ std::optional<std::string> Document::replaceFastenerSize(std::string_view oldNam
 std::optional<std::string> Document::deleteFastenerSize(std::string_view nameView) {
     std::string name(nameView);
     const auto& features = part().features.get();
-    auto holes = std::count_if(features.begin(), features.end(), [&](const Feature& f) {
-        return f.kind == Feature::Kind::hole && f.holeSize == name;
-    });
+    auto holes = std::count_if(features.begin(), features.end(),
+                               [&](const Feature& f) { return f.kind == Feature::Kind::hole && f.holeSize == name; });
     // Removing the size would make those holes vanish on the next rebuild.
     if (holes > 0)
         return std::to_string(holes) + (holes == 1 ? " hole still uses" : " holes still use") + " “" + name + "”";

@@ -47,7 +47,9 @@ bool Document::hasPackageExtension(const std::filesystem::path& url) { return lo
 
 bool Document::isSavedAsPackage() const { return files.fileURL.get() && hasPackageExtension(*files.fileURL.get()); }
 
-bool Document::isSavedAsFlatFile() const { return files.fileURL.get() && lowerExtension(*files.fileURL.get()) == ".morvo"; }
+bool Document::isSavedAsFlatFile() const {
+    return files.fileURL.get() && lowerExtension(*files.fileURL.get()) == ".morvo";
+}
 
 std::variant<DocumentFile, Document::OpenRefusal> Document::readDocumentFile(const std::filesystem::path& url) {
     DocumentFile file;
@@ -109,7 +111,8 @@ std::optional<std::string> Document::rename(const std::string& newName) {
         moveWithoutReplacing(*current, target);
     } catch (const FileError& failure) {
         if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) return taken;
-        return std::string("Could not rename the file — ") + failure.what() + " Use Save As to save it under the new name.";
+        return std::string("Could not rename the file — ") + failure.what() +
+               " Use Save As to save it under the new name.";
     }
     files.fileURL.set(target);
     return std::nullopt;

@@ -44,9 +44,8 @@ void Document::toggleSuppressed(int featureId) {
     auto index = indexOfFeature(part_->features.get(), featureId);
     if (!index) return;
     pushUndoStep();
-    part_->features.edit([&](std::vector<Feature>& features) {
-        features[*index].suppressed = !features[*index].suppressed;
-    });
+    part_->features.edit(
+        [&](std::vector<Feature>& features) { features[*index].suppressed = !features[*index].suppressed; });
     rebuild();
 }
 

@@ -30,7 +30,6 @@ class Sketch;
 
 using Clock = std::chrono::system_clock;
 
-
 // A view of the orbit camera as the model keeps it.
 struct OrbitView {
     MKVec3 target;
@@ -47,7 +46,21 @@ struct CameraBookmark {
 };
 
 // The sketch editor's tools; `select` is the plain selection tool.
-enum class SketchTool { select, line, rectangle, circle, ellipse, arc, point, polygon, slot, spline, text, trim, dimension };
+enum class SketchTool {
+    select,
+    line,
+    rectangle,
+    circle,
+    ellipse,
+    arc,
+    point,
+    polygon,
+    slot,
+    spline,
+    text,
+    trim,
+    dimension
+};
 
 // The sketch editor's controller, as far as the document drives it.
 class SketchController {

@@ -98,7 +98,8 @@ private:
 }  // namespace
 
 std::unique_ptr<NamingContent> NamingContent::ofDocument(const Document& document) {
-    return std::make_unique<CarriedJsonContent>(document.sheets.sheetSet.get(), document.board.get(), document.plan.get());
+    return std::make_unique<CarriedJsonContent>(document.sheets.sheetSet.get(), document.board.get(),
+                                                document.plan.get());
 }
 
 std::string tidyName(std::string_view text) {
@@ -167,15 +168,18 @@ std::optional<std::string> Document::contentName() const {
     std::vector<Kind> solids;
     for (const auto& feature : features) {
         if (feature.kind == Kind::hole) ++holes;
-        if (!feature.suppressed && (feature.kind == Kind::extrude || feature.kind == Kind::revolve ||
-                                    feature.kind == Kind::loft || feature.kind == Kind::sweep ||
-                                    feature.kind == Kind::imported))
+        if (!feature.suppressed &&
+            (feature.kind == Kind::extrude || feature.kind == Kind::revolve || feature.kind == Kind::loft ||
+             feature.kind == Kind::sweep || feature.kind == Kind::imported))
             solids.push_back(feature.kind);
     }
-    auto withHoles = [&](const std::string& noun) { return holes == 0 ? noun : noun + " with " + counted(holes, "hole"); };
+    auto withHoles = [&](const std::string& noun) {
+        return holes == 0 ? noun : noun + " with " + counted(holes, "hole");
+    };
     if (!solids.empty() && std::all_of(solids.begin(), solids.end(), [](Kind kind) { return kind == Kind::revolve; }))
         return std::string("Turned part");
-    if (activeWhere([](Kind kind) { return kind == Kind::loft || kind == Kind::sweep; })) return std::string("Swept part");
+    if (activeWhere([](Kind kind) { return kind == Kind::loft || kind == Kind::sweep; }))
+        return std::string("Swept part");
     if (activeWhere([](Kind kind) { return kind == Kind::lattice; })) return withHoles("Panel");
     if (solids.size() == 1 && solids[0] == Kind::extrude) return withHoles("Plate");
     if (activeWhere([](Kind kind) { return kind == Kind::shell; })) return std::string("Box");

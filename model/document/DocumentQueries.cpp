@@ -89,8 +89,7 @@ std::vector<std::array<float, 3>> Document::cosmeticThreadLines() const {
         const double radius = size->tapDrill * 0.5;
         const double spacing = std::max(size->pitch, kFinestRingSpacing);
         const double depth = feature.value > 0 ? feature.value : extentAlong(renderer_->mesh(), axis);
-        if (!(spacing < depth) || !(axisLength > 1e-9) || !(size->pitch > 0) || !(depth > 0) ||
-            !(size->tapDrill > 0))
+        if (!(spacing < depth) || !(axisLength > 1e-9) || !(size->pitch > 0) || !(depth > 0) || !(size->tapDrill > 0))
             continue;
         const MKVec3 along{axis.x / axisLength, axis.y / axisLength, axis.z / axisLength};
         const MKVec3 u = plane.uAxis();
@@ -134,7 +133,8 @@ std::shared_ptr<const PlanImage> Document::planUnderlayImage() {
 bool Document::draftFileExists() const {
     try {
         std::error_code error;
-        return std::filesystem::exists(applicationSupportFolder() / "Drafts" / (files.draftId.get() + ".morvodoc"), error);
+        return std::filesystem::exists(applicationSupportFolder() / "Drafts" / (files.draftId.get() + ".morvodoc"),
+                                       error);
     } catch (const std::exception&) {
         return false;
     }

@@ -22,5 +22,4 @@ struct PlanImage {
     std::vector<std::uint8_t> rgba;
 };
 
-
 }  // namespace morvo

@@ -138,8 +138,8 @@ void Document::rebuild(bool synchronously) {
     request.resolvedPlanes = std::move(resolvedPlanes);
     request.deflection = kReplayDeflection;
     std::weak_ptr<Document> weak = weak_from_this();
-    auto carried = std::make_shared<std::pair<std::vector<NamedShape>, std::string>>(std::move(cachedPrefix),
-                                                                                     std::move(lastKey));
+    auto carried =
+        std::make_shared<std::pair<std::vector<NamedShape>, std::string>>(std::move(cachedPrefix), std::move(lastKey));
     enqueueReplay(latestGeneration_, generation, std::move(request),
                   [weak, carried](std::int64_t madeFor, ReplayResult result) {
                       auto document = weak.lock();
@@ -261,7 +261,8 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
             }
             if (colours && services_->part.applyBodyColours) services_->part.applyBodyColours(*this);
         }
-        if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck) services_->printing.refreshPrintCheck(*this);
+        if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck)
+            services_->printing.refreshPrintCheck(*this);
 
         massProperties.set(massPropertiesOf(result.shape));
 
@@ -285,7 +286,8 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         messages.statusMessage.set(status);
 
         if (machining.showingSimulation.get()) updateSimulationStock();
-        if (view.sectionAxis->has_value() && services_->window.refreshSectionView) services_->window.refreshSectionView(*this);
+        if (view.sectionAxis->has_value() && services_->window.refreshSectionView)
+            services_->window.refreshSectionView(*this);
         pruneSelection();
         // During a drag the parameters in hand stay as they are.
         if (!selection.isDraggingParameter.get()) refreshEditableParameters();

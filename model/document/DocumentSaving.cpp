@@ -39,8 +39,7 @@ std::optional<fs::path> Document::packageURL() const {
         const fs::path draft = draftPackageURL();
         std::error_code error;
         if (fs::is_directory(draft, error)) return draft;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
 }
 
@@ -104,8 +103,7 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
         // A failed move only means they stay behind.
         try {
             moveWithoutReplacing(*draft, target);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     try {
         const auto stamp = DocumentPackage::currentWriterStamp();

@@ -76,9 +76,11 @@ void Document::pruneSelection() {
     selection.selectedEdgeNames.set(std::move(edges));
 
     renderer_->selectedFaceIds.clear();
-    for (const auto& name : selection.selectedFaceNames.get()) renderer_->selectedFaceIds.insert(current->faceIdForName(name));
+    for (const auto& name : selection.selectedFaceNames.get())
+        renderer_->selectedFaceIds.insert(current->faceIdForName(name));
     renderer_->selectedEdgeIds.clear();
-    for (const auto& name : selection.selectedEdgeNames.get()) renderer_->selectedEdgeIds.insert(current->edgeIdForName(name));
+    for (const auto& name : selection.selectedEdgeNames.get())
+        renderer_->selectedEdgeIds.insert(current->edgeIdForName(name));
 }
 
 void Document::clearSelection() {

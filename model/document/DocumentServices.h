@@ -101,8 +101,7 @@ struct DocumentServices {
         std::function<void(Document&)> refreshPrintCheck;
         // Ears with the printer profile of the user defaults; how many were
         // placed. No thickness: the ear feature's own default.
-        std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)>
-            addMouseEars;
+        std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)> addMouseEars;
         // The area of the first simulated layer; none without a simulation or layers.
         std::function<std::optional<double>(Document&, const PrintSimulationSettings&)> firstLayerArea;
     };

@@ -53,7 +53,8 @@ DocumentFile Document::makeDocumentFile() const {
     for (const auto& sketch : model.sketches.get()) {
         if (sketch) file.sketches.push_back(DocumentFile::SketchFile::fromSketch(*sketch));
     }
-    for (const auto& feature : model.features.get()) file.features.push_back(DocumentFile::FeatureFile::fromFeature(feature));
+    for (const auto& feature : model.features.get())
+        file.features.push_back(DocumentFile::FeatureFile::fromFeature(feature));
     file.nextSketchId = static_cast<int>(model.nextSketchId.get());
     file.nextFeatureId = static_cast<int>(model.nextFeatureId.get());
     file.rollbackIndex = model.rollbackIndex.get();
@@ -62,8 +63,8 @@ DocumentFile Document::makeDocumentFile() const {
     if (!view.cameraBookmarks->empty()) {
         auto& marks = file.cameraBookmarks.emplace();
         for (const auto& mark : view.cameraBookmarks.get()) {
-            marks.push_back({mark.slot, mark.view.target.x, mark.view.target.y, mark.view.target.z,
-                             mark.view.distance, mark.view.azimuth, mark.view.elevation});
+            marks.push_back({mark.slot, mark.view.target.x, mark.view.target.y, mark.view.target.z, mark.view.distance,
+                             mark.view.azimuth, mark.view.elevation});
         }
     }
     if (!model.variables->empty()) {
@@ -113,8 +114,9 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     std::vector<CameraBookmark> bookmarks;
     if (file.cameraBookmarks) {
         for (const auto& mark : *file.cameraBookmarks) {
-            bookmarks.push_back({static_cast<int>(mark.slot),
-                                 {{mark.targetX, mark.targetY, mark.targetZ}, mark.distance, mark.azimuth, mark.elevation}});
+            bookmarks.push_back(
+                {static_cast<int>(mark.slot),
+                 {{mark.targetX, mark.targetY, mark.targetZ}, mark.distance, mark.azimuth, mark.elevation}});
         }
     }
 
@@ -126,8 +128,9 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     model.variables.set(std::move(variables));
     model.bodyColours.set(file.bodyColours.value_or(std::map<std::string, std::string>{}));
     model.bodyNames.set(file.bodyNames.value_or(std::map<std::string, std::string>{}));
-    model.hiddenBodies.set(file.hiddenBodies ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
-                                             : std::set<std::string>{});
+    model.hiddenBodies.set(file.hiddenBodies
+                               ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
+                               : std::set<std::string>{});
     layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
     view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);

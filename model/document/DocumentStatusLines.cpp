@@ -66,16 +66,29 @@ std::string camStatusLine(const CamStatus& status) {
 
 bool isElectricalDevice(std::string_view fixtureKind) {
     static constexpr std::string_view devices[] = {
-        "receptacle",        "receptacleGFCI",    "switchSingle",    "switchThreeWay",  "ceilingLight",
-        "recessedLight",     "smokeDetector",     "receptacleQuad",  "receptacleFloor", "receptacleWP",
-        "receptacleUSB",     "outletDishwasher",  "outletDisposal",  "outletMicrowave", "outletFridge",
-        "outletRange",       "outletDryer",       "outletWaterHeater", "outletHeater",  "outletHVAC",
-        "outletEV",          "outletFurnace",     "switchDimmer",    "switchFourWay",   "switchOccupancy",
-        "switchTimer",       "wallSconce",        "pendantLight",    "trackLight",      "exteriorLight",
-        "underCabinetLight", "ceilingFan",        "exhaustFan",      "thermostat",      "doorbell",
-        "smokeCODetector",   "dataJack",          "tvJack",          "phoneJack",       "junctionBox",
-        "disconnect",        "motor",             "generatorInlet",  "transferSwitch",  "subPanel",
-        "meter",
+        "receptacle",        "receptacleGFCI",
+        "switchSingle",      "switchThreeWay",
+        "ceilingLight",      "recessedLight",
+        "smokeDetector",     "receptacleQuad",
+        "receptacleFloor",   "receptacleWP",
+        "receptacleUSB",     "outletDishwasher",
+        "outletDisposal",    "outletMicrowave",
+        "outletFridge",      "outletRange",
+        "outletDryer",       "outletWaterHeater",
+        "outletHeater",      "outletHVAC",
+        "outletEV",          "outletFurnace",
+        "switchDimmer",      "switchFourWay",
+        "switchOccupancy",   "switchTimer",
+        "wallSconce",        "pendantLight",
+        "trackLight",        "exteriorLight",
+        "underCabinetLight", "ceilingFan",
+        "exhaustFan",        "thermostat",
+        "doorbell",          "smokeCODetector",
+        "dataJack",          "tvJack",
+        "phoneJack",         "junctionBox",
+        "disconnect",        "motor",
+        "generatorInlet",    "transferSwitch",
+        "subPanel",          "meter",
     };
     return std::find(std::begin(devices), std::end(devices), fixtureKind) != std::end(devices);
 }
@@ -117,8 +130,8 @@ std::string boardStatusLine(const BoardSummary& board, const std::vector<StatusF
         width = maxX->first - minX->first;
         height = maxY->second - minY->second;
     }
-    std::string line = cformat("%.0f \u00D7 %.0f mm", width, height) + kSeparator +
-                       countedNoun(board.components, "part");
+    std::string line =
+        cformat("%.0f \u00D7 %.0f mm", width, height) + kSeparator + countedNoun(board.components, "part");
     if (board.nets > 0) line += kSeparator + countedNoun(board.nets, "net");
     std::int64_t toRoute = 0;
     std::int64_t failures = 0;

@@ -31,19 +31,26 @@ std::int64_t arrayCount(const Json& object, const char* key) {
 
 std::string_view latticeTitle(LatticeStyle style) {
     switch (style) {
-    case LatticeStyle::dimples: return "Dimples";
-    case LatticeStyle::lattice: return "Lattice";
-    case LatticeStyle::perforated: return "Perforated";
-    case LatticeStyle::honeycomb: return "Honeycomb";
+    case LatticeStyle::dimples:
+        return "Dimples";
+    case LatticeStyle::lattice:
+        return "Lattice";
+    case LatticeStyle::perforated:
+        return "Perforated";
+    case LatticeStyle::honeycomb:
+        return "Honeycomb";
     }
     return "Lattice";
 }
 
 std::string_view latticeTargets(LatticeStyle style) {
     switch (style) {
-    case LatticeStyle::perforated: return "holes";
-    case LatticeStyle::honeycomb: return "cells";
-    default: return "balls";
+    case LatticeStyle::perforated:
+        return "holes";
+    case LatticeStyle::honeycomb:
+        return "cells";
+    default:
+        return "balls";
     }
 }
 
@@ -79,7 +86,8 @@ std::string Document::statusText() const {
     }
     if (const auto& lattice = tools.armedLattice.get()) {
         return std::string(latticeTitle(lattice->style)) + " — hover a flat face to see the " +
-               std::string(latticeTargets(lattice->style)) + ", click to cut them · sized from the wall · Esc puts it down";
+               std::string(latticeTargets(lattice->style)) +
+               ", click to cut them · sized from the wall · Esc puts it down";
     }
     if (mode() == Mode::manufacture && hasCamSetup(*this)) return camStatusLine();
     if (mode() == Mode::drawing && !hasPlan() && hasSheetViews()) return sheetLine(*this);
@@ -100,8 +108,8 @@ std::string Document::statusText() const {
 
 std::vector<std::pair<int, std::string>> Document::featureIssues() const {
     std::vector<std::pair<int, std::string>> issues;
-    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &machining.camWarnings.get(), &machining.toolpathErrors.get(),
-                                                 &messages.featureWarnings.get()};
+    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &machining.camWarnings.get(),
+                                                 &machining.toolpathErrors.get(), &messages.featureWarnings.get()};
     for (const Feature& feature : part_->features.get()) {
         if (auto failed = messages.failedFeatures->find(feature.id); failed != messages.failedFeatures->end()) {
             issues.emplace_back(feature.id, "Failed — " + failed->second);

@@ -43,8 +43,7 @@ ReplayInput replayInput(const Document& document) {
     input.heldBack = document.rebuildState.previewSuppressed.get();
     for (const Feature& feature : input.features) resolveHoleSize(input, document, feature);
     input.lookups = document.services().stepLookups;
-    if (auto camStock = input.lookups.camStock)
-        input.camStock = [&document, camStock] { return camStock(document); };
+    if (auto camStock = input.lookups.camStock) input.camStock = [&document, camStock] { return camStock(document); };
     return input;
 }
 
@@ -90,8 +89,8 @@ void Document::suppressPreviewsForDrag(int featureId) {
 
     std::set<int> held;
     for (auto it = history.end() - 1; it != dragged; --it) {
-        const bool dressUp = it->kind == Kind::fillet || it->kind == Kind::chamfer || it->kind == Kind::shell ||
-                             it->kind == Kind::draft;
+        const bool dressUp =
+            it->kind == Kind::fillet || it->kind == Kind::chamfer || it->kind == Kind::shell || it->kind == Kind::draft;
         if (!dressUp) break;
         if (!it->suppressed) held.insert(it->id);
     }

@@ -76,7 +76,8 @@ void Document::resolveExpressions() {
             if (!joined.empty()) joined += ", ";
             joined += failure;
         }
-        rebuildState.expressionWarning.set(std::to_string(failures.size()) + " expressions cannot be resolved: " + joined);
+        rebuildState.expressionWarning.set(std::to_string(failures.size()) +
+                                           " expressions cannot be resolved: " + joined);
     }
 }
 

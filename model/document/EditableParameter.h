@@ -58,8 +58,8 @@ struct EditableParameter {
             bool operator==(const OwnValue&) const = default;
         };
 
-        std::variant<SketchOffset, SketchRadius, SketchArcRadius, SketchConstraint, FeatureStart,
-                     FeatureEndOffset, FeatureSecondDepth, MoveFacePending, OwnValue>
+        std::variant<SketchOffset, SketchRadius, SketchArcRadius, SketchConstraint, FeatureStart, FeatureEndOffset,
+                     FeatureSecondDepth, MoveFacePending, OwnValue>
             value = OwnValue{};
         bool operator==(const Target&) const = default;
     };

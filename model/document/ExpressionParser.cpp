@@ -16,8 +16,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kMaxDepth = 256;
 
 const std::map<std::string, double>& unitWords() {
-    static const std::map<std::string, double> table = {
-        {"mm", 1}, {"cm", 10}, {"m", 1000}, {"in", 25.4}, {"inch", 25.4}, {"ft", 304.8}, {"um", 0.001}, {"deg", 1}};
+    static const std::map<std::string, double> table = {{"mm", 1},      {"cm", 10},    {"m", 1000},   {"in", 25.4},
+                                                        {"inch", 25.4}, {"ft", 304.8}, {"um", 0.001}, {"deg", 1}};
     return table;
 }
 
@@ -56,13 +56,15 @@ const std::map<std::string, Function>& functions() {
         t["min"] = [](const std::vector<double>& a) -> std::optional<double> {
             if (a.empty()) return std::nullopt;
             double m = a[0];
-            for (double x : a) if (x < m) m = x;
+            for (double x : a)
+                if (x < m) m = x;
             return m;
         };
         t["max"] = [](const std::vector<double>& a) -> std::optional<double> {
             if (a.empty()) return std::nullopt;
             double m = a[0];
-            for (double x : a) if (x > m) m = x;
+            for (double x : a)
+                if (x > m) m = x;
             return m;
         };
         return t;
@@ -270,13 +272,27 @@ std::vector<Token> tokenise(const std::string& text) {
         }
         char symbol = 0;
         switch (c) {
-        case U'+': case U'-': case U'*': case U'/': case U'(': case U')': case U'^': case U',':
+        case U'+':
+        case U'-':
+        case U'*':
+        case U'/':
+        case U'(':
+        case U')':
+        case U'^':
+        case U',':
             symbol = static_cast<char>(c);
             break;
-        case U'×': symbol = '*'; break;
-        case U'÷': symbol = '/'; break;
-        case U'−': symbol = '-'; break;
-        default: return {};
+        case U'×':
+            symbol = '*';
+            break;
+        case U'÷':
+            symbol = '/';
+            break;
+        case U'−':
+            symbol = '-';
+            break;
+        default:
+            return {};
         }
         tokens.push_back({Token::Kind::symbol, 0, std::string(1, symbol)});
     }

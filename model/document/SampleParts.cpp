@@ -216,8 +216,8 @@ void Document::loadSampleFaceBoss() {
     part_->sketches.edit([&](auto& sketches) { sketches.push_back(s2); });
     part_->features.edit([&](std::vector<Feature>& features) {
         features.push_back(sketchRow(static_cast<int>(part_->takeFeatureId()), *s2));
-        features.push_back(solidFrom(static_cast<int>(part_->takeFeatureId()), Feature::Kind::extrude, *s2, 14,
-                                     MKBooleanOp::join));
+        features.push_back(
+            solidFrom(static_cast<int>(part_->takeFeatureId()), Feature::Kind::extrude, *s2, 14, MKBooleanOp::join));
     });
     rebuild(rebuildState.rebuildsSynchronously.get());
     showSample(*this);

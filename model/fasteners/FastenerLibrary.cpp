@@ -17,8 +17,8 @@ std::string utcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
     gmtime_r(&now, &parts);
-    return cformat("%04d%02d%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                   parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return cformat("%04d%02d%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                   parts.tm_min, parts.tm_sec);
 }
 
 bool somethingAt(const fs::path& path) {
@@ -104,8 +104,7 @@ void FastenerLibrary::save() {
     if (unreadableFileInPlace_ && !keepUnreadableFileAside()) return;
     try {
         writeFileAtomically(*url_, text);
-    } catch (const FileError&) {
-    }
+    } catch (const FileError&) {}
 }
 
 bool FastenerLibrary::keepUnreadableFileAside() {
@@ -131,8 +130,9 @@ bool FastenerLibrary::keepUnreadableFileAside() {
     }
     if (!toldOfUnsavedChanges_) {
         toldOfUnsavedChanges_ = true;
-        notice_ = "Your fastener library file could not be read or moved aside, so changes to the library are "
-                  "not being saved";
+        notice_ =
+            "Your fastener library file could not be read or moved aside, so changes to the library are "
+            "not being saved";
     }
     return false;
 }

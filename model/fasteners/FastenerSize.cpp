@@ -16,8 +16,8 @@ FastenerSize metricSize(const char* name, double thread, double normal, double c
 
 // Inch tables are kept in inches and threads per inch, and stored in
 // millimetres; inch flat heads are 82°.
-FastenerSize inchSize(const char* name, double threadsPerInch, double thread, double normal, double close,
-                      double tap, double cboreDiameter, double cboreDepth, double cskDiameter) {
+FastenerSize inchSize(const char* name, double threadsPerInch, double thread, double normal, double close, double tap,
+                      double cboreDiameter, double cboreDepth, double cskDiameter) {
     constexpr double mm = 25.4;
     return {name,
             thread * mm,
@@ -72,8 +72,8 @@ std::optional<double> optionalNumber(const Json& object, const char* key) {
 }
 
 bool allFinite(const FastenerSize& s) {
-    for (double n : {s.thread, s.clearanceNormal, s.clearanceClose, s.tapDrill, s.pitch, s.cboreDiameter,
-                     s.cboreDepth, s.cskDiameter})
+    for (double n : {s.thread, s.clearanceNormal, s.clearanceClose, s.tapDrill, s.pitch, s.cboreDiameter, s.cboreDepth,
+                     s.cskDiameter})
         if (!std::isfinite(n)) return false;
     for (const auto& n : {s.cskAngleStored, s.insertDiameterStored, s.insertLengthStored})
         if (n && !std::isfinite(*n)) return false;
@@ -109,9 +109,15 @@ HoleGeometry FastenerSize::holeGeometry(HoleStyle style) const {
     HoleGeometry g;
     g.cskAngle = cskAngle();
     switch (style) {
-    case HoleStyle::clearance: g.diameter = clearanceNormal; break;
-    case HoleStyle::closeFit: g.diameter = clearanceClose; break;
-    case HoleStyle::tapped: g.diameter = tapDrill; break;
+    case HoleStyle::clearance:
+        g.diameter = clearanceNormal;
+        break;
+    case HoleStyle::closeFit:
+        g.diameter = clearanceClose;
+        break;
+    case HoleStyle::tapped:
+        g.diameter = tapDrill;
+        break;
     case HoleStyle::counterbore:
         g.diameter = clearanceNormal;
         g.cboreDiameter = cboreDiameter;
@@ -305,8 +311,8 @@ void appendHoleRing(int count, std::vector<std::array<float, 3>>& lines, double 
 std::size_t std::hash<morvo::FastenerSize>::operator()(const morvo::FastenerSize& s) const noexcept {
     std::size_t seed = std::hash<std::string>{}(s.name);
     auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    for (double n : {s.thread, s.clearanceNormal, s.clearanceClose, s.tapDrill, s.pitch, s.cboreDiameter,
-                     s.cboreDepth, s.cskDiameter})
+    for (double n : {s.thread, s.clearanceNormal, s.clearanceClose, s.tapDrill, s.pitch, s.cboreDiameter, s.cboreDepth,
+                     s.cskDiameter})
         mix(std::hash<double>{}(n));
     for (const auto& n : {s.cskAngleStored, s.insertDiameterStored, s.insertLengthStored})
         mix(std::hash<std::optional<double>>{}(n));

@@ -10,12 +10,18 @@ namespace morvo {
 
 const std::vector<PartMaterial>& PartMaterial::builtIn() {
     static const std::vector<PartMaterial> materials{
-        {"al6061", "Aluminium 6061", 2.70, 270}, {"al7075", "Aluminium 7075", 2.81, 460},
-        {"steel", "Mild steel", 7.85, 250},      {"ss304", "Stainless 304", 8.00, 215},
-        {"brass", "Brass", 8.47, 200},           {"copper", "Copper", 8.96, 70},
-        {"ti64", "Titanium Grade 5", 4.43, 830}, {"abs", "ABS", 1.04, 40},
-        {"pla", "PLA", 1.24, 50},                {"petg", "PETG", 1.27, 50},
-        {"nylon", "Nylon 6", 1.14, 45},          {"pom", "Delrin (POM)", 1.41, 65},
+        {"al6061", "Aluminium 6061", 2.70, 270},
+        {"al7075", "Aluminium 7075", 2.81, 460},
+        {"steel", "Mild steel", 7.85, 250},
+        {"ss304", "Stainless 304", 8.00, 215},
+        {"brass", "Brass", 8.47, 200},
+        {"copper", "Copper", 8.96, 70},
+        {"ti64", "Titanium Grade 5", 4.43, 830},
+        {"abs", "ABS", 1.04, 40},
+        {"pla", "PLA", 1.24, 50},
+        {"petg", "PETG", 1.27, 50},
+        {"nylon", "Nylon 6", 1.14, 45},
+        {"pom", "Delrin (POM)", 1.41, 65},
         {"pc", "Polycarbonate", 1.20, 60},
     };
     return materials;

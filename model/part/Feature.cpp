@@ -17,15 +17,14 @@ std::optional<Enum> lookup(const std::array<std::string_view, N>& names, std::st
 }
 
 constexpr std::array<std::string_view, 32> kindNames = {
-    "sketch", "extrude", "revolve", "loft", "sweep", "fillet", "chamfer", "shell", "draft", "hole",
-    "pattern", "text", "imported", "lattice", "mirrorBody", "splitBody", "rib", "dome", "thread",
-    "channel", "gear", "artwork", "moveFace", "moveBody", "camSetup", "camContour", "camPocket",
-    "camDrill", "camFace", "camEngrave", "camManual", "camSurface"};
+    "sketch",   "extrude",    "revolve",   "loft",     "sweep",    "fillet",     "chamfer",    "shell",
+    "draft",    "hole",       "pattern",   "text",     "imported", "lattice",    "mirrorBody", "splitBody",
+    "rib",      "dome",       "thread",    "channel",  "gear",     "artwork",    "moveFace",   "moveBody",
+    "camSetup", "camContour", "camPocket", "camDrill", "camFace",  "camEngrave", "camManual",  "camSurface"};
 constexpr std::array<std::string_view, 7> endConditionNames = {
     "blind", "symmetric", "throughAll", "throughAllBoth", "upToFace", "upToNext", "offsetFromSurface"};
 constexpr std::array<std::string_view, 7> endConditionLabels = {
-    "Blind", "Symmetric", "Through All", "Through All — Both", "Up to Face", "Up to Next",
-    "Offset from Surface"};
+    "Blind", "Symmetric", "Through All", "Through All — Both", "Up to Face", "Up to Next", "Offset from Surface"};
 constexpr std::array<std::string_view, 4> patternKindNames = {"linear", "circular", "mirrorV", "mirrorH"};
 constexpr std::array<std::string_view, 4> latticeStyleNames = {"dimples", "lattice", "perforated", "honeycomb"};
 constexpr std::array<std::string_view, 3> channelProfileNames = {"groove", "cradle", "keyhole"};
@@ -78,8 +77,7 @@ std::string moveBodyLabel(const Feature& f) {
     std::vector<std::string> parts;
     if (std::fabs(f.moveX) + std::fabs(f.moveY) + std::fabs(f.moveZ) > 1e-9)
         parts.push_back(cformat("%+.3g, %+.3g, %+.3g", f.moveX + 0.0, f.moveY + 0.0, f.moveZ + 0.0));
-    if (std::fabs(f.moveAngle) > 1e-9)
-        parts.push_back(cformat("%+.3g° about %s", f.moveAngle, f.axisLabel().c_str()));
+    if (std::fabs(f.moveAngle) > 1e-9) parts.push_back(cformat("%+.3g° about %s", f.moveAngle, f.axisLabel().c_str()));
     if (!parts.empty()) {
         label += " ";
         for (size_t i = 0; i < parts.size(); ++i) label += (i ? " · " : "") + parts[i];
@@ -107,17 +105,25 @@ std::string camLabel(const Feature& f) {
         return cformat(camFlag(f, "adaptive") ? "Adaptive %.3g deep" : "Pocket %.3g deep", depth);
     case Feature::Kind::camDrill: {
         std::string label;
-        if (!f.cam) label = "Drill";
-        else if (camFlag(f, "bore")) label = "Bore";
-        else if (camFlag(f, "tap")) label = "Tap";
-        else if (!camField(f, "peck")) label = "Drill";
-        else if (camFlag(f, "chipBreak")) label = "Drill, chip-breaking";
-        else label = "Drill, pecking";
+        if (!f.cam)
+            label = "Drill";
+        else if (camFlag(f, "bore"))
+            label = "Bore";
+        else if (camFlag(f, "tap"))
+            label = "Tap";
+        else if (!camField(f, "peck"))
+            label = "Drill";
+        else if (camFlag(f, "chipBreak"))
+            label = "Drill, chip-breaking";
+        else
+            label = "Drill, pecking";
         if (f.holeSize) label += " " + *f.holeSize;
         return label;
     }
-    case Feature::Kind::camFace: return cformat("Face %.3g down", depth);
-    case Feature::Kind::camEngrave: return cformat("Engrave %.3g deep", depth);
+    case Feature::Kind::camFace:
+        return cformat("Face %.3g down", depth);
+    case Feature::Kind::camEngrave:
+        return cformat("Engrave %.3g deep", depth);
     case Feature::Kind::camManual: {
         std::string kind = camText(f, "manualKind").value_or("comment");
         std::string note = camText(f, "note").value_or("");
@@ -129,13 +135,15 @@ std::string camLabel(const Feature& f) {
     }
     case Feature::Kind::camSurface: {
         std::string label = camText(f, "surface") == "finish"
-            ? std::string("3D Finish")
-            : cformat("3D Rough, %.2g left", camNumber(f, "finishAllowance"));
+                                ? std::string("3D Finish")
+                                : cformat("3D Rough, %.2g left", camNumber(f, "finishAllowance"));
         if (!f.faceNames.empty())
-            label += " · " + std::to_string(f.faceNames.size()) + " face" + plural(static_cast<long>(f.faceNames.size()));
+            label +=
+                " · " + std::to_string(f.faceNames.size()) + " face" + plural(static_cast<long>(f.faceNames.size()));
         return label;
     }
-    default: return "";
+    default:
+        return "";
     }
 }
 
@@ -161,8 +169,8 @@ std::optional<ChannelProfile> channelProfileNamed(std::string_view n) {
 
 const std::array<Feature::EndCondition, 7>& Feature::allEndConditions() {
     static const std::array<EndCondition, 7> all = {
-        EndCondition::blind, EndCondition::symmetric, EndCondition::throughAll, EndCondition::throughAllBoth,
-        EndCondition::upToFace, EndCondition::upToNext, EndCondition::offsetFromSurface};
+        EndCondition::blind,    EndCondition::symmetric, EndCondition::throughAll,       EndCondition::throughAllBoth,
+        EndCondition::upToFace, EndCondition::upToNext,  EndCondition::offsetFromSurface};
     return all;
 }
 
@@ -204,7 +212,8 @@ std::string Feature::expressionName() const {
 std::string Feature::displayName(const std::optional<std::string>& sketchLabel) const {
     if (name && !name->empty()) return *name;
     switch (kind) {
-    case Kind::sketch: return sketchLabel.value_or("Sketch");
+    case Kind::sketch:
+        return sketchLabel.value_or("Sketch");
     case Kind::extrude: {
         bool cut = op == MKBooleanOp::cut;
         if (endCondition == EndCondition::throughAll) return cut ? "Cut through" : "Extrude through";
@@ -212,9 +221,12 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
         if (cut) return cformat("Cut %.3g", std::fabs(value));
         return cformat("Extrude %.3g%s", std::fabs(value), op == MKBooleanOp::join ? " ∪" : "");
     }
-    case Kind::revolve: return cformat("Revolve %.0f°%s", value, booleanSuffix(op).c_str());
-    case Kind::loft: return "Loft" + booleanSuffix(op);
-    case Kind::sweep: return "Sweep" + booleanSuffix(op);
+    case Kind::revolve:
+        return cformat("Revolve %.0f°%s", value, booleanSuffix(op).c_str());
+    case Kind::loft:
+        return "Loft" + booleanSuffix(op);
+    case Kind::sweep:
+        return "Sweep" + booleanSuffix(op);
     case Kind::fillet: {
         long n = static_cast<long>(edgeNames.size());
         if (n > 0) return cformat("Fillet %ld edge%s r%.3g", n, plural(n).c_str(), value);
@@ -224,8 +236,10 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
         long n = static_cast<long>(edgeNames.size());
         return cformat("Chamfer %ld edge%s %.3g", n, plural(n).c_str(), value);
     }
-    case Kind::shell: return cformat("Shell %.3g (%ld open)", value, static_cast<long>(faceNames.size()));
-    case Kind::draft: return cformat("Draft %.3g° (%ld faces)", value, static_cast<long>(faceNames.size()));
+    case Kind::shell:
+        return cformat("Shell %.3g (%ld open)", value, static_cast<long>(faceNames.size()));
+    case Kind::draft:
+        return cformat("Draft %.3g° (%ld faces)", value, static_cast<long>(faceNames.size()));
     case Kind::hole:
         return holeSize.value_or("?") + " " + (holeStyle ? lowercase(holeStyleTitle(*holeStyle)) : std::string("hole"));
     case Kind::pattern: {
@@ -237,7 +251,8 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
         std::string word = textInlayColour ? "Inlay" : op == MKBooleanOp::cut ? "Engrave" : "Emboss";
         return word + " “" + textString.value_or("") + "”";
     }
-    case Kind::imported: return textString.value_or("Imported body");
+    case Kind::imported:
+        return textString.value_or("Imported body");
     case Kind::lattice: {
         if (latticeStyle == LatticeStyle::honeycomb) {
             std::string depth = latticeDepth > 0 ? cformat(", %.3g deep", latticeDepth) : std::string(" through");
@@ -251,12 +266,13 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
     case Kind::mirrorBody:
         return "Mirror body across " + mirrorPlaneLabel() + (op == MKBooleanOp::join ? "" : ", copy only");
     case Kind::splitBody: {
-        std::string side = splitKeep == 0 ? std::string("both sides")
+        std::string side = splitKeep == 0  ? std::string("both sides")
                            : splitKeep > 0 ? "keep the " + axisLabel() + "+ side"
                                            : "keep the " + axisLabel() + "− side";
         return "Split body at " + mirrorPlaneLabel() + " — " + side;
     }
-    case Kind::rib: return cformat("Rib %.3g%s", value, ribFlip ? " (flipped)" : "");
+    case Kind::rib:
+        return cformat("Rib %.3g%s", value, ribFlip ? " (flipped)" : "");
     case Kind::dome: {
         std::string across = domeRadius > 0 ? cformat(" ⌀%.3g", 2 * domeRadius) : std::string();
         return cformat("%s %.3g%s", value < 0 ? "Dish" : "Dome", std::fabs(value), across.c_str());
@@ -267,52 +283,88 @@ std::string Feature::displayName(const std::optional<std::string>& sketchLabel) 
         if (channelProfile == ChannelProfile::cradle) return cformat("Cradle for ⌀%.3g cable", channelCable);
         if (channelProfile == ChannelProfile::keyhole) return cformat("Snap-in channel for ⌀%.3g cable", channelCable);
         if (channelWidth < channelCavityWidth)
-            return cformat("Snap-in channel %.3g opening, %.3g inside × %.3g deep", channelWidth,
-                           channelCavityWidth, value);
+            return cformat("Snap-in channel %.3g opening, %.3g inside × %.3g deep", channelWidth, channelCavityWidth,
+                           value);
         return cformat("Channel %.3g wide × %.3g deep", channelWidth, value);
-    case Kind::gear: return cformat("Gear m%.3g × %d teeth%s", gearModule, gearTeeth, booleanSuffix(op).c_str());
+    case Kind::gear:
+        return cformat("Gear m%.3g × %d teeth%s", gearModule, gearTeeth, booleanSuffix(op).c_str());
     case Kind::artwork:
         return std::string(op == MKBooleanOp::cut ? "Engrave" : "Emboss") + " " + artworkName.value_or("artwork");
-    case Kind::moveFace: return cformat("Move face %+.3g", value);
-    case Kind::moveBody: return moveBodyLabel(*this);
-    default: return camLabel(*this);
+    case Kind::moveFace:
+        return cformat("Move face %+.3g", value);
+    case Kind::moveBody:
+        return moveBodyLabel(*this);
+    default:
+        return camLabel(*this);
     }
 }
 
 std::string_view Feature::symbolName() const {
     switch (kind) {
-    case Kind::sketch: return "square.and.pencil";
-    case Kind::extrude: return "cube";
-    case Kind::revolve: return "circle.grid.cross";
-    case Kind::loft: return "square.on.circle";
-    case Kind::sweep: return "point.topleft.down.to.point.bottomright.curvepath";
-    case Kind::fillet: return "scribble.variable";
-    case Kind::chamfer: return "triangle";
-    case Kind::shell: return "cube.transparent";
-    case Kind::draft: return "triangle.righthalf.filled";
-    case Kind::hole: return "circle.dashed";
-    case Kind::pattern: return "square.grid.3x3";
-    case Kind::text: return "textformat";
-    case Kind::imported: return "square.and.arrow.down";
-    case Kind::lattice: return "circle.hexagongrid";
-    case Kind::mirrorBody: return "arrow.left.and.right.righttriangle.left.righttriangle.right";
-    case Kind::splitBody: return "rectangle.split.2x1";
-    case Kind::rib: return "triangle.lefthalf.filled";
-    case Kind::dome: return "circle.tophalf.filled";
-    case Kind::thread: return "tornado";
-    case Kind::channel: return "minus.rectangle";
-    case Kind::gear: return "gearshape";
-    case Kind::artwork: return "scribble";
-    case Kind::moveFace: return "arrow.up.and.down.square";
-    case Kind::moveBody: return "move.3d";
-    case Kind::camSetup: return "wrench.and.screwdriver";
-    case Kind::camContour: return "arrow.triangle.turn.up.right.diamond";
-    case Kind::camPocket: return "square.dashed.inset.filled";
-    case Kind::camDrill: return "circle.dotted";
-    case Kind::camFace: return "rectangle.grid.1x2";
-    case Kind::camEngrave: return "signature";
-    case Kind::camManual: return "text.alignleft";
-    case Kind::camSurface: return "mountain.2";
+    case Kind::sketch:
+        return "square.and.pencil";
+    case Kind::extrude:
+        return "cube";
+    case Kind::revolve:
+        return "circle.grid.cross";
+    case Kind::loft:
+        return "square.on.circle";
+    case Kind::sweep:
+        return "point.topleft.down.to.point.bottomright.curvepath";
+    case Kind::fillet:
+        return "scribble.variable";
+    case Kind::chamfer:
+        return "triangle";
+    case Kind::shell:
+        return "cube.transparent";
+    case Kind::draft:
+        return "triangle.righthalf.filled";
+    case Kind::hole:
+        return "circle.dashed";
+    case Kind::pattern:
+        return "square.grid.3x3";
+    case Kind::text:
+        return "textformat";
+    case Kind::imported:
+        return "square.and.arrow.down";
+    case Kind::lattice:
+        return "circle.hexagongrid";
+    case Kind::mirrorBody:
+        return "arrow.left.and.right.righttriangle.left.righttriangle.right";
+    case Kind::splitBody:
+        return "rectangle.split.2x1";
+    case Kind::rib:
+        return "triangle.lefthalf.filled";
+    case Kind::dome:
+        return "circle.tophalf.filled";
+    case Kind::thread:
+        return "tornado";
+    case Kind::channel:
+        return "minus.rectangle";
+    case Kind::gear:
+        return "gearshape";
+    case Kind::artwork:
+        return "scribble";
+    case Kind::moveFace:
+        return "arrow.up.and.down.square";
+    case Kind::moveBody:
+        return "move.3d";
+    case Kind::camSetup:
+        return "wrench.and.screwdriver";
+    case Kind::camContour:
+        return "arrow.triangle.turn.up.right.diamond";
+    case Kind::camPocket:
+        return "square.dashed.inset.filled";
+    case Kind::camDrill:
+        return "circle.dotted";
+    case Kind::camFace:
+        return "rectangle.grid.1x2";
+    case Kind::camEngrave:
+        return "signature";
+    case Kind::camManual:
+        return "text.alignleft";
+    case Kind::camSurface:
+        return "mountain.2";
     }
     return "cube";
 }

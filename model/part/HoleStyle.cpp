@@ -5,10 +5,10 @@
 namespace morvo {
 namespace {
 
-constexpr std::array<std::string_view, 6> storedNames = {
-    "clearance", "closeFit", "tapped", "counterbore", "countersink", "heatSet"};
-constexpr std::array<std::string_view, 6> titles = {
-    "Clearance", "Close Fit", "Tap Drill", "Counterbore", "Countersink", "Heat-Set Insert"};
+constexpr std::array<std::string_view, 6> storedNames = {"clearance",   "closeFit",    "tapped",
+                                                         "counterbore", "countersink", "heatSet"};
+constexpr std::array<std::string_view, 6> titles = {"Clearance",   "Close Fit",   "Tap Drill",
+                                                    "Counterbore", "Countersink", "Heat-Set Insert"};
 
 }  // namespace
 

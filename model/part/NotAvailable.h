@@ -17,18 +17,12 @@ inline std::string notAvailableAfter(std::string_view lead) {
 }
 
 // "Machining is not available in this build yet".
-inline std::string notAvailableIs(std::string_view name) {
-    return notAvailableAfter(std::string(name) + " is");
-}
+inline std::string notAvailableIs(std::string_view name) { return notAvailableAfter(std::string(name) + " is"); }
 
 // "Guides are not available in this build yet".
-inline std::string notAvailableAre(std::string_view names) {
-    return notAvailableAfter(std::string(names) + " are");
-}
+inline std::string notAvailableAre(std::string_view names) { return notAvailableAfter(std::string(names) + " are"); }
 
 // "recents: not available in this build yet", for a command's name.
-inline std::string notAvailableColon(std::string_view command) {
-    return notAvailableAfter(std::string(command) + ":");
-}
+inline std::string notAvailableColon(std::string_view command) { return notAvailableAfter(std::string(command) + ":"); }
 
 }  // namespace morvo

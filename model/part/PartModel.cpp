@@ -14,7 +14,9 @@ std::int64_t take(Observable<std::int64_t>& counter, const char* refusal) {
 
 }  // namespace
 
-std::int64_t PartModel::takeSketchId() { return take(nextSketchId, "The part has no sketch identifiers left to give out"); }
+std::int64_t PartModel::takeSketchId() {
+    return take(nextSketchId, "The part has no sketch identifiers left to give out");
+}
 
 std::int64_t PartModel::takeFeatureId() {
     return take(nextFeatureId, "The part has no feature identifiers left to give out");

@@ -125,7 +125,8 @@ std::vector<std::string> DF::unknownParts() const {
     }
     for (const auto& sketch : sketches)
         for (const auto& constraint : sketch.constraints)
-            if (constraint.kind < 0 || constraint.kind > lastKnownConstraint) found.insert("a sketch constraint it doesn't know");
+            if (constraint.kind < 0 || constraint.kind > lastKnownConstraint)
+                found.insert("a sketch constraint it doesn't know");
     return {found.begin(), found.end()};
 }
 

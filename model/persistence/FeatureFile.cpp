@@ -132,8 +132,8 @@ constexpr bool isOptionalEnum<std::optional<E>> = std::is_enum_v<E>;
 // always written, seeds are pairs, text placement goes with a text and the
 // pressure angle with a gear.
 constexpr std::array<std::string_view, 11> storedApart = {
-    "kind", "op", "endCondition", "faceNames", "regionSeeds", "textHeight", "textX", "textY", "textAngle",
-    "textFont", "gearPressureAngle"};
+    "kind",  "op",    "endCondition", "faceNames", "regionSeeds",      "textHeight",
+    "textX", "textY", "textAngle",    "textFont",  "gearPressureAngle"};
 
 bool isStoredApart(std::string_view key) {
     return std::find(storedApart.begin(), storedApart.end(), key) != storedApart.end();

@@ -16,8 +16,10 @@
 
 namespace morvo::records {
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 // A record or its const form, for the visitFields overloads.
 template <class Self, class R>
@@ -39,7 +41,11 @@ Json encodeValue(const T& value) {
         Json object = Json::object();
         for (const auto& [key, text] : value) object[key] = text;
         return object;
-    } else if constexpr (requires { typename T::value_type; value.size(); } && !std::is_same_v<T, std::string>) {
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             value.size();
+                         } &&
+                         !std::is_same_v<T, std::string>) {
         Json array = Json::array();
         for (const auto& element : value) array.push_back(encodeValue(element));
         return array;
@@ -58,7 +64,8 @@ void decodeValue(const Json& json, const std::string& path, T& out) {
     } else if constexpr (std::is_same_v<T, bool>) {
         out = readJsonBool(json, path);
     } else if constexpr (std::is_same_v<T, int>) {
-        out = static_cast<int>(readJsonInteger(json, path, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        out = static_cast<int>(
+            readJsonInteger(json, path, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         out = readJsonInteger(json, path);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -68,7 +75,8 @@ void decodeValue(const Json& json, const std::string& path, T& out) {
     } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
         requireJsonObject(json, path);
         out.clear();
-        for (auto it = json.begin(); it != json.end(); ++it) out[it.key()] = readJsonText(it.value(), path + "/" + it.key());
+        for (auto it = json.begin(); it != json.end(); ++it)
+            out[it.key()] = readJsonText(it.value(), path + "/" + it.key());
     } else {
         requireJsonArray(json, path);
         out.clear();

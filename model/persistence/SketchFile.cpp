@@ -94,10 +94,10 @@ static void visitFields(records::Either<DF::SketchFile> auto& r, V& v) {
     v("constraints", r.constraints);
 }
 
-#define MORVO_RECORD_JSON(Type)                                                      \
-    Json DF::Type::toJson() const { return records::encodeRecord(*this); }           \
-    DF::Type DF::Type::fromJson(const Json& json, const std::string& path) {         \
-        return records::decodeRecord<DF::Type>(json, path);                          \
+#define MORVO_RECORD_JSON(Type)                                              \
+    Json DF::Type::toJson() const { return records::encodeRecord(*this); }   \
+    DF::Type DF::Type::fromJson(const Json& json, const std::string& path) { \
+        return records::decodeRecord<DF::Type>(json, path);                  \
     }
 
 MORVO_RECORD_JSON(PointFile)
@@ -154,10 +154,11 @@ DF::SketchFile DF::SketchFile::fromSketch(const Sketch& sketch) {
     for (const auto& l : sketch.lines.get())
         r.lines.push_back({fileId(l.id), fileId(l.start), fileId(l.end), onlyWhenTrue(l.isConstruction)});
     for (const auto& a : sketch.arcs.get())
-        r.arcs.push_back({fileId(a.id), fileId(a.center), fileId(a.start), fileId(a.end), onlyWhenTrue(a.isConstruction)});
+        r.arcs.push_back(
+            {fileId(a.id), fileId(a.center), fileId(a.start), fileId(a.end), onlyWhenTrue(a.isConstruction)});
     for (const auto& c : sketch.circles.get())
-        r.circles.push_back({fileId(c.id), fileId(c.center), c.radius, onlyWhenTrue(c.isConstruction),
-                             onlyWhenTrue(c.isInverted)});
+        r.circles.push_back(
+            {fileId(c.id), fileId(c.center), c.radius, onlyWhenTrue(c.isConstruction), onlyWhenTrue(c.isInverted)});
     if (!sketch.splines.get().empty()) {
         r.splines.emplace();
         for (const auto& s : sketch.splines.get()) {
@@ -229,7 +230,9 @@ std::shared_ptr<Sketch> DF::SketchFile::makeSketch() const {
     std::vector<SketchSpline> splineList;
     if (splines)
         for (const auto& s : *splines)
-            splineList.push_back({seen(s.id), {s.points.begin(), s.points.end()}, s.closed.value_or(false),
+            splineList.push_back({seen(s.id),
+                                  {s.points.begin(), s.points.end()},
+                                  s.closed.value_or(false),
                                   s.construction.value_or(false)});
     std::vector<SketchEllipse> ellipseList;
     if (ellipses)

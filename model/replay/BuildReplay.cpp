@@ -30,7 +30,8 @@ std::string withoutRedMarks(std::string sentence) {
 std::string refusal(const ReplayInput& input, const Feature& feature) {
     const StepLookups& lookups = input.lookups;
     switch (feature.kind) {
-    case Kind::hole: return kNoPointsToDrill;
+    case Kind::hole:
+        return kNoPointsToDrill;
     case Kind::text:
         if (!lookups.textOutlineLoops) return kTextNotBuilt;
         return kBuildsNothing;
@@ -145,10 +146,10 @@ ReplayPlan planReplay(const ReplayInput& input) {
                 // A source that cannot be repeated ends the copies quietly.
                 if (!kind) break;
                 planner.bodyBefore = true;
-                runningKey += "|" + planner.featureKey(feature) + "#" + std::to_string(n) + "|" +
-                              planner.featureKey(*source);
-                steps.push_back(ReplayStep{std::move(*kind), tag + "i" + std::to_string(n), feature.displayName(),
-                                           runningKey});
+                runningKey +=
+                    "|" + planner.featureKey(feature) + "#" + std::to_string(n) + "|" + planner.featureKey(*source);
+                steps.push_back(
+                    ReplayStep{std::move(*kind), tag + "i" + std::to_string(n), feature.displayName(), runningKey});
             }
             continue;
         }

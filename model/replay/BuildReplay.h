@@ -54,7 +54,7 @@ struct ReplayInput {
     std::vector<Feature> features;  // the whole history, in replay order
     std::optional<std::int64_t> rollbackIndex;
     std::vector<std::shared_ptr<Sketch>> sketches;
-    std::set<int> heldBack;  // features a drag keeps out of the preview
+    std::set<int> heldBack;                             // features a drag keeps out of the preview
     std::map<std::string, FastenerSize> fastenerSizes;  // by name, for every hole's size that resolves
     // Read for text, artwork and gear outlines; the stock comes from camStock.
     StepLookups lookups;

@@ -25,10 +25,14 @@ bool mirrors(const Feature& pattern) {
 
 PatternPoint patternPlanePoint(const Feature& pattern, int n, PatternPoint p) {
     switch (pattern.patternKind.value_or(Kind::linear)) {
-    case Kind::circular: return turned(p, pattern.patternCX, pattern.patternCY, n * pattern.patternAngle);
-    case Kind::mirrorV: return {2 * pattern.patternCX - p[0], p[1]};
-    case Kind::mirrorH: return {p[0], 2 * pattern.patternCY - p[1]};
-    case Kind::linear: break;
+    case Kind::circular:
+        return turned(p, pattern.patternCX, pattern.patternCY, n * pattern.patternAngle);
+    case Kind::mirrorV:
+        return {2 * pattern.patternCX - p[0], p[1]};
+    case Kind::mirrorH:
+        return {p[0], 2 * pattern.patternCY - p[1]};
+    case Kind::linear:
+        break;
     }
     return {p[0] + n * pattern.patternDX, p[1] + n * pattern.patternDY};
 }

@@ -6,18 +6,16 @@ namespace morvo {
 
 namespace {
 
-void recordFailure(const ReplayStep& step, const std::string& message, ReplayResult& result)
-{
+void recordFailure(const ReplayStep& step, const std::string& message, ReplayResult& result) {
     if (!result.errorMessage) result.errorMessage = step.label + ": " + message;
     if (auto id = featureIdFromTag(step.tag)) result.failedFeatures.emplace(*id, message);
 }
 
 }  // namespace
 
-ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody,
-                         bool validate, const std::map<int, ToolpathRef>& carriedToolpaths,
-                         const std::map<int, MKPlane>& resolvedPlanes, double deflection)
-{
+ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody, bool validate,
+                         const std::map<int, ToolpathRef>& carriedToolpaths,
+                         const std::map<int, MKPlane>& resolvedPlanes, double deflection) {
     ReplayResult result = ReplayResult::empty();
     result.resolvedPlanes = resolvedPlanes;
     MKShapeRef body = startBody;
@@ -47,8 +45,8 @@ ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef&
     result.shape = body;
     if (body) {
         if (validate) result.isValid = MKKernel::isValid(body);
-        result.tessellation = result.isValid ? MKKernel::tessellate(body, deflection)
-                                             : MKKernel::tessellate(body, 8 * deflection, 0.5);
+        result.tessellation =
+            result.isValid ? MKKernel::tessellate(body, deflection) : MKKernel::tessellate(body, 8 * deflection, 0.5);
     }
     return result;
 }

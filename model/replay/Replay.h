@@ -11,8 +11,8 @@
 namespace morvo {
 
 // Runs the steps in order on the calling thread, starting from `startBody`.
-ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody,
-                         bool validate, const std::map<int, ToolpathRef>& carriedToolpaths,
+ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody, bool validate,
+                         const std::map<int, ToolpathRef>& carriedToolpaths,
                          const std::map<int, MKPlane>& resolvedPlanes, double deflection);
 
 // Runs one step on `body` (replaced when the step builds). Answers false when

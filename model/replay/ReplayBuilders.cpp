@@ -7,25 +7,20 @@
 
 namespace morvo {
 
-std::optional<LatticeLayout> latticeLayout(const MKShapeRef&, const std::string&, LatticeStyle,
-                                           double, double, double, double)
-{
+std::optional<LatticeLayout> latticeLayout(const MKShapeRef&, const std::string&, LatticeStyle, double, double, double,
+                                           double) {
     throw ReplayError::kernel(notAvailableAre("Lattices"));
 }
 
-MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
-                      LatticeStyle style, const std::string& tag, ReplayResult& result,
-                      double pitch, double diameter, double margin, double depth)
-{
-    return cutLattice(body, faceNames, style, tag, result, pitch, diameter, margin, depth,
-                      latticeLayout);
+MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames, LatticeStyle style,
+                      const std::string& tag, ReplayResult& result, double pitch, double diameter, double margin,
+                      double depth) {
+    return cutLattice(body, faceNames, style, tag, result, pitch, diameter, margin, depth, latticeLayout);
 }
 
-MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
-                      LatticeStyle style, const std::string& tag, ReplayResult& result,
-                      double pitch, double diameter, double margin, double depth,
-                      const LatticeLayoutProvider& layout)
-{
+MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames, LatticeStyle style,
+                      const std::string& tag, ReplayResult& result, double pitch, double diameter, double margin,
+                      double depth, const LatticeLayoutProvider& layout) {
     if (pitch <= 0 || diameter * 0.5 <= 0) return body;
 
     std::vector<double> balls, rods;
@@ -40,8 +35,8 @@ MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& fa
         const std::size_t count = std::min(face.centres.size(), face.lengths.size());
         for (std::size_t i = 0; i < count; ++i) {
             const auto& c = face.centres[i];
-            out.insert(out.end(), {c[0], c[1], c[2], -face.normal[0], -face.normal[1],
-                                   -face.normal[2], face.lengths[i]});
+            out.insert(out.end(),
+                       {c[0], c[1], c[2], -face.normal[0], -face.normal[1], -face.normal[2], face.lengths[i]});
         }
     };
     for (const std::string& name : faceNames) {
@@ -69,9 +64,7 @@ MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& fa
         }
     }
     if (lost > 0) appendNote(std::to_string(lost) + " face(s) lost", result.note);
-    if (tooSmall > 0)
-        appendNote(std::to_string(tooSmall) + " face(s) too small for a ball at this pitch",
-                   result.note);
+    if (tooSmall > 0) appendNote(std::to_string(tooSmall) + " face(s) too small for a ball at this pitch", result.note);
 
     MKShapeRef current = body;
     KernelError error;
@@ -84,9 +77,8 @@ MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& fa
         if (!current) throw ReplayError::kernel(error);
     }
     for (const HexagonGroup& group : hexagons) {
-        current = MKKernel::cutHexagonsIn(current, packRecords(group.cells), diameter,
-                                          group.flats[0], group.flats[1], group.flats[2], tag,
-                                          &error);
+        current = MKKernel::cutHexagonsIn(current, packRecords(group.cells), diameter, group.flats[0], group.flats[1],
+                                          group.flats[2], tag, &error);
         if (!current) throw ReplayError::kernel(error);
     }
     return current;
@@ -96,31 +88,26 @@ namespace {
 
 // A flat band following the channel's path: between the plane moved by
 // `offset` along its normal and `thickness` against the normal.
-MKShapeRef channelBand(const MKBytes& path, bool closed, const MKPlane& plane, double offset,
-                       double halfWidth, double thickness)
-{
+MKShapeRef channelBand(const MKBytes& path, bool closed, const MKPlane& plane, double offset, double halfWidth,
+                       double thickness) {
     MKPlane moved = plane;
     moved.originX += offset * plane.normalX;
     moved.originY += offset * plane.normalY;
     moved.originZ += offset * plane.normalZ;
     KernelError error;
-    MKShapeRef band = closed
-                          ? MKKernel::toolBandAlongLoop(path, moved, halfWidth, thickness, &error)
-                          : MKKernel::toolBandAlongRun(path, moved, halfWidth, thickness, &error);
+    MKShapeRef band = closed ? MKKernel::toolBandAlongLoop(path, moved, halfWidth, thickness, &error)
+                             : MKKernel::toolBandAlongRun(path, moved, halfWidth, thickness, &error);
     if (!band) throw ReplayError::kernel(error);
     return band;
 }
 
 }  // namespace
 
-MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
-                      const MKPlane& plane, const std::string& tag, ReplayResult& result,
-                      double width, double depth, double cavityWidth, double lip)
-{
-    if (!(width > 0 && depth > 0))
-        throw ReplayError::kernel("A channel needs a width and a depth");
-    if (path.size() < sizeof(MKProfileSeg))
-        throw ReplayError::kernel("The channel's path has no length");
+MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed, const MKPlane& plane,
+                      const std::string& tag, ReplayResult& result, double width, double depth, double cavityWidth,
+                      double lip) {
+    if (!(width > 0 && depth > 0)) throw ReplayError::kernel("A channel needs a width and a depth");
+    if (path.size() < sizeof(MKProfileSeg)) throw ReplayError::kernel("The channel's path has no length");
 
     const double volumeBefore = MKKernel::volumeOf(body);
     const bool snapIn = lip > 0 && lip < depth && width < cavityWidth;
@@ -130,8 +117,7 @@ MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
         std::vector<MKShapeRef> bands;
         if (snapIn) {
             bands.push_back(channelBand(path, closed, plane, upward ? lip : 0, width / 2, lip));
-            bands.push_back(channelBand(path, closed, plane, upward ? depth : -lip,
-                                        cavityWidth / 2, depth - lip));
+            bands.push_back(channelBand(path, closed, plane, upward ? depth : -lip, cavityWidth / 2, depth - lip));
         } else {
             bands.push_back(channelBand(path, closed, plane, upward ? depth : 0, width / 2, depth));
         }
@@ -145,16 +131,14 @@ MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
     if (volumeBefore - MKKernel::volumeOf(cut) >= 1e-6) return cut;
     cut = cutBands(true);
     if (volumeBefore - MKKernel::volumeOf(cut) < 1e-6)
-        throw ReplayError::kernel(
-            "The channel misses the body \u2014 sketch its path on the face it cuts into");
+        throw ReplayError::kernel("The channel misses the body \u2014 sketch its path on the face it cuts into");
     appendNote("cut upward from the sketch's plane, which lies under the body", result.note);
     return cut;
 }
 
 // Waits on the channel generator's sections and paths.
-MKShapeRef cutSectionChannel(const MKShapeRef&, const ReplayStep::Channel&, const MKPlane&,
-                             const std::string&, ReplayResult&)
-{
+MKShapeRef cutSectionChannel(const MKShapeRef&, const ReplayStep::Channel&, const MKPlane&, const std::string&,
+                             ReplayResult&) {
     throw ReplayError::kernel(notAvailableAre("Section channels"));
 }
 

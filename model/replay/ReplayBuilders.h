@@ -15,14 +15,12 @@
 namespace morvo {
 
 // Teardrop tops on holes that lie on their side (world +Z is up).
-MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane,
-                         const std::string& tag, ReplayResult& result, double diameter,
-                         double depth);
+MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane, const std::string& tag,
+                         ReplayResult& result, double diameter, double depth);
 // One-layer bridging steps in counterbores that open downward.
-MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points,
-                              const MKPlane& plane, const std::string& tag, ReplayResult& result,
-                              double diameter, double cboreDiameter, double cboreDepth,
-                              double bridgeLayer);
+MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane,
+                              const std::string& tag, ReplayResult& result, double diameter, double cboreDiameter,
+                              double cboreDepth, double bridgeLayer);
 
 // Where the pockets of a lattice go on one face: their centres on the face,
 // a second set of ball centres (dimples and lattice styles), how far each
@@ -36,34 +34,32 @@ struct LatticeLayout {
     std::array<double, 3> flats{};
 };
 // None when the face cannot be found or outlined.
-using LatticeLayoutProvider = std::function<std::optional<LatticeLayout>(
-    const MKShapeRef& body, const std::string& faceName, LatticeStyle style, double pitch,
-    double diameter, double margin, double depth)>;
+using LatticeLayoutProvider =
+    std::function<std::optional<LatticeLayout>(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
+                                               double pitch, double diameter, double margin, double depth)>;
 
 // The part tools' lattice layout. This build has none: it throws the
 // not-available sentence for "Lattices".
-std::optional<LatticeLayout> latticeLayout(const MKShapeRef& body, const std::string& faceName,
-                                           LatticeStyle style, double pitch, double diameter,
-                                           double margin, double depth);
+std::optional<LatticeLayout> latticeLayout(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
+                                           double pitch, double diameter, double margin, double depth);
 
 // Balls, rods or hexagons cut into the named faces, laid out by the part
 // tools' lattice layout (or the given provider).
-MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
-                      LatticeStyle style, const std::string& tag, ReplayResult& result,
-                      double pitch, double diameter, double margin, double depth);
-MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames,
-                      LatticeStyle style, const std::string& tag, ReplayResult& result,
-                      double pitch, double diameter, double margin, double depth,
-                      const LatticeLayoutProvider& layout);
+MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames, LatticeStyle style,
+                      const std::string& tag, ReplayResult& result, double pitch, double diameter, double margin,
+                      double depth);
+MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames, LatticeStyle style,
+                      const std::string& tag, ReplayResult& result, double pitch, double diameter, double margin,
+                      double depth, const LatticeLayoutProvider& layout);
 
 MKShapeRef buildRib(const MKShapeRef& body, const MKBytes& chain, const MKPlane& plane, bool flip,
                     const std::string& tag, ReplayResult& result, double thickness);
 
-MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed,
-                      const MKPlane& plane, const std::string& tag, ReplayResult& result,
-                      double width, double depth, double cavityWidth, double lip);
+MKShapeRef cutChannel(const MKShapeRef& body, const MKBytes& path, bool closed, const MKPlane& plane,
+                      const std::string& tag, ReplayResult& result, double width, double depth, double cavityWidth,
+                      double lip);
 // A channel following a cross-section the channel generator describes.
-MKShapeRef cutSectionChannel(const MKShapeRef& body, const ReplayStep::Channel& channel,
-                             const MKPlane& plane, const std::string& tag, ReplayResult& result);
+MKShapeRef cutSectionChannel(const MKShapeRef& body, const ReplayStep::Channel& channel, const MKPlane& plane,
+                             const std::string& tag, ReplayResult& result);
 
 }  // namespace morvo

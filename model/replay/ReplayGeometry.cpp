@@ -9,12 +9,10 @@
 
 namespace morvo {
 
-std::optional<MKPlane> resolvePlane(const ReplayStep::PlaneSource& source, int sketchId,
-                                    const MKShapeRef& body, ReplayResult& result)
-{
+std::optional<MKPlane> resolvePlane(const ReplayStep::PlaneSource& source, int sketchId, const MKShapeRef& body,
+                                    ReplayResult& result) {
     if (!source.isFace()) return source.plane;
-    if (auto known = result.resolvedPlanes.find(sketchId); known != result.resolvedPlanes.end())
-        return known->second;
+    if (auto known = result.resolvedPlanes.find(sketchId); known != result.resolvedPlanes.end()) return known->second;
     if (body) {
         if (auto face = body->planeForFaceNamed(source.faceName)) {
             result.resolvedPlanes[sketchId] = face->plane();
@@ -25,9 +23,8 @@ std::optional<MKPlane> resolvePlane(const ReplayStep::PlaneSource& source, int s
     return std::nullopt;
 }
 
-double throughAllExtent(ReplayStep::ThroughAll through, MKBooleanOp op, const MKPlane& plane,
-                        const MKShapeRef& body, double height)
-{
+double throughAllExtent(ReplayStep::ThroughAll through, MKBooleanOp op, const MKPlane& plane, const MKShapeRef& body,
+                        double height) {
     using ThroughAll = ReplayStep::ThroughAll;
     if (through == ThroughAll::no) return height;
     double c = 200;
@@ -48,8 +45,7 @@ double throughAllExtent(ReplayStep::ThroughAll through, MKBooleanOp op, const MK
     return height < 0 ? -c : c;
 }
 
-ReplayPoint3 planePoint(const MKPlane& plane, double x, double y)
-{
+ReplayPoint3 planePoint(const MKPlane& plane, double x, double y) {
     // v = normal × u
     double vX = plane.normalY * plane.uZ - plane.normalZ * plane.uY;
     double vY = plane.normalZ * plane.uX - plane.normalX * plane.uZ;
@@ -60,15 +56,13 @@ ReplayPoint3 planePoint(const MKPlane& plane, double x, double y)
 
 namespace {
 
-bool polygonContains(const ReplayPolygon& polygon, const ReplayPoint& p)
-{
+bool polygonContains(const ReplayPolygon& polygon, const ReplayPoint& p) {
     bool inside = false;
     const std::size_t n = polygon.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ReplayPoint& c = polygon[(i + n - 1) % n];
         const ReplayPoint& d = polygon[i];
-        if ((p[1] < c[1]) != (p[1] < d[1]) &&
-            p[0] < c[0] + (p[1] - c[1]) * (d[0] - c[0]) / (d[1] - c[1]))
+        if ((p[1] < c[1]) != (p[1] < d[1]) && p[0] < c[0] + (p[1] - c[1]) * (d[0] - c[0]) / (d[1] - c[1]))
             inside = !inside;
     }
     return inside;
@@ -76,24 +70,21 @@ bool polygonContains(const ReplayPolygon& polygon, const ReplayPoint& p)
 
 }  // namespace
 
-bool isInsideLoops(const std::vector<ReplayPolygon>& polygons, const ReplayPoint& point)
-{
+bool isInsideLoops(const std::vector<ReplayPolygon>& polygons, const ReplayPoint& point) {
     int containing = 0;
     for (const auto& polygon : polygons)
         if (!polygon.empty() && polygonContains(polygon, point)) ++containing;
     return containing % 2 == 1;
 }
 
-std::vector<std::vector<MKProfileSeg>> segmentRuns(const std::vector<MKBytes>& runs)
-{
+std::vector<std::vector<MKProfileSeg>> segmentRuns(const std::vector<MKBytes>& runs) {
     std::vector<std::vector<MKProfileSeg>> out;
     out.reserve(runs.size());
     for (const auto& run : runs) out.push_back(unpackRecords<MKProfileSeg>(run));
     return out;
 }
 
-ReplayPolygon sampleSegments(const std::vector<MKProfileSeg>& segments)
-{
+ReplayPolygon sampleSegments(const std::vector<MKProfileSeg>& segments) {
     constexpr double twoPi = 2 * std::numbers::pi;
     ReplayPolygon points;
     for (const auto& s : segments) {
@@ -116,22 +107,18 @@ ReplayPolygon sampleSegments(const std::vector<MKProfileSeg>& segments)
             for (int i = 1; i <= 7; ++i) {
                 double t = i / 8.0, m = 1 - t;
                 double a = m * m * m, b = 3 * t * m * m, c = 3 * t * t * m, d = t * t * t;
-                points.push_back({a * s.x1 + b * s.cx + c * s.c2x + d * s.x2,
-                                  a * s.y1 + b * s.cy + c * s.c2y + d * s.y2});
+                points.push_back(
+                    {a * s.x1 + b * s.cx + c * s.c2x + d * s.x2, a * s.y1 + b * s.cy + c * s.c2y + d * s.y2});
             }
         }
     }
     return points;
 }
 
-ReplayPolygon sampledPath(const MKBytes& path)
-{
-    return sampleSegments(unpackRecords<MKProfileSeg>(path));
-}
+ReplayPolygon sampledPath(const MKBytes& path) { return sampleSegments(unpackRecords<MKProfileSeg>(path)); }
 
-std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& plane,
-                                         const MKShapeRef& body, bool reversed)
-{
+std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& plane, const MKShapeRef& body,
+                                         bool reversed) {
     std::vector<ReplayPolygon> polygons;
     for (const auto& segments : segmentRuns(loops)) {
         ReplayPolygon polygon = sampleSegments(segments);
@@ -172,16 +159,14 @@ std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& pl
     std::optional<double> best;
     for (const auto& probe : probes) {
         ReplayPoint3 o = planePoint(plane, probe[0], probe[1]);
-        double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], sign * plane.normalX,
-                                                  sign * plane.normalY, sign * plane.normalZ,
-                                                  1e-6);
+        double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], sign * plane.normalX, sign * plane.normalY,
+                                                  sign * plane.normalZ, 1e-6);
         if (d > 1e-6 && (!best || d < *best)) best = d;
     }
     return best;
 }
 
-std::vector<std::string> sideFaceNames(const MKShapeRef& tool)
-{
+std::vector<std::string> sideFaceNames(const MKShapeRef& tool) {
     std::vector<std::string> names;
     if (!tool) return names;
     std::int64_t count = std::max<std::int64_t>(tool->faceCount(), 1);
@@ -194,30 +179,25 @@ std::vector<std::string> sideFaceNames(const MKShapeRef& tool)
     return names;
 }
 
-std::vector<ReplayPoint> unpackPoints(const MKBytes& packed)
-{
+std::vector<ReplayPoint> unpackPoints(const MKBytes& packed) {
     std::vector<ReplayPoint> points;
     for (const auto& p : unpackRecords<MKPoint2>(packed)) points.push_back({p.u, p.v});
     return points;
 }
 
-std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints,
-                                         const ReplayPoint& side, const MKPlane& plane,
-                                         double thickness)
-{
+std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints, const ReplayPoint& side,
+                                         const MKPlane& plane, double thickness) {
     std::vector<ReplayPoint3> probes;
     const double shift = std::min(thickness * 0.25, 0.3);
     for (std::size_t i = 0; i + 1 < pathPoints.size(); ++i) {
         const auto& a = pathPoints[i];
         const auto& b = pathPoints[i + 1];
-        probes.push_back(planePoint(plane, (a[0] + b[0]) / 2 + shift * side[0],
-                                    (a[1] + b[1]) / 2 + shift * side[1]));
+        probes.push_back(planePoint(plane, (a[0] + b[0]) / 2 + shift * side[0], (a[1] + b[1]) / 2 + shift * side[1]));
     }
     return probes;
 }
 
-PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body)
-{
+PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body) {
     return [faceName, body](double kerf) -> std::optional<PocketOutline> {
         if (!body) return std::nullopt;
         PocketOutline outline;

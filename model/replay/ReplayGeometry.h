@@ -21,17 +21,17 @@ using ReplayPolygon = std::vector<ReplayPoint>;
 // The plane of a datum, or of the named face on the body; a face sketch keeps
 // the first plane it resolved to. A face that cannot be found marks the
 // sketch lost and answers none.
-std::optional<MKPlane> resolvePlane(const ReplayStep::PlaneSource& source, int sketchId,
-                                    const MKShapeRef& body, ReplayResult& result);
+std::optional<MKPlane> resolvePlane(const ReplayStep::PlaneSource& source, int sketchId, const MKShapeRef& body,
+                                    ReplayResult& result);
 
 // The signed depth a through-all extrude hands the kernel.
-double throughAllExtent(ReplayStep::ThroughAll through, MKBooleanOp op, const MKPlane& plane,
-                        const MKShapeRef& body, double height);
+double throughAllExtent(ReplayStep::ThroughAll through, MKBooleanOp op, const MKPlane& plane, const MKShapeRef& body,
+                        double height);
 
 // Distance along the normal (or against it) from the profile to the first
 // face of the body; none when nothing is met.
-std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& plane,
-                                         const MKShapeRef& body, bool reversed);
+std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& plane, const MKShapeRef& body,
+                                         bool reversed);
 
 // The names of an extrusion's faces other than its two caps.
 std::vector<std::string> sideFaceNames(const MKShapeRef& tool);
@@ -43,9 +43,8 @@ bool isInsideLoops(const std::vector<ReplayPolygon>& polygons, const ReplayPoint
 // The sampled points of one packed path (whole records only).
 ReplayPolygon sampledPath(const MKBytes& path);
 std::vector<ReplayPoint> unpackPoints(const MKBytes& packed);
-std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints,
-                                         const ReplayPoint& side, const MKPlane& plane,
-                                         double thickness);
+std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints, const ReplayPoint& side,
+                                         const MKPlane& plane, double thickness);
 
 // A face's cut outline as the pocket generator asks for it: the loops of the
 // face at one kerf, in the face's own plane.

@@ -11,16 +11,14 @@ namespace morvo {
 
 namespace {
 
-bool isDecimal(const std::string& text)
-{
+bool isDecimal(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-std::optional<int> readInt(const std::string& text)
-{
+std::optional<int> readInt(const std::string& text) {
     if (!isDecimal(text)) return std::nullopt;
     try {
         return std::stoi(text);
@@ -31,9 +29,8 @@ std::optional<int> readInt(const std::string& text)
 
 }  // namespace
 
-MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op,
-                           const std::string& tag, ReplayResult& result, bool expectSeparate)
-{
+MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op, const std::string& tag,
+                           ReplayResult& result, bool expectSeparate) {
     if (!body) return tool;
     if (op == MKBooleanOp::none) {
         appendNote("Replaced the existing body \u2014 undo to bring it back", result.note);
@@ -82,9 +79,8 @@ MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBoo
     return combined;
 }
 
-std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane& plane,
-                                            const MKShapeRef& body, double diameter)
-{
+std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane& plane, const MKShapeRef& body,
+                                            double diameter) {
     const auto centres = unpackPoints(points);
     if (centres.empty()) return std::nullopt;
     const double ring = diameter * 0.5 * 0.98;
@@ -98,8 +94,8 @@ std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane
                 x += ring * std::cos(theta), y += ring * std::sin(theta);
             }
             ReplayPoint3 o = planePoint(plane, x, y);
-            double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], -plane.normalX,
-                                                      -plane.normalY, -plane.normalZ, 1e-6);
+            double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], -plane.normalX, -plane.normalY,
+                                                      -plane.normalZ, 1e-6);
             if (d >= 0) ++hits;
         }
         if (hits == 0)
@@ -119,16 +115,14 @@ std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane
                        " holes are not over the body \u2014 those bores drilled nothing",
                    note);
     if (overhanging >= 1)
-        appendNote(overhanging == 1 && n == 1
-                       ? "This hole hangs over the edge \u2014 only part of it is drilled"
-                       : std::to_string(overhanging) + " of the " + count +
-                             " holes hang over the edge \u2014 only part of each is drilled",
+        appendNote(overhanging == 1 && n == 1 ? "This hole hangs over the edge \u2014 only part of it is drilled"
+                                              : std::to_string(overhanging) + " of the " + count +
+                                                    " holes hang over the edge \u2014 only part of each is drilled",
                    note);
     return note;
 }
 
-std::optional<std::string> edgeReferenceNote(long long skipped, long long lost)
-{
+std::optional<std::string> edgeReferenceNote(long long skipped, long long lost) {
     std::optional<std::string> note;
     if (skipped >= 1) note = std::to_string(skipped) + " edge(s) rejected at this size";
     if (lost > 0) {

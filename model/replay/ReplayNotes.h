@@ -12,12 +12,12 @@ namespace morvo {
 
 // Merges the step's new solid into the body by `op`; throws ReplayError with
 // the kernel's sentence when the boolean fails.
-MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op,
-                           const std::string& tag, ReplayResult& result, bool expectSeparate);
+MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op, const std::string& tag,
+                           ReplayResult& result, bool expectSeparate);
 
 // Which holes are not over the body and which hang over its edge.
-std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane& plane,
-                                            const MKShapeRef& body, double diameter);
+std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane& plane, const MKShapeRef& body,
+                                            double diameter);
 
 // "n edge(s) rejected at this size" and "n reference(s) lost".
 std::optional<std::string> edgeReferenceNote(long long skipped, long long lost);

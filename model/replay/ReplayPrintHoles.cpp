@@ -13,15 +13,13 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-Vec normalised(double x, double y, double z)
-{
+Vec normalised(double x, double y, double z) {
     double length = std::sqrt(x * x + y * y + z * z);
     if (length <= 0) return {x, y, z};
     return {x / length, y / length, z / length};
 }
 
-Vec cross(const Vec& a, const Vec& b)
-{
+Vec cross(const Vec& a, const Vec& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
@@ -31,8 +29,7 @@ struct HoleFrame {
     std::vector<Vec> centres;
 };
 
-HoleFrame holeFrame(const MKPlane& plane, const MKBytes& points)
-{
+HoleFrame holeFrame(const MKPlane& plane, const MKBytes& points) {
     HoleFrame frame;
     frame.n = normalised(plane.normalX, plane.normalY, plane.normalZ);
     frame.u = normalised(plane.uX, plane.uY, plane.uZ);
@@ -44,9 +41,7 @@ HoleFrame holeFrame(const MKPlane& plane, const MKBytes& points)
     return frame;
 }
 
-MKShapeRef cutPieces(const MKShapeRef& body, const std::vector<MKShapeRef>& pieces,
-                     const std::string& tag)
-{
+MKShapeRef cutPieces(const MKShapeRef& body, const std::vector<MKShapeRef>& pieces, const std::string& tag) {
     KernelError error;
     MKShapeRef cut = MKKernel::cutAll(pieces, body, tag, &error);
     if (!cut) throw ReplayError::kernel(error);
@@ -55,22 +50,20 @@ MKShapeRef cutPieces(const MKShapeRef& body, const std::vector<MKShapeRef>& piec
 
 }  // namespace
 
-MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane,
-                         const std::string& tag, ReplayResult& result, double diameter,
-                         double depth)
-{
+MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane, const std::string& tag,
+                         ReplayResult& result, double diameter, double depth) {
     const HoleFrame frame = holeFrame(plane, points);
     if (std::abs(frame.n[2]) >= 0.01) {
-        appendNote("a teardrop only changes a hole lying on its side \u2014 this one stands "
-                   "upright, and prints round",
-                   result.note);
+        appendNote(
+            "a teardrop only changes a hole lying on its side \u2014 this one stands "
+            "upright, and prints round",
+            result.note);
         return drilled;
     }
     if (frame.centres.empty()) return drilled;
     const double r = diameter / 2, j = r / std::sqrt(2.0), tip = r * std::sqrt(2.0);
-    const MKLoops cap = {packRecords(std::vector<MKProfileSeg>{
-        profileLine(0, 0, j, j), profileLine(j, j, 0, tip), profileLine(0, tip, -j, j),
-        profileLine(-j, j, 0, 0)})};
+    const MKLoops cap = {packRecords(std::vector<MKProfileSeg>{profileLine(0, 0, j, j), profileLine(j, j, 0, tip),
+                                                               profileLine(0, tip, -j, j), profileLine(-j, j, 0, 0)})};
     const MKBytes path = packRecords(std::vector<MKProfileSeg>{profileLine(0, 0, depth, 0)});
     std::vector<MKShapeRef> caps;
     for (const Vec& c : frame.centres) {
@@ -86,27 +79,25 @@ MKShapeRef teardropHoles(const MKShapeRef& drilled, const MKBytes& points, const
     return cutPieces(drilled, caps, tag);
 }
 
-MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points,
-                              const MKPlane& plane, const std::string& tag, ReplayResult& result,
-                              double diameter, double cboreDiameter, double cboreDepth,
-                              double bridgeLayer)
-{
+MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points, const MKPlane& plane,
+                              const std::string& tag, ReplayResult& result, double diameter, double cboreDiameter,
+                              double cboreDepth, double bridgeLayer) {
     const HoleFrame frame = holeFrame(plane, points);
     if (!(frame.n[2] < -0.99)) {
-        appendNote("a counterbore only needs bridging where it opens downward as the part "
-                   "prints \u2014 this one does not",
-                   result.note);
+        appendNote(
+            "a counterbore only needs bridging where it opens downward as the part "
+            "prints \u2014 this one does not",
+            result.note);
         return drilled;
     }
     if (frame.centres.empty()) return drilled;
     const double r = diameter / 2, big = cboreDiameter / 2;
     const double l = std::sqrt(big * big - r * r);
-    const MKLoops strip = {packRecords(std::vector<MKProfileSeg>{
-        profileLine(-l, -r, l, -r), profileArc(l, -r, l, r, 0, 0, true),
-        profileLine(l, r, -l, r), profileArc(-l, r, -l, -r, 0, 0, true)})};
+    const MKLoops strip = {
+        packRecords(std::vector<MKProfileSeg>{profileLine(-l, -r, l, -r), profileArc(l, -r, l, r, 0, 0, true),
+                                              profileLine(l, r, -l, r), profileArc(-l, r, -l, -r, 0, 0, true)})};
     const MKLoops square = {packRecords(std::vector<MKProfileSeg>{
-        profileLine(-r, -r, r, -r), profileLine(r, -r, r, r), profileLine(r, r, -r, r),
-        profileLine(-r, r, -r, -r)})};
+        profileLine(-r, -r, r, -r), profileLine(r, -r, r, r), profileLine(r, r, -r, r), profileLine(-r, r, -r, -r)})};
     std::vector<MKShapeRef> pieces;
     for (const Vec& c : frame.centres) {
         for (int layer = 0; layer < 2; ++layer) {
@@ -118,9 +109,8 @@ MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points,
             at.normalX = -frame.n[0], at.normalY = -frame.n[1], at.normalZ = -frame.n[2];
             at.uX = frame.u[0], at.uY = frame.u[1], at.uZ = frame.u[2];
             KernelError error;
-            MKShapeRef piece = MKKernel::extrudeLoops(layer == 0 ? strip : square, at, bridgeLayer,
-                                                      false, tag + "b" + std::to_string(layer),
-                                                      &error);
+            MKShapeRef piece = MKKernel::extrudeLoops(layer == 0 ? strip : square, at, bridgeLayer, false,
+                                                      tag + "b" + std::to_string(layer), &error);
             if (!piece) throw ReplayError::kernel(error);
             pieces.push_back(piece);
         }

@@ -35,7 +35,7 @@ using ReplayDelivery = std::function<void(std::int64_t generation, ReplayResult 
 // returns at once, replaying and reporting nothing, if the box already holds
 // a newer generation; otherwise it replays and posts the result to the main
 // queue through `deliver`.
-void enqueueReplay(std::shared_ptr<GenerationBox> box, std::int64_t generation,
-                   ReplayRequest request, ReplayDelivery deliver);
+void enqueueReplay(std::shared_ptr<GenerationBox> box, std::int64_t generation, ReplayRequest request,
+                   ReplayDelivery deliver);
 
 }  // namespace morvo

@@ -45,9 +45,9 @@ private:
 };
 
 struct RejectedFillet {
-    std::string featureId;           // the step's tag, such as F7
+    std::string featureId;  // the step's tag, such as F7
     double radius = 0;
-    std::vector<int> edgeIds;        // valid for the replay's final body only
+    std::vector<int> edgeIds;            // valid for the replay's final body only
     std::vector<std::string> requested;  // empty when every edge was rounded
     bool operator==(const RejectedFillet&) const = default;
 };
@@ -83,8 +83,7 @@ void appendNote(const std::string& message, std::optional<std::string>& text);
 // The same rule for a warnings entry (an absent entry becomes the message).
 void appendNote(const std::string& message, std::map<int, std::string>& entries, int featureId);
 // Adds to the note and, with a feature id, to that feature's warning.
-void noteAndWarn(const std::string& message, ReplayResult& result,
-                 std::optional<int> featureId);
+void noteAndWarn(const std::string& message, ReplayResult& result, std::optional<int> featureId);
 
 // Seconds on a steady clock, for timing steps.
 double replayNowSeconds();

@@ -12,15 +12,13 @@ namespace morvo {
 
 namespace {
 
-ReplayPoint unit(double x, double y)
-{
+ReplayPoint unit(double x, double y) {
     double length = std::hypot(x, y);
     if (length <= 0) return {0, 0};
     return {x / length, y / length};
 }
 
-ReplayPoint3 planeDirection(const MKPlane& plane, const ReplayPoint& d)
-{
+ReplayPoint3 planeDirection(const MKPlane& plane, const ReplayPoint& d) {
     ReplayPoint3 origin = planePoint(plane, 0, 0);
     ReplayPoint3 tip = planePoint(plane, d[0], d[1]);
     return {tip[0] - origin[0], tip[1] - origin[1], tip[2] - origin[2]};
@@ -29,27 +27,23 @@ ReplayPoint3 planeDirection(const MKPlane& plane, const ReplayPoint& d)
 }  // namespace
 
 MKShapeRef buildRib(const MKShapeRef& body, const MKBytes& chain, const MKPlane& plane, bool flip,
-                    const std::string& tag, ReplayResult& result, double thickness)
-{
+                    const std::string& tag, ReplayResult& result, double thickness) {
     ReplayPolygon points = sampledPath(chain);
     const auto records = unpackRecords<MKProfileSeg>(chain);
     if (!records.empty()) points.push_back({records.back().x2, records.back().y2});
     const std::size_t n = points.size();
-    if (n < 2 || thickness <= 0 ||
-        std::hypot(points[n - 1][0] - points[0][0], points[n - 1][1] - points[0][1]) <= 1e-6)
+    if (n < 2 || thickness <= 0 || std::hypot(points[n - 1][0] - points[0][0], points[n - 1][1] - points[0][1]) <= 1e-6)
         throw ReplayError::kernel("The rib's line has no length");
 
     // The side the line faces: the nearer body hit across its chord.
     const double dx = points[n - 1][0] - points[0][0], dy = points[n - 1][1] - points[0][1];
     const double chord = std::hypot(dx, dy);
     const ReplayPoint m{-dy / chord, dx / chord};
-    const ReplayPoint3 c = planePoint(plane, (points[0][0] + points[n - 1][0]) / 2,
-                                      (points[0][1] + points[n - 1][1]) / 2);
+    const ReplayPoint3 c =
+        planePoint(plane, (points[0][0] + points[n - 1][0]) / 2, (points[0][1] + points[n - 1][1]) / 2);
     const ReplayPoint3 along = planeDirection(plane, m);
-    const double a = MKKernel::distanceToFirstHitIn(body, c[0], c[1], c[2], along[0], along[1],
-                                                    along[2], 1e-4);
-    const double b = MKKernel::distanceToFirstHitIn(body, c[0], c[1], c[2], -along[0], -along[1],
-                                                    -along[2], 1e-4);
+    const double a = MKKernel::distanceToFirstHitIn(body, c[0], c[1], c[2], along[0], along[1], along[2], 1e-4);
+    const double b = MKKernel::distanceToFirstHitIn(body, c[0], c[1], c[2], -along[0], -along[1], -along[2], 1e-4);
     ReplayPoint side;
     if (a > 0 && b > 0)
         side = b >= a ? m : ReplayPoint{-m[0], -m[1]};
@@ -66,12 +60,10 @@ MKShapeRef buildRib(const MKShapeRef& body, const MKBytes& chain, const MKPlane&
 
     // The slab: the line stretched past both ends, closed far out on the side.
     const ReplayPoint startOut = unit(points[0][0] - points[1][0], points[0][1] - points[1][1]);
-    const ReplayPoint endOut =
-        unit(points[n - 1][0] - points[n - 2][0], points[n - 1][1] - points[n - 2][1]);
+    const ReplayPoint endOut = unit(points[n - 1][0] - points[n - 2][0], points[n - 1][1] - points[n - 2][1]);
     ReplayPolygon outline;
     const ReplayPoint first{points[0][0] + reach * startOut[0], points[0][1] + reach * startOut[1]};
-    const ReplayPoint last{points[n - 1][0] + reach * endOut[0],
-                           points[n - 1][1] + reach * endOut[1]};
+    const ReplayPoint last{points[n - 1][0] + reach * endOut[0], points[n - 1][1] + reach * endOut[1]};
     outline.push_back(first);
     outline.insert(outline.end(), points.begin(), points.end());
     outline.push_back(last);
@@ -114,8 +106,7 @@ MKShapeRef buildRib(const MKShapeRef& body, const MKBytes& chain, const MKPlane&
         if (within) kept.push_back(piece);
     }
     if (kept.empty())
-        throw ReplayError::kernel(
-            "The rib meets nothing \u2014 its line has to close a corner of the body off");
+        throw ReplayError::kernel("The rib meets nothing \u2014 its line has to close a corner of the body off");
 
     MKShapeRef joined = body;
     for (const auto& piece : kept) {

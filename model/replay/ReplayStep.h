@@ -23,8 +23,8 @@ namespace replaystep {
 struct PlaneSource {
     enum class Source { datum, face };
     Source source = Source::datum;
-    MKPlane plane;          // datum
-    std::string faceName;   // face
+    MKPlane plane;         // datum
+    std::string faceName;  // face
 
     static PlaneSource datum(const MKPlane& plane) { return {Source::datum, plane, {}}; }
     static PlaneSource face(std::string name) { return {Source::face, {}, std::move(name)}; }
@@ -107,8 +107,7 @@ struct Hole {
     int sketchId = 0;
     MKBytes points;
     PlaneSource plane;
-    double diameter = 0, depth = 0, cboreDiameter = 0, cboreDepth = 0, cskDiameter = 0,
-           cskAngle = 0;
+    double diameter = 0, depth = 0, cboreDiameter = 0, cboreDepth = 0, cskDiameter = 0, cskAngle = 0;
     bool teardrop = false;
     double bridgeLayer = 0;
     bool operator==(const Hole&) const = default;
@@ -177,8 +176,7 @@ struct CamFace {
     int featureId = 0;
     std::string faceName;
     int toolId = 0;
-    double toolRadius = 0, stepover = 0, height = 0, stepdown = 0, feed = 0, plunge = 0,
-           safe = 0;
+    double toolRadius = 0, stepover = 0, height = 0, stepdown = 0, feed = 0, plunge = 0, safe = 0;
     bool operator==(const CamFace&) const = default;
 };
 struct CamEngrave {
@@ -206,8 +204,8 @@ struct CamPocket {
     int featureId = 0;
     std::string faceName;
     int toolId = 0;
-    double toolRadius = 0, stepover = 0, height = 0, stepdown = 0, feed = 0, plunge = 0,
-           safe = 0, allowance = 0, finishFeed = 0, rampAngle = 0;
+    double toolRadius = 0, stepover = 0, height = 0, stepdown = 0, feed = 0, plunge = 0, safe = 0, allowance = 0,
+           finishFeed = 0, rampAngle = 0;
     bool rest = false;
     std::optional<CamRecord> stock;
     std::map<int, CamRecord> tools;
@@ -323,10 +321,9 @@ struct ReplayStep {
     using Point3 = replaystep::Point3;
 
     // The 28 cases in their fixed order; the variant index is the case number.
-    using Kind = std::variant<DefineSketch, Extrude, Revolve, Loft, Sweep, Hole, Fillet, Draft,
-                              MoveFace, MoveBody, Chamfer, CamContour, CamBore, CamSurface,
-                              CamFace, CamEngrave, CamDrill, CamPocket, Shell, Dome, Thread,
-                              Inlay, Lattice, MirrorBody, SplitBody, Rib, Channel, Imported>;
+    using Kind = std::variant<DefineSketch, Extrude, Revolve, Loft, Sweep, Hole, Fillet, Draft, MoveFace, MoveBody,
+                              Chamfer, CamContour, CamBore, CamSurface, CamFace, CamEngrave, CamDrill, CamPocket, Shell,
+                              Dome, Thread, Inlay, Lattice, MirrorBody, SplitBody, Rib, Channel, Imported>;
 
     Kind kind;
     std::string tag;

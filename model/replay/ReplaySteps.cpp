@@ -27,39 +27,28 @@ struct Overloaded : Ts... {
 
 [[noreturn]] void failWith(const KernelError& error) { throw ReplayError::kernel(error); }
 
-MKPlane planeOrFail(const Step::PlaneSource& source, int sketchId, const MKShapeRef& body,
-                    ReplayResult& result)
-{
+MKPlane planeOrFail(const Step::PlaneSource& source, int sketchId, const MKShapeRef& body, ReplayResult& result) {
     auto plane = resolvePlane(source, sketchId, body, result);
     if (!plane) throw ReplayError::lostPlane();
     return *plane;
 }
 
-double dot(const MKPlane& plane, double x, double y, double z)
-{
+double dot(const MKPlane& plane, double x, double y, double z) {
     return plane.normalX * x + plane.normalY * y + plane.normalZ * z;
 }
 
 // n · (face origin − plane origin) for a named face of the body.
-std::optional<double> faceOffset(const MKShapeRef& body, const std::string& name,
-                                 const MKPlane& plane)
-{
+std::optional<double> faceOffset(const MKShapeRef& body, const std::string& name, const MKPlane& plane) {
     if (!body) return std::nullopt;
     auto face = body->planeForFaceNamed(name);
     if (!face) return std::nullopt;
     const MKPlane& f = face->plane();
-    return dot(plane, f.originX - plane.originX, f.originY - plane.originY,
-               f.originZ - plane.originZ);
+    return dot(plane, f.originX - plane.originX, f.originY - plane.originY, f.originZ - plane.originZ);
 }
 
-double throughLength(const MKShapeRef& body)
-{
-    return std::max(2 * MKKernel::boundingDiagonalOf(body), 50.0);
-}
+double throughLength(const MKShapeRef& body) { return std::max(2 * MKKernel::boundingDiagonalOf(body), 50.0); }
 
-MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& body,
-                   ReplayResult& result)
-{
+MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane resolved = planeOrFail(e.plane, e.sketchId, body, result);
     MKPlane plane = resolved;
     double depth = throughAllExtent(e.through, e.op, plane, body, e.height);
@@ -129,9 +118,9 @@ MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& b
     if (e.draftAngle != 0) {
         auto faces = sideFaceNames(tool);
         if (!faces.empty()) {
-            MKShapeRef drafted = MKKernel::draftShape(
-                tool, faces, e.draftAngle, plane.normalX, plane.normalY, plane.normalZ,
-                plane.originX, plane.originY, plane.originZ, step.tag);
+            MKShapeRef drafted =
+                MKKernel::draftShape(tool, faces, e.draftAngle, plane.normalX, plane.normalY, plane.normalZ,
+                                     plane.originX, plane.originY, plane.originZ, step.tag);
             if (drafted)
                 tool = drafted;
             else
@@ -143,31 +132,24 @@ MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& b
     return combineIntoBody(body, tool, e.op, step.tag, result, e.expectSeparate);
 }
 
-MKShapeRef revolve(const Step& step, const Step::Revolve& r, const MKShapeRef& body,
-                   ReplayResult& result)
-{
+MKShapeRef revolve(const Step& step, const Step::Revolve& r, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane plane = planeOrFail(r.plane, r.sketchId, body, result);
     KernelError error;
-    MKShapeRef tool = MKKernel::revolveLoops(r.loops, plane, 0, 0, r.axisIsVertical ? 0 : 1,
-                                             r.axisIsVertical ? 1 : 0,
-                                             r.angleDegrees * std::numbers::pi / 180, step.tag,
-                                             &error);
+    MKShapeRef tool = MKKernel::revolveLoops(r.loops, plane, 0, 0, r.axisIsVertical ? 0 : 1, r.axisIsVertical ? 1 : 0,
+                                             r.angleDegrees * std::numbers::pi / 180, step.tag, &error);
     if (!tool) failWith(error);
     return combineIntoBody(body, tool, r.op, step.tag, result, r.expectSeparate);
 }
 
 MKBytes packPlane(const MKPlane& plane) { return packRecords(std::vector<MKPlane>{plane}); }
 
-MKShapeRef loft(const Step& step, const Step::Loft& l, const MKShapeRef& body,
-                ReplayResult& result)
-{
+MKShapeRef loft(const Step& step, const Step::Loft& l, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane planeA = planeOrFail(l.planeA, l.sketchAId, body, result);
     const MKPlane planeB = planeOrFail(l.planeB, l.sketchBId, body, result);
     KernelError error;
     MKShapeRef tool;
     if (!l.ruled || !l.extraSections.empty()) {
-        if (l.loopsA.empty() || l.loopsB.empty())
-            throw ReplayError::kernel("A loft needs a profile at each end");
+        if (l.loopsA.empty() || l.loopsB.empty()) throw ReplayError::kernel("A loft needs a profile at each end");
         MKLoops sections{l.loopsA.front()};
         std::vector<MKBytes> planes{packPlane(planeA)};
         for (const auto& extra : l.extraSections) {
@@ -186,9 +168,7 @@ MKShapeRef loft(const Step& step, const Step::Loft& l, const MKShapeRef& body,
     return combineIntoBody(body, tool, l.op, step.tag, result, false);
 }
 
-MKShapeRef sweep(const Step& step, const Step::Sweep& s, const MKShapeRef& body,
-                 ReplayResult& result)
-{
+MKShapeRef sweep(const Step& step, const Step::Sweep& s, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane pathPlane = planeOrFail(s.pathPlane, s.pathSketchId, body, result);
     KernelError error;
     MKShapeRef tool = MKKernel::sweepLoops(s.loops, s.pathSegs, pathPlane, step.tag, &error);
@@ -196,31 +176,26 @@ MKShapeRef sweep(const Step& step, const Step::Sweep& s, const MKShapeRef& body,
     return combineIntoBody(body, tool, s.op, step.tag, result, false);
 }
 
-void hole(const Step& step, const Step::Hole& h, MKShapeRef& body, ReplayResult& result)
-{
+void hole(const Step& step, const Step::Hole& h, MKShapeRef& body, ReplayResult& result) {
     const MKPlane plane = planeOrFail(h.plane, h.sketchId, body, result);
     if (!body) throw ReplayError::kernel("A hole needs a solid to cut into");
     const double depth = h.depth > 0 ? h.depth : throughLength(body);
-    if (auto note = holeCoverageNote(h.points, plane, body, h.diameter))
-        appendNote(*note, result.note);
+    if (auto note = holeCoverageNote(h.points, plane, body, h.diameter)) appendNote(*note, result.note);
     KernelError error;
-    MKShapeRef drilled =
-        MKKernel::cutHolesIn(body, plane, h.points, h.diameter, depth, h.cboreDiameter,
-                             h.cboreDepth, h.cskDiameter, h.cskAngle, step.tag, &error);
+    MKShapeRef drilled = MKKernel::cutHolesIn(body, plane, h.points, h.diameter, depth, h.cboreDiameter, h.cboreDepth,
+                                              h.cskDiameter, h.cskAngle, step.tag, &error);
     if (!drilled) failWith(error);
     // From here on a failed printing pass keeps the holes already drilled.
     body = drilled;
-    if (h.teardrop)
-        body = teardropHoles(body, h.points, plane, step.tag, result, h.diameter, depth);
+    if (h.teardrop) body = teardropHoles(body, h.points, plane, step.tag, result, h.diameter, depth);
     if (h.bridgeLayer > 0 && h.cboreDiameter > h.diameter && h.cboreDepth > 0)
-        body = bridgeCounterbores(body, h.points, plane, step.tag, result, h.diameter,
-                                  h.cboreDiameter, h.cboreDepth, h.bridgeLayer);
+        body = bridgeCounterbores(body, h.points, plane, step.tag, result, h.diameter, h.cboreDiameter, h.cboreDepth,
+                                  h.bridgeLayer);
 }
 
 // The tag after its first character, when all of that is a decimal number
 // (F7 gives 7; a pattern copy's F7i2 gives none).
-std::optional<int> wholeTagId(const std::string& tag)
-{
+std::optional<int> wholeTagId(const std::string& tag) {
     if (tag.size() < 2) return std::nullopt;
     int id = 0;
     const char* first = tag.data() + 1;
@@ -230,47 +205,43 @@ std::optional<int> wholeTagId(const std::string& tag)
     return id;
 }
 
-bool fillet(const Step& step, const Step::Fillet& f, MKShapeRef& body, ReplayResult& result)
-{
+bool fillet(const Step& step, const Step::Fillet& f, MKShapeRef& body, ReplayResult& result) {
     if (!body || f.radius <= 0) return false;
     std::int64_t lost = 0, skipped = 0;
     std::vector<std::int64_t> rejected;
     KernelError error;
-    MKShapeRef shape =
-        f.edgeNames.empty()
-            ? MKKernel::filletAllEdgesOf(body, f.radius, step.tag, &skipped, &rejected, &error)
-            : MKKernel::filletEdgesNamed(f.edgeNames, body, f.radius, f.radiusEnd.value_or(0),
-                                         step.tag, &lost, &skipped, &rejected, &error);
+    MKShapeRef shape = f.edgeNames.empty()
+                           ? MKKernel::filletAllEdgesOf(body, f.radius, step.tag, &skipped, &rejected, &error)
+                           : MKKernel::filletEdgesNamed(f.edgeNames, body, f.radius, f.radiusEnd.value_or(0), step.tag,
+                                                        &lost, &skipped, &rejected, &error);
     if (!shape) failWith(error);
     if (auto note = edgeReferenceNote(skipped, lost)) appendNote(*note, result.note);
     if (skipped > 0) {
         if (auto id = wholeTagId(step.tag))
-            appendNote("Some edges refused this radius \u2014 Why? in the status bar shows them "
-                       "and a radius they take",
-                       result.warnings, *id);
+            appendNote(
+                "Some edges refused this radius \u2014 Why? in the status bar shows them "
+                "and a radius they take",
+                result.warnings, *id);
         result.rejectedFillet =
-            RejectedFillet{step.tag, f.radius, std::vector<int>(rejected.begin(), rejected.end()),
-                           f.edgeNames};
+            RejectedFillet{step.tag, f.radius, std::vector<int>(rejected.begin(), rejected.end()), f.edgeNames};
     }
     body = shape;
     return true;
 }
 
-bool draft(const Step& step, const Step::Draft& d, MKShapeRef& body, ReplayResult& result)
-{
+bool draft(const Step& step, const Step::Draft& d, MKShapeRef& body, ReplayResult& result) {
     if (!body || d.faceNames.empty()) return false;
     std::int64_t lost = 0, skipped = 0;
     KernelError error;
-    MKShapeRef shape = MKKernel::draftShape(body, d.faceNames, d.angleDegrees, 0, 0, 1,
-                                            d.neutralZ, step.tag, &lost, &skipped, &error);
+    MKShapeRef shape =
+        MKKernel::draftShape(body, d.faceNames, d.angleDegrees, 0, 0, 1, d.neutralZ, step.tag, &lost, &skipped, &error);
     if (!shape) failWith(error);
     if (auto note = edgeReferenceNote(skipped, lost)) appendNote(*note, result.note);
     body = shape;
     return true;
 }
 
-bool moveFace(const Step& step, const Step::MoveFace& m, MKShapeRef& body)
-{
+bool moveFace(const Step& step, const Step::MoveFace& m, MKShapeRef& body) {
     if (!body || std::abs(m.distance) <= 1e-9) return false;
     KernelError error;
     MKShapeRef shape = MKKernel::offsetShape(body, m.faceName, m.distance, step.tag, &error);
@@ -279,36 +250,30 @@ bool moveFace(const Step& step, const Step::MoveFace& m, MKShapeRef& body)
     return true;
 }
 
-bool moveBody(const Step::MoveBody& m, MKShapeRef& body)
-{
-    if (!body || std::abs(m.dx) + std::abs(m.dy) + std::abs(m.dz) + std::abs(m.angleDegrees) <= 1e-9)
-        return false;
+bool moveBody(const Step::MoveBody& m, MKShapeRef& body) {
+    if (!body || std::abs(m.dx) + std::abs(m.dy) + std::abs(m.dz) + std::abs(m.angleDegrees) <= 1e-9) return false;
     KernelError error;
     MKShapeRef shape =
-        m.bodyFaceName ? MKKernel::transformShape(body, *m.bodyFaceName, m.dx, m.dy, m.dz, m.axis,
-                                                  m.angleDegrees, &error)
-                       : MKKernel::transformShape(body, m.dx, m.dy, m.dz, m.axis, m.angleDegrees,
-                                                  &error);
+        m.bodyFaceName
+            ? MKKernel::transformShape(body, *m.bodyFaceName, m.dx, m.dy, m.dz, m.axis, m.angleDegrees, &error)
+            : MKKernel::transformShape(body, m.dx, m.dy, m.dz, m.axis, m.angleDegrees, &error);
     if (!shape) failWith(error);
     body = shape;
     return true;
 }
 
-bool chamfer(const Step& step, const Step::Chamfer& c, MKShapeRef& body, ReplayResult& result)
-{
+bool chamfer(const Step& step, const Step::Chamfer& c, MKShapeRef& body, ReplayResult& result) {
     if (!body || c.distance <= 0 || c.edgeNames.empty()) return false;
     std::int64_t lost = 0, skipped = 0;
     KernelError error;
-    MKShapeRef shape = MKKernel::chamferEdgesNamed(c.edgeNames, body, c.distance, step.tag, &lost,
-                                                   &skipped, &error);
+    MKShapeRef shape = MKKernel::chamferEdgesNamed(c.edgeNames, body, c.distance, step.tag, &lost, &skipped, &error);
     if (!shape) failWith(error);
     if (auto note = edgeReferenceNote(skipped, lost)) appendNote(*note, result.note);
     body = shape;
     return true;
 }
 
-bool dome(const Step& step, const Step::Dome& d, MKShapeRef& body)
-{
+bool dome(const Step& step, const Step::Dome& d, MKShapeRef& body) {
     if (!body || d.height == 0) return false;
     KernelError error;
     MKShapeRef shape = MKKernel::domeOn(body, d.faceName, d.height, d.radius, step.tag, &error);
@@ -317,81 +282,65 @@ bool dome(const Step& step, const Step::Dome& d, MKShapeRef& body)
     return true;
 }
 
-bool thread(const Step& step, const Step::Thread& t, MKShapeRef& body)
-{
+bool thread(const Step& step, const Step::Thread& t, MKShapeRef& body) {
     if (!body) return false;
     KernelError error;
-    MKShapeRef shape =
-        MKKernel::threadShape(body, t.faceName, t.pitch, t.clearance, step.tag, &error);
+    MKShapeRef shape = MKKernel::threadShape(body, t.faceName, t.pitch, t.clearance, step.tag, &error);
     if (!shape) failWith(error);
     body = shape;
     return true;
 }
 
-MKShapeRef imported(const Step& step, const Step::Imported& i, const MKShapeRef& body,
-                    ReplayResult& result)
-{
+MKShapeRef imported(const Step& step, const Step::Imported& i, const MKShapeRef& body, ReplayResult& result) {
     KernelError error;
     MKShapeRef shape = MKKernel::shapeFromBREPString(i.brep, &error);
     if (!shape) failWith(error);
     return combineIntoBody(body, shape, i.op, step.tag, result, false);
 }
 
-bool shell(const Step& step, const Step::Shell& s, MKShapeRef& body, ReplayResult& result)
-{
+bool shell(const Step& step, const Step::Shell& s, MKShapeRef& body, ReplayResult& result) {
     if (!body || s.thickness <= 0 || s.faceNames.empty()) return false;
     std::int64_t lost = 0;
     KernelError error;
-    MKShapeRef shape =
-        MKKernel::shellShape(body, s.faceNames, s.thickness, step.tag, &lost, &error);
+    MKShapeRef shape = MKKernel::shellShape(body, s.faceNames, s.thickness, step.tag, &lost, &error);
     if (!shape) failWith(error);
     if (auto note = edgeReferenceNote(0, lost)) appendNote(*note, result.note);
     body = shape;
     return true;
 }
 
-MKShapeRef inlay(const Step& step, const Step::Inlay& i, const MKShapeRef& body,
-                 ReplayResult& result)
-{
+MKShapeRef inlay(const Step& step, const Step::Inlay& i, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane plane = planeOrFail(i.plane, i.sketchId, body, result);
     if (!body) throw ReplayError::nothingToBuild("An inlay needs a part to be inlaid into");
     KernelError error;
     MKShapeRef pocket = MKKernel::extrudeLoops(i.loops, plane, -i.depth, false, step.tag, &error);
     if (!pocket) failWith(error);
     MKShapeRef cut = combineIntoBody(body, pocket, MKBooleanOp::cut, step.tag, result, false);
-    MKShapeRef piece =
-        MKKernel::extrudeLoops(i.loops, plane, -i.depth, false, step.tag + "t", &error);
+    MKShapeRef piece = MKKernel::extrudeLoops(i.loops, plane, -i.depth, false, step.tag + "t", &error);
     if (!piece) failWith(error);
     return MKKernel::compoundOf({cut, piece});
 }
 
 // The plane of a mirror or split: a datum, or the face on the current body.
-MKPlane cuttingPlane(const Step::PlaneSource& source, const MKShapeRef& body,
-                     const char* goneSentence)
-{
+MKPlane cuttingPlane(const Step::PlaneSource& source, const MKShapeRef& body, const char* goneSentence) {
     if (!source.isFace()) return source.plane;
     auto face = body->planeForFaceNamed(source.faceName);
     if (!face) throw ReplayError::kernel(goneSentence);
     return face->plane();
 }
 
-MKShapeRef mirrorBody(const Step& step, const Step::MirrorBody& m, const MKShapeRef& body)
-{
+MKShapeRef mirrorBody(const Step& step, const Step::MirrorBody& m, const MKShapeRef& body) {
     if (!body) throw ReplayError::kernel("A mirror needs a solid to reflect");
-    const MKPlane plane =
-        cuttingPlane(m.plane, body, "The mirror's face is gone \u2014 pick another plane");
+    const MKPlane plane = cuttingPlane(m.plane, body, "The mirror's face is gone \u2014 pick another plane");
     KernelError error;
     MKShapeRef shape = MKKernel::mirrorShape(body, plane, m.join, step.tag, &error);
     if (!shape) failWith(error);
     return shape;
 }
 
-MKShapeRef splitBody(const Step& step, const Step::SplitBody& s, const MKShapeRef& body,
-                     ReplayResult& result)
-{
+MKShapeRef splitBody(const Step& step, const Step::SplitBody& s, const MKShapeRef& body, ReplayResult& result) {
     if (!body) throw ReplayError::kernel("A split needs a solid to cut");
-    const MKPlane plane =
-        cuttingPlane(s.plane, body, "The split's face is gone \u2014 pick another plane");
+    const MKPlane plane = cuttingPlane(s.plane, body, "The split's face is gone \u2014 pick another plane");
     const double before = MKKernel::volumeOf(body);
     KernelError error;
     MKShapeRef shape = MKKernel::splitShape(body, plane, s.keep, step.tag, &error);
@@ -399,8 +348,7 @@ MKShapeRef splitBody(const Step& step, const Step::SplitBody& s, const MKShapeRe
     if (s.keep != 0) {
         const double after = MKKernel::volumeOf(shape);
         if (after < 1e-6)
-            throw ReplayError::kernel(
-                "The split plane misses the body \u2014 nothing on that side to keep");
+            throw ReplayError::kernel("The split plane misses the body \u2014 nothing on that side to keep");
         if (std::abs(after - before) < 1e-6)
             appendNote("the plane misses the body \u2014 nothing was cut away", result.note);
     }
@@ -410,63 +358,58 @@ MKShapeRef splitBody(const Step& step, const Step::SplitBody& s, const MKShapeRe
 }  // namespace
 
 bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& result,
-                   const std::map<int, ToolpathRef>& carriedToolpaths)
-{
-    return std::visit(
-        Overloaded{
-            [&](const Step::DefineSketch& d) {
-                if (d.plane.isFace() && !resolvePlane(d.plane, d.sketchId, body, result))
-                    throw ReplayError::lostFace(d.sketchId);
-                return true;
-            },
-            [&](const Step::Extrude& e) { return body = extrude(step, e, body, result), true; },
-            [&](const Step::Revolve& r) { return body = revolve(step, r, body, result), true; },
-            [&](const Step::Loft& l) { return body = loft(step, l, body, result), true; },
-            [&](const Step::Sweep& s) { return body = sweep(step, s, body, result), true; },
-            [&](const Step::Hole& h) { return hole(step, h, body, result), true; },
-            [&](const Step::Fillet& f) { return fillet(step, f, body, result); },
-            [&](const Step::Draft& d) { return draft(step, d, body, result); },
-            [&](const Step::MoveFace& m) { return moveFace(step, m, body); },
-            [&](const Step::MoveBody& m) { return moveBody(m, body); },
-            [&](const Step::Chamfer& c) { return chamfer(step, c, body, result); },
-            [&](const Step::Shell& s) { return shell(step, s, body, result); },
-            [&](const Step::Dome& d) { return dome(step, d, body); },
-            [&](const Step::Thread& t) { return thread(step, t, body); },
-            [&](const Step::Inlay& i) { return body = inlay(step, i, body, result), true; },
-            [&](const Step::Lattice& l) {
-                if (!body) throw ReplayError::kernel("A lattice needs a solid to cut into");
-                body = cutLattice(body, l.faceNames, l.style, step.tag, result, l.pitch,
-                                  l.diameter, l.margin, l.depth);
-                return true;
-            },
-            [&](const Step::MirrorBody& m) { return body = mirrorBody(step, m, body), true; },
-            [&](const Step::SplitBody& s) {
-                return body = splitBody(step, s, body, result), true;
-            },
-            [&](const Step::Rib& r) {
-                if (!body) throw ReplayError::kernel("A rib needs a body to run to");
-                const MKPlane plane = planeOrFail(r.plane, r.sketchId, body, result);
-                body = buildRib(body, r.chain, plane, r.flip, step.tag, result, r.thickness);
-                return true;
-            },
-            [&](const Step::Channel& c) {
-                if (!body) throw ReplayError::kernel("A channel needs a body to cut into");
-                const MKPlane plane = planeOrFail(c.plane, c.sketchId, body, result);
-                body = c.section ? cutSectionChannel(body, c, plane, step.tag, result)
-                                 : cutChannel(body, c.path, c.closed, plane, step.tag, result,
-                                              c.width, c.depth, c.cavityWidth, c.lip);
-                return true;
-            },
-            [&](const Step::Imported& i) { return body = imported(step, i, body, result), true; },
-            // The CAM operations count as built whatever happens, leave the
-            // body alone and answer through the toolpath maps.
-            [&](const auto& cam) {
-                result.toolpathErrors[cam.featureId] =
-                    body ? kToolpathsNotBuilt : "Nothing to cut yet";
-                return true;
-            },
-        },
-        step.kind);
+                   const std::map<int, ToolpathRef>& carriedToolpaths) {
+    return std::visit(Overloaded{
+                          [&](const Step::DefineSketch& d) {
+                              if (d.plane.isFace() && !resolvePlane(d.plane, d.sketchId, body, result))
+                                  throw ReplayError::lostFace(d.sketchId);
+                              return true;
+                          },
+                          [&](const Step::Extrude& e) { return body = extrude(step, e, body, result), true; },
+                          [&](const Step::Revolve& r) { return body = revolve(step, r, body, result), true; },
+                          [&](const Step::Loft& l) { return body = loft(step, l, body, result), true; },
+                          [&](const Step::Sweep& s) { return body = sweep(step, s, body, result), true; },
+                          [&](const Step::Hole& h) { return hole(step, h, body, result), true; },
+                          [&](const Step::Fillet& f) { return fillet(step, f, body, result); },
+                          [&](const Step::Draft& d) { return draft(step, d, body, result); },
+                          [&](const Step::MoveFace& m) { return moveFace(step, m, body); },
+                          [&](const Step::MoveBody& m) { return moveBody(m, body); },
+                          [&](const Step::Chamfer& c) { return chamfer(step, c, body, result); },
+                          [&](const Step::Shell& s) { return shell(step, s, body, result); },
+                          [&](const Step::Dome& d) { return dome(step, d, body); },
+                          [&](const Step::Thread& t) { return thread(step, t, body); },
+                          [&](const Step::Inlay& i) { return body = inlay(step, i, body, result), true; },
+                          [&](const Step::Lattice& l) {
+                              if (!body) throw ReplayError::kernel("A lattice needs a solid to cut into");
+                              body = cutLattice(body, l.faceNames, l.style, step.tag, result, l.pitch, l.diameter,
+                                                l.margin, l.depth);
+                              return true;
+                          },
+                          [&](const Step::MirrorBody& m) { return body = mirrorBody(step, m, body), true; },
+                          [&](const Step::SplitBody& s) { return body = splitBody(step, s, body, result), true; },
+                          [&](const Step::Rib& r) {
+                              if (!body) throw ReplayError::kernel("A rib needs a body to run to");
+                              const MKPlane plane = planeOrFail(r.plane, r.sketchId, body, result);
+                              body = buildRib(body, r.chain, plane, r.flip, step.tag, result, r.thickness);
+                              return true;
+                          },
+                          [&](const Step::Channel& c) {
+                              if (!body) throw ReplayError::kernel("A channel needs a body to cut into");
+                              const MKPlane plane = planeOrFail(c.plane, c.sketchId, body, result);
+                              body = c.section ? cutSectionChannel(body, c, plane, step.tag, result)
+                                               : cutChannel(body, c.path, c.closed, plane, step.tag, result, c.width,
+                                                            c.depth, c.cavityWidth, c.lip);
+                              return true;
+                          },
+                          [&](const Step::Imported& i) { return body = imported(step, i, body, result), true; },
+                          // The CAM operations count as built whatever happens, leave the
+                          // body alone and answer through the toolpath maps.
+                          [&](const auto& cam) {
+                              result.toolpathErrors[cam.featureId] = body ? kToolpathsNotBuilt : "Nothing to cut yet";
+                              return true;
+                          },
+                      },
+                      step.kind);
 }
 
 }  // namespace morvo

@@ -13,8 +13,7 @@ ReplayStep::PlaneSource planeSource(const Sketch& sketch) {
     return ReplayStep::PlaneSource::datum(sketch.plane.get().kernelPlane());
 }
 
-std::optional<MKLoops> pickedRegionLoops(const Sketch& sketch,
-                                         const std::vector<std::pair<double, double>>& seeds) {
+std::optional<MKLoops> pickedRegionLoops(const Sketch& sketch, const std::vector<std::pair<double, double>>& seeds) {
     const Sketch::Profile profile = sketch.profileLoops();
     const auto* loops = std::get_if<std::vector<std::vector<MKProfileSeg>>>(&profile);
     if (!loops) return std::nullopt;
@@ -53,9 +52,8 @@ std::optional<SketchRun> sketchSingleRun(const Sketch& sketch) {
 
 std::optional<std::string> plainDirectionEdge(const Feature& feature) {
     if (!feature.directionEdgeName) return std::nullopt;
-    const bool plain = feature.endCondition == Feature::EndCondition::blind &&
-                       feature.secondDepth.value_or(0) == 0 && !feature.secondThroughAll &&
-                       feature.startOffset.value_or(0) == 0 && !feature.startFaceName &&
+    const bool plain = feature.endCondition == Feature::EndCondition::blind && feature.secondDepth.value_or(0) == 0 &&
+                       !feature.secondThroughAll && feature.startOffset.value_or(0) == 0 && !feature.startFaceName &&
                        feature.draftAngle.value_or(0) == 0;
     if (!plain) return std::nullopt;
     return feature.directionEdgeName;
@@ -66,9 +64,15 @@ ReplayStep::PlaneSource mirrorPlaneSource(const Feature& feature) {
     const double d = feature.value;
     MKPlane plane;
     switch (feature.moveAxis) {
-    case 0: plane = MKPlane{d, 0, 0, 1, 0, 0, 0, 1, 0}; break;
-    case 1: plane = MKPlane{0, d, 0, 0, 1, 0, 0, 0, 1}; break;
-    default: plane = MKPlane{0, 0, d, 0, 0, 1, 1, 0, 0}; break;
+    case 0:
+        plane = MKPlane{d, 0, 0, 1, 0, 0, 0, 1, 0};
+        break;
+    case 1:
+        plane = MKPlane{0, d, 0, 0, 1, 0, 0, 0, 1};
+        break;
+    default:
+        plane = MKPlane{0, 0, d, 0, 0, 1, 1, 0, 0};
+        break;
     }
     return ReplayStep::PlaneSource::datum(plane);
 }

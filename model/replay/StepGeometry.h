@@ -21,8 +21,7 @@ ReplayStep::PlaneSource planeSource(const Sketch& sketch);
 // The packed loops of the regions the seeds pick: every loop when there are
 // no seeds or no seed picks a region; an empty list when the sketch has no
 // loops; none when its profile fails.
-std::optional<MKLoops> pickedRegionLoops(const Sketch& sketch,
-                                         const std::vector<std::pair<double, double>>& seeds);
+std::optional<MKLoops> pickedRegionLoops(const Sketch& sketch, const std::vector<std::pair<double, double>>& seeds);
 
 // A sketch's one usable run: its open path, else its only closed loop.
 struct SketchRun {

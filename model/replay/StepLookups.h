@@ -18,8 +18,8 @@ class Document;
 struct StepLookups {
     // Outlines in plane coordinates, placed at (x, y) and turned by `angle`
     // degrees; an empty list when the text draws nothing.
-    std::function<MKLoops(const std::string& text, const std::optional<std::string>& font, double height,
-                          double x, double y, double angle)>
+    std::function<MKLoops(const std::string& text, const std::optional<std::string>& font, double height, double x,
+                          double y, double angle)>
         textOutlineLoops;
     // Outlines of stored SVG text, placed like text.
     std::function<MKLoops(const std::string& svg, double height, double x, double y, double angle)> artworkLoops;
@@ -29,8 +29,7 @@ struct StepLookups {
         gearProblem;
     std::function<MKLoops(int teeth, double module, double pressureAngle, double bore)> involuteToothOutline;
     // The stock box's minimum and maximum corners, or none without a stock.
-    std::function<std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>>(const Document&)>
-        camStock;
+    std::function<std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>>(const Document&)> camStock;
 };
 
 }  // namespace morvo

@@ -109,8 +109,13 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
         if (!sketch) return std::nullopt;
         auto loops = pickedRegionLoops(*sketch, f.regionSeeds);
         if (!loops) return std::nullopt;
-        return Step::Revolve{sketchId,         std::move(*loops), planeSource(*sketch), f.value, f.axisIsVertical,
-                             f.op,             expectsSeparateBodies(f, input.features)};
+        return Step::Revolve{sketchId,
+                             std::move(*loops),
+                             planeSource(*sketch),
+                             f.value,
+                             f.axisIsVertical,
+                             f.op,
+                             expectsSeparateBodies(f, input.features)};
     }
 
     case Kind::loft: {
@@ -144,12 +149,8 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
         auto loops = pickedRegionLoops(*sketch, {});
         auto path = pathSketch->openPath();
         if (!loops || !path) return std::nullopt;
-        return Step::Sweep{sketchId,
-                           std::move(*loops),
-                           static_cast<int>(pathSketch->id),
-                           packRecords(*path),
-                           planeSource(*pathSketch),
-                           effectiveOp(f)};
+        return Step::Sweep{sketchId,           std::move(*loops),        static_cast<int>(pathSketch->id),
+                           packRecords(*path), planeSource(*pathSketch), effectiveOp(f)};
     }
 
     case Kind::hole: {
@@ -176,15 +177,21 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
         return h;
     }
 
-    case Kind::fillet: return Step::Fillet{f.value, f.edgeNames, f.radiusEnd};
-    case Kind::chamfer: return Step::Chamfer{f.value, f.edgeNames};
-    case Kind::shell: return Step::Shell{f.value, f.faceNames};
-    case Kind::draft: return Step::Draft{f.value, f.faceNames, f.draftNeutralZ.value_or(0)};
-    case Kind::pattern: return std::nullopt;
+    case Kind::fillet:
+        return Step::Fillet{f.value, f.edgeNames, f.radiusEnd};
+    case Kind::chamfer:
+        return Step::Chamfer{f.value, f.edgeNames};
+    case Kind::shell:
+        return Step::Shell{f.value, f.faceNames};
+    case Kind::draft:
+        return Step::Draft{f.value, f.faceNames, f.draftNeutralZ.value_or(0)};
+    case Kind::pattern:
+        return std::nullopt;
 
     case Kind::text: {
         if (!sketch || !f.textString || f.textString->empty() || !lookups.textOutlineLoops) return std::nullopt;
-        MKLoops loops = lookups.textOutlineLoops(*f.textString, f.textFont, f.textHeight, f.textX, f.textY, f.textAngle);
+        MKLoops loops =
+            lookups.textOutlineLoops(*f.textString, f.textFont, f.textHeight, f.textX, f.textY, f.textAngle);
         if (loops.empty()) return std::nullopt;
         if (f.textInlayColour) return Step::Inlay{sketchId, std::move(loops), planeSource(*sketch), f.value};
         // A cut goes into the face the text sits on.
@@ -206,9 +213,7 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
             return std::nullopt;
         MKLoops loops = lookups.involuteToothOutline(f.gearTeeth, f.gearModule, f.gearPressureAngle, f.gearBore);
         // The first gear stands as a body; later ones follow the drag or their own op.
-        MKBooleanOp op = !bodyBefore ? MKBooleanOp::none
-                         : f.followsDragDirection ? MKBooleanOp::join
-                                                  : f.op;
+        MKBooleanOp op = !bodyBefore ? MKBooleanOp::none : f.followsDragDirection ? MKBooleanOp::join : f.op;
         return outlineExtrude(*sketch, std::move(loops), f.value, op);
     }
 
@@ -218,11 +223,14 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
 
     case Kind::lattice:
         if (f.faceNames.empty() || f.value <= 0 || f.latticeDiameter <= 0) return std::nullopt;
-        return Step::Lattice{f.faceNames,      f.value,          f.latticeDiameter, f.latticeStyle.value_or(LatticeStyle::dimples),
-                             f.latticeMargin, f.latticeDepth};
+        return Step::Lattice{f.faceNames,       f.value,
+                             f.latticeDiameter, f.latticeStyle.value_or(LatticeStyle::dimples),
+                             f.latticeMargin,   f.latticeDepth};
 
-    case Kind::mirrorBody: return Step::MirrorBody{mirrorPlaneSource(f), f.op == MKBooleanOp::join};
-    case Kind::splitBody: return Step::SplitBody{mirrorPlaneSource(f), f.splitKeep};
+    case Kind::mirrorBody:
+        return Step::MirrorBody{mirrorPlaneSource(f), f.op == MKBooleanOp::join};
+    case Kind::splitBody:
+        return Step::SplitBody{mirrorPlaneSource(f), f.splitKeep};
 
     case Kind::rib: {
         if (!sketch || f.value <= 0) return std::nullopt;
@@ -287,7 +295,7 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
 }
 
 std::optional<ReplayStep::Kind> StepPlanner::patternInstanceKind(const Feature& source, const Feature& pattern,
-                                                              int n) const {
+                                                                 int n) const {
     std::optional<SketchPlane> plane;
     if (auto sketch = input.sketchWithId(source.sketchId)) plane = sketch->plane.get();
     auto kind = stepKind(source);
@@ -374,15 +382,15 @@ std::string StepPlanner::featureKey(const Feature& f) {
     parts.emplace_back(flag(f.secondThroughAll));
     parts.push_back(num(f.draftAngle.value_or(0)));
     parts.push_back(num(f.draftNeutralZ.value_or(0)));
-    parts.push_back(join({num(f.latticeDiameter),
-                          f.latticeStyle ? std::string(storedName(*f.latticeStyle)) : std::string(),
-                          num(f.latticeMargin), num(f.latticeDepth)}));
-    parts.push_back(join({i(f.splitKeep), flag(f.ribFlip), num(f.channelWidth), num(f.channelCavityWidth),
-                          num(f.channelLip)}));
-    parts.push_back(join({f.channelProfile ? std::string(storedName(*f.channelProfile)) : std::string(),
-                          num(f.channelCable), num(f.channelGrip), num(f.channelBendRadius), num(f.domeRadius),
-                          flag(f.holeTeardrop), num(f.threadClearance), f.textInlayColour.value_or(""),
-                          num(f.holeBridgeLayer)}));
+    parts.push_back(
+        join({num(f.latticeDiameter), f.latticeStyle ? std::string(storedName(*f.latticeStyle)) : std::string(),
+              num(f.latticeMargin), num(f.latticeDepth)}));
+    parts.push_back(
+        join({i(f.splitKeep), flag(f.ribFlip), num(f.channelWidth), num(f.channelCavityWidth), num(f.channelLip)}));
+    parts.push_back(
+        join({f.channelProfile ? std::string(storedName(*f.channelProfile)) : std::string(), num(f.channelCable),
+              num(f.channelGrip), num(f.channelBendRadius), num(f.domeRadius), flag(f.holeTeardrop),
+              num(f.threadClearance), f.textInlayColour.value_or(""), num(f.holeBridgeLayer)}));
     parts.push_back(join({num(f.gearModule), i(f.gearTeeth), num(f.gearPressureAngle), num(f.gearBore)}));
     parts.push_back(f.artworkName.value_or(""));
     std::vector<std::string> seeds;

@@ -77,9 +77,7 @@ Answer cmdPart(Document* document, const Words&) {
     return std::nullopt;
 }
 
-Answer cmdPlan(Document* document, const Words&) {
-    failNotBuilt("plan");
-}
+Answer cmdPlan(Document* document, const Words&) { failNotBuilt("plan"); }
 
 Answer cmdSketch(Document* document, const Words& words) {
     if (words.empty() || (words[0] != "xy" && words[0] != "xz" && words[0] != "yz"))
@@ -88,7 +86,8 @@ Answer cmdSketch(Document* document, const Words& words) {
     needDocument(document, "sketch");
     auto base = SketchPlane::baseNamed(words[0]);
     document->messages.errorMessage.set(std::nullopt);
-    if (!document->addSketch(SketchPlane::datum(*base, offset))) throw Message{document->messages.errorMessage->value_or("")};
+    if (!document->addSketch(SketchPlane::datum(*base, offset)))
+        throw Message{document->messages.errorMessage->value_or("")};
     return std::nullopt;
 }
 
@@ -102,8 +101,7 @@ Answer cmdLine(Document* document, const Words& words) {
 }
 
 Answer cmdPolyline(Document* document, const Words& words) {
-    if (words.size() < 4 || words.size() % 2 != 0)
-        throw Message{"polyline needs at least two points, as x y pairs"};
+    if (words.size() < 4 || words.size() % 2 != 0) throw Message{"polyline needs at least two points, as x y pairs"};
     auto values = finiteNumbers(words, words.size(), "polyline");
     needDocument(document, "polyline");
     Sketch& sketch = drawingSketch(*document);
@@ -155,10 +153,14 @@ Answer cmdExtrude(Document* document, const Words& words) {
     std::optional<Operation> operation;
     bool through = false;
     for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i] == "cut") operation = Operation::cut;
-        else if (words[i] == "join") operation = Operation::join;
-        else if (words[i] == "through") through = true;
-        else throw Message{"extrude: " + words[i] + " is not cut, join or through"};
+        if (words[i] == "cut")
+            operation = Operation::cut;
+        else if (words[i] == "join")
+            operation = Operation::join;
+        else if (words[i] == "through")
+            through = true;
+        else
+            throw Message{"extrude: " + words[i] + " is not cut, join or through"};
     }
     needDocument(document, "extrude");
     solveHeldSketch(*document);
@@ -175,12 +177,18 @@ Answer cmdRevolve(Document* document, const Words& words) {
     bool aboutV = true;
     std::optional<Operation> operation;
     for (const std::string& word : words) {
-        if (word == "u") aboutV = false;
-        else if (word == "v") aboutV = true;
-        else if (word == "cut") operation = Operation::cut;
-        else if (word == "join") operation = Operation::join;
-        else if (auto value = readNumber(word); value && *value > 0 && *value <= 360) angle = *value;
-        else throw Message{"revolve: " + word + " is not an angle (0–360], u, v, cut or join"};
+        if (word == "u")
+            aboutV = false;
+        else if (word == "v")
+            aboutV = true;
+        else if (word == "cut")
+            operation = Operation::cut;
+        else if (word == "join")
+            operation = Operation::join;
+        else if (auto value = readNumber(word); value && *value > 0 && *value <= 360)
+            angle = *value;
+        else
+            throw Message{"revolve: " + word + " is not an angle (0–360], u, v, cut or join"};
     }
     needDocument(document, "revolve");
     solveHeldSketch(*document);
@@ -195,11 +203,16 @@ Answer cmdLoft(Document* document, const Words& words) {
     bool ruled = true;
     std::optional<Operation> operation;
     for (const std::string& word : words) {
-        if (word == "smooth") ruled = false;
-        else if (word == "ruled") ruled = true;
-        else if (word == "cut") operation = Operation::cut;
-        else if (word == "join") operation = Operation::join;
-        else throw Message{"loft: " + word + " is not smooth, ruled, cut or join"};
+        if (word == "smooth")
+            ruled = false;
+        else if (word == "ruled")
+            ruled = true;
+        else if (word == "cut")
+            operation = Operation::cut;
+        else if (word == "join")
+            operation = Operation::join;
+        else
+            throw Message{"loft: " + word + " is not smooth, ruled, cut or join"};
     }
     (void)ruled;
     needDocument(document, "loft");
@@ -229,156 +242,246 @@ const std::array<Command, kCommandCount>& commands() {
     // Rows without a handler belong to command families this build does not
     // have yet; they fail with the not-available sentence.
     static const std::array<Command, kCommandCount> table{
-        Command{"part", "part — a new part document",
-                cmdPart},  // 1
-        Command{"plan", "plan — a new floor plan",
-                cmdPlan},  // 2
-        Command{"sketch", "sketch xy|xz|yz [offset] — start a sketch on a datum plane",
-                cmdSketch},  // 3
-        Command{"line", "line x1 y1 x2 y2 — a sketch line",
-                cmdLine},  // 4
-        Command{"polyline", "polyline x1 y1 x2 y2 … — sketch lines joined end to end through the points, so a channel or a sweep can follow them as one run",
-                cmdPolyline},  // 5
-        Command{"rect", "rect x1 y1 x2 y2 — a sketch rectangle from two corners",
-                cmdRect},  // 6
-        Command{"circle", "circle x y r — a sketch circle",
-                cmdCircle},  // 7
-        Command{"presspull", "presspull — the sketch band's Extrude button: leave the sketch and extrude it 10, the cap's grip handed over",
+        Command{"part", "part — a new part document", cmdPart},                                      // 1
+        Command{"plan", "plan — a new floor plan", cmdPlan},                                         // 2
+        Command{"sketch", "sketch xy|xz|yz [offset] — start a sketch on a datum plane", cmdSketch},  // 3
+        Command{"line", "line x1 y1 x2 y2 — a sketch line", cmdLine},                                // 4
+        Command{"polyline",
+                "polyline x1 y1 x2 y2 … — sketch lines joined end to end through the points, so a channel or a sweep "
+                "can follow them as one run",
+                cmdPolyline},                                                                // 5
+        Command{"rect", "rect x1 y1 x2 y2 — a sketch rectangle from two corners", cmdRect},  // 6
+        Command{"circle", "circle x y r — a sketch circle", cmdCircle},                      // 7
+        Command{"presspull",
+                "presspull — the sketch band's Extrude button: leave the sketch and extrude it 10, the cap's grip "
+                "handed over",
                 cmdPresspull},  // 8
-        Command{"extrude", "extrude depth [cut|join] [through] — the sketch into a solid, along its normal; a cut reaches into the body with a negative depth",
+        Command{"extrude",
+                "extrude depth [cut|join] [through] — the sketch into a solid, along its normal; a cut reaches into "
+                "the body with a negative depth",
                 cmdExtrude},  // 9
-        Command{"revolve", "revolve [angle] [u|v] [cut|join] — the sketch spun about its V axis (u: its U axis) through the sketch origin, 360 unless given",
+        Command{"revolve",
+                "revolve [angle] [u|v] [cut|join] — the sketch spun about its V axis (u: its U axis) through the "
+                "sketch origin, 360 unless given",
                 cmdRevolve},  // 10
-        Command{"loft", "loft [smooth] [cut|join] — one skin through every sketch no feature has used yet, in the order they were made; ruled (straight between sections) unless smooth",
-                cmdLoft},  // 11
-        Command{"wall", "wall x1 y1 x2 y2 [thickness] — a plan wall, millimetres",
-                nullptr},  // 12
-        Command{"door", "door x y width — a door in the wall at x y",
-                nullptr},  // 13
-        Command{"window", "window x y width — a window in the wall at x y",
-                nullptr},  // 14
-        Command{"open", "open path — read a .morvo file (a v1 file migrates)",
-                cmdOpen},  // 15
+        Command{"loft",
+                "loft [smooth] [cut|join] — one skin through every sketch no feature has used yet, in the order they "
+                "were made; ruled (straight between sections) unless smooth",
+                cmdLoft},                                                                     // 11
+        Command{"wall", "wall x1 y1 x2 y2 [thickness] — a plan wall, millimetres", nullptr},  // 12
+        Command{"door", "door x y width — a door in the wall at x y", nullptr},               // 13
+        Command{"window", "window x y width — a window in the wall at x y", nullptr},         // 14
+        Command{"open", "open path — read a .morvo file (a v1 file migrates)", cmdOpen},      // 15
         Command{"survey", "survey path — draw a .tillosurvey or a RoomPlan .usdz room scan as the plan",
                 nullptr},  // 16
         Command{"terrain", "terrain path — open a Brenno .brennoterrain as a new part: one surface, four walls, a base",
                 nullptr},  // 17
-        Command{"load", "load base64 — read a .morvo file's contents given inline (a sandboxed app cannot read outside its container)",
+        Command{"load",
+                "load base64 — read a .morvo file's contents given inline (a sandboxed app cannot read outside its "
+                "container)",
                 cmdLoad},  // 18
-        Command{"issues", "issues — every check the plan fails or warns on, with its citation, and the site in numbers (parking, runoff, earthworks)",
+        Command{"issues",
+                "issues — every check the plan fails or warns on, with its citation, and the site in numbers (parking, "
+                "runoff, earthworks)",
                 nullptr},  // 19
-        Command{"save", "save path — write the document; a .morvodoc gets its thumbnail, as Save in the app does. A plain name lands in File ▸ Script Output Folder",
+        Command{"save",
+                "save path — write the document; a .morvodoc gets its thumbnail, as Save in the app does. A plain name "
+                "lands in File ▸ Script Output Folder",
                 cmdSave},  // 20
-        Command{"draft", "draft name… — keep the document as a draft with that name: on Home's Drafts, named, not Untitled",
+        Command{"draft",
+                "draft name… — keep the document as a draft with that name: on Home's Drafts, named, not Untitled",
                 cmdDraft},  // 21
-        Command{"plot", "plot [gcode | send [host=… kind=… key=… start] | path] [tile] [scale=<n>] [turn=upright|quarter] [pens=2] [preset=<id>] — the sheet drawn by a pen on a 3D printer: what it takes, the program, or the program written to path",
+        Command{"plot",
+                "plot [gcode | send [host=… kind=… key=… start] | path] [tile] [scale=<n>] [turn=upright|quarter] "
+                "[pens=2] [preset=<id>] — the sheet drawn by a pen on a 3D printer: what it takes, the program, or the "
+                "program written to path",
                 nullptr},  // 22
-        Command{"export", "export step|stl|3mf|dxf|pdf|png|gcode path — 3mf a body per object, in its colour; gcode through the grbl post, or gcode:<post id>",
+        Command{"export",
+                "export step|stl|3mf|dxf|pdf|png|gcode path — 3mf a body per object, in its colour; gcode through the "
+                "grbl post, or gcode:<post id>",
                 cmdExport},  // 23
-        Command{"shell", "shell thickness [face…|top bottom front back left right] — hollow the solid to that wall, the faces named left open (none: closed inside)",
+        Command{"shell",
+                "shell thickness [face…|top bottom front back left right] — hollow the solid to that wall, the faces "
+                "named left open (none: closed inside)",
                 solid::shell},  // 24
-        Command{"taper", "taper degrees face…|front back left right [at z] — draft the faces off vertical, pivoting at z (default the bottom)",
+        Command{"taper",
+                "taper degrees face…|front back left right [at z] — draft the faces off vertical, pivoting at z "
+                "(default the bottom)",
                 solid::taper},  // 25
-        Command{"setup", "setup [margin=mm | margin=x,y,z] [origin=top|centre|bottom] [material=aluminium|…] — the stock: the part's box grown by the margin (top margin last), where zero is",
+        Command{"setup",
+                "setup [margin=mm | margin=x,y,z] [origin=top|centre|bottom] [material=aluminium|…] — the stock: the "
+                "part's box grown by the margin (top margin last), where zero is",
                 nullptr},  // 26
-        Command{"surface", "surface rough|finish tool [stepover=× diameter] [stepdown=mm] [leave=mm] [cross] [faces=name,…|top,…] — a 3D operation over the whole part: a z-level rough leaving stock, or a raster finish riding the surface",
-                nullptr},  // 27
-        Command{"measure", "measure — the solid's volume and extent",
-                solid::measure},  // 28
-        Command{"faces", "faces — every flat face: name, area, normal, centre, and how deep 'through' reaches once there is a CAM setup",
+        Command{
+            "surface",
+            "surface rough|finish tool [stepover=× diameter] [stepdown=mm] [leave=mm] [cross] [faces=name,…|top,…] — a "
+            "3D operation over the whole part: a z-level rough leaving stock, or a raster finish riding the surface",
+            nullptr},                                                                   // 27
+        Command{"measure", "measure — the solid's volume and extent", solid::measure},  // 28
+        Command{"faces",
+                "faces — every flat face: name, area, normal, centre, and how deep 'through' reaches once there is a "
+                "CAM setup",
                 solid::faces},  // 29
-        Command{"channel", "channel width depth | channel cradle ⌀ [depth] | channel snap ⌀ [grip] — then optionally `bend r`: cut the sketch's path as a square groove, a U a cable lies in, or a snap-in keyhole it clips into, the path's corners rounded to r",
+        Command{"channel",
+                "channel width depth | channel cradle ⌀ [depth] | channel snap ⌀ [grip] — then optionally `bend r`: "
+                "cut the sketch's path as a square groove, a U a cable lies in, or a snap-in keyhole it clips into, "
+                "the path's corners rounded to r",
                 solid::channel},  // 30
-        Command{"strength", "strength [newtons] [x|y|z] [up|side|end] [material] — the weakest cross-section down an axis, the stress it carries and the safety factor; held at the low end, loaded at the high one",
+        Command{"strength",
+                "strength [newtons] [x|y|z] [up|side|end] [material] — the weakest cross-section down an axis, the "
+                "stress it carries and the safety factor; held at the low end, loaded at the high one",
                 solid::strength},  // 31
-        Command{"splitbed", "splitbed [x y z] — cut the part into pieces that fit the bed (the printer's, or the one given), dowelled at every seam and drawn apart",
-                nullptr},  // 32
-        Command{"bodies", "bodies — the part's bodies: number, name, volume, shown or hidden",
-                solid::bodies},  // 33
+        Command{"splitbed",
+                "splitbed [x y z] — cut the part into pieces that fit the bed (the printer's, or the one given), "
+                "dowelled at every seam and drawn apart",
+                nullptr},                                                                                       // 32
+        Command{"bodies", "bodies — the part's bodies: number, name, volume, shown or hidden", solid::bodies},  // 33
         Command{"hidebody", "hidebody n — leave body n (from `bodies`) out of the viewport; `showbody` puts it back",
-                solid::hidebody},  // 34
-        Command{"showbody", "showbody n|all — show body n again, or every body",
-                solid::showbody},  // 35
-        Command{"namebody", "namebody n name… — name body n",
-                solid::namebody},  // 36
-        Command{"colour", "colour name|#rrggbb|none face|x y z — paint the body a face is on (or the face nearest the point), for the screen and the 3MF",
+                solid::hidebody},                                                                   // 34
+        Command{"showbody", "showbody n|all — show body n again, or every body", solid::showbody},  // 35
+        Command{"namebody", "namebody n name… — name body n", solid::namebody},                     // 36
+        Command{"colour",
+                "colour name|#rrggbb|none face|x y z — paint the body a face is on (or the face nearest the point), "
+                "for the screen and the 3MF",
                 solid::colour},  // 37
-        Command{"hinge", "hinge [length] [leaf] [thickness] [knuckles] — a print-in-place hinge in a new part, the printer's loose fit round everything that turns",
+        Command{"hinge",
+                "hinge [length] [leaf] [thickness] [knuckles] — a print-in-place hinge in a new part, the printer's "
+                "loose fit round everything that turns",
                 nullptr},  // 38
-        Command{"pocket", "pocket nut M3|magnet 6x3 face|x y z — a captive pocket round an upright hole or under a level face, and the pause to drop the part in before the layer that seals it",
+        Command{"pocket",
+                "pocket nut M3|magnet 6x3 face|x y z — a captive pocket round an upright hole or under a level face, "
+                "and the pause to drop the part in before the layer that seals it",
                 nullptr},  // 39
-        Command{"colourchange", "colourchange height colour | colourchange clear — a filament change: everything over the height (above the bed) in the colour, for a printer with one extruder; clear takes every change out",
+        Command{"colourchange",
+                "colourchange height colour | colourchange clear — a filament change: everything over the height "
+                "(above the bed) in the colour, for a printer with one extruder; clear takes every change out",
                 nullptr},  // 40
-        Command{"pauses", "pauses [layer] — every stop in the print: each pocket's pause and filament change, at the layer it comes before",
+        Command{"pauses",
+                "pauses [layer] — every stop in the print: each pocket's pause and filament change, at the layer it "
+                "comes before",
                 nullptr},  // 41
-        Command{"thread", "thread [pitch] [clearance] [face] — an ISO thread cut into a round face: a rod's outside, a hole's inside; with no face, the first round one, named in the output; pitch 0 or left off is the ISO coarse one",
-                nullptr},  // 42
-        Command{"snapfit", "snapfit [arm] [hook] [width] [material] — a cantilever snap-fit hook, its arm sized so the bend stays within the material's strain; drawn lying down to print that way",
+        Command{
+            "thread",
+            "thread [pitch] [clearance] [face] — an ISO thread cut into a round face: a rod's outside, a hole's "
+            "inside; with no face, the first round one, named in the output; pitch 0 or left off is the ISO coarse one",
+            nullptr},  // 42
+        Command{"snapfit",
+                "snapfit [arm] [hook] [width] [material] — a cantilever snap-fit hook, its arm sized so the bend stays "
+                "within the material's strain; drawn lying down to print that way",
                 nullptr},  // 43
-        Command{"fitcoupon", "fitcoupon [peg ⌀] — a strip of six holes 0.1 to 0.6 a side over the peg, labelled, and the peg beside it",
-                nullptr},  // 44
-        Command{"slicer", "slicer [write] — the slicers on this Mac; write puts the part where Send to Slicer would, as a 3MF, without opening anything",
+        Command{
+            "fitcoupon",
+            "fitcoupon [peg ⌀] — a strip of six holes 0.1 to 0.6 a side over the peg, labelled, and the peg beside it",
+            nullptr},  // 44
+        Command{"slicer",
+                "slicer [write] — the slicers on this Mac; write puts the part where Send to Slicer would, as a 3MF, "
+                "without opening anything",
                 nullptr},  // 45
-        Command{"mouseears", "mouseears [diameter] [thickness] [angle] — a thin disc joined on each corner the part stands on that is sharper than the angle (100° unless given), against warping",
+        Command{"mouseears",
+                "mouseears [diameter] [thickness] [angle] — a thin disc joined on each corner the part stands on that "
+                "is sharper than the angle (100° unless given), against warping",
                 nullptr},  // 46
-        Command{"bridge", "bridge [on|off] [layer] — the last counterbored hole's step bridged for printing where it opens downward, on the printer's layer (or the one given)",
+        Command{"bridge",
+                "bridge [on|off] [layer] — the last counterbored hole's step bridged for printing where it opens "
+                "downward, on the printer's layer (or the one given)",
                 nullptr},  // 47
-        Command{"teardrop", "teardrop [on|off] — the last hole made a teardrop, so lying on its side it prints without support, or round again",
+        Command{"teardrop",
+                "teardrop [on|off] — the last hole made a teardrop, so lying on its side it prints without support, or "
+                "round again",
                 nullptr},  // 48
-        Command{"orient", "orient [apply] — the six ways the part can lie square, best first: least over air, then most on the bed, then lowest; apply lays it the best way, as a Move Body",
+        Command{"orient",
+                "orient [apply] — the six ways the part can lie square, best first: least over air, then most on the "
+                "bed, then lowest; apply lays it the best way, as a Move Body",
                 nullptr},  // 49
-        Command{"bedchamfer", "bedchamfer [size] — chamfer the edge the part stands on, 0.4 unless given: elephant's foot, taken off before it is printed",
+        Command{"bedchamfer",
+                "bedchamfer [size] — chamfer the edge the part stands on, 0.4 unless given: elephant's foot, taken off "
+                "before it is printed",
                 nullptr},  // 50
-        Command{"printsim", "printsim [layer] [infill] [angle] [layers] — the part run through a printer on paper: layers, time, filament, what holds it to the bed, and every area past the printer's reach; angle is how far a wall may lean unsupported, 45 by default, 0 for anything past the layer below; `layers` lists every layer with an overhang or a thin wall",
+        Command{"printsim",
+                "printsim [layer] [infill] [angle] [layers] — the part run through a printer on paper: layers, time, "
+                "filament, what holds it to the bed, and every area past the printer's reach; angle is how far a wall "
+                "may lean unsupported, 45 by default, 0 for anything past the layer below; `layers` lists every layer "
+                "with an overhang or a thin wall",
                 nullptr},  // 51
-        Command{"dome", "dome height [radius] [face] — a spherical cap on a flat face: a height above zero raises it out of the part, below sinks it in. radius 0 (or left off) fits the largest circle the face takes; with no face it takes the biggest one pointing up, and says which",
+        Command{"dome",
+                "dome height [radius] [face] — a spherical cap on a flat face: a height above zero raises it out of "
+                "the part, below sinks it in. radius 0 (or left off) fits the largest circle the face takes; with no "
+                "face it takes the biggest one pointing up, and says which",
                 solid::dome},  // 52
-        Command{"edges", "edges [match] — every edge: name, length, centre, and whether it is a line, an arc or a closed circle; [match] keeps only the names containing it",
+        Command{"edges",
+                "edges [match] — every edge: name, length, centre, and whether it is a line, an arc or a closed "
+                "circle; [match] keeps only the names containing it",
                 solid::edges},  // 53
-        Command{"fillet", "fillet radius [name…|top bottom vertical sharp] — round the named edges (names from `edges`; #id works too), a group of them — top, bottom, vertical, sharp (not the near-flat seams between a curve's segments), combined as all of — or every edge when none are named. Tangent neighbours come along, as they do from the ribbon",
+        Command{"fillet",
+                "fillet radius [name…|top bottom vertical sharp] — round the named edges (names from `edges`; #id "
+                "works too), a group of them — top, bottom, vertical, sharp (not the near-flat seams between a curve's "
+                "segments), combined as all of — or every edge when none are named. Tangent neighbours come along, as "
+                "they do from the ribbon",
                 solid::fillet},  // 54
-        Command{"chamfer", "chamfer distance [name…] — bevel the named edges (names from `edges`; #id works too), or every edge when none are named",
+        Command{"chamfer",
+                "chamfer distance [name…] — bevel the named edges (names from `edges`; #id works too), or every edge "
+                "when none are named",
                 solid::chamfer},  // 55
-        Command{"drawing", "drawing [auto] — a standard set on the sheet (Front, Top, Right, isometric); auto dimensions every view",
-                nullptr},  // 56
-        Command{"deleteview", "deleteview id — a view off the sheet, and what was projected from it",
-                nullptr},  // 57
+        Command{
+            "drawing",
+            "drawing [auto] — a standard set on the sheet (Front, Top, Right, isometric); auto dimensions every view",
+            nullptr},                                                                                            // 56
+        Command{"deleteview", "deleteview id — a view off the sheet, and what was projected from it", nullptr},  // 57
         Command{"cam", "cam — the job: every operation with its time and tool, or why it could not compute",
                 nullptr},  // 58
         Command{"simulate", "simulate — run the job against the part: gouges, rapids through stock, what is left",
                 nullptr},  // 59
         Command{"recents", "recents — the start screen's recent documents: what is stored, and what still resolves",
                 cmdRecents},  // 60
-        Command{"text", "text face height depth engrave|emboss|inlay[:colour] words… — lettering centred on a flat face, timed: the ghost's cost per pointer move and the build; an inlay fills its cut with the letters as bodies of their own in the colour (black by default)",
+        Command{"text",
+                "text face height depth engrave|emboss|inlay[:colour] words… — lettering centred on a flat face, "
+                "timed: the ghost's cost per pointer move and the build; an inlay fills its cut with the letters as "
+                "bodies of their own in the colour (black by default)",
                 nullptr},  // 61
-        Command{"lattice", "lattice face pitch|auto diameter|auto [dimples|lattice|perforated|honeycomb] [margin] [depth] — a hex field of balls, holes or cells on a flat face, timed; auto sizes from the wall",
+        Command{"lattice",
+                "lattice face pitch|auto diameter|auto [dimples|lattice|perforated|honeycomb] [margin] [depth] — a hex "
+                "field of balls, holes or cells on a flat face, timed; auto sizes from the wall",
                 nullptr},  // 62
-        Command{"edges", "edges [iso|top|front|right|bottom|back|left] — every edge of the sheet's typed projection of the model in that direction: kind, class, hidden, sweep, source name, facing; for reading what the kernel hands the sheet",
+        Command{"edges",
+                "edges [iso|top|front|right|bottom|back|left] — every edge of the sheet's typed projection of the "
+                "model in that direction: kind, class, hidden, sweep, source name, facing; for reading what the kernel "
+                "hands the sheet",
                 solid::projectionEdges},  // 63
-        Command{"render", "render name [iso|top|front|right|bottom] — a picture of the model, framed, as name.png in the app's temp directory for pull-renders.sh",
+        Command{"render",
+                "render name [iso|top|front|right|bottom] — a picture of the model, framed, as name.png in the app's "
+                "temp directory for pull-renders.sh",
                 cmdRender},  // 64
-        Command{"printcheck", "printcheck [overhang°] [wall] — overhangs past the angle and walls under the thickness, by face",
+        Command{"printcheck",
+                "printcheck [overhang°] [wall] — overhangs past the angle and walls under the thickness, by face",
                 solid::printcheck},  // 65
         Command{"artwork", "artwork face height depth engrave|emboss path — an SVG's outlines centred on a flat face",
                 nullptr},  // 66
-        Command{"gear", "gear module teeth thickness [bore] [pressure] — a spur gear on XY, joined when there is a body",
+        Command{"gear",
+                "gear module teeth thickness [bore] [pressure] — a spur gear on XY, joined when there is a body",
                 nullptr},  // 67
-        Command{"enclosure", "enclosure box|lid L W H [wall] [floor] [boss] [fastener] — a box from its inside, bosses tapped for the fastener, or the matching lid",
+        Command{"enclosure",
+                "enclosure box|lid L W H [wall] [floor] [boss] [fastener] — a box from its inside, bosses tapped for "
+                "the fastener, or the matching lid",
                 nullptr},  // 68
-        Command{"gridfinity", "gridfinity cellsX cellsY units [wall] [floor] [magnets] — a Gridfinity bin: 42 mm cells, 7 mm units, a foot under each cell, a stacking lip",
+        Command{"gridfinity",
+                "gridfinity cellsX cellsY units [wall] [floor] [magnets] — a Gridfinity bin: 42 mm cells, 7 mm units, "
+                "a foot under each cell, a stacking lip",
                 nullptr},  // 69
-        Command{"rib", "rib thickness [flip] — the sketch's open run of lines, run in its plane to the body and thickened",
+        Command{"rib",
+                "rib thickness [flip] — the sketch's open run of lines, run in its plane to the body and thickened",
                 solid::rib},  // 70
-        Command{"mirror", "mirror x|y|z [offset] [copy] — the body reflected in the plane square to that axis at the offset, joined to itself unless copy",
+        Command{"mirror",
+                "mirror x|y|z [offset] [copy] — the body reflected in the plane square to that axis at the offset, "
+                "joined to itself unless copy",
                 solid::mirror},  // 71
-        Command{"split", "split x|y|z offset [+|-|both] — the body cut by the plane square to that axis at the offset, keeping that side or both",
+        Command{"split",
+                "split x|y|z offset [+|-|both] — the body cut by the plane square to that axis at the offset, keeping "
+                "that side or both",
                 solid::split},  // 72
         Command{"sample", "sample bracket — the built-in sample part, for timing the things the proofs time",
-                cmdSample},  // 73
-        Command{"tree", "tree — every feature, and every sketch with its entity counts",
-                solid::tree},  // 74
-        Command{"help", "help — this list",
-                cmdHelp},  // 75
+                cmdSample},                                                                             // 73
+        Command{"tree", "tree — every feature, and every sketch with its entity counts", solid::tree},  // 74
+        Command{"help", "help — this list", cmdHelp},                                                   // 75
     };
     return table;
 }

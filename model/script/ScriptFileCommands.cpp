@@ -99,8 +99,8 @@ Answer cmdDraft(Document* document, const Words& words) {
         const fs::path location = draftsFolder() / (newUuidText() + ".morvodoc");
         const auto stamp = DocumentPackage::currentWriterStamp();
         // Inside the application's own Drafts folder this writes directly.
-        DocumentPackage::writeCoordinated(document->makeDocumentFile(), location, document->checkpointThumbnail(),
-                                          name, std::nullopt, stamp.writerId, stamp.writerHost, stamp.app);
+        DocumentPackage::writeCoordinated(document->makeDocumentFile(), location, document->checkpointThumbnail(), name,
+                                          std::nullopt, stamp.writerId, stamp.writerHost, stamp.app);
     } catch (const std::exception& error) {
         throw Message{std::string("draft: ") + error.what()};
     }

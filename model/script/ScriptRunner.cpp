@@ -164,9 +164,7 @@ fs::path homeFolder() {
 
 }  // namespace
 
-fs::path scriptPath(const Words& words, std::string_view command) {
-    return scriptPath(words, command, userDefaults());
-}
+fs::path scriptPath(const Words& words, std::string_view command) { return scriptPath(words, command, userDefaults()); }
 
 fs::path scriptPath(const Words& words, std::string_view command, const UserDefaults& defaults) {
     std::string text;
@@ -252,9 +250,7 @@ const fs::path& draftsFolder() {
     return folder;
 }
 
-std::string notBuiltSentence(std::string_view command) {
-    return notAvailableColon(command);
-}
+std::string notBuiltSentence(std::string_view command) { return notAvailableColon(command); }
 
 void failNotBuilt(std::string_view command) { throw Message{notBuiltSentence(command)}; }
 

@@ -45,7 +45,7 @@ using Handler = std::optional<std::string> (*)(Document* document, const Words& 
 struct Command {
     const char* name;   // compared exactly
     const char* usage;  // one line of help
-    Handler handler;  // none for a family this build does not have yet
+    Handler handler;    // none for a family this build does not have yet
 };
 
 inline constexpr std::size_t kCommandCount = 75;

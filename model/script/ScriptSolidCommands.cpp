@@ -79,13 +79,9 @@ double finite(double value, const Words& words, std::size_t index) {
     return value;
 }
 
-double volumeOf(const Document& document) {
-    return document.shape() ? MKKernel::volumeOf(document.shape()) : 0;
-}
+double volumeOf(const Document& document) { return document.shape() ? MKKernel::volumeOf(document.shape()) : 0; }
 
-std::int64_t faceCount(const Document& document) {
-    return document.shape() ? document.shape()->faceCount() : 0;
-}
+std::int64_t faceCount(const Document& document) { return document.shape() ? document.shape()->faceCount() : 0; }
 
 // The label of the part's last feature, or `fallback` for an empty history.
 std::string lastFeatureLabel(Document& document, std::string_view fallback) {
@@ -115,14 +111,14 @@ bool rejectionConcerns(const Document& document, const std::vector<std::string>&
 // Edges chosen by fillet and chamfer words: groups when every word is one,
 // else names.
 std::vector<std::string> selectedEdges(const Words& words, const Document& document, std::string_view command) {
-    return isEdgeGroupList(words) ? edgesInGroups(words, document, command)
-                                  : edgesFromWords(words, document, command);
+    return isEdgeGroupList(words) ? edgesInGroups(words, document, command) : edgesFromWords(words, document, command);
 }
 
 std::size_t namedEdgeCount(const Document& document) {
     if (!document.shape()) return 0;
     const auto names = document.shape()->edgeNamesById();
-    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const auto& n) { return !n.empty(); }));
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const auto& n) { return !n.empty(); }));
 }
 
 Words tail(const Words& words, std::size_t from) {
@@ -148,8 +144,8 @@ Answer shell(Document* document, const Words& words) {
     failOnError(doc, "shell: ");
     if (!doc.shape()) throw Message{"shell built nothing"};
     const std::string openText = open.empty() ? "none" : plural(open.size(), "face");
-    return cformat("shelled %.3g · %s open · volume %.1f mm³ · %lld faces", thickness, openText.c_str(),
-                   volumeOf(doc), static_cast<long long>(faceCount(doc)));
+    return cformat("shelled %.3g · %s open · volume %.1f mm³ · %lld faces", thickness, openText.c_str(), volumeOf(doc),
+                   static_cast<long long>(faceCount(doc)));
 }
 
 Answer taper(Document* document, const Words& words) {
@@ -158,7 +154,8 @@ Answer taper(Document* document, const Words& words) {
         throw Message{"taper: an angle between 0 and 60 degrees"};
     Words faceWords = tail(words, 1);
     std::optional<double> pivot;
-    if (auto at = std::find(faceWords.begin(), faceWords.end(), "at"); at != faceWords.end() && at + 1 != faceWords.end()) {
+    if (auto at = std::find(faceWords.begin(), faceWords.end(), "at");
+        at != faceWords.end() && at + 1 != faceWords.end()) {
         if (auto z = readNumber(*(at + 1))) {
             if (!std::isfinite(*z)) throw Message{*(at + 1) + " is not a number"};
             pivot = *z;
@@ -178,8 +175,8 @@ Answer taper(Document* document, const Words& words) {
     doc.addDraftFeature(faces, angle, *pivot);
     failOnError(doc, "taper: ");
     if (!doc.shape()) throw Message{"taper built nothing"};
-    return cformat("tapered %zu face%s %.3g° · volume %.1f mm³", faces.size(), faces.size() == 1 ? "" : "s",
-                   angle, volumeOf(doc));
+    return cformat("tapered %zu face%s %.3g° · volume %.1f mm³", faces.size(), faces.size() == 1 ? "" : "s", angle,
+                   volumeOf(doc));
 }
 
 Answer dome(Document* document, const Words& words) {
@@ -191,8 +188,10 @@ Answer dome(Document* document, const Words& words) {
     double radius = 0;
     std::optional<std::string> face;
     for (std::size_t i = 1; i < words.size(); ++i) {
-        if (auto value = readNumber(words[i])) radius = finite(*value, words, i);
-        else face = words[i];
+        if (auto value = readNumber(words[i]))
+            radius = finite(*value, words, i);
+        else
+            face = words[i];
     }
     if (!face) {
         const auto names = shape.faceNamesById();
@@ -232,7 +231,9 @@ Answer edges(Document* document, const Words& words) {
     for (std::int64_t id = 1; id <= count; ++id) {
         const std::string name = static_cast<std::size_t>(id) <= names.size() ? names[id - 1] : std::string();
         if (match && (name.empty() || name.find(*match) == std::string::npos)) continue;
-        const char* kind = shape.edgeIsClosed(id) ? "circle" : shape.directionOfEdgeId(id, nullptr, nullptr, nullptr) ? "line" : "arc";
+        const char* kind = shape.edgeIsClosed(id)                                   ? "circle"
+                           : shape.directionOfEdgeId(id, nullptr, nullptr, nullptr) ? "line"
+                                                                                    : "arc";
         MKVec3 centre;
         shape.centerOfEdgeId(id, &centre.x, &centre.y, &centre.z);
         const std::string label = name.empty() ? "#" + std::to_string(id) : name;
@@ -259,8 +260,10 @@ Answer fillet(Document* document, const Words& words) {
             selection.clear();  // nothing sharp to pick: every edge then
         }
         const std::size_t named = namedEdgeCount(doc);
-        if (selection.size() >= named) selection.clear();
-        else seams = named - selection.size();
+        if (selection.size() >= named)
+            selection.clear();
+        else
+            seams = named - selection.size();
     }
     doc.messages.errorMessage.set(std::nullopt);
     const auto start = Clock::now();
@@ -323,8 +326,10 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
     if (axis < 0) throw Message{needs};
     double offset = 0;
     if (words.size() > 1) {
-        if (auto value = readNumber(words[1])) offset = finite(*value, words, 1);
-        else if (!isMirror) throw Message{needs};
+        if (auto value = readNumber(words[1]))
+            offset = finite(*value, words, 1);
+        else if (!isMirror)
+            throw Message{needs};
     } else if (!isMirror) {
         throw Message{needs};
     }
@@ -357,8 +362,7 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
     failOnError(doc, command + ": ");
     const long long lumps = doc.shape() ? static_cast<long long>(MKKernel::solidCountOf(doc.shape())) : 0;
     std::string answer = cformat("%s · %lld lump(s) · volume %.1f mm³",
-                                 lastFeatureLabel(doc, isMirror ? "mirrored" : "split").c_str(), lumps,
-                                 volumeOf(doc));
+                                 lastFeatureLabel(doc, isMirror ? "mirrored" : "split").c_str(), lumps, volumeOf(doc));
     if (!isMirror) {
         if (const auto& note = doc.messages.noteMessage.get()) answer += " · " + *note;
     }
@@ -408,7 +412,8 @@ Answer measure(Document* document, const Words&) {
         answer += cformat(" · %.3f × %.3f × %.3f mm", max[0] - min[0], max[1] - min[1], max[2] - min[2]);
     answer += " · " + std::to_string(doc.shape()->faceCount()) + " faces";
 
-    std::vector<std::pair<int, double>> steps(doc.rebuildState.lastStepSeconds->begin(), doc.rebuildState.lastStepSeconds->end());
+    std::vector<std::pair<int, double>> steps(doc.rebuildState.lastStepSeconds->begin(),
+                                              doc.rebuildState.lastStepSeconds->end());
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (steps.size() > 3) steps.resize(3);
     if (!steps.empty()) {
@@ -433,7 +438,8 @@ Answer faces(Document* document, const Words&) {
         // Without the CAM core a setup's stock cannot be measured; a part
         // without a setup has no stock and its lines are complete.
         const auto& features = doc.part().features.get();
-        if (std::any_of(features.begin(), features.end(), [](const Feature& f) { return f.kind == Feature::Kind::camSetup; }))
+        if (std::any_of(features.begin(), features.end(),
+                        [](const Feature& f) { return f.kind == Feature::Kind::camSetup; }))
             failNotBuilt("faces");
     }
     const MKShape& shape = *doc.shape();
@@ -474,8 +480,8 @@ Answer strength(Document* document, const Words& words) {
         if (isMaterial) continue;
         std::string ids;
         for (std::size_t m = 0; m < materials.size(); ++m) ids += (m ? ", " : "") + materials[m].id;
-        throw Message{"strength: " + word + " is not an axis (x y z), a direction (up side end) or a material (" +
-                      ids + ")"};
+        throw Message{"strength: " + word + " is not an axis (x y z), a direction (up side end) or a material (" + ids +
+                      ")"};
     }
     needDocument(document, "strength");
     // The cross-section check comes with the inspection tools.
@@ -503,18 +509,19 @@ Answer tree(Document* document, const Words&) {
     Document& doc = needDocument(document, "tree");
     std::vector<std::string> lines;
     for (const Feature& feature : doc.part().features.get()) {
-        lines.push_back("  " + std::to_string(feature.id) + " " + feature.displayName() + " sketch=" +
-                        (feature.sketchId ? std::to_string(*feature.sketchId) : "-") +
+        lines.push_back("  " + std::to_string(feature.id) + " " + feature.displayName() +
+                        " sketch=" + (feature.sketchId ? std::to_string(*feature.sketchId) : "-") +
                         (feature.suppressed ? " suppressed" : ""));
     }
     for (const auto& sketch : doc.part().sketches.get()) {
         const auto& sketchLines = sketch->lines.get();
-        const auto construction = std::count_if(sketchLines.begin(), sketchLines.end(),
-                                                [](const auto& line) { return line.isConstruction; });
-        lines.push_back(cformat("  sketch %lld: %zu lines · %zu arcs · %zu circles · %zu points · %zu construction · plane %s",
-                                static_cast<long long>(sketch->id), sketchLines.size(), sketch->arcs->size(),
-                                sketch->circles->size(), sketch->points->size(), static_cast<std::size_t>(construction),
-                                sketch->plane->faceNormal ? "face" : "datum"));
+        const auto construction =
+            std::count_if(sketchLines.begin(), sketchLines.end(), [](const auto& line) { return line.isConstruction; });
+        lines.push_back(
+            cformat("  sketch %lld: %zu lines · %zu arcs · %zu circles · %zu points · %zu construction · plane %s",
+                    static_cast<long long>(sketch->id), sketchLines.size(), sketch->arcs->size(),
+                    sketch->circles->size(), sketch->points->size(), static_cast<std::size_t>(construction),
+                    sketch->plane->faceNormal ? "face" : "datum"));
     }
     return joinedLines(lines);
 }

@@ -12,7 +12,7 @@ std::size_t breakLength(std::string_view text, std::size_t i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || c == '\v' || c == '\f' || c == '\r') return 1;
     auto at = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
-    if (c == 0xC2 && at(1) == 0x85) return 2;                                        // U+0085
+    if (c == 0xC2 && at(1) == 0x85) return 2;                                      // U+0085
     if (c == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9)) return 3;  // U+2028, U+2029
     return 0;
 }
@@ -22,12 +22,12 @@ std::size_t spaceLength(std::string_view text, std::size_t i) {
     auto at = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
     unsigned char c = at(0);
     if (c == ' ' || c == '\t') return 1;
-    if (c == 0xC2 && at(1) == 0xA0) return 2;                // U+00A0
-    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
+    if (c == 0xC2 && at(1) == 0xA0) return 2;                                      // U+00A0
+    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;                     // U+1680
     if (c == 0xE2 && at(1) == 0x80 && (at(2) <= 0x8A && at(2) >= 0x80)) return 3;  // U+2000…U+200A
-    if (c == 0xE2 && at(1) == 0x80 && at(2) == 0xAF) return 3;  // U+202F
-    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
+    if (c == 0xE2 && at(1) == 0x80 && at(2) == 0xAF) return 3;                     // U+202F
+    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;                     // U+205F
+    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;                     // U+3000
     return 0;
 }
 

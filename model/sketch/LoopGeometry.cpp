@@ -123,8 +123,8 @@ Point2D interiorProbe(const Polygon& polygon) {
     }
     const Point2D a = polygon[longest], b = polygon[(longest + 1) % polygon.size()];
     const Point2D mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const Point2D d = longestLength > 0 ? Point2D{(b.x - a.x) / longestLength, (b.y - a.y) / longestLength}
-                                        : Point2D{0, 0};
+    const Point2D d =
+        longestLength > 0 ? Point2D{(b.x - a.x) / longestLength, (b.y - a.y) / longestLength} : Point2D{0, 0};
     const double sigma = polygonSignedArea(polygon) >= 0 ? 1 : -1;
     const double step = std::max(0.001 * longestLength, 1e-6);
     return {mid.x - d.y * sigma * step, mid.y + d.x * sigma * step};

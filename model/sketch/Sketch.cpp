@@ -27,15 +27,13 @@ template <class Record>
 void flipConstruction(Observable<std::vector<Record>>& property, std::int64_t id) {
     const std::ptrdiff_t index = indexOfId(property.get(), id);
     if (index < 0) return;
-    property.edit([index](std::vector<Record>& records) {
-        records[index].isConstruction = !records[index].isConstruction;
-    });
+    property.edit(
+        [index](std::vector<Record>& records) { records[index].isConstruction = !records[index].isConstruction; });
 }
 
 }  // namespace
 
-Sketch::Sketch(std::int64_t id, SketchPlane plane)
-    : Sketch(id, PlaneRef::datum(plane.base, plane.offset), plane) {}
+Sketch::Sketch(std::int64_t id, SketchPlane plane) : Sketch(id, PlaneRef::datum(plane.base, plane.offset), plane) {}
 
 Sketch::Sketch(std::int64_t id, PlaneRef ref, SketchPlane plane) : id(id), planeRef(std::move(ref)), plane(plane) {}
 
@@ -74,8 +72,7 @@ std::int64_t Sketch::addArc(std::int64_t center, std::int64_t start, std::int64_
     if (c && s && e) {
         const double r = std::hypot(s->x - c->x, s->y - c->y);
         const double d = std::hypot(e->x - c->x, e->y - c->y);
-        if (r > 1e-9 && d > 1e-9)
-            setPoint(end, {c->x + (e->x - c->x) * r / d, c->y + (e->y - c->y) * r / d});
+        if (r > 1e-9 && d > 1e-9) setPoint(end, {c->x + (e->x - c->x) * r / d, c->y + (e->y - c->y) * r / d});
     }
     const std::int64_t arcId = allocateId();
     arcs.edit([&](auto& all) { all.push_back({arcId, center, start, end, false}); });
@@ -147,20 +144,30 @@ void Sketch::setArcRadius(std::int64_t arcId, double radius) {
 }
 
 void Sketch::removeConstraint(std::int64_t constraintId) {
-    constraints.edit([&](auto& all) {
-        std::erase_if(all, [&](const SketchConstraint& c) { return c.id == constraintId; });
-    });
+    constraints.edit(
+        [&](auto& all) { std::erase_if(all, [&](const SketchConstraint& c) { return c.id == constraintId; }); });
 }
 
 void Sketch::toggleConstruction(const std::unordered_set<SketchSelection>& selection) {
     for (const SketchSelection& member : selection) {
         switch (member.kind) {
-        case SketchSelection::Kind::point: break;
-        case SketchSelection::Kind::line: flipConstruction(lines, member.id); break;
-        case SketchSelection::Kind::arc: flipConstruction(arcs, member.id); break;
-        case SketchSelection::Kind::circle: flipConstruction(circles, member.id); break;
-        case SketchSelection::Kind::ellipse: flipConstruction(ellipses, member.id); break;
-        case SketchSelection::Kind::spline: flipConstruction(splines, member.id); break;
+        case SketchSelection::Kind::point:
+            break;
+        case SketchSelection::Kind::line:
+            flipConstruction(lines, member.id);
+            break;
+        case SketchSelection::Kind::arc:
+            flipConstruction(arcs, member.id);
+            break;
+        case SketchSelection::Kind::circle:
+            flipConstruction(circles, member.id);
+            break;
+        case SketchSelection::Kind::ellipse:
+            flipConstruction(ellipses, member.id);
+            break;
+        case SketchSelection::Kind::spline:
+            flipConstruction(splines, member.id);
+            break;
         }
     }
 }
@@ -168,9 +175,7 @@ void Sketch::toggleConstruction(const std::unordered_set<SketchSelection>& selec
 std::optional<SketchPoint> Sketch::point(std::int64_t pointId) const { return firstWithId(points.get(), pointId); }
 std::optional<SketchLine> Sketch::line(std::int64_t lineId) const { return firstWithId(lines.get(), lineId); }
 std::optional<SketchArc> Sketch::arc(std::int64_t arcId) const { return firstWithId(arcs.get(), arcId); }
-std::optional<SketchCircle> Sketch::circle(std::int64_t circleId) const {
-    return firstWithId(circles.get(), circleId);
-}
+std::optional<SketchCircle> Sketch::circle(std::int64_t circleId) const { return firstWithId(circles.get(), circleId); }
 std::optional<SketchEllipse> Sketch::ellipse(std::int64_t ellipseId) const {
     return firstWithId(ellipses.get(), ellipseId);
 }

@@ -103,8 +103,8 @@ public:
         struct Shape {
             enum class Kind { line, arc, bezier };
             Kind kind = Kind::line;
-            std::array<Point2D, 4> points{};  // line: start, end; bezier: start, c1, c2, end
-            Point2D centre;                   // arc
+            std::array<Point2D, 4> points{};          // line: start, end; bezier: start, c1, c2, end
+            Point2D centre;                           // arc
             double radius = 0, start = 0, sweep = 0;  // arc: counter-clockwise from start through sweep > 0
         };
         struct Piece {

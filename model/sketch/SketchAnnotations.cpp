@@ -19,22 +19,37 @@ std::optional<Point2D> pointAt(const Sketch& sketch, std::int64_t id) {
 std::string SketchAnnotation::symbolName() const {
     if (std::holds_alternative<Dimension>(kind)) return "ruler";
     switch (std::get<MKConstraintKind>(kind)) {
-    case MKConstraintKind::coincident: return "smallcircle.filled.circle";
-    case MKConstraintKind::horizontal: return "arrow.left.and.right";
-    case MKConstraintKind::vertical: return "arrow.up.and.down";
-    case MKConstraintKind::equalLength: return "equal.square";
-    case MKConstraintKind::perpendicular: return "perspective";
-    case MKConstraintKind::parallel: return "equal";
-    case MKConstraintKind::pointOnLine: return "smallcircle.circle";
-    case MKConstraintKind::fixed: return "pin.fill";
+    case MKConstraintKind::coincident:
+        return "smallcircle.filled.circle";
+    case MKConstraintKind::horizontal:
+        return "arrow.left.and.right";
+    case MKConstraintKind::vertical:
+        return "arrow.up.and.down";
+    case MKConstraintKind::equalLength:
+        return "equal.square";
+    case MKConstraintKind::perpendicular:
+        return "perspective";
+    case MKConstraintKind::parallel:
+        return "equal";
+    case MKConstraintKind::pointOnLine:
+        return "smallcircle.circle";
+    case MKConstraintKind::fixed:
+        return "pin.fill";
     case MKConstraintKind::lineTangent:
-    case MKConstraintKind::circleTangent: return "circle.and.line.horizontal";
-    case MKConstraintKind::symmetric: return "arrow.left.and.right.righttriangle.left.righttriangle.right";
-    case MKConstraintKind::midpoint: return "align.horizontal.center";
-    case MKConstraintKind::equalRadius: return "circle.circle";
-    case MKConstraintKind::pointOnCircle: return "circle.dashed.inset.filled";
-    case MKConstraintKind::sharedMidpoint: return "square.on.square.dashed";
-    default: return "link";
+    case MKConstraintKind::circleTangent:
+        return "circle.and.line.horizontal";
+    case MKConstraintKind::symmetric:
+        return "arrow.left.and.right.righttriangle.left.righttriangle.right";
+    case MKConstraintKind::midpoint:
+        return "align.horizontal.center";
+    case MKConstraintKind::equalRadius:
+        return "circle.circle";
+    case MKConstraintKind::pointOnCircle:
+        return "circle.dashed.inset.filled";
+    case MKConstraintKind::sharedMidpoint:
+        return "square.on.square.dashed";
+    default:
+        return "link";
     }
 }
 
@@ -107,7 +122,9 @@ std::vector<SketchAnnotation> annotations(const Sketch& sketch, LengthTextUnit u
         case MKConstraintKind::angle:
             annotation.kind = SketchAnnotation::Dimension{angleLabelText(c.value) + "°", c.value};
             break;
-        default: annotation.kind = c.kind; break;
+        default:
+            annotation.kind = c.kind;
+            break;
         }
         shown.push_back(std::move(annotation));
     }

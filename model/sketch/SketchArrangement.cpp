@@ -47,9 +47,12 @@ Point2D shapeStart(const Shape& s) {
 
 Point2D shapeEnd(const Shape& s) {
     switch (s.kind) {
-    case Shape::Kind::line: return s.points[1];
-    case Shape::Kind::arc: return at(s.centre, s.radius, s.start + s.sweep);
-    case Shape::Kind::bezier: return s.points[3];
+    case Shape::Kind::line:
+        return s.points[1];
+    case Shape::Kind::arc:
+        return at(s.centre, s.radius, s.start + s.sweep);
+    case Shape::Kind::bezier:
+        return s.points[3];
     }
     return {};
 }
@@ -333,7 +336,9 @@ Sketch::WalkedProfile Sketch::traceArrangementFaces(const std::vector<Point2D>& 
             const Point2D to = nodes[forward ? piece.to : piece.from];
             MKProfileSeg seg;
             switch (piece.shape.kind) {
-            case Shape::Kind::line: seg = profileLine(from.x, from.y, to.x, to.y); break;
+            case Shape::Kind::line:
+                seg = profileLine(from.x, from.y, to.x, to.y);
+                break;
             case Shape::Kind::arc:
                 seg = profileArc(from.x, from.y, to.x, to.y, piece.shape.centre.x, piece.shape.centre.y, forward);
                 break;

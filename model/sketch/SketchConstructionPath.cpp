@@ -128,7 +128,8 @@ std::optional<Sketch::WalkedLoop> Sketch::constructionPath(std::int64_t fromId, 
     while (true) {
         int picked = -1;
         for (std::size_t i = 0; i < count; ++i)
-            if (!visited[i] && std::isfinite(dist[i]) && (picked < 0 || dist[i] < dist[picked])) picked = static_cast<int>(i);
+            if (!visited[i] && std::isfinite(dist[i]) && (picked < 0 || dist[i] < dist[picked]))
+                picked = static_cast<int>(i);
         if (picked < 0 || picked == nodeB) break;
         visited[picked] = true;
         for (std::size_t e = 0; e < edges.size(); ++e) {

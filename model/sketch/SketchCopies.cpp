@@ -46,7 +46,8 @@ void Sketch::mirror(const std::unordered_set<SketchSelection>& selection, std::i
 
     for (const SketchSelection& member : selection) {
         switch (member.kind) {
-        case SketchSelection::Kind::point: break;
+        case SketchSelection::Kind::point:
+            break;
         case SketchSelection::Kind::line: {
             const auto l = line(member.id);
             if (!l) break;
@@ -79,8 +80,9 @@ void Sketch::mirror(const std::unordered_set<SketchSelection>& selection, std::i
             if (!o) break;
             double rotation = 2 * alpha - e->rotation;
             if (e->majorRadius < e->minorRadius) rotation += M_PI / 2;
-            const SketchEllipse copy{allocateId(), *o, std::max(e->majorRadius, e->minorRadius),
-                                     std::min(e->majorRadius, e->minorRadius), rotation, false};
+            const SketchEllipse copy{
+                allocateId(), *o,   std::max(e->majorRadius, e->minorRadius), std::min(e->majorRadius, e->minorRadius),
+                rotation,     false};
             ellipses.edit([&](auto& all) { all.push_back(copy); });
             break;
         }
@@ -142,7 +144,9 @@ void addCopy(Sketch& sketch, const std::unordered_set<SketchSelection>& selectio
     auto copy = [&](std::int64_t id) { return sketch.copyPoint(id, map, transform); };
     for (const SketchSelection& member : selection) {
         switch (member.kind) {
-        case SketchSelection::Kind::point: copy(member.id); break;
+        case SketchSelection::Kind::point:
+            copy(member.id);
+            break;
         case SketchSelection::Kind::line: {
             const auto l = sketch.line(member.id);
             if (!l) break;
@@ -182,8 +186,12 @@ void addCopy(Sketch& sketch, const std::unordered_set<SketchSelection>& selectio
             const Point2D tr = transform({c.x + std::cos(e->rotation), c.y + std::sin(e->rotation)});
             double rotation = std::atan2(tr.y - tc.y, tr.x - tc.x);
             if (e->majorRadius < e->minorRadius) rotation += M_PI / 2;
-            const SketchEllipse added{sketch.allocateId(), *o, std::max(e->majorRadius, e->minorRadius),
-                                      std::min(e->majorRadius, e->minorRadius), rotation, e->isConstruction};
+            const SketchEllipse added{sketch.allocateId(),
+                                      *o,
+                                      std::max(e->majorRadius, e->minorRadius),
+                                      std::min(e->majorRadius, e->minorRadius),
+                                      rotation,
+                                      e->isConstruction};
             sketch.ellipses.edit([&](auto& all) { all.push_back(added); });
             break;
         }

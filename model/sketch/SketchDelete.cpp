@@ -17,7 +17,8 @@ std::set<std::int64_t> Sketch::referencedPointIds() const {
 void Sketch::dropOrphanedPoints(const std::set<std::int64_t>& referencedBefore) {
     const std::set<std::int64_t> referenced = referencedPointIds();
     points.edit([&](auto& all) {
-        std::erase_if(all, [&](const SketchPoint& p) { return referencedBefore.count(p.id) && !referenced.count(p.id); });
+        std::erase_if(all,
+                      [&](const SketchPoint& p) { return referencedBefore.count(p.id) && !referenced.count(p.id); });
     });
 }
 
@@ -64,11 +65,21 @@ void Sketch::deleteSelection(const std::unordered_set<SketchSelection>& selectio
         const std::int64_t id = member.id;
         bool removed = false;
         switch (member.kind) {
-        case SketchSelection::Kind::line: removed = removeById(lines, id); break;
-        case SketchSelection::Kind::arc: removed = removeById(arcs, id); break;
-        case SketchSelection::Kind::circle: removed = removeById(circles, id); break;
-        case SketchSelection::Kind::ellipse: removed = removeById(ellipses, id); break;
-        case SketchSelection::Kind::spline: removed = removeById(splines, id); break;
+        case SketchSelection::Kind::line:
+            removed = removeById(lines, id);
+            break;
+        case SketchSelection::Kind::arc:
+            removed = removeById(arcs, id);
+            break;
+        case SketchSelection::Kind::circle:
+            removed = removeById(circles, id);
+            break;
+        case SketchSelection::Kind::ellipse:
+            removed = removeById(ellipses, id);
+            break;
+        case SketchSelection::Kind::spline:
+            removed = removeById(splines, id);
+            break;
         case SketchSelection::Kind::point: {
             if (!point(id)) continue;
             std::set<std::int64_t> curves;
@@ -76,10 +87,13 @@ void Sketch::deleteSelection(const std::unordered_set<SketchSelection>& selectio
                 if (l.start == id || l.end == id) curves.insert(l.id);
             for (const auto& a : arcs.get())
                 if (a.center == id || a.start == id || a.end == id) curves.insert(a.id);
-            lines.edit([&](auto& all) { std::erase_if(all, [&](const SketchLine& l) { return curves.count(l.id) > 0; }); });
-            arcs.edit([&](auto& all) { std::erase_if(all, [&](const SketchArc& a) { return curves.count(a.id) > 0; }); });
+            lines.edit(
+                [&](auto& all) { std::erase_if(all, [&](const SketchLine& l) { return curves.count(l.id) > 0; }); });
+            arcs.edit(
+                [&](auto& all) { std::erase_if(all, [&](const SketchArc& a) { return curves.count(a.id) > 0; }); });
             circles.edit([&](auto& all) { std::erase_if(all, [&](const SketchCircle& c) { return c.center == id; }); });
-            ellipses.edit([&](auto& all) { std::erase_if(all, [&](const SketchEllipse& e) { return e.center == id; }); });
+            ellipses.edit(
+                [&](auto& all) { std::erase_if(all, [&](const SketchEllipse& e) { return e.center == id; }); });
             splines.edit([&](auto& all) {
                 for (auto& s : all) std::erase(s.points, id);
                 std::erase_if(all, [](const SketchSpline& s) { return s.points.size() < 2; });

@@ -72,8 +72,8 @@ std::vector<std::int64_t> Sketch::freePointIds() {
         setPoint(p.id, {p.x + kNudge, p.y + kNudge});
         solve();
         // The first point with the identifier, as every lookup takes it.
-        const auto before = std::find_if(keptPoints.begin(), keptPoints.end(),
-                                         [&](const SketchPoint& q) { return q.id == p.id; });
+        const auto before =
+            std::find_if(keptPoints.begin(), keptPoints.end(), [&](const SketchPoint& q) { return q.id == p.id; });
         const auto solved = point(p.id);
         if (solved && distanceBetween(*solved, *before) > kFreeDistance) free.push_back(p.id);
         // Every probe starts from the sketch as it was.

@@ -25,7 +25,8 @@ std::optional<Measured> measuredSegment(const Sketch& sketch, const SketchConstr
 // The index of the first constraint with the identifier, or -1.
 std::ptrdiff_t constraintIndex(const Sketch& sketch, std::int64_t constraintId) {
     const auto& all = sketch.constraints.get();
-    const auto it = std::find_if(all.begin(), all.end(), [&](const SketchConstraint& c) { return c.id == constraintId; });
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const SketchConstraint& c) { return c.id == constraintId; });
     return it == all.end() ? -1 : it - all.begin();
 }
 

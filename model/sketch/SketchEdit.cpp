@@ -22,12 +22,18 @@ SketchConstraint editRule(std::int64_t id, MKConstraintKind kind) {
 
 std::string Sketch::editErrorMessage(EditError error) {
     switch (error) {
-    case EditError::needTwoConnectedLines: return "Select two lines that meet at a corner";
-    case EditError::cornerTooTight: return "Radius is too large for this corner";
-    case EditError::notFound: return "Nothing to edit";
-    case EditError::noIntersection: return "Those entities do not cross";
-    case EditError::notCollinear: return "Those lines are not in line with each other";
-    case EditError::notEndToEnd: return "Those lines double back rather than continuing";
+    case EditError::needTwoConnectedLines:
+        return "Select two lines that meet at a corner";
+    case EditError::cornerTooTight:
+        return "Radius is too large for this corner";
+    case EditError::notFound:
+        return "Nothing to edit";
+    case EditError::noIntersection:
+        return "Those entities do not cross";
+    case EditError::notCollinear:
+        return "Those lines are not in line with each other";
+    case EditError::notEndToEnd:
+        return "Those lines double back rather than continuing";
     }
     return {};
 }

@@ -25,8 +25,7 @@ std::string Sketch::geometryKey() const {
     for (const auto& l : lines.get())
         entry("l" + id(l.id) + ":" + id(l.start) + "," + id(l.end) + "," + flag(l.isConstruction));
     for (const auto& a : arcs.get())
-        entry("a" + id(a.id) + ":" + id(a.center) + "," + id(a.start) + "," + id(a.end) + "," +
-              flag(a.isConstruction));
+        entry("a" + id(a.id) + ":" + id(a.center) + "," + id(a.start) + "," + id(a.end) + "," + flag(a.isConstruction));
     for (const auto& c : circles.get())
         entry("c" + id(c.id) + ":" + id(c.center) + "," + number(c.radius) + "," + flag(c.isConstruction) + "," +
               flag(c.isInverted));

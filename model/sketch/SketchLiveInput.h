@@ -9,11 +9,11 @@
 namespace morvo::SketchLiveInput {
 
 struct Field {
-  std::string label;
-  std::string unit;                         // shown as a caption
-  double value = 0;                         // millimetres
-  std::optional<std::string> text = {};     // shown in place of the value
-  friend bool operator==(const Field&, const Field&) = default;
+    std::string label;
+    std::string unit;                      // shown as a caption
+    double value = 0;                      // millimetres
+    std::optional<std::string> text = {};  // shown in place of the value
+    friend bool operator==(const Field&, const Field&) = default;
 };
 
 }  // namespace morvo::SketchLiveInput

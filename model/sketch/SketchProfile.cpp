@@ -203,9 +203,9 @@ Sketch::WalkedProfile Sketch::walkedProfileLoops(const std::vector<Point2D>& see
         const auto centre = point(c.center);
         if (!centre || !(c.radius > 1e-9)) continue;
         const double cx = centre->x, cy = centre->y, r = c.radius;
-        circleLoops.push_back(walkedLoop({profileArc(cx + r, cy, cx - r, cy, cx, cy, true),
-                                          profileArc(cx - r, cy, cx + r, cy, cx, cy, true)},
-                                         c.id));
+        circleLoops.push_back(walkedLoop(
+            {profileArc(cx + r, cy, cx - r, cy, cx, cy, true), profileArc(cx - r, cy, cx + r, cy, cx, cy, true)},
+            c.id));
     }
     std::vector<WalkedLoop> ellipseLoops;
     for (const auto& e : ellipses.get()) {
@@ -228,7 +228,8 @@ Sketch::WalkedProfile Sketch::walkedProfileLoops(const std::vector<Point2D>& see
                     for (std::int64_t circleId : circlesUsed) {
                         const auto c = circle(circleId);
                         const auto centre = c ? point(c->center) : std::nullopt;
-                        if (centre && std::fabs(first.cx - centre->x) <= 1e-9 && std::fabs(first.cy - centre->y) <= 1e-9)
+                        if (centre && std::fabs(first.cx - centre->x) <= 1e-9 &&
+                            std::fabs(first.cy - centre->y) <= 1e-9)
                             return true;
                     }
                     return false;

@@ -12,7 +12,9 @@ std::set<std::int64_t> pointIdsOf(const Sketch& sketch, const Selection& selecti
     std::set<std::int64_t> ids;
     for (const SketchSelection& member : selection) {
         switch (member.kind) {
-        case SketchSelection::Kind::point: ids.insert(member.id); break;
+        case SketchSelection::Kind::point:
+            ids.insert(member.id);
+            break;
         case SketchSelection::Kind::line:
             if (const auto l = sketch.line(member.id)) ids.insert({l->start, l->end});
             break;
@@ -98,9 +100,12 @@ std::vector<std::vector<SketchSelection>> Sketch::connectedGroups(
         std::set<std::int64_t> ends;
         switch (member.kind) {
         case SketchSelection::Kind::circle:
-        case SketchSelection::Kind::ellipse: singles.push_back({member}); continue;
+        case SketchSelection::Kind::ellipse:
+            singles.push_back({member});
+            continue;
         case SketchSelection::Kind::point:
-        case SketchSelection::Kind::spline: continue;
+        case SketchSelection::Kind::spline:
+            continue;
         case SketchSelection::Kind::line: {
             const auto l = line(member.id);
             if (!l) continue;
@@ -143,7 +148,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Sketch::centrePair(
         case SketchSelection::Kind::arc:
             if (!arc(member.id)) return std::nullopt;
             continue;
-        case SketchSelection::Kind::line: lineIds.push_back(member.id); continue;
+        case SketchSelection::Kind::line:
+            lineIds.push_back(member.id);
+            continue;
         case SketchSelection::Kind::circle: {
             const auto c = circle(member.id);
             if (!c) return std::nullopt;
@@ -155,7 +162,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Sketch::centrePair(
             return std::pair{e->center, e->center};
         }
         case SketchSelection::Kind::point:
-        case SketchSelection::Kind::spline: return std::nullopt;
+        case SketchSelection::Kind::spline:
+            return std::nullopt;
         }
     }
     if (lineIds.size() < 2) return std::nullopt;

@@ -50,8 +50,13 @@ std::optional<Packed> pack(const Sketch& sketch, std::optional<std::int64_t> dra
     }
     const std::int32_t dragged = narrow(draggedPointId.value_or(0));
     if (!fits) return std::nullopt;
-    return Packed{packRecords(points), packRecords(lines),    packRecords(arcs),
-                  packRecords(circles), packRecords(ellipses), packRecords(constraints), dragged};
+    return Packed{packRecords(points),
+                  packRecords(lines),
+                  packRecords(arcs),
+                  packRecords(circles),
+                  packRecords(ellipses),
+                  packRecords(constraints),
+                  dragged};
 }
 
 double distanceBetween(const SketchPoint& a, const SketchPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -77,13 +82,13 @@ bool Sketch::solve(std::optional<std::int64_t> draggedPointId) {
         return false;
     }
 
-    const MKSolveOutcome outcome = MKKernel::solveSketchWithPoints(packed->points, packed->lines, packed->arcs,
-                                                         packed->circles, packed->ellipses, packed->constraints,
-                                                         packed->dragged);
+    const MKSolveOutcome outcome =
+        MKKernel::solveSketchWithPoints(packed->points, packed->lines, packed->arcs, packed->circles, packed->ellipses,
+                                        packed->constraints, packed->dragged);
     degreesOfFreedom.set(outcome.degreesOfFreedom());
     solveSucceeded.set(outcome.succeeded());
-    failedConstraintIds.set(std::set<std::int64_t>(outcome.failedConstraintIds().begin(),
-                                                   outcome.failedConstraintIds().end()));
+    failedConstraintIds.set(
+        std::set<std::int64_t>(outcome.failedConstraintIds().begin(), outcome.failedConstraintIds().end()));
     solveInvalidReason.set(std::nullopt);
     if (!outcome.succeeded()) {
         refreshDrivenValues();

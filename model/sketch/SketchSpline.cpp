@@ -40,10 +40,8 @@ std::vector<std::array<Point2D, 4>> Sketch::splineBeziers(std::int64_t splineId)
     const std::ptrdiff_t count = s->isClosed ? n : n - 1;
     for (std::ptrdiff_t j = 0; j < count; ++j) {
         const Point2D p0 = at(j), p3 = at(j + 1), before = at(j - 1), after = at(j + 2);
-        pieces.push_back({p0,
-                          Point2D{p0.x + (p3.x - before.x) / 6, p0.y + (p3.y - before.y) / 6},
-                          Point2D{p3.x - (after.x - p0.x) / 6, p3.y - (after.y - p0.y) / 6},
-                          p3});
+        pieces.push_back({p0, Point2D{p0.x + (p3.x - before.x) / 6, p0.y + (p3.y - before.y) / 6},
+                          Point2D{p3.x - (after.x - p0.x) / 6, p3.y - (after.y - p0.y) / 6}, p3});
     }
     return pieces;
 }
@@ -67,8 +65,8 @@ std::vector<Sketch::SplineWalkSegment> Sketch::splineWalkSegments() const {
         const auto pieces = splineBeziers(s.id);
         for (std::size_t j = 0; j < pieces.size(); ++j) {
             const bool wraps = s.isClosed && j + 1 == pieces.size();
-            segments.push_back({next--, s.id, s.points[j], wraps ? s.points[0] : s.points[j + 1],
-                                {pieces[j][1], pieces[j][2]}});
+            segments.push_back(
+                {next--, s.id, s.points[j], wraps ? s.points[0] : s.points[j + 1], {pieces[j][1], pieces[j][2]}});
         }
     }
     return segments;

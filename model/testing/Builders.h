@@ -33,8 +33,8 @@ struct FeatureRow : Feature {
 
 // A history row of the given kind; the sketch, value and boolean default to
 // none, zero and none.
-inline FeatureRow makeFeature(int id, Feature::Kind kind, std::optional<int> sketchId = std::nullopt,
-                              double value = 0, MKBooleanOp op = MKBooleanOp::none) {
+inline FeatureRow makeFeature(int id, Feature::Kind kind, std::optional<int> sketchId = std::nullopt, double value = 0,
+                              MKBooleanOp op = MKBooleanOp::none) {
     FeatureRow row;
     row.id = id;
     row.kind = kind;

@@ -48,11 +48,16 @@ public:
 private:
     template <class T>
     static bool holds(const Json& stored) {
-        if constexpr (std::is_same_v<T, bool>) return stored.is_boolean();
-        else if constexpr (std::is_integral_v<T>) return stored.is_number_integer();
-        else if constexpr (std::is_floating_point_v<T>) return stored.is_number();
-        else if constexpr (std::is_convertible_v<T, std::string>) return stored.is_string();
-        else return true;
+        if constexpr (std::is_same_v<T, bool>)
+            return stored.is_boolean();
+        else if constexpr (std::is_integral_v<T>)
+            return stored.is_number_integer();
+        else if constexpr (std::is_floating_point_v<T>)
+            return stored.is_number();
+        else if constexpr (std::is_convertible_v<T, std::string>)
+            return stored.is_string();
+        else
+            return true;
     }
 };
 

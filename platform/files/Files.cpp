@@ -143,8 +143,8 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     syncFolder(to.parent_path());
     fs::remove_all(from, error);
     if (error)
-        throw FileError("Moved " + quoted(from) + " to " + quoted(to) + " but the original cannot be removed: " +
-                        error.message() + ".");
+        throw FileError("Moved " + quoted(from) + " to " + quoted(to) +
+                        " but the original cannot be removed: " + error.message() + ".");
 }
 
 FileLock::FileLock(const fs::path& file, Mode mode) { acquire(file, mode, true); }
@@ -171,8 +171,7 @@ bool FileLock::acquire(const fs::path& file, Mode mode, bool wait) {
     if (fd_ < 0) throw FileError("The file " + quoted(file) + " cannot be locked: " + reason(errno) + ".");
     int operation = (mode == Mode::exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
     int result;
-    while ((result = ::flock(fd_, operation)) != 0 && errno == EINTR) {
-    }
+    while ((result = ::flock(fd_, operation)) != 0 && errno == EINTR) {}
     if (result == 0) return true;
     int failure = errno;
     ::close(std::exchange(fd_, -1));

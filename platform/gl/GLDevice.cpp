@@ -19,8 +19,7 @@ struct GLDevice::Context {
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const GLProgram>> programs;
 
     bool makeCurrent() const {
-        if (eglGetCurrentContext() == context)
-            return true;
+        if (eglGetCurrentContext() == context) return true;
         return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
     }
 };
@@ -34,14 +33,12 @@ std::string eglFailure(const char* what) {
 }
 
 bool hasExtension(const char* list, std::string_view name) {
-    if (!list)
-        return false;
+    if (!list) return false;
     std::string_view all(list);
     std::size_t at = 0;
     while ((at = all.find(name, at)) != std::string_view::npos) {
         const std::size_t end = at + name.size();
-        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' '))
-            return true;
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) return true;
         at = end;
     }
     return false;
@@ -83,7 +80,7 @@ std::shared_ptr<GLDevice::Context> processContext(std::string& error) {
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
-            config = nullptr; // configless contexts are fine for offscreen targets
+            config = nullptr;  // configless contexts are fine for offscreen targets
         const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
         EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
         if (context == EGL_NO_CONTEXT) {
@@ -102,8 +99,7 @@ std::shared_ptr<GLDevice::Context> processContext(std::string& error) {
         result->context = context;
         made = result;
     });
-    if (!made)
-        error = failure;
+    if (!made) error = failure;
     return made;
 }
 
@@ -121,8 +117,7 @@ std::string infoLog(GLuint object, void (*lengthOf)(GLuint, GLenum, GLint*),
 
 GLuint compileStage(GLenum kind, const std::string& name, const std::string& source) {
     GLuint shader = glCreateShader(kind);
-    if (!shader)
-        throw GLError("Shader \"" + name + "\" could not be created");
+    if (!shader) throw GLError("Shader \"" + name + "\" could not be created");
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -136,7 +131,7 @@ GLuint compileStage(GLenum kind, const std::string& name, const std::string& sou
     return shader;
 }
 
-} // namespace
+}  // namespace
 
 const std::string* GLShaderLibrary::stage(std::string_view name) const {
     auto found = stages.find(name);
@@ -144,13 +139,11 @@ const std::string* GLShaderLibrary::stage(std::string_view name) const {
 }
 
 GLBuffer::~GLBuffer() {
-    if (name_)
-        glDeleteBuffers(1, &name_);
+    if (name_) glDeleteBuffers(1, &name_);
 }
 
 GLProgram::~GLProgram() {
-    if (name_)
-        glDeleteProgram(name_);
+    if (name_) glDeleteProgram(name_);
 }
 
 void GLCommandQueue::waitUntilCompleted() { glFinish(); }
@@ -159,8 +152,7 @@ std::shared_ptr<GLDevice> GLDevice::makeHeadless(std::shared_ptr<const GLShaderL
     std::string failure;
     auto context = processContext(failure);
     if (!context) {
-        if (error)
-            *error = failure;
+        if (error) *error = failure;
         return nullptr;
     }
     return std::make_shared<GLDevice>(std::move(context), std::move(library));
@@ -169,27 +161,23 @@ std::shared_ptr<GLDevice> GLDevice::makeHeadless(std::shared_ptr<const GLShaderL
 bool GLDevice::makeCurrent() { return context_->makeCurrent(); }
 
 std::string GLDevice::rendererName() const {
-    if (!context_->makeCurrent())
-        return {};
+    if (!context_->makeCurrent()) return {};
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 std::shared_ptr<GLCommandQueue> GLDevice::makeCommandQueue() {
-    if (!context_->makeCurrent())
-        return nullptr;
+    if (!context_->makeCurrent()) return nullptr;
     return std::make_shared<GLCommandQueue>();
 }
 
 std::shared_ptr<GLBuffer> GLDevice::makeBuffer(const void* bytes, std::size_t length) {
     if (length == 0 || !bytes || length > static_cast<std::size_t>(PTRDIFF_MAX) || !context_->makeCurrent())
         return nullptr;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     GLuint name = 0;
     glGenBuffers(1, &name);
-    if (!name)
-        return nullptr;
+    if (!name) return nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -202,14 +190,11 @@ std::shared_ptr<GLBuffer> GLDevice::makeBuffer(const void* bytes, std::size_t le
 
 std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& library,
                                                    const GLPipelineDescriptor& descriptor) {
-    if (!context_->makeCurrent())
-        throw GLError("The OpenGL ES context cannot be made current");
+    if (!context_->makeCurrent()) throw GLError("The OpenGL ES context cannot be made current");
     const std::string* vertexSource = library.stage(descriptor.vertexFunction);
-    if (!vertexSource)
-        throw GLError("Shader \"" + descriptor.vertexFunction + "\" is not in the library");
+    if (!vertexSource) throw GLError("Shader \"" + descriptor.vertexFunction + "\" is not in the library");
     const std::string* fragmentSource = library.stage(descriptor.fragmentFunction);
-    if (!fragmentSource)
-        throw GLError("Shader \"" + descriptor.fragmentFunction + "\" is not in the library");
+    if (!fragmentSource) throw GLError("Shader \"" + descriptor.fragmentFunction + "\" is not in the library");
 
     auto key = std::make_pair(*vertexSource, *fragmentSource);
     if (auto cached = context_->programs.find(key); cached != context_->programs.end())
@@ -231,8 +216,7 @@ std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& librar
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    if (!name)
-        throw GLError("Program \"" + descriptor.vertexFunction + "\" could not be created");
+    if (!name) throw GLError("Program \"" + descriptor.vertexFunction + "\" could not be created");
     auto program = std::make_shared<const GLProgram>(name);
     GLint linked = GL_FALSE;
     glGetProgramiv(name, GL_LINK_STATUS, &linked);
@@ -241,16 +225,14 @@ std::shared_ptr<GLPipeline> GLDevice::makePipeline(const GLShaderLibrary& librar
                       "\" failed to link: " + infoLog(name, glGetProgramiv, glGetProgramInfoLog));
     // GLSL ES 3.00 cannot name a binding point in the source.
     const GLuint block = glGetUniformBlockIndex(name, "FrameUniforms");
-    if (block != GL_INVALID_INDEX)
-        glUniformBlockBinding(name, block, kGLFrameUniformsBinding);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(name, block, kGLFrameUniformsBinding);
     context_->programs.emplace(std::move(key), program);
     return std::make_shared<GLPipeline>(std::move(program), descriptor);
 }
 
 std::shared_ptr<GLDepthState> GLDevice::makeDepthState(const GLDepthDescriptor& descriptor) {
-    if (!context_->makeCurrent())
-        return nullptr;
+    if (!context_->makeCurrent()) return nullptr;
     return std::make_shared<GLDepthState>(descriptor);
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -48,9 +48,9 @@ private:
 
 // How a pipeline reads its vertices.
 enum class GLVertexLayout {
-    none,           // vertices generated from gl_VertexID, no buffers
-    mesh,           // attribute 0 position (buffer 0), attribute 1 normal (buffer 1)
-    linesAndPoints, // attribute 0 position (buffer 0)
+    none,            // vertices generated from gl_VertexID, no buffers
+    mesh,            // attribute 0 position (buffer 0), attribute 1 normal (buffer 1)
+    linesAndPoints,  // attribute 0 position (buffer 0)
 };
 
 struct GLPipelineDescriptor {
@@ -148,8 +148,7 @@ public:
     // Compiles and links the descriptor's stages from `library` (once per
     // process for the same two sources). Throws
     // GLError with the driver's log when a stage is missing or fails.
-    std::shared_ptr<GLPipeline> makePipeline(const GLShaderLibrary& library,
-                                             const GLPipelineDescriptor& descriptor);
+    std::shared_ptr<GLPipeline> makePipeline(const GLShaderLibrary& library, const GLPipelineDescriptor& descriptor);
 
     // Null when the context cannot be made current.
     std::shared_ptr<GLDepthState> makeDepthState(const GLDepthDescriptor& descriptor);
@@ -163,4 +162,4 @@ private:
     std::shared_ptr<const GLShaderLibrary> library_;
 };
 
-} // namespace morvo
+}  // namespace morvo

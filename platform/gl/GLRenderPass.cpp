@@ -10,39 +10,50 @@ namespace {
 
 GLenum compareFunction(GLCompare compare) {
     switch (compare) {
-    case GLCompare::never: return GL_NEVER;
-    case GLCompare::less: return GL_LESS;
-    case GLCompare::equal: return GL_EQUAL;
-    case GLCompare::lessEqual: return GL_LEQUAL;
-    case GLCompare::greater: return GL_GREATER;
-    case GLCompare::notEqual: return GL_NOTEQUAL;
-    case GLCompare::greaterEqual: return GL_GEQUAL;
-    case GLCompare::always: return GL_ALWAYS;
+    case GLCompare::never:
+        return GL_NEVER;
+    case GLCompare::less:
+        return GL_LESS;
+    case GLCompare::equal:
+        return GL_EQUAL;
+    case GLCompare::lessEqual:
+        return GL_LEQUAL;
+    case GLCompare::greater:
+        return GL_GREATER;
+    case GLCompare::notEqual:
+        return GL_NOTEQUAL;
+    case GLCompare::greaterEqual:
+        return GL_GEQUAL;
+    case GLCompare::always:
+        return GL_ALWAYS;
     }
     return GL_ALWAYS;
 }
 
 GLenum primitiveMode(GLPrimitive primitive) {
     switch (primitive) {
-    case GLPrimitive::points: return GL_POINTS;
-    case GLPrimitive::lines: return GL_LINES;
-    case GLPrimitive::lineStrip: return GL_LINE_STRIP;
-    case GLPrimitive::triangles: return GL_TRIANGLES;
-    case GLPrimitive::triangleStrip: return GL_TRIANGLE_STRIP;
+    case GLPrimitive::points:
+        return GL_POINTS;
+    case GLPrimitive::lines:
+        return GL_LINES;
+    case GLPrimitive::lineStrip:
+        return GL_LINE_STRIP;
+    case GLPrimitive::triangles:
+        return GL_TRIANGLES;
+    case GLPrimitive::triangleStrip:
+        return GL_TRIANGLE_STRIP;
     }
     return GL_TRIANGLES;
 }
 
-constexpr GLsizei kVectorStride = 16; // 3-vectors are stored in 16 bytes
+constexpr GLsizei kVectorStride = 16;  // 3-vectors are stored in 16 bytes
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<GLRenderTarget> GLRenderTarget::make(GLDevice& device, int width, int height) {
-    if (width <= 0 || height <= 0 || !device.makeCurrent())
-        return nullptr;
+    if (width <= 0 || height <= 0 || !device.makeCurrent()) return nullptr;
     std::shared_ptr<GLRenderTarget> target(new GLRenderTarget(width, height));
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glGenRenderbuffers(1, &target->colorSamples_);
     glBindRenderbuffer(GL_RENDERBUFFER, target->colorSamples_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, kGLSampleCount, GL_RGBA8, width, height);
@@ -65,7 +76,7 @@ std::shared_ptr<GLRenderTarget> GLRenderTarget::make(GLDevice& device, int width
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (!samplesComplete || !resolveComplete || glGetError() != GL_NO_ERROR)
-        return nullptr; // the destructor releases what was made
+        return nullptr;  // the destructor releases what was made
     return target;
 }
 
@@ -84,8 +95,7 @@ std::vector<std::uint8_t> GLRenderTarget::readPixels() const {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     std::vector<std::uint8_t> pixels(bottomUp.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels[y * row], &bottomUp[(height_ - 1 - y) * row], row);
+    for (int y = 0; y < height_; ++y) std::memcpy(&pixels[y * row], &bottomUp[(height_ - 1 - y) * row], row);
     return pixels;
 }
 
@@ -110,8 +120,7 @@ GLRenderPass::~GLRenderPass() {
     end();
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vertexArray_);
-    if (uniformBuffer_)
-        glDeleteBuffers(1, &uniformBuffer_);
+    if (uniformBuffer_) glDeleteBuffers(1, &uniformBuffer_);
 }
 
 void GLRenderPass::setPipeline(const GLPipeline& pipeline) {
@@ -140,8 +149,7 @@ void GLRenderPass::setDepthBias(float bias, float slopeScale, float) {
 }
 
 void GLRenderPass::setVertexBuffer(const GLBuffer* buffer, int slot) {
-    if (slot == 0 || slot == 1)
-        vertexBuffers_[slot] = buffer;
+    if (slot == 0 || slot == 1) vertexBuffers_[slot] = buffer;
 }
 
 void GLRenderPass::setUniforms(const void* bytes, std::size_t length) {
@@ -178,15 +186,13 @@ void GLRenderPass::bindAttributes() {
 }
 
 void GLRenderPass::draw(GLPrimitive primitive, int start, int count) {
-    if (!pipeline_ || count <= 0)
-        return;
+    if (!pipeline_ || count <= 0) return;
     bindAttributes();
     glDrawArrays(primitiveMode(primitive), start, count);
 }
 
 void GLRenderPass::drawIndexed(GLPrimitive primitive, const GLBuffer& indexBuffer, int start, int count) {
-    if (!pipeline_ || count <= 0)
-        return;
+    if (!pipeline_ || count <= 0) return;
     bindAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.name());
     glDrawElements(primitiveMode(primitive), count, GL_UNSIGNED_INT,
@@ -194,8 +200,7 @@ void GLRenderPass::drawIndexed(GLPrimitive primitive, const GLBuffer& indexBuffe
 }
 
 void GLRenderPass::end() {
-    if (ended_)
-        return;
+    if (ended_) return;
     ended_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.samplesFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFramebuffer_);
@@ -204,4 +209,4 @@ void GLRenderPass::end() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -75,4 +75,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace morvo
+}  // namespace morvo

@@ -68,8 +68,8 @@ std::string temporaryFolderText() {
 fs::path privateFolderIn(const fs::path& parent) {
     fs::path folder = parent / ("morvo-" + std::to_string(getuid()));
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw PathError("The temporary folder “" + folder.string() + "” cannot be created: " +
-                        std::strerror(errno) + ".");
+        throw PathError("The temporary folder “" + folder.string() + "” cannot be created: " + std::strerror(errno) +
+                        ".");
     // lstat, so a planted link is judged as itself and not by what it points to.
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0)

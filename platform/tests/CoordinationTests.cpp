@@ -96,9 +96,7 @@ TEST(Coordination, AFolderThatCannotBeMadeIsRefusedBeforeWriting) {
     fs::remove_all(root);
 }
 
-TEST(Coordination, ConflictVersionsAreNoneHere) {
-    EXPECT_TRUE(unresolvedConflictVersions("/tmp").empty());
-}
+TEST(Coordination, ConflictVersionsAreNoneHere) { EXPECT_TRUE(unresolvedConflictVersions("/tmp").empty()); }
 
 TEST(FolderWatch, ReportsWritesRenamesAndDeletesInsideTheFolderOnly) {
     const fs::path folder = scratch("watch");

@@ -89,7 +89,8 @@ TEST(Files, MoveNeverReplacesAndCarriesFolders) {
 
 TEST(Files, MoveAcrossFileSystemsCopiesThenRemoves) {
     test::ScratchFolder scratch;
-    struct stat here {}, shm {};
+    struct stat here {
+    }, shm{};
     if (stat(scratch.path.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system to move across";
     test::ScratchFolder other;

@@ -10,12 +10,23 @@
 using namespace morvo;
 
 TEST(NumberText, ShortestRoundTrip) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {12, "12.0"},       {0.1, "0.1"},          {-2.5, "-2.5"},   {0, "0.0"},
-        {-0.0, "-0.0"},     {1e20, "1e+20"},       {1e-5, "1e-05"},  {0.0001, "0.0001"},
-        {1.0 / 3, "0.3333333333333333"},           {123456789.125, "123456789.125"},
-        {1e16, "1e+16"},    {std::numeric_limits<double>::infinity(), "inf"},
+        {12, "12.0"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {0, "0.0"},
+        {-0.0, "-0.0"},
+        {1e20, "1e+20"},
+        {1e-5, "1e-05"},
+        {0.0001, "0.0001"},
+        {1.0 / 3, "0.3333333333333333"},
+        {123456789.125, "123456789.125"},
+        {1e16, "1e+16"},
+        {std::numeric_limits<double>::infinity(), "inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(shortestText(c.value), c.text) << c.value;
     EXPECT_EQ(shortestText(std::numeric_limits<double>::quiet_NaN()), "nan");
@@ -35,10 +46,13 @@ TEST(NumberText, FormatIgnoresTheLocale) {
 
 TEST(NumberText, ReadsWholeTextsInTheCLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run tools/setup.sh to generate de_DE.UTF-8";
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case readable[] = {
-        {"12", 12},     {"1.5", 1.5}, {"-2.25", -2.25}, {"+5", 5},     {"1e3", 1000},
-        {".5", 0.5},    {"5.", 5},    {"0x1p3", 8},     {"1E-2", 0.01},
+        {"12", 12},  {"1.5", 1.5}, {"-2.25", -2.25}, {"+5", 5},      {"1e3", 1000},
+        {".5", 0.5}, {"5.", 5},    {"0x1p3", 8},     {"1E-2", 0.01},
     };
     for (const auto& c : readable) EXPECT_EQ(readNumber(c.text), c.value) << c.text;
     EXPECT_EQ(readNumber("inf"), std::numeric_limits<double>::infinity());
@@ -49,6 +63,9 @@ TEST(NumberText, ReadsWholeTextsInTheCLocale) {
 
     for (const char* text : {"", " 5", "\t5", "\n5", "5 ", "5\n", "1,5", "abc", "5mm", "1/2", "--5", "+", "."})
         EXPECT_FALSE(readNumber(text)) << "'" << text << "'";
-    EXPECT_FALSE(readNumber(std::string_view("5\0" "6", 3)));  // a zero byte is not the end
+    EXPECT_FALSE(
+        readNumber(std::string_view("5\0"
+                                    "6",
+                                    3)));  // a zero byte is not the end
     std::setlocale(LC_ALL, "C");
 }

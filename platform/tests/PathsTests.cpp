@@ -22,12 +22,16 @@ struct EnvironmentValue {
     std::optional<std::string> saved;
     EnvironmentValue(std::string variable, const char* value) : name(std::move(variable)) {
         if (const char* old = std::getenv(name.c_str())) saved = old;
-        if (value) setenv(name.c_str(), value, 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
     }
     ~EnvironmentValue() {
-        if (saved) setenv(name.c_str(), saved->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (saved)
+            setenv(name.c_str(), saved->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 };
 
@@ -85,9 +89,18 @@ TEST(Paths, PrivateFolderPlantedByOthersIsRefused) {
         std::function<void(const fs::path&)> plant;
     };
     std::vector<Case> cases = {
-        {"writable by the group", [](const fs::path& f) { fs::create_directory(f); chmod(f.c_str(), 0770); }},
-        {"writable by all", [](const fs::path& f) { fs::create_directory(f); chmod(f.c_str(), 01777); }},
-        {"a link to another folder", [](const fs::path& f) {
+        {"writable by the group",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             chmod(f.c_str(), 0770);
+         }},
+        {"writable by all",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             chmod(f.c_str(), 01777);
+         }},
+        {"a link to another folder",
+         [](const fs::path& f) {
              fs::create_directory(f.parent_path() / "elsewhere");
              chmod((f.parent_path() / "elsewhere").c_str(), 0700);
              fs::create_directory_symlink(f.parent_path() / "elsewhere", f);

@@ -61,9 +61,7 @@ std::optional<double> finiteLength(std::optional<double> length) {
     return length;
 }
 
-bool isImperial(LengthTextUnit unit) {
-    return unit == LengthTextUnit::inches || unit == LengthTextUnit::feetInches;
-}
+bool isImperial(LengthTextUnit unit) { return unit == LengthTextUnit::inches || unit == LengthTextUnit::feetInches; }
 
 double millimetresPer(LengthTextUnit unit) {
     static constexpr double factors[] = {1, 10, 1000, 25.4, 25.4};
@@ -125,23 +123,32 @@ std::string formatFeetInchesText(double millimetres) {
 
 std::string lengthText(LengthTextUnit unit, double millimetres) {
     switch (unit) {
-        case LengthTextUnit::millimetres:
-            return std::fabs(millimetres) < 10 ? cformat("%.2f", millimetres) : cformat("%.1f", millimetres);
-        case LengthTextUnit::centimetres: return formatTrimmedDecimal(2, millimetres / 10);
-        case LengthTextUnit::metres: return formatTrimmedDecimal(3, millimetres / 1000);
-        case LengthTextUnit::inches: return formatInchFraction(millimetres / millimetresPerInch);
-        case LengthTextUnit::feetInches: return formatFeetInchesText(millimetres);
+    case LengthTextUnit::millimetres:
+        return std::fabs(millimetres) < 10 ? cformat("%.2f", millimetres) : cformat("%.1f", millimetres);
+    case LengthTextUnit::centimetres:
+        return formatTrimmedDecimal(2, millimetres / 10);
+    case LengthTextUnit::metres:
+        return formatTrimmedDecimal(3, millimetres / 1000);
+    case LengthTextUnit::inches:
+        return formatInchFraction(millimetres / millimetresPerInch);
+    case LengthTextUnit::feetInches:
+        return formatFeetInchesText(millimetres);
     }
     return {};
 }
 
 std::string lengthTextWithMark(LengthTextUnit unit, double millimetres) {
     switch (unit) {
-        case LengthTextUnit::millimetres: return lengthText(unit, millimetres) + " mm";
-        case LengthTextUnit::centimetres: return lengthText(unit, millimetres) + " cm";
-        case LengthTextUnit::metres: return lengthText(unit, millimetres) + " m";
-        case LengthTextUnit::inches: return lengthText(unit, millimetres) + inchMark;
-        case LengthTextUnit::feetInches: return formatFeetInchesText(millimetres);
+    case LengthTextUnit::millimetres:
+        return lengthText(unit, millimetres) + " mm";
+    case LengthTextUnit::centimetres:
+        return lengthText(unit, millimetres) + " cm";
+    case LengthTextUnit::metres:
+        return lengthText(unit, millimetres) + " m";
+    case LengthTextUnit::inches:
+        return lengthText(unit, millimetres) + inchMark;
+    case LengthTextUnit::feetInches:
+        return formatFeetInchesText(millimetres);
     }
     return {};
 }
@@ -208,8 +215,13 @@ std::optional<double> parseLengthWithUnitMarks(std::string_view text) {
         double factor;
     };
     static constexpr Suffix suffixes[] = {
-        {"mm", 1}, {"cm", 10}, {"m", 1000}, {"in", millimetresPerInch}, {"\"", millimetresPerInch},
-        {"'", millimetresPerFoot}, {"ft", millimetresPerFoot},
+        {"mm", 1},
+        {"cm", 10},
+        {"m", 1000},
+        {"in", millimetresPerInch},
+        {"\"", millimetresPerInch},
+        {"'", millimetresPerFoot},
+        {"ft", millimetresPerFoot},
     };
     for (const auto& suffix : suffixes) {
         if (!std::string_view(t).ends_with(suffix.text)) continue;

@@ -77,7 +77,9 @@ TEST(EarsProof, fixturesThatBuildNothingGiveTenFailedChecksAndNoCrash) {
     test::ScratchTemporaryFolder temp;
     DocumentServices services;
     services.printing.addMouseEars = [](Document&, std::optional<double>, double, double) { return 0; };
-    services.printing.firstLayerArea = [](Document&, const PrintSimulationSettings&) { return std::optional<double>(); };
+    services.printing.firstLayerArea = [](Document&, const PrintSimulationSettings&) {
+        return std::optional<double>();
+    };
     services.part.addFillet = [](Document&, const std::vector<std::string>&, double) {};
     const std::string out = test::printedBy([&] { runEarsProof(services, EarsScripts{"", "", "", ""}); });
     EXPECT_EQ(checkCount, 10) << out;

@@ -52,7 +52,8 @@ TEST_F(harness, aShortSuiteFailsOnItsMinimumAndListsTheFailure) {
         status = suiteVerdict();
     });
     const std::string minimum = "the suite ran at least 10 checks (got 5) — fewer means a guard cut the run short";
-    EXPECT_EQ(out, repeated("  ok  fact\n", 5) + "FAIL  " + minimum + "\n\n5/6 checks passed\n  failed: " + minimum + "\n");
+    EXPECT_EQ(out,
+              repeated("  ok  fact\n", 5) + "FAIL  " + minimum + "\n\n5/6 checks passed\n  failed: " + minimum + "\n");
     EXPECT_EQ(status, 1);
 }
 
@@ -90,9 +91,9 @@ TEST_F(harness, equalityChecksCarryBothValuesOnEitherOutcome) {
 
 TEST_F(harness, textsAreEqualUnderCanonicalEquivalence) {
     EXPECT_TRUE(canonicallyEqual("caf\xC3\xA9", "cafe\xCC\x81"));  // é composed and decomposed
-    EXPECT_TRUE(canonicallyEqual("\xE2\x84\xAB", "\xC3\x85"));      // Ångström sign and Å
-    EXPECT_FALSE(canonicallyEqual("\xEF\xAC\x81", "fi"));           // a ligature is only compatible
-    EXPECT_FALSE(canonicallyEqual("a\xFF", "a\xFE"));               // malformed: bytes decide
+    EXPECT_TRUE(canonicallyEqual("\xE2\x84\xAB", "\xC3\x85"));     // Ångström sign and Å
+    EXPECT_FALSE(canonicallyEqual("\xEF\xAC\x81", "fi"));          // a ligature is only compatible
+    EXPECT_FALSE(canonicallyEqual("a\xFF", "a\xFE"));              // malformed: bytes decide
     EXPECT_TRUE(canonicallyEqual("a\xFF", "a\xFF"));
 }
 

@@ -58,19 +58,21 @@ TEST(SketchProofSteps, theDocumentsOwnVerbsBuildAndExportTheSamplePlate) {
     test::ScratchTemporaryFolder temp;
     auto headless = makeHeadlessDocument();
     headless.document->rebuildState.rebuildsSynchronously.set(true);
-    const auto lines =
-        linesOf(test::printedBy([&] { runSketchProofSteps(*headless.document, sketchProofVerbs(), temp.folder.path); }));
+    const auto lines = linesOf(
+        test::printedBy([&] { runSketchProofSteps(*headless.document, sketchProofVerbs(), temp.folder.path); }));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "  ok  the sample plate sketch solves");
     EXPECT_EQ(lines[2], "  ok  the sample plate builds 10 faces — got 10, expected 10");
     EXPECT_EQ(lines[3], "  ok  the sample plate builds 24 edges — got 24, expected 24");
     EXPECT_EQ(lines[4], "  ok  constrained rectangle solves");
     EXPECT_EQ(lines[5], "  ok  constrained rectangle reaches 0 DOF — got 0, expected 0");
-    EXPECT_TRUE(std::regex_match(lines[6], std::regex("  ok  driving a dimension moves the geometry — got 70(\\.[0-9]+)?"
-                                                      ", expected 70\\.0")))
+    EXPECT_TRUE(
+        std::regex_match(lines[6], std::regex("  ok  driving a dimension moves the geometry — got 70(\\.[0-9]+)?"
+                                              ", expected 70\\.0")))
         << lines[6];
     EXPECT_EQ(lines[7], "  ok  an over-constrained sketch is rejected");
-    EXPECT_TRUE(lines[8].starts_with("  ok  the sample plate exports to STEP — got Exported sketch.step (")) << lines[8];
+    EXPECT_TRUE(lines[8].starts_with("  ok  the sample plate exports to STEP — got Exported sketch.step ("))
+        << lines[8];
 }
 
 TEST(SketchProofSteps, withWorkingVerbsEveryCheckPassesAndSketchStepIsLeft) {
@@ -96,9 +98,7 @@ TEST(SuiteSlotTable, holdsEverySuiteInItsFixedOrder) {
     EXPECT_EQ(order.front(), "s46 bracket sample");
     EXPECT_EQ(slots.front().document, SlotDocument::sketchProof);
     EXPECT_EQ(order.back(), "s45 invert");
-    auto at = [&](const std::string& entry) {
-        return std::find(order.begin(), order.end(), entry) - order.begin();
-    };
+    auto at = [&](const std::string& entry) { return std::find(order.begin(), order.end(), entry) - order.begin(); };
     EXPECT_EQ(at("driver toast facts"), at("s60 title bar") + 1);
     EXPECT_EQ(at("s60 rail order"), at("driver toast facts") + 1);
     EXPECT_EQ(at("driver navigation facts"), at("s10 navigation") + 1);
@@ -107,7 +107,9 @@ TEST(SuiteSlotTable, holdsEverySuiteInItsFixedOrder) {
     EXPECT_EQ(at("s53 print tab"), at("s42 ears") + 1);
     const auto board = at("s60 board");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(slots[board + i].document, SlotDocument::board) << order[board + i];
-    EXPECT_EQ(std::count_if(slots.begin(), slots.end(), [](const SuiteSlot& s) { return s.document == SlotDocument::board; }), 4);
+    EXPECT_EQ(
+        std::count_if(slots.begin(), slots.end(), [](const SuiteSlot& s) { return s.document == SlotDocument::board; }),
+        4);
     EXPECT_EQ(std::count(order.begin(), order.end(), "s39 updates"), 5);
     EXPECT_EQ(std::count(order.begin(), order.end(), "s60 thread"), 3);
 

@@ -42,7 +42,7 @@ std::string readText(const fs::path& path) {
 // Runs a program directly (no shell) with extra environment entries and
 // collects what it prints.
 Outcome runProgram(const std::vector<std::string>& args, const fs::path& scratch,
-               const std::map<std::string, std::string>& extraEnv = {}) {
+                   const std::map<std::string, std::string>& extraEnv = {}) {
     fs::path outPath = scratch / "run.out", errPath = scratch / "run.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -238,8 +238,8 @@ TEST_F(Thumbnailer, AnswersNoPictureWithoutWritingOrPrinting) {
     };
     const Case cases[] = {
         {"no thumbnail.png", [] {}},
-        {"flat document file",
-         [&] { std::ofstream(root / "Bracket.morvo") << "{}"; }, "128", (root / "Bracket.morvo").string()},
+        {"flat document file", [&] { std::ofstream(root / "Bracket.morvo") << "{}"; }, "128",
+         (root / "Bracket.morvo").string()},
         {"package does not exist", [] {}, "128", (root / "Gone.morvodoc").string()},
         {"not a PNG", [&] { std::ofstream(package / "thumbnail.png") << "hello"; }},
         {"empty file", [&] { std::ofstream(package / "thumbnail.png"); }},
@@ -324,8 +324,8 @@ const fs::path sourceFolder() {
 
 TEST(ThumbnailerRegistration, EntryNamesTheProgramAndThePackageType) {
     GKeyFile* entry = g_key_file_new();
-    ASSERT_TRUE(g_key_file_load_from_file(entry, (sourceFolder() / "morvo.thumbnailer").c_str(), G_KEY_FILE_NONE,
-                                          nullptr));
+    ASSERT_TRUE(
+        g_key_file_load_from_file(entry, (sourceFolder() / "morvo.thumbnailer").c_str(), G_KEY_FILE_NONE, nullptr));
     auto value = [&](const char* key) {
         gchar* text = g_key_file_get_string(entry, "Thumbnailer Entry", key, nullptr);
         std::string result = text ? text : "";
@@ -349,8 +349,7 @@ TEST(ThumbnailerRegistration, MimeDatabaseKnowsBothDocumentTypes) {
     fs::create_directories(data / "mime" / "packages");
     fs::copy_file(sourceFolder() / "morvo.xml", data / "mime" / "packages" / "morvo.xml");
 
-    const std::map<std::string, std::string> env = {{"XDG_DATA_HOME", data.string()},
-                                                    {"XDG_DATA_DIRS", "/usr/share"}};
+    const std::map<std::string, std::string> env = {{"XDG_DATA_HOME", data.string()}, {"XDG_DATA_DIRS", "/usr/share"}};
     Outcome update = runProgram({"update-mime-database", (data / "mime").string()}, root, env);
     EXPECT_EQ(update.status, 0);
     EXPECT_EQ(update.err, "");

@@ -26,31 +26,31 @@ std::optional<double> readLiveNumber(std::string_view text);
 std::optional<std::int64_t> readLiveCount(std::string_view text);
 
 struct LiveNumberField {
-  std::string label;
-  ui::Binding<double> value;
-  std::string unit;  // caption after the box; empty: none
-  double labelWidth = 80;
+    std::string label;
+    ui::Binding<double> value;
+    std::string unit;  // caption after the box; empty: none
+    double labelWidth = 80;
 
-  ui::View view() const;
+    ui::View view() const;
 };
 
 struct LiveCountField {
-  std::string label;
-  ui::Binding<std::int64_t> value;
-  std::int64_t lower = 0, upper = 0;  // the closed range
-  double labelWidth = 80;
+    std::string label;
+    ui::Binding<std::int64_t> value;
+    std::int64_t lower = 0, upper = 0;  // the closed range
+    double labelWidth = 80;
 
-  ui::View view() const;
+    ui::View view() const;
 };
 
 // A titled button whose action runs after the window has ended the editing
 // of the focused field, on a later turn of the main queue. Its look comes
 // from the surrounding button style.
 struct CommitButton {
-  std::string title;
-  std::function<void()> action;
+    std::string title;
+    std::function<void()> action;
 
-  ui::View view() const;
+    ui::View view() const;
 };
 
 }  // namespace morvo

@@ -22,14 +22,14 @@ namespace morvo {
 class Document;
 
 struct LiveValueField {
-  std::shared_ptr<Document> document;
-  std::vector<SketchLiveInput::Field> fields;
-  std::optional<std::string> trailing = std::nullopt;
-  // Direction (true: up) and the field's current text → its new text.
-  std::function<std::string(bool up, const std::string& text)> onStep = nullptr;
-  std::function<void(const std::vector<std::string>& texts)> commit = nullptr;
+    std::shared_ptr<Document> document;
+    std::vector<SketchLiveInput::Field> fields;
+    std::optional<std::string> trailing = std::nullopt;
+    // Direction (true: up) and the field's current text → its new text.
+    std::function<std::string(bool up, const std::string& text)> onStep = nullptr;
+    std::function<void(const std::vector<std::string>& texts)> commit = nullptr;
 
-  ui::View view() const;
+    ui::View view() const;
 };
 
 // What a field shows at rest: its text, else its value in millimetres.

@@ -10,17 +10,17 @@
 namespace morvo {
 
 struct MorvoInk {
-  enum class Role { secondary, tertiary, quaternary, warning, danger, success };
-  Role role;
+    enum class Role { secondary, tertiary, quaternary, warning, danger, success };
+    Role role;
 
-  // Light: fixed inks of the light palette and three signal colours; dark:
-  // the toolkit's hierarchical inks and its orange, red and green.
-  ui::Color resolve(MorvoTheme::Appearance appearance) const;
-  ui::Color resolve(const ui::Environment& env) const { return resolve(MorvoTheme::appearance(env)); }
+    // Light: fixed inks of the light palette and three signal colours; dark:
+    // the toolkit's hierarchical inks and its orange, red and green.
+    ui::Color resolve(MorvoTheme::Appearance appearance) const;
+    ui::Color resolve(const ui::Environment& env) const { return resolve(MorvoTheme::appearance(env)); }
 };
 
 inline ui::ColorScheme colorScheme(MorvoTheme::Appearance a) {
-  return a == MorvoTheme::Appearance::dark ? ui::ColorScheme::dark : ui::ColorScheme::light;
+    return a == MorvoTheme::Appearance::dark ? ui::ColorScheme::dark : ui::ColorScheme::light;
 }
 
 // The text-field look: in light the plain field padded 8 points across, at

@@ -23,15 +23,15 @@ enum class Hue { blue, green, orange, purple, teal, indigo, pink, yellow, red };
 enum class Side { parts, architecture, electrical, board };
 
 struct Accent {
-  Ink base, soft, line, tint;
-  friend bool operator==(const Accent&, const Accent&) = default;
+    Ink base, soft, line, tint;
+    friend bool operator==(const Accent&, const Accent&) = default;
 };
 
 struct Shade {
-  Ink ink;
-  double radius = 0;  // blur radius
-  double y = 0;       // downward offset
-  friend bool operator==(const Shade&, const Shade&) = default;
+    Ink ink;
+    double radius = 0;  // blur radius
+    double y = 0;       // downward offset
+    friend bool operator==(const Shade&, const Shade&) = default;
 };
 // The view with the shade under it. The canvas has no blur (Cairo offers
 // none cheaply), so a shade is drawn as the view's silhouette filled with
@@ -41,12 +41,12 @@ struct Shade {
 ui::View shaded(ui::View view, const Shade& shade);
 
 struct Palette {
-  Ink background, glass, glassRaised, glassBorder, glassHighlight, panel, panelRaised, fg1, fg2, fg3, fg4, line,
-      lineStrong, hover, active, accentForeground, grid, wire, wireDim;
-  Shade shadowFar, shadowNear;
+    Ink background, glass, glassRaised, glassBorder, glassHighlight, panel, panelRaised, fg1, fg2, fg3, fg4, line,
+        lineStrong, hover, active, accentForeground, grid, wire, wireDim;
+    Shade shadowFar, shadowNear;
 
-  static const Palette& dark();
-  static const Palette& light();
+    static const Palette& dark();
+    static const Palette& light();
 };
 
 const Palette& palette(Appearance appearance);

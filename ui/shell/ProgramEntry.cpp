@@ -9,7 +9,7 @@ namespace morvo::entry {
 namespace {
 
 constexpr std::array<std::string_view, 9> kHeadlessSwitches{
-    "-SketchProof", "-CAMProof", "-Doughnut", "-SketchScene", "-Snapshot",
+    "-SketchProof", "-CAMProof", "-Doughnut", "-SketchScene",   "-Snapshot",
     "-AutoProof",   "-UIProof",  "-Script",   "-AssemblyProof",
 };
 

@@ -49,19 +49,30 @@ int main(int argc, char** argv) {
 
     const entry::Choice choice = entry::chooseMode(arguments);
     switch (choice.mode) {
-        case entry::Mode::sketchProof: runSketchProof();
-        case entry::Mode::camProof: runCAMProof();
-        case entry::Mode::assemblyProof: runAssemblyProof();
-        case entry::Mode::doughnut: runDoughnutDemos();
-        case entry::Mode::sketchScene: renderSketchScenes();
-        case entry::Mode::snapshot: renderSnapshots();
-        case entry::Mode::autoProof: runAutoProof();
-        case entry::Mode::uiProof: runUIProof();
-        case entry::Mode::moveProfile: runMoveProfile();
-        case entry::Mode::script: runScript(choice.argument);
-        case entry::Mode::dumpRenders:
-            runRenderExport(choice.hasArgument ? std::optional<std::string>(choice.argument) : std::nullopt);
-        case entry::Mode::application: break;
+    case entry::Mode::sketchProof:
+        runSketchProof();
+    case entry::Mode::camProof:
+        runCAMProof();
+    case entry::Mode::assemblyProof:
+        runAssemblyProof();
+    case entry::Mode::doughnut:
+        runDoughnutDemos();
+    case entry::Mode::sketchScene:
+        renderSketchScenes();
+    case entry::Mode::snapshot:
+        renderSnapshots();
+    case entry::Mode::autoProof:
+        runAutoProof();
+    case entry::Mode::uiProof:
+        runUIProof();
+    case entry::Mode::moveProfile:
+        runMoveProfile();
+    case entry::Mode::script:
+        runScript(choice.argument);
+    case entry::Mode::dumpRenders:
+        runRenderExport(choice.hasArgument ? std::optional<std::string>(choice.argument) : std::nullopt);
+    case entry::Mode::application:
+        break;
     }
     // The application window comes with the application shell.
     std::printf("%s\n", entry::kNoWindowLine.c_str());

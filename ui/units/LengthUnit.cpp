@@ -19,11 +19,16 @@ constexpr double cubicMillimetresPerCubicInch = 16387.064;
 
 std::string_view LengthUnit::rawValue(LengthUnit unit) {
     switch (unit) {
-        case millimetres: return "millimetres";
-        case centimetres: return "centimetres";
-        case metres: return "metres";
-        case inches: return "inches";
-        case feetInches: return "feetInches";
+    case millimetres:
+        return "millimetres";
+    case centimetres:
+        return "centimetres";
+    case metres:
+        return "metres";
+    case inches:
+        return "inches";
+    case feetInches:
+        return "feetInches";
     }
     return "millimetres";
 }
@@ -54,11 +59,16 @@ std::string LengthUnit::formatFeetInches(double millimetres) { return formatFeet
 
 LengthTextUnit LengthUnit::textUnit(LengthUnit unit) {
     switch (unit) {
-        case millimetres: return LengthTextUnit::millimetres;
-        case centimetres: return LengthTextUnit::centimetres;
-        case metres: return LengthTextUnit::metres;
-        case inches: return LengthTextUnit::inches;
-        case feetInches: return LengthTextUnit::feetInches;
+    case millimetres:
+        return LengthTextUnit::millimetres;
+    case centimetres:
+        return LengthTextUnit::centimetres;
+    case metres:
+        return LengthTextUnit::metres;
+    case inches:
+        return LengthTextUnit::inches;
+    case feetInches:
+        return LengthTextUnit::feetInches;
     }
     return LengthTextUnit::millimetres;
 }

@@ -13,9 +13,12 @@ Float4 float4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]}; 
 
 ViewportRenderer::Style viewportStyle(DocumentRenderer::Style style) {
     switch (style) {
-    case DocumentRenderer::Style::solid: return ViewportRenderer::Style::solid;
-    case DocumentRenderer::Style::massing: return ViewportRenderer::Style::massing;
-    case DocumentRenderer::Style::wireframe: return ViewportRenderer::Style::wireframe;
+    case DocumentRenderer::Style::solid:
+        return ViewportRenderer::Style::solid;
+    case DocumentRenderer::Style::massing:
+        return ViewportRenderer::Style::massing;
+    case DocumentRenderer::Style::wireframe:
+        return ViewportRenderer::Style::wireframe;
     }
     return ViewportRenderer::Style::solid;
 }
@@ -23,25 +26,21 @@ ViewportRenderer::Style viewportStyle(DocumentRenderer::Style style) {
 std::vector<ViewportRenderer::FaceColor> faceColors(const std::vector<DocumentRenderer::FaceColour>& colours) {
     std::vector<ViewportRenderer::FaceColor> out;
     out.reserve(colours.size());
-    for (const auto& colour : colours)
-        out.push_back({colour.faceId, float4(colour.rgba)});
+    for (const auto& colour : colours) out.push_back({colour.faceId, float4(colour.rgba)});
     return out;
 }
 
-} // namespace
+}  // namespace
 
 DocumentRendererAdapter::DocumentRendererAdapter(std::shared_ptr<ViewportRenderer> viewport)
     : viewport_(std::move(viewport)) {
-    if (!viewport_)
-        throw std::invalid_argument("DocumentRendererAdapter needs a viewport renderer");
+    if (!viewport_) throw std::invalid_argument("DocumentRendererAdapter needs a viewport renderer");
     redraw = [this] {
         push();
-        if (viewport_->redraw)
-            viewport_->redraw();
+        if (viewport_->redraw) viewport_->redraw();
     };
     viewport_->onGridStep = [this](float step) {
-        if (onGridStep)
-            onGridStep(step);
+        if (onGridStep) onGridStep(step);
     };
 }
 
@@ -59,8 +58,7 @@ void DocumentRendererAdapter::push() {
     if (tintRuns) {
         std::vector<ViewportRenderer::TintRun> runs;
         runs.reserve(tintRuns->size());
-        for (const auto& run : *tintRuns)
-            runs.push_back({run.start, run.count, float4(run.rgba)});
+        for (const auto& run : *tintRuns) runs.push_back({run.start, run.count, float4(run.rgba)});
         v.tintRuns = std::move(runs);
     } else {
         v.tintRuns.reset();
@@ -81,12 +79,11 @@ void DocumentRendererAdapter::push() {
     if (uploadedOutline_ != sectionOutline) {
         v.sectionOutline.clear();
         v.sectionOutline.reserve(sectionOutline.size());
-        for (const auto& point : sectionOutline)
-            v.sectionOutline.push_back(float3(point));
-        v.sectionOutlineBuffer = v.sectionOutline.empty()
-                                     ? nullptr
-                                     : v.device()->makeBuffer(v.sectionOutline.data(),
-                                                              v.sectionOutline.size() * sizeof(Float3));
+        for (const auto& point : sectionOutline) v.sectionOutline.push_back(float3(point));
+        v.sectionOutlineBuffer =
+            v.sectionOutline.empty()
+                ? nullptr
+                : v.device()->makeBuffer(v.sectionOutline.data(), v.sectionOutline.size() * sizeof(Float3));
         uploadedOutline_ = sectionOutline;
     }
 }
@@ -99,8 +96,7 @@ void DocumentRendererAdapter::setMesh(MKTessellationRef mesh, bool frame) {
 }
 
 void DocumentRendererAdapter::setSectionPlane(std::optional<std::array<float, 4>> plane) {
-    if (plane == sectionPlane_)
-        return;
+    if (plane == sectionPlane_) return;
     sectionPlane_ = plane;
     push();
     viewport_->setSectionPlane(plane ? std::optional<Float4>(float4(*plane)) : std::nullopt);
@@ -129,4 +125,4 @@ void DocumentRendererAdapter::setCamera(const OrbitView& view) {
     viewport_->cameraDidChange();
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -46,4 +46,4 @@ private:
     std::optional<std::vector<std::array<float, 3>>> uploadedOutline_;
 };
 
-} // namespace morvo
+}  // namespace morvo

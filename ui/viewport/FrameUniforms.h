@@ -17,11 +17,11 @@ struct FrameUniforms {
     float gridStep = 5;
     float gridExtent = 400;
     float pad0 = 0;
-    Float4 sectionPlane; // all zero: no section
+    Float4 sectionPlane;  // all zero: no section
     Float3 planeOrigin{0, 0, 0};
     Float3 planeU{1, 0, 0};
     Float3 planeV{0, 1, 0};
-    float gridKind = 1.0f; // 1.0 ground grid, 1.25 sketch-plane grid
+    float gridKind = 1.0f;  // 1.0 ground grid, 1.25 sketch-plane grid
     float dayCanvas = 0.0f;
 };
 
@@ -38,4 +38,4 @@ static_assert(offsetof(FrameUniforms, gridKind) == 176);
 static_assert(offsetof(FrameUniforms, dayCanvas) == 180);
 static_assert(sizeof(FrameUniforms) == 192);
 
-} // namespace morvo
+}  // namespace morvo

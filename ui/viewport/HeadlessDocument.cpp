@@ -10,8 +10,7 @@ namespace morvo {
 std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer,
                                                         DocumentServices services) {
     auto renderer = makeRenderer ? makeRenderer() : nullptr;
-    if (!renderer)
-        return std::nullopt;
+    if (!renderer) return std::nullopt;
     auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer), std::move(services));
     // Set through the property so observers hear a real change only.
     document->rebuildState.rebuildsSynchronously.set(true);
@@ -19,11 +18,10 @@ std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMa
 }
 
 HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer, DocumentServices services) {
-    if (auto made = tryMakeHeadlessDocument(makeRenderer, std::move(services)))
-        return std::move(*made);
+    if (auto made = tryMakeHeadlessDocument(makeRenderer, std::move(services))) return std::move(*made);
     std::printf("%s\n", kHeadlessFailedLine);
     std::fflush(stdout);
     std::_Exit(1);
 }
 
-} // namespace morvo
+}  // namespace morvo

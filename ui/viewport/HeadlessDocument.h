@@ -23,12 +23,12 @@ struct HeadlessDocument {
 using HeadlessRendererMaker = std::function<std::shared_ptr<ViewportRenderer>()>;
 
 // None when no renderer can be made.
-std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer,
-                                                        DocumentServices services = {});
+std::optional<HeadlessDocument> tryMakeHeadlessDocument(
+    const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer, DocumentServices services = {});
 
 // Without a renderer it prints kHeadlessFailedLine on standard output and ends
 // the process with status 1.
 HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer,
                                       DocumentServices services = {});
 
-} // namespace morvo
+}  // namespace morvo

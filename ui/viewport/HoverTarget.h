@@ -15,4 +15,4 @@ struct HoverTarget {
     bool operator==(const HoverTarget&) const = default;
 };
 
-} // namespace morvo
+}  // namespace morvo

@@ -26,7 +26,7 @@ void computeBounds(MeshData& mesh) {
     mesh.boundsMax = hi;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Float3> vectorsFromBytes(const MKBytes& bytes) {
     const std::size_t count = bytes.size() / 12;
@@ -44,11 +44,9 @@ MeshData::MeshData(const MKTessellation& tessellation) {
     positions = vectorsFromBytes(tessellation.positions);
     normals = vectorsFromBytes(tessellation.normals);
     indices.resize(tessellation.indices.size() / 4);
-    if (!indices.empty())
-        std::memcpy(indices.data(), tessellation.indices.data(), indices.size() * 4);
+    if (!indices.empty()) std::memcpy(indices.data(), tessellation.indices.data(), indices.size() * 4);
     faces.reserve(tessellation.faces.size());
-    for (const MKTessFace& face : tessellation.faces)
-        faces.push_back({face.faceId, face.indexStart, face.indexCount});
+    for (const MKTessFace& face : tessellation.faces) faces.push_back({face.faceId, face.indexStart, face.indexCount});
     edges.reserve(tessellation.edges.size());
     for (const MKTessEdge& edge : tessellation.edges) {
         EdgeLine line;
@@ -90,8 +88,7 @@ MeshData MeshData::merge(const std::vector<std::pair<MeshData, Float4>>& parts) 
         const auto m = static_cast<std::int64_t>(merged.edgeVertices.size());
         merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
         merged.normals.insert(merged.normals.end(), mesh.normals.begin(), mesh.normals.end());
-        for (std::uint32_t index : mesh.indices)
-            merged.indices.push_back(index + vertexOffset);
+        for (std::uint32_t index : mesh.indices) merged.indices.push_back(index + vertexOffset);
         std::int64_t largestFace = 0;
         for (const FaceRange& face : mesh.faces) {
             merged.faces.push_back({face.faceId + faceIdOffset, face.indexStart + n, face.indexCount});
@@ -114,9 +111,8 @@ MeshData MeshData::merge(const std::vector<std::pair<MeshData, Float4>>& parts) 
 
 std::optional<std::int64_t> MeshData::faceIdAt(std::int64_t position) const {
     for (const FaceRange& face : faces)
-        if (face.indexStart <= position && position < face.indexStart + face.indexCount)
-            return face.faceId;
+        if (face.indexStart <= position && position < face.indexStart + face.indexCount) return face.faceId;
     return std::nullopt;
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -18,15 +18,15 @@ namespace morvo {
 struct MeshData {
     struct FaceRange {
         std::int64_t faceId = 0;
-        std::int64_t indexStart = 0; // first index of the face's run in `indices`
-        std::int64_t indexCount = 0; // a multiple of 3
+        std::int64_t indexStart = 0;  // first index of the face's run in `indices`
+        std::int64_t indexCount = 0;  // a multiple of 3
         bool operator==(const FaceRange&) const = default;
     };
 
     struct EdgeLine {
         std::int64_t edgeId = 0;
         std::vector<Float3> points;
-        std::int64_t vertexStart = 0; // where `points` begin in `edgeVertices`
+        std::int64_t vertexStart = 0;  // where `points` begin in `edgeVertices`
         std::int64_t vertexCount = 0;
     };
 
@@ -45,7 +45,7 @@ struct MeshData {
     std::vector<Float3> edgeVertices;
     Float3 boundsMin;
     Float3 boundsMax;
-    std::vector<FaceTint> mergedTints; // only filled by merge
+    std::vector<FaceTint> mergedTints;  // only filled by merge
 
     MeshData() = default;
     // Never fails: ragged byte data is truncated to whole vectors and indices.
@@ -70,4 +70,4 @@ public:
 // floats are ignored.
 std::vector<Float3> vectorsFromBytes(const MKBytes& bytes);
 
-} // namespace morvo
+}  // namespace morvo

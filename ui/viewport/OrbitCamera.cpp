@@ -19,36 +19,49 @@ constexpr float kAboveHorizon = 0.001f;
 
 ViewAngles anglesOf(StandardView view) {
     switch (view) {
-    case StandardView::isometric: return {-kViewPi / 4, kViewPi / 7, false};
-    case StandardView::top: return {-kViewPi / 2, kNearVertical, true};
-    case StandardView::bottom: return {-kViewPi / 2, -kNearVertical, true};
-    case StandardView::front: return {-kViewPi / 2, kAboveHorizon, false};
-    case StandardView::back: return {kViewPi / 2, kAboveHorizon, false};
-    case StandardView::right: return {0, kAboveHorizon, false};
-    case StandardView::left: return {kViewPi, kAboveHorizon, false};
+    case StandardView::isometric:
+        return {-kViewPi / 4, kViewPi / 7, false};
+    case StandardView::top:
+        return {-kViewPi / 2, kNearVertical, true};
+    case StandardView::bottom:
+        return {-kViewPi / 2, -kNearVertical, true};
+    case StandardView::front:
+        return {-kViewPi / 2, kAboveHorizon, false};
+    case StandardView::back:
+        return {kViewPi / 2, kAboveHorizon, false};
+    case StandardView::right:
+        return {0, kAboveHorizon, false};
+    case StandardView::left:
+        return {kViewPi, kAboveHorizon, false};
     }
     return {-kViewPi / 4, kViewPi / 7, false};
 }
 
-} // namespace
+}  // namespace
 
 std::string_view rawValue(StandardView view) {
     switch (view) {
-    case StandardView::isometric: return "isometric";
-    case StandardView::top: return "top";
-    case StandardView::bottom: return "bottom";
-    case StandardView::front: return "front";
-    case StandardView::back: return "back";
-    case StandardView::right: return "right";
-    case StandardView::left: return "left";
+    case StandardView::isometric:
+        return "isometric";
+    case StandardView::top:
+        return "top";
+    case StandardView::bottom:
+        return "bottom";
+    case StandardView::front:
+        return "front";
+    case StandardView::back:
+        return "back";
+    case StandardView::right:
+        return "right";
+    case StandardView::left:
+        return "left";
     }
     return "isometric";
 }
 
 std::optional<StandardView> standardViewFromRaw(std::string_view raw) {
     for (StandardView view : kStandardViews)
-        if (rawValue(view) == raw)
-            return view;
+        if (rawValue(view) == raw) return view;
     return std::nullopt;
 }
 
@@ -78,8 +91,7 @@ float OrbitCamera::fit(Float3 boundsMin, Float3 boundsMax, float viewFraction) {
     const float diagonal = length(boundsMax - boundsMin);
     const float fraction = viewFraction > 0.2f ? viewFraction : 0.2f;
     distance = diagonal * 1.4f / fraction;
-    if (distance <= 1)
-        distance = 1;
+    if (distance <= 1) distance = 1;
     return distance;
 }
 
@@ -93,8 +105,7 @@ void OrbitCamera::showStandardView(StandardView view) {
     const ViewAngles a = anglesOf(view);
     azimuth = a.azimuth;
     elevation = a.elevation;
-    if (a.groundsTarget)
-        target.z = 0;
+    if (a.groundsTarget) target.z = 0;
 }
 
 Float4x4 OrbitCamera::projection(float aspect, float fieldOfView, Float2 shift) const {
@@ -110,7 +121,8 @@ Float4x4 lookAtMatrix(Float3 eye, Float3 target, Float3 up) {
     const Float3 z = normalize(eye - target);
     const Float3 x = normalize(cross(up, z));
     const Float3 y = cross(z, x);
-    return {{{x.x, y.x, z.x, 0}, {x.y, y.y, z.y, 0}, {x.z, y.z, z.z, 0}, {-dot(x, eye), -dot(y, eye), -dot(z, eye), 1}}};
+    return {
+        {{x.x, y.x, z.x, 0}, {x.y, y.y, z.y, 0}, {x.z, y.z, z.z, 0}, {-dot(x, eye), -dot(y, eye), -dot(z, eye), 1}}};
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -54,4 +54,4 @@ struct OrbitCamera {
 
 Float4x4 lookAtMatrix(Float3 eye, Float3 target, Float3 up);
 
-} // namespace morvo
+}  // namespace morvo

@@ -71,10 +71,9 @@ struct SketchOverlay {
 
     bool isEmpty() const {
         for (const LayerField& layer : kLayers)
-            if (!(this->*layer.field).empty())
-                return false;
+            if (!(this->*layer.field).empty()) return false;
         return true;
     }
 };
 
-} // namespace morvo
+}  // namespace morvo

@@ -19,7 +19,7 @@ struct Float2 {
 
 struct alignas(16) Float3 {
     float x = 0, y = 0, z = 0;
-    float lane = 0; // padding lane, kept 0 where we write it
+    float lane = 0;  // padding lane, kept 0 where we write it
 
     constexpr Float3() = default;
     constexpr Float3(float x, float y, float z) : x(x), y(y), z(z) {}
@@ -70,9 +70,8 @@ inline Float4 Float4x4::operator*(const Float4& v) const {
 
 inline Float4x4 Float4x4::operator*(const Float4x4& o) const {
     Float4x4 r;
-    for (int i = 0; i < 4; ++i)
-        r.columns[i] = *this * o.columns[i];
+    for (int i = 0; i < 4; ++i) r.columns[i] = *this * o.columns[i];
     return r;
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -13,33 +13,32 @@ std::shared_ptr<GLBuffer> upload(GLDevice& device, const std::vector<T>& array) 
     return device.makeBuffer(array.data(), array.size() * sizeof(T));
 }
 
-} // namespace
+}  // namespace
 
 std::string_view ViewportRenderer::rawValue(Style style) {
     switch (style) {
-    case Style::solid: return "solid";
-    case Style::massing: return "massing";
-    case Style::wireframe: return "wireframe";
+    case Style::solid:
+        return "solid";
+    case Style::massing:
+        return "massing";
+    case Style::wireframe:
+        return "wireframe";
     }
     return "solid";
 }
 
 std::optional<ViewportRenderer::Style> ViewportRenderer::styleFromRaw(std::string_view raw) {
     for (Style style : kStyles)
-        if (rawValue(style) == raw)
-            return style;
+        if (rawValue(style) == raw) return style;
     return std::nullopt;
 }
 
 ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(std::move(device)) {
-    if (!device_)
-        throw ViewportSetupError();
+    if (!device_) throw ViewportSetupError();
     queue_ = device_->makeCommandQueue();
-    if (!queue_)
-        throw ViewportSetupError();
+    if (!queue_) throw ViewportSetupError();
     const auto library = device_->defaultLibrary();
-    if (!library)
-        throw ViewportSetupError();
+    if (!library) throw ViewportSetupError();
 
     solidPipeline_ = device_->makePipeline(*library, {"solid_vertex", "solid_fragment", GLVertexLayout::mesh, false});
     ghostPipeline_ = device_->makePipeline(*library, {"solid_vertex", "solid_fragment", GLVertexLayout::mesh, true});
@@ -54,20 +53,17 @@ ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(s
     depthState_ = device_->makeDepthState({GLCompare::lessEqual, true});
     overlayDepthState_ = device_->makeDepthState({GLCompare::always, false});
     ghostDepthState_ = device_->makeDepthState({GLCompare::lessEqual, false});
-    if (!depthState_ || !overlayDepthState_ || !ghostDepthState_)
-        throw ViewportSetupError();
+    if (!depthState_ || !overlayDepthState_ || !ghostDepthState_) throw ViewportSetupError();
 }
 
 void ViewportRenderer::setCanvasDay(bool day) {
-    if (day == canvasDay_)
-        return;
+    if (day == canvasDay_) return;
     canvasDay_ = day;
     requestRedraw();
 }
 
 void ViewportRenderer::setSectionPlane(std::optional<Float4> plane) {
-    if (plane == sectionPlane_)
-        return;
+    if (plane == sectionPlane_) return;
     sectionPlane_ = plane;
     requestRedraw();
 }
@@ -105,10 +101,8 @@ void ViewportRenderer::setOverlay(SketchOverlay overlay) {
     overlayBuffers_.clear();
     for (const SketchOverlay::LayerField& layer : SketchOverlay::kLayers) {
         const SketchOverlay::Layer& points = overlay_.*layer.field;
-        if (layer.field == &SketchOverlay::grid || points.empty())
-            continue;
-        if (auto buffer = upload(*device_, points))
-            overlayBuffers_.emplace(std::string(layer.name), std::move(buffer));
+        if (layer.field == &SketchOverlay::grid || points.empty()) continue;
+        if (auto buffer = upload(*device_, points)) overlayBuffers_.emplace(std::string(layer.name), std::move(buffer));
     }
     requestRedraw();
 }
@@ -126,14 +120,12 @@ float ViewportRenderer::freeViewFraction() const {
 }
 
 void ViewportRenderer::requestRedraw() const {
-    if (redraw)
-        redraw();
+    if (redraw) redraw();
 }
 
 std::shared_ptr<ViewportRenderer> makeHeadlessRenderer() {
     auto device = makeViewportDevice();
-    if (!device)
-        return nullptr;
+    if (!device) return nullptr;
     try {
         return std::make_shared<ViewportRenderer>(std::move(device));
     } catch (const std::exception&) {
@@ -141,4 +133,4 @@ std::shared_ptr<ViewportRenderer> makeHeadlessRenderer() {
     }
 }
 
-} // namespace morvo
+}  // namespace morvo

@@ -92,21 +92,21 @@ public:
     std::function<void(float)> onGridStep;
     std::function<void()> redraw;
     Style style = Style::solid;
-    OrbitCamera camera; // change it, then call cameraDidChange
+    OrbitCamera camera;  // change it, then call cameraDidChange
     std::optional<HoverTarget> hover;
     std::optional<std::int64_t> levelFaceId;
     std::vector<std::int64_t> bodyFaceIds;
     std::set<std::int64_t> selectedFaceIds;
     std::vector<FaceColor> flaggedFaces;
-    std::vector<FaceColor> faceTints;          // whoever changes it resets tintRuns
-    std::optional<std::vector<TintRun>> tintRuns; // rebuilt by the next frame
+    std::vector<FaceColor> faceTints;              // whoever changes it resets tintRuns
+    std::optional<std::vector<TintRun>> tintRuns;  // rebuilt by the next frame
     std::set<std::int64_t> selectedEdgeIds;
     bool dimSolid = false;
     std::optional<Grip> grip;
     Float4 sketchCurveColor = kSketchCurveColor;
     std::function<void()> onFrame;
     Float4 ghostTint = kGhostTintPlain;
-    std::vector<Float3> sectionOutline; // a line list
+    std::vector<Float3> sectionOutline;  // a line list
     std::shared_ptr<GLBuffer> sectionOutlineBuffer;
     ChromeFraction chromeFraction;
     bool gripHovered = false;
@@ -190,4 +190,4 @@ private:
 // made, in which case they print kHeadlessFailedLine.
 std::shared_ptr<ViewportRenderer> makeHeadlessRenderer();
 
-} // namespace morvo
+}  // namespace morvo

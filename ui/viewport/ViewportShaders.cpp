@@ -163,7 +163,7 @@ void main() {
 std::string withClip(const char* body) { return std::string(kPrelude) + kToClip + body; }
 std::string withPrelude(const char* body) { return std::string(kPrelude) + body; }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const GLShaderLibrary> viewportShaderLibrary() {
     static const std::shared_ptr<const GLShaderLibrary> library = [] {
@@ -189,4 +189,4 @@ std::shared_ptr<GLDevice> makeViewportDevice(std::string* error) {
     return GLDevice::makeHeadless(viewportShaderLibrary(), error);
 }
 
-} // namespace morvo
+}  // namespace morvo

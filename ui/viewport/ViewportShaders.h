@@ -17,4 +17,4 @@ std::shared_ptr<const GLShaderLibrary> viewportShaderLibrary();
 // default library; null with the reason in `error` when none can be made.
 std::shared_ptr<GLDevice> makeViewportDevice(std::string* error = nullptr);
 
-} // namespace morvo
+}  // namespace morvo

@@ -21,14 +21,14 @@ inline constexpr double kTitleBarMinimumWidth = 240;
 inline constexpr double kTitleBarHeight = 44;
 
 struct MorvoTitleBar {
-  std::shared_ptr<TitleBarDocument> document;
-  MorvoTheme::Side side = MorvoTheme::Side::parts;
-  MorvoTheme::Appearance appearance = MorvoTheme::Appearance::light;
-  std::function<void()> onGoHome, onOpenPalette, onToggleAppearance, onSave;
-  RenameHandler onRename;
-  double windowButtonsWidth = 78;  // the window's close, minimise and zoom buttons sit here
+    std::shared_ptr<TitleBarDocument> document;
+    MorvoTheme::Side side = MorvoTheme::Side::parts;
+    MorvoTheme::Appearance appearance = MorvoTheme::Appearance::light;
+    std::function<void()> onGoHome, onOpenPalette, onToggleAppearance, onSave;
+    RenameHandler onRename;
+    double windowButtonsWidth = 78;  // the window's close, minimise and zoom buttons sit here
 
-  ui::View view() const;
+    ui::View view() const;
 };
 
 // The brand mark: a circle with a vertical line through it and a shorter

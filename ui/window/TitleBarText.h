@@ -23,13 +23,14 @@ std::string chipTooltip(const TitleBarDocument& doc);
 bool isOlderFlatFile(const std::string& path);
 
 struct ChipName {
-  enum class Kind { field, proposed, display } kind;
-  std::string text;            // empty for the field
-  bool olderFileBadge = false;
+    enum class Kind { field, proposed, display } kind;
+    std::string text;  // empty for the field
+    bool olderFileBadge = false;
 };
 ChipName chipName(const TitleBarDocument& doc, bool naming);
 
-inline constexpr const char* kProposedNameTooltip = "A proposed name — click to type your own; Save uses this one otherwise";
+inline constexpr const char* kProposedNameTooltip =
+    "A proposed name — click to type your own; Save uses this one otherwise";
 inline constexpr const char* kOlderFileBadge = "(0.7 file)";
 inline constexpr const char* kOlderFileTooltip =
     "An older flat .morvo — Save writes a .morvodoc package beside it and leaves this file as it is";
@@ -42,15 +43,15 @@ std::string appearanceSwitchSymbol(MorvoTheme::Appearance appearance);
 std::string appearanceSwitchTooltip(MorvoTheme::Appearance appearance);
 
 struct TitleBarButtons {
-  bool save, undo, redo;
+    bool save, undo, redo;
 };
 TitleBarButtons buttonEnablement(const TitleBarDocument& doc);
 
 // The renaming view state of the bar.
 struct RenameState {
-  bool naming = false;
-  std::string typedName;
-  bool nameFocused = false;
+    bool naming = false;
+    std::string typedName;
+    bool nameFocused = false;
 };
 using RenameHandler = std::function<std::optional<std::string>(const std::string&)>;
 

@@ -95,7 +95,7 @@ TEST(SolveSystem, InvalidReferencesFailAloneAndTheRestStillSolves) {
     System s;
     s.points = {{1, 0, 0}, {2, 7, 1}};
     s.lines = {{3, 1, 2}, {8, 1, 42}};  // line 8 ends on a deleted point
-    s.constraints = {constraint(4, Kind::distance, 5, 1, 99),     constraint(5, Kind::horizontal, 0, -1, -1, 3),
+    s.constraints = {constraint(4, Kind::distance, 5, 1, 99), constraint(5, Kind::horizontal, 0, -1, -1, 3),
                      constraint(6, Kind::vertical, 0, -1, -1, 8), constraint(9, Kind::parallel, 0, -1, -1, 3, 77),
                      constraint(10, Kind::fixed, 0, 1)};
     const SolveResult r = s.solve();
@@ -154,8 +154,8 @@ TEST(SolveSystem, MixedRulesConverge) {
     // ellipse, a midpoint and a symmetric pair: enough coupling to exercise the
     // damped steps, and every rule must end satisfied.
     System s;
-    s.points = {{1, 0, 0}, {2, 11, 0.5}, {3, 10.5, 6}, {4, 0.3, 5}, {5, 5, -4}, {6, 5.5, 2.5},
-                {7, 20, 0}, {8, 24, 1}, {9, 1, 1}, {10, 3, 2}};
+    s.points = {{1, 0, 0},     {2, 11, 0.5}, {3, 10.5, 6}, {4, 0.3, 5}, {5, 5, -4},
+                {6, 5.5, 2.5}, {7, 20, 0},   {8, 24, 1},   {9, 1, 1},   {10, 3, 2}};
     s.lines = {{11, 1, 2}, {12, 2, 3}, {13, 3, 4}, {14, 4, 1}};
     s.circles = {{15, 5, 3}};
     s.ellipses = {{16, 7, 4, 2, 0.3}};

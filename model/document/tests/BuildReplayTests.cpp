@@ -55,7 +55,8 @@ std::vector<std::array<double, 2>> holePoints(const ReplayStep& step) {
     return out;
 }
 
-void expectPoints(const std::vector<std::array<double, 2>>& actual, const std::vector<std::array<double, 2>>& expected) {
+void expectPoints(const std::vector<std::array<double, 2>>& actual,
+                  const std::vector<std::array<double, 2>>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         EXPECT_NEAR(actual[i][0], expected[i][0], 1e-9) << i;
@@ -331,10 +332,9 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     contour.faceNames = {"F2|end"};
     add(contour);
     build();
-    EXPECT_EQ(doc->messages.unbuiltFeatures.get(), (std::map<int, std::string>{{3, kTextNotBuilt},
-                                                                      {4, kGearNotBuilt},
-                                                                      {5, kArtworkNotBuilt},
-                                                                      {6, kToolpathsNotBuilt}}));
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get(),
+              (std::map<int, std::string>{
+                  {3, kTextNotBuilt}, {4, kGearNotBuilt}, {5, kArtworkNotBuilt}, {6, kToolpathsNotBuilt}}));
 
     // Once the outlines come, an empty outline builds nothing as any feature.
     doc->services().stepLookups.textOutlineLoops = [](auto&&...) { return MKLoops{}; };

@@ -48,7 +48,6 @@ struct CheckpointFixture : ::testing::Test {
     }
     void savedAsPackage() { doc->files.fileURL.set(package); }
 
-
     Record record(std::int64_t id, Kind kind, std::optional<std::int64_t> parent = std::nullopt) {
         Record r;
         r.id = id;
@@ -132,8 +131,8 @@ TEST_F(CheckpointFixture, AnAutomaticRecordOfAKnownStateIsSkippedButMovesTheBase
 TEST_F(CheckpointFixture, AMilestoneIsNumberedAndAdoptsTheLooseRecordsBeforeIt) {
     savedAsPackage();
     writeIndex({record(1, Kind::automatic, 2), record(2, Kind::milestone), record(3, Kind::milestone),
-                        record(4, Kind::automatic), record(5, Kind::prerestore), record(6, Kind::external),
-                        record(7, Kind::automatic), record(8, Kind::automatic)});
+                record(4, Kind::automatic), record(5, Kind::prerestore), record(6, Kind::external),
+                record(7, Kind::automatic), record(8, Kind::automatic)});
 
     auto made = doc->recordCheckpoint(Kind::milestone, std::string("ready"));
     ASSERT_TRUE(made);
@@ -312,7 +311,7 @@ TEST_F(CheckpointFixture, LatestMilestoneAndLatestCheckpoint) {
     EXPECT_FALSE(doc->latestMilestone());
     savedAsPackage();
     writeIndex({record(1, Kind::automatic), record(2, Kind::milestone), record(3, Kind::automatic),
-                        record(4, Kind::prerestore)});
+                record(4, Kind::prerestore)});
     EXPECT_EQ(doc->latestMilestone()->id, 2);
     EXPECT_EQ(doc->latestCheckpoint()->id, 3);
 

@@ -48,14 +48,16 @@ TEST(ContextActions, TheOfferedListFollowsTheSelection) {
     ASSERT_FALSE(curved.empty());
 
     doc->selection.selectedEdgeNames.set({"a", "b"});
-    EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::fillet, Action::chamfer, Action::clearSelection}));
+    EXPECT_EQ(doc->availableContextActions(),
+              (std::vector<Action>{Action::fillet, Action::chamfer, Action::clearSelection}));
     doc->selection.selectedFaceNames.set({"F1|end"});
-    EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::fillet, Action::chamfer, Action::shell,
-                                                                    Action::draft, Action::sketchOnFace,
-                                                                    Action::clearSelection}));
+    EXPECT_EQ(doc->availableContextActions(),
+              (std::vector<Action>{Action::fillet, Action::chamfer, Action::shell, Action::draft, Action::sketchOnFace,
+                                   Action::clearSelection}));
     doc->selection.selectedEdgeNames.set({});
     doc->selection.selectedFaceNames.set({curved});
-    EXPECT_EQ(doc->availableContextActions(), (std::vector<Action>{Action::shell, Action::draft, Action::clearSelection}));
+    EXPECT_EQ(doc->availableContextActions(),
+              (std::vector<Action>{Action::shell, Action::draft, Action::clearSelection}));
     doc->selection.selectedFaceNames.set({});
     EXPECT_TRUE(doc->availableContextActions().empty());
 
@@ -148,8 +150,8 @@ TEST(ContextActions, SwitchingJoinAndCut) {
     const Case cases[] = {
         {MKBooleanOp::cut, 9, "That feature is no longer here", MKBooleanOp::none},
         {MKBooleanOp::cut, 4, "Fillet does not join or cut \u2014 it has no body to meet", MKBooleanOp::none},
-        {MKBooleanOp::cut, 2,
-         "There is nothing here yet to cut into \u2014 this is the first thing the model makes", MKBooleanOp::none},
+        {MKBooleanOp::cut, 2, "There is nothing here yet to cut into \u2014 this is the first thing the model makes",
+         MKBooleanOp::none},
         {MKBooleanOp::join, 3, "", MKBooleanOp::join},
     };
     for (const Case& c : cases) {
@@ -165,7 +167,6 @@ TEST(ContextActions, SwitchingJoinAndCut) {
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::cut);
     EXPECT_EQ(doc.history.undoStack->size(), 1u);
     EXPECT_EQ(counted.rebuilds, 1);
-
 }
 
 TEST(ContextActions, DuplicatingTheFeatureBehindTheSelection) {
@@ -242,7 +243,8 @@ TEST(PressPull, AClosedSketchBecomesAJoinedBossWithItsDepthInHand) {
     EXPECT_EQ(boss.value, 10);
     EXPECT_EQ(boss.op, MKBooleanOp::join);
     EXPECT_TRUE(boss.followsDragDirection);
-    EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F" + std::to_string(boss.id) + "|end"}));
+    EXPECT_EQ(doc->selection.selectedFaceNames.get(),
+              (std::vector<std::string>{"F" + std::to_string(boss.id) + "|end"}));
     EXPECT_TRUE(doc->valueInputRequested());
 }
 
@@ -283,7 +285,6 @@ TEST(ContextActions, MakeJoinFromTheMenuShowsItsAnswer) {
     doc.performContextAction(Action::makeJoin);
     EXPECT_EQ(doc.messages.errorMessage.get(), "Now joins onto the body");
     EXPECT_EQ(featureOf(doc, 3).op, MKBooleanOp::join);
-
 }
 
 TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {

@@ -45,9 +45,8 @@ TEST(DirectEditing, TheSelectionsValuesSplitIntoActiveAndCompanionsOutsideTheDra
         bool offers;
     };
     const Case cases[] = {
-        {Document::Mode::modeling, true},     {Document::Mode::sketching, true},
-        {Document::Mode::drawing, false},     {Document::Mode::manufacture, false},
-        {Document::Mode::printing, false},
+        {Document::Mode::modeling, true},     {Document::Mode::sketching, true}, {Document::Mode::drawing, false},
+        {Document::Mode::manufacture, false}, {Document::Mode::printing, false},
     };
     for (const Case& c : cases) {
         auto doc = Document::make(nullptr);
@@ -159,7 +158,10 @@ TEST(DirectEditing, TypedTextIsALengthThenANumberThenAnExpression) {
     doc.part().features.set({makeFeature(1, Kind::extrude, {}, 10)});
     doc.selection.activeParameter.set(heightOf(1, 10));
     doc.applyTypedValue("  abc ");
-    EXPECT_EQ(doc.messages.errorMessage.get(), "\u201C" "abc" "\u201D is not a value or expression");
+    EXPECT_EQ(doc.messages.errorMessage.get(),
+              "\u201C"
+              "abc"
+              "\u201D is not a value or expression");
     EXPECT_EQ(featureOf(doc, 1).value, 10);
     EXPECT_TRUE(doc.history.undoStack->empty());
     EXPECT_EQ(counted.rebuilds, 0);
@@ -206,11 +208,9 @@ TEST(DirectEditing, DragsFollowTheSignRuleAndTheMinimum) {
         double value;
     };
     const Case cases[] = {
-        {10, true, std::nullopt, -15, 0.01},
-        {-10, true, std::nullopt, 15, -0.01},
+        {10, true, std::nullopt, -15, 0.01}, {-10, true, std::nullopt, 15, -0.01},
         {0, true, std::nullopt, -3, -3},  // a start of zero has no side to keep
-        {10, false, std::nullopt, -15, -5},
-        {2, false, 0.01, -5, 0.01},
+        {10, false, std::nullopt, -15, -5},  {2, false, 0.01, -5, 0.01},
     };
     for (const Case& c : cases) {
         CountingDocument counted;
@@ -572,8 +572,8 @@ TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
 
 TEST(DirectEditing, TheOwningFeatureOfAFaceName) {
     const std::pair<std::string, std::optional<int>> cases[] = {
-        {"F12|end", 12}, {"F3|s|L0S1", 3}, {"F|end", std::nullopt}, {"lump|?1", std::nullopt},
-        {"", std::nullopt}, {"F99999999999|end", std::nullopt},
+        {"F12|end", 12},           {"F3|s|L0S1", 3},   {"F|end", std::nullopt},
+        {"lump|?1", std::nullopt}, {"", std::nullopt}, {"F99999999999|end", std::nullopt},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(featureIdOfFaceName(name), id) << name;
 }

@@ -38,11 +38,13 @@ TEST(MoveBody, ASingleSolidIsPickedAtOnceAndTheStatusNamesTheGridStep) {
     ASSERT_TRUE(doc->tools.armedBodyMove->has_value());
     EXPECT_TRUE(doc->tools.armedBodyMove.get()->picked);
     EXPECT_TRUE(doc->selection.selectedFaceNames->empty());
-    EXPECT_EQ(doc->moveBodyStatus(),
-              "Move Body \u2014 drag it on the grid (step 5), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
+    EXPECT_EQ(
+        doc->moveBodyStatus(),
+        "Move Body \u2014 drag it on the grid (step 5), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
     doc->controller().gridSpacing.set(0);
-    EXPECT_EQ(doc->moveBodyStatus(),
-              "Move Body \u2014 drag it on the grid (step 1), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
+    EXPECT_EQ(
+        doc->moveBodyStatus(),
+        "Move Body \u2014 drag it on the grid (step 1), or type X Y Z \u00B7 Alt lifts it \u00B7 Esc puts it down");
     doc->beginBodyDrag({0, 0, 0});
     EXPECT_EQ(doc->tools.bodyDrag.get()->step, 1);
     doc->dragBody(false, {2.4, -0.6, 9});
@@ -188,8 +190,9 @@ TEST(MoveBody, TypedFieldsMakeOrChangeTheMove) {
     ASSERT_TRUE(doc->tools.armedBodyMove->has_value());
     EXPECT_EQ(doc->tools.armedBodyMove.get()->editing, id);
     EXPECT_EQ(doc->renderer().bodyFaceIds.size(), static_cast<std::size_t>(doc->shape()->faceCount()));
-    EXPECT_EQ(doc->moveBodyStatus(), "Move Body \u2014 drag the body to adjust its move (step 5), or type X Y Z "
-                                     "\u00B7 Alt lifts \u00B7 Esc keeps it");
+    EXPECT_EQ(doc->moveBodyStatus(),
+              "Move Body \u2014 drag the body to adjust its move (step 5), or type X Y Z "
+              "\u00B7 Alt lifts \u00B7 Esc keeps it");
     fields = doc->moveBodyFields();
     ASSERT_TRUE(fields);
     EXPECT_EQ((*fields)[0].unit, "in");

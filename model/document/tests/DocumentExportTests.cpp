@@ -49,10 +49,11 @@ protected:
     std::vector<Remembered> remembered;
 
     void SetUp() override {
-        doc->services().exchange.rememberExport = [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
-                                     std::optional<double> deflection, std::optional<double> clearance) {
-            remembered.push_back({kind, url, deflection, clearance});
-        };
+        doc->services().exchange.rememberExport =
+            [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
+                   std::optional<double> deflection, std::optional<double> clearance) {
+                remembered.push_back({kind, url, deflection, clearance});
+            };
     }
     std::string sizeLine(const std::string& name) {
         return cformat("Exported %s (%.1f KB)", name.c_str(),
@@ -102,8 +103,9 @@ TEST_F(DocumentExportTest, ExportsRefuseWithoutASolidOrAfterAnIncompleteRebuild)
         EXPECT_TRUE(remembered.empty());
     }
     doc->messages.failedFeatures.set({{3, "a"}});
-    EXPECT_EQ(doc->exportBlocker(), "The model didn't fully rebuild (Fillet 3 failed) — an export now would leave "
-                                    "out what failed. Fix it, suppress it, or roll back above it, then export");
+    EXPECT_EQ(doc->exportBlocker(),
+              "The model didn't fully rebuild (Fillet 3 failed) — an export now would leave "
+              "out what failed. Fix it, suppress it, or roll back above it, then export");
 }
 
 TEST_F(DocumentExportTest, AStepExportAnswersItsSizeAndIsRememberedOnlyWhenWritten) {
@@ -174,8 +176,7 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipAndRefusesWhatItCannotWriteYet) {
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find("3D/3dmodel.model"), std::string::npos) << report;
 
-    const std::string seam =
-        "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
+    const std::string seam = "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
     doc->part().bodyColours.set({{"F1", "#FF0000"}});
     EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
     doc->part().bodyColours.set({});

@@ -21,8 +21,10 @@ protected:
         writeFileAtomically(folder / name, writeJson(json));
         return folder / name;
     }
-    static Json plainPart() { return Json{{"version", 2}, {"namingVersion", 2}, {"sketches", Json::array()},
-                                          {"features", Json::array()}, {"nextSketchId", 1}, {"nextFeatureId", 1}}; }
+    static Json plainPart() {
+        return Json{{"version", 2},      {"namingVersion", 2}, {"sketches", Json::array()}, {"features", Json::array()},
+                    {"nextSketchId", 1}, {"nextFeatureId", 1}};
+    }
     static std::string refusal(const std::variant<DocumentFile, Document::OpenRefusal>& read) {
         return std::holds_alternative<Document::OpenRefusal>(read) ? std::get<Document::OpenRefusal>(read).message
                                                                    : "(read)";
@@ -77,8 +79,9 @@ TEST_F(DocumentFileVerbTest, TheDriftNoteNamesTheSchemeOrTheKernel) {
                                              MKKernel::occtVersion() +
                                              " — check features that reference faces or edges");
     file.namingVersion = 1;
-    EXPECT_EQ(Document::driftNote(file), "this file was named by scheme v1 and Morvo now uses v2 — check features "
-                                         "that reference faces or edges");
+    EXPECT_EQ(Document::driftNote(file),
+              "this file was named by scheme v1 and Morvo now uses v2 — check features "
+              "that reference faces or edges");
 }
 
 TEST_F(DocumentFileVerbTest, ABoardIsReadOnlyFromAFileThatHasOne) {
@@ -101,9 +104,10 @@ TEST_F(DocumentFileVerbTest, ABoardIsReadOnlyFromAFileThatHasOne) {
 }
 
 TEST_F(DocumentFileVerbTest, RenameRefusesBadNamesAndNamesAnUnsavedDocument) {
-    for (const auto& [name, sentence] : std::vector<std::pair<std::string, std::string>>{
-             {"   \n", "A name is needed."}, {"a/b", "A name cannot contain / or :."},
-             {"a:b", "A name cannot contain / or :."}}) {
+    for (const auto& [name, sentence] :
+         std::vector<std::pair<std::string, std::string>>{{"   \n", "A name is needed."},
+                                                          {"a/b", "A name cannot contain / or :."},
+                                                          {"a:b", "A name cannot contain / or :."}}) {
         EXPECT_EQ(doc->rename(name), sentence) << name;
     }
     EXPECT_FALSE(doc->files.draftName->has_value());

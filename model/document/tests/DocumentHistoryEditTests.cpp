@@ -55,8 +55,8 @@ struct HistoryEdits : ::testing::Test {
         loft.loftSectionIds = {1};
         Feature pattern = makeFeature(5, Kind::pattern);
         pattern.patternSource = 4;
-        doc->part().features.set({makeFeature(1, Kind::sketch, 1), extrude, makeFeature(3, Kind::sketch, 2), boss,
-                                  pattern, loft});
+        doc->part().features.set(
+            {makeFeature(1, Kind::sketch, 1), extrude, makeFeature(3, Kind::sketch, 2), boss, pattern, loft});
     }
 };
 
@@ -69,11 +69,11 @@ TEST_F(HistoryEdits, DeletingKeepsTheMarkerUnderTheSameFeature) {
         std::optional<std::int64_t> markerAfter;
     };
     const Case cases[] = {
-        {3, 2, 2},                       // B goes: C stays the last active feature
-        {3, 4, 3},                       // D lay below the marker
-        {4, 4, 3},                       // the marker at the end follows the shorter list
-        {std::nullopt, 2, std::nullopt}, // no marker stays no marker
-        {9, 1, 3},                       // a marker past the end (from a file) is brought inside
+        {3, 2, 2},                        // B goes: C stays the last active feature
+        {3, 4, 3},                        // D lay below the marker
+        {4, 4, 3},                        // the marker at the end follows the shorter list
+        {std::nullopt, 2, std::nullopt},  // no marker stays no marker
+        {9, 1, 3},                        // a marker past the end (from a file) is brought inside
     };
     for (const Case& c : cases) {
         SetUp();
@@ -135,8 +135,8 @@ TEST_F(HistoryEdits, SuppressionFlipsAndUnknownIdsChangeNothing) {
 }
 
 TEST_F(HistoryEdits, TheRollbackMarkerAtTheEndIsNoMarker) {
-    doc->part().features.set({makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet),
-                              makeFeature(3, Kind::fillet)});
+    doc->part().features.set(
+        {makeFeature(1, Kind::fillet), makeFeature(2, Kind::fillet), makeFeature(3, Kind::fillet)});
     doc->setRollbackIndex(3);
     EXPECT_EQ(doc->part().rollbackIndex.get(), std::nullopt);
     EXPECT_EQ(undoSteps(), 0);

@@ -40,7 +40,8 @@ protected:
         into.addFeature(broken);
         into.part().nextFeatureId.set(broken.id + 1);
         into.rebuild();
-        ASSERT_FALSE(into.checkpointHealth().clean) << into.messages.errorMessage->value_or("(none)") << into.messages.failedFeatures->size();
+        ASSERT_FALSE(into.checkpointHealth().clean)
+            << into.messages.errorMessage->value_or("(none)") << into.messages.failedFeatures->size();
     }
     std::string lastGoodJson() const { return readFile(package / LastGood::snapshotName); }
     std::string lastGoodStl() const { return readFile(package / LastGood::meshName); }

@@ -38,7 +38,9 @@ TEST(TidyName, KeepsFourWordsAndFortyCharacters) {
         {"  one\ttwo\nthree:four five", "one two three four"},
         {" / : \n ", "Untitled"},
         {"", "Untitled"},
-        {"a\xC2\xA0" "b", "a b"},  // a no-break space splits too
+        {"a\xC2\xA0"
+         "b",
+         "a b"},  // a no-break space splits too
         {"Supercalifragilisticexpialidocious-and-then-some more", "Supercalifragilisticexpialidocious-and-t"},
         // The cut counts what the reader sees: e + combining accent is one.
         {std::string(39, 'x') + " e\xCC\x81z", std::string(39, 'x') + " "},
@@ -139,8 +141,8 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     features[1].textString = "ACME PUMP / rev 2";
     doc->part().features.set(features);
     doc->sheets.sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
-                                                   Json{{"titleFields", Json{{"title", ""}}}},
-                                                   Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
+                                                          Json{{"titleFields", Json{{"title", ""}}}},
+                                                          Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
 
     doc->files.draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
     EXPECT_EQ(doc->proposedName(), "Gridfinity bin 2x3 with a very long generated name that stays whole");

@@ -167,8 +167,8 @@ TEST(DocumentQueries, SmallQueries) {
     Feature feature;
     for (auto condition : Feature::allEndConditions()) {
         feature.endCondition = condition;
-        EXPECT_EQ(feature.isTwoSided(), condition == Feature::EndCondition::symmetric ||
-                                            condition == Feature::EndCondition::throughAllBoth);
+        EXPECT_EQ(feature.isTwoSided(),
+                  condition == Feature::EndCondition::symmetric || condition == Feature::EndCondition::throughAllBoth);
     }
 }
 

@@ -85,8 +85,7 @@ TEST(DocumentApplyResult, RolledBackAndInvalidComeLastAndTheSentenceNamesTheNewe
     doc->applyRebuildResult(result, {}, "K");
     EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 500.0 mm³ · rolled back · ⚠︎ invalid");
     EXPECT_EQ(doc->messages.errorMessage.get(),
-              "The kernel produced a structurally invalid solid after " +
-                  doc->part().features.get()[1].displayName() +
+              "The kernel produced a structurally invalid solid after " + doc->part().features.get()[1].displayName() +
                   " — an edge that ends on another face cannot always be rounded; try a smaller radius, or leave "
                   "that edge");
 
@@ -204,7 +203,8 @@ TEST(DocumentRebuild, ARebuildWithoutAChangeReplaysNothingAndKeepsTheShape) {
     EXPECT_EQ(doc->latestGeneration()->stored(), generation + 1);
     EXPECT_FALSE(doc->rebuildState.isRebuilding.get());
     ASSERT_EQ(doc->rebuildState.replayCache->size(), cache.size());
-    for (std::size_t i = 0; i < cache.size(); ++i) EXPECT_EQ(doc->rebuildState.replayCache.get()[i].shape, cache[i].shape);
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        EXPECT_EQ(doc->rebuildState.replayCache.get()[i].shape, cache[i].shape);
 
     doc->rebuild(true);
     EXPECT_EQ(doc->shape(), shape);

@@ -14,7 +14,9 @@ namespace {
 
 using test::makeFeature;
 
-FastenerSize librarySize(std::string name) { return {std::move(name), 3, 3.6, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}}; }
+FastenerSize librarySize(std::string name) {
+    return {std::move(name), 3, 3.6, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}};
+}
 
 // Rebuilds are counted; the fastener library lives in memory only.
 struct Setters : ::testing::Test {
@@ -140,8 +142,11 @@ TEST_F(Setters, LoftRulingAndItsRefusals) {
     const Case cases[] = {
         {2, false, {}, "That is not a loft", true, 0},
         {9, false, {}, "That is not a loft", true, 0},
-        {3, false, {},
-         "A smooth loft needs a section in between to curve through — two profiles can only be joined straight", true,
+        {3,
+         false,
+         {},
+         "A smooth loft needs a section in between to curve through — two profiles can only be joined straight",
+         true,
          0},
         {3, true, {}, std::nullopt, true, 0},
         {3, false, {7}, std::nullopt, false, 1},

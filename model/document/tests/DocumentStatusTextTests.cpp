@@ -49,9 +49,13 @@ TEST(StatusText, ArmedToolsPromptWithLinuxKeyNames) {
         std::string status;
     };
     const Case cases[] = {
-        {[](Document& d) { d.tools.armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit}); },
+        {[](Document& d) {
+             d.tools.armedHole.set(Document::ArmedHole{"M4", HoleStyle::closeFit});
+         },
          "Hole M4 close fit — click a flat face for each hole · on the grid, Alt free · Esc puts it down"},
-        {[](Document& d) { d.tools.armedHole.set(Document::ArmedHole{"#8", HoleStyle::heatSet}); },
+        {[](Document& d) {
+             d.tools.armedHole.set(Document::ArmedHole{"#8", HoleStyle::heatSet});
+         },
          "Hole #8 heat-set insert — click a flat face for each hole · on the grid, Alt free · Esc puts it down"},
         {[](Document& d) { d.tools.armedText.set(text("V2", true)); },
          "Emboss “V2” — click a flat face to place it · on the grid, Alt free · Esc puts it down"},
@@ -141,8 +145,10 @@ TEST(FeatureIssues, OneMessagePerFeatureInHistoryOrderFailuresFirst) {
     doc->messages.unbuiltFeatures.set({{3, "after a failed feature"}});
     doc->machining.camWarnings.set({{3, "cam"}, {4, "tool too large"}});
     doc->machining.toolpathErrors.set({{4, "no path"}});
-    const std::vector<std::pair<int, std::string>> expected = {
-        {4, "tool too large"}, {1, "Failed — no closed profile"}, {3, "after a failed feature"}, {2, "removed nothing"}};
+    const std::vector<std::pair<int, std::string>> expected = {{4, "tool too large"},
+                                                               {1, "Failed — no closed profile"},
+                                                               {3, "after a failed feature"},
+                                                               {2, "removed nothing"}};
     EXPECT_EQ(doc->featureIssues(), expected);
 }
 

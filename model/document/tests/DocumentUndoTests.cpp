@@ -244,10 +244,10 @@ TEST_F(UndoFixture, ASnapshotOfAnEmptyPart) {
     EXPECT_TRUE(file.sketches.empty() && file.features.empty());
     EXPECT_EQ(file.nextSketchId, 1);
     EXPECT_EQ(file.nextFeatureId, 1);
-    for (bool absent : {!file.lengthUnit, !file.variables, !file.cameraBookmarks, !file.bodyColours,
-                        !file.bodyNames, !file.hiddenBodies, !file.layerChanges, !file.customFastenerSizes,
-                        !file.drawing, !file.extraSheets, !file.activeSheet, !file.rollbackIndex,
-                        !file.sheetSet, !file.plan, !file.board, !file.assembly}) {
+    for (bool absent :
+         {!file.lengthUnit, !file.variables, !file.cameraBookmarks, !file.bodyColours, !file.bodyNames,
+          !file.hiddenBodies, !file.layerChanges, !file.customFastenerSizes, !file.drawing, !file.extraSheets,
+          !file.activeSheet, !file.rollbackIndex, !file.sheetSet, !file.plan, !file.board, !file.assembly}) {
         EXPECT_TRUE(absent);
     }
     // Two snapshots of an unchanged document are the same value.

@@ -105,8 +105,8 @@ TEST(DocumentVerbs, RefusalsChangeNothingAndLeaveNoUndoStep) {
     ASSERT_TRUE(std::holds_alternative<Sketch::ProfileError>(profile));
     EXPECT_EQ(doc->messages.errorMessage.get(), sketch->profileErrorMessage(std::get<Sketch::ProfileError>(profile)));
 
-    EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::upToFace, false, std::nullopt,
-                                 1.0));
+    EXPECT_FALSE(
+        doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::upToFace, false, std::nullopt, 1.0));
     EXPECT_EQ(doc->messages.errorMessage.get(), "Up to Face needs a face to stop at — pick one in the viewport first");
     EXPECT_FALSE(doc->addExtrude(5, MKBooleanOp::none, false, Feature::EndCondition::offsetFromSurface));
     EXPECT_EQ(doc->messages.errorMessage.get(),

@@ -30,20 +30,47 @@ void expectCases(const std::vector<Case>& cases, const ExpressionParser::Variabl
 
 TEST(ExpressionParser, ArithmeticAndPrecedence) {
     expectCases({
-        {"2+3*4", 14}, {"(2+3)*4", 20}, {"8-2-1", 5}, {"8/2/2", 2}, {"-2^2", -4}, {"2^3^2", 512},
-        {"2^-1", 0.5}, {"2^-2", 0.25}, {"--3", 3}, {"2×3÷4", 1.5}, {"5−2", 3},
+        {"2+3*4", 14},
+        {"(2+3)*4", 20},
+        {"8-2-1", 5},
+        {"8/2/2", 2},
+        {"-2^2", -4},
+        {"2^3^2", 512},
+        {"2^-1", 0.5},
+        {"2^-2", 0.25},
+        {"--3", 3},
+        {"2×3÷4", 1.5},
+        {"5−2", 3},
     });
 }
 
 TEST(ExpressionParser, UnitsConstantsAndFunctions) {
     expectCases({
-        {"1in", 25.4}, {"2 ft", 609.6}, {"3cm+4mm", 34}, {"5um", 0.005}, {"90deg", 90}, {"2mm", 2},
-        {"pi", 3.141592653589793}, {"PI", 3.141592653589793}, {"Pi", std::nullopt},
-        {"sin(30)", 0.5}, {"atan(1)", 45}, {"asin(2)", std::nullopt}, {"acos(-1.5)", std::nullopt},
-        {"sqrt(-1)", std::nullopt}, {"sqrt()", std::nullopt}, {"sqrt(1,2)", std::nullopt},
-        {"min()", std::nullopt}, {"max(1, 5, 3)", 5}, {"min(4)", 4},
-        {"round(2.5)", 3}, {"round(-2.5)", -3}, {"floor(-1.5)", -2}, {"ceil(1.2)", 2},
-        {"MM", std::nullopt}, {"2 MM", std::nullopt},
+        {"1in", 25.4},
+        {"2 ft", 609.6},
+        {"3cm+4mm", 34},
+        {"5um", 0.005},
+        {"90deg", 90},
+        {"2mm", 2},
+        {"pi", 3.141592653589793},
+        {"PI", 3.141592653589793},
+        {"Pi", std::nullopt},
+        {"sin(30)", 0.5},
+        {"atan(1)", 45},
+        {"asin(2)", std::nullopt},
+        {"acos(-1.5)", std::nullopt},
+        {"sqrt(-1)", std::nullopt},
+        {"sqrt()", std::nullopt},
+        {"sqrt(1,2)", std::nullopt},
+        {"min()", std::nullopt},
+        {"max(1, 5, 3)", 5},
+        {"min(4)", 4},
+        {"round(2.5)", 3},
+        {"round(-2.5)", -3},
+        {"floor(-1.5)", -2},
+        {"ceil(1.2)", 2},
+        {"MM", std::nullopt},
+        {"2 MM", std::nullopt},
     });
 }
 
@@ -56,12 +83,27 @@ TEST(ExpressionParser, VariablesShadowConstantsButNotCalls) {
 
 TEST(ExpressionParser, BadTextGivesNoValue) {
     expectCases({
-        {"", std::nullopt}, {"   ", std::nullopt}, {"1.2.3", std::nullopt}, {".", std::nullopt},
-        {"#", std::nullopt}, {";", std::nullopt}, {"q+1", std::nullopt}, {"1/0", std::nullopt},
-        {"2+", std::nullopt}, {"2 3", std::nullopt}, {"2(3)", std::nullopt}, {"1e5", std::nullopt},
-        {"(1+1)mm", std::nullopt}, {"10^400", std::nullopt}, {"(-8)^(1/3)", std::nullopt},
-        {"+2", std::nullopt}, {"(2", std::nullopt}, {"max(1,2", std::nullopt}, {"٣", std::nullopt},
-        {".5", 0.5}, {"5.", 5},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {".", std::nullopt},
+        {"#", std::nullopt},
+        {";", std::nullopt},
+        {"q+1", std::nullopt},
+        {"1/0", std::nullopt},
+        {"2+", std::nullopt},
+        {"2 3", std::nullopt},
+        {"2(3)", std::nullopt},
+        {"1e5", std::nullopt},
+        {"(1+1)mm", std::nullopt},
+        {"10^400", std::nullopt},
+        {"(-8)^(1/3)", std::nullopt},
+        {"+2", std::nullopt},
+        {"(2", std::nullopt},
+        {"max(1,2", std::nullopt},
+        {"٣", std::nullopt},
+        {".5", 0.5},
+        {"5.", 5},
     });
 }
 

@@ -30,7 +30,8 @@ TEST(ObservedProperty, EffectRunsAfterTheStoreWithThePreviousValue) {
     std::vector<std::string> seen;
     ObservedProperty<int>* self = nullptr;
     ObservedProperty<int> level(1, [&](const int& previous, bool changed) {
-        seen.push_back(std::to_string(previous) + "->" + std::to_string(self->get()) + (changed ? " changed" : " same"));
+        seen.push_back(std::to_string(previous) + "->" + std::to_string(self->get()) +
+                       (changed ? " changed" : " same"));
     });
     self = &level;
     level.set(1);

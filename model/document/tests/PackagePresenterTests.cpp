@@ -184,8 +184,8 @@ TEST(ExternalChange, ThePresenterTurnsAnotherWritersSaveIntoOneOffer) {
 TEST(ConflictVersions, EachReadableCopyBecomesACheckpointWithoutAnOffer) {
     SavedDocument saved("conflicts");
     const fs::path copy = scratch("conflict-copy") / "Part.morvodoc";
-    Package::write(otherContent(), copy, std::nullopt, std::nullopt, std::nullopt, std::string("X"),
-                   std::string("Y"), "dev");
+    Package::write(otherContent(), copy, std::nullopt, std::nullopt, std::nullopt, std::string("X"), std::string("Y"),
+                   "dev");
     std::vector<fs::path> resolved;
     setConflictVersionSource({[&](const fs::path&) {
                                   return std::vector<FileVersion>{

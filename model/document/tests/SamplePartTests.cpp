@@ -56,21 +56,45 @@ TEST(SampleParts, EachBuildsItsSolidAndIsShownFromTheIsometricView) {
         std::initializer_list<Probe> probes;
     };
     const Case cases[] = {
-        {"plate", &Document::loadSamplePlate, 60 * 40 * 10 - 2 * pi * 25 * 10, {-30, -20, 0}, {30, 20, 10},
+        {"plate",
+         &Document::loadSamplePlate,
+         60 * 40 * 10 - 2 * pi * 25 * 10,
+         {-30, -20, 0},
+         {30, 20, 10},
          {{0, 0, 5, true}, {-20, 0, 5, false}, {20, 0, 5, false}, {20, 5.5, 5, true}}},
         // A cylinder on the plate and a pocket cut 6 down from its top.
-        {"bracket", &Document::loadSampleBracket, 70 * 50 * 12 + pi * 196 * 16 - 14 * 24 * 6, {-35, -25, 0},
-         {35, 25, 28}, {{0, 0, 20, true}, {-15, 0, 9, false}, {-15, 0, 3, true}, {-5, 0, 9, true}}},
-        {"slot", &Document::loadSampleSlot, (50 * 20 + pi * 100) * 8, {-35, -10, 0}, {35, 10, 8},
+        {"bracket",
+         &Document::loadSampleBracket,
+         70 * 50 * 12 + pi * 196 * 16 - 14 * 24 * 6,
+         {-35, -25, 0},
+         {35, 25, 28},
+         {{0, 0, 20, true}, {-15, 0, 9, false}, {-15, 0, 3, true}, {-5, 0, 9, true}}},
+        {"slot",
+         &Document::loadSampleSlot,
+         (50 * 20 + pi * 100) * 8,
+         {-35, -10, 0},
+         {35, 10, 8},
          {{-34, 0, 4, true}, {34, 0, 4, true}, {0, 9, 4, true}}},
-        {"rounded plate", &Document::loadSampleRoundedPlate, (60 * 40 - 4 * (36 - pi * 9)) * 8, {-30, -20, 0},
-         {30, 20, 8}, {{-29.5, -19.5, 4, false}, {-29.5, 0, 4, true}}},
-        {"face boss", &Document::loadSampleFaceBoss, 60 * 40 * 12 + pi * 144 * 14, {-30, -20, 0}, {30, 20, 26},
+        {"rounded plate",
+         &Document::loadSampleRoundedPlate,
+         (60 * 40 - 4 * (36 - pi * 9)) * 8,
+         {-30, -20, 0},
+         {30, 20, 8},
+         {{-29.5, -19.5, 4, false}, {-29.5, 0, 4, true}}},
+        {"face boss",
+         &Document::loadSampleFaceBoss,
+         60 * 40 * 12 + pi * 144 * 14,
+         {-30, -20, 0},
+         {30, 20, 26},
          {{0, 0, 20, true}, {20, 0, 20, false}}},
         // A ring with a V groove: the groove's triangle turned about its
         // centroid's radius comes off the full ring.
-        {"pulley", &Document::loadSamplePulley, pi * (26 * 26 - 6 * 6) * 20 - 2 * pi * (70.0 / 3) * 32, {-26, -26, -10},
-         {26, 26, 10}, {{0, 0, 0, false}, {12, 0, 0, true}, {22, 0, 0, false}, {0, 25, 8, true}, {-8, 0, 9, true}}},
+        {"pulley",
+         &Document::loadSamplePulley,
+         pi * (26 * 26 - 6 * 6) * 20 - 2 * pi * (70.0 / 3) * 32,
+         {-26, -26, -10},
+         {26, 26, 10},
+         {{0, 0, 0, false}, {12, 0, 0, true}, {22, 0, 0, false}, {0, 25, 8, true}, {-8, 0, 9, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +131,7 @@ TEST(SampleParts, TheBracketIsAParametricHistory) {
         std::string label;
     };
     const Row rows[] = {
-        {1, Feature::Kind::sketch, 1, "Sketch 1 · Top (XY)"}, {2, Feature::Kind::extrude, 1, "Extrude 12"},
+        {1, Feature::Kind::sketch, 1, "Sketch 1 · Top (XY)"},     {2, Feature::Kind::extrude, 1, "Extrude 12"},
         {3, Feature::Kind::sketch, 2, "Sketch 2 · Top (XY) +12"}, {4, Feature::Kind::extrude, 2, "Extrude 16 ∪"},
         {5, Feature::Kind::sketch, 3, "Sketch 3 · Top (XY) +12"}, {6, Feature::Kind::extrude, 3, "Cut 6"},
     };

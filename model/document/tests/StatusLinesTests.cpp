@@ -51,7 +51,8 @@ TEST(StatusLines, TheCamLineCountsOperationsAndAddsWhatApplies) {
         {{}, "Set up the stock to begin"},
         {{0, {}, stock}, "Stock 100 × 60 × 20 mm · pick a face and add an operation"},
         {{1, {2.5, 0}}, "1 operation · 2:30"},
-        {{3, {61.02, 2}, stock, 1, 0, false}, "3 operations · 61:01 · 2 tool changes · stock 100 × 60 × 20 · ⚠︎ 1 warning"},
+        {{3, {61.02, 2}, stock, 1, 0, false},
+         "3 operations · 61:01 · 2 tool changes · stock 100 × 60 × 20 · ⚠︎ 1 warning"},
         {{2, {0.2, 1}, std::nullopt, 2, 1, true},
          "2 operations · 0:12 · 1 tool change · ⚠︎ 2 warnings · 1 not computed · simulated stock"},
     };

@@ -45,18 +45,18 @@ TEST_F(StepKind, TheBooleanOfASolidStepFollowsWhatStandsBeforeIt) {
         MKBooleanOp expected;
     };
     const Case cases[] = {
-        {MKBooleanOp::cut, 5, false, false, MKBooleanOp::none},
-        {MKBooleanOp::cut, 5, false, true, MKBooleanOp::cut},
-        {MKBooleanOp::none, -4, true, true, MKBooleanOp::cut},
-        {MKBooleanOp::none, 4, true, true, MKBooleanOp::join},
+        {MKBooleanOp::cut, 5, false, false, MKBooleanOp::none}, {MKBooleanOp::cut, 5, false, true, MKBooleanOp::cut},
+        {MKBooleanOp::none, -4, true, true, MKBooleanOp::cut},  {MKBooleanOp::none, 4, true, true, MKBooleanOp::join},
         {MKBooleanOp::cut, -4, true, false, MKBooleanOp::none},
     };
     for (const auto& c : cases) {
-        auto e = extrude([&](Feature& f) {
-            f.op = c.op;
-            f.value = c.value;
-            f.followsDragDirection = c.dragDirection;
-        }, c.bodyBefore);
+        auto e = extrude(
+            [&](Feature& f) {
+                f.op = c.op;
+                f.value = c.value;
+                f.followsDragDirection = c.dragDirection;
+            },
+            c.bodyBefore);
         EXPECT_EQ(e.op, c.expected) << static_cast<int>(c.op) << " " << c.value << " " << c.bodyBefore;
     }
     // A revolve keeps its own boolean even as the first solid.
@@ -341,8 +341,8 @@ struct StepGeometry : BuildFixture {};
 
 TEST_F(StepGeometry, SeedsPickRegionsAndTheirHoles) {
     auto sketch = addSketch(1);
-    sketch->addRectangle({0, 0}, {20, 20});    // A
-    sketch->addRectangle({30, 0}, {40, 10});   // B
+    sketch->addRectangle({0, 0}, {20, 20});   // A
+    sketch->addRectangle({30, 0}, {40, 10});  // B
     sketch->addCircle(sketch->addPoint(10, 10), 3);
     using Seeds = std::vector<std::pair<double, double>>;
     auto all = pickedRegionLoops(*sketch, {});
@@ -357,7 +357,7 @@ TEST_F(StepGeometry, SeedsPickRegionsAndTheirHoles) {
     auto inA = pickedRegionLoops(*sketch, Seeds{{2, 2}});
     EXPECT_EQ(inA->size(), 2u);
     EXPECT_TRUE(bounds(*inA).count(std::array<double, 4>{0, 0, 20, 20}));
-    EXPECT_EQ(bounds(*pickedRegionLoops(*sketch, Seeds{{10, 10}})), bounds(*all));   // inside the hole
+    EXPECT_EQ(bounds(*pickedRegionLoops(*sketch, Seeds{{10, 10}})), bounds(*all));    // inside the hole
     EXPECT_EQ(bounds(*pickedRegionLoops(*sketch, Seeds{{-50, -50}})), bounds(*all));  // outside everything
 
     auto open = addSketch(2);

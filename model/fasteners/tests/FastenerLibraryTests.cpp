@@ -52,8 +52,8 @@ TEST_F(FastenerLibraryTest, AddedSizeIsSavedAsSortedPrettyJsonAndReadBack) {
     std::string text = readFile(file);
     EXPECT_EQ(text.rfind("[\n  {\n    \"cboreDepth\": 3.4,", 0), 0u) << text;
     std::vector<size_t> keyPlaces;
-    for (const char* key : {"cboreDepth", "cboreDiameter", "clearanceClose", "clearanceNormal", "cskDiameter",
-                            "name", "pitch", "tapDrill", "thread"})
+    for (const char* key : {"cboreDepth", "cboreDiameter", "clearanceClose", "clearanceNormal", "cskDiameter", "name",
+                            "pitch", "tapDrill", "thread"})
         keyPlaces.push_back(text.find(std::string("\"") + key + "\""));
     EXPECT_TRUE(std::is_sorted(keyPlaces.begin(), keyPlaces.end())) << text;
     EXPECT_EQ(text.find("Stored"), std::string::npos);

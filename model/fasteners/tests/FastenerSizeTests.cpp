@@ -40,7 +40,7 @@ TEST(HoleStyle, RawStringsTitlesAndOrder) {
 TEST(FastenerSize, ShipsEightMetricThenEightInchSizes) {
     const auto& all = FastenerSize::shipped();
     ASSERT_EQ(all.size(), 16u);
-    const char* names[] = {"M2",    "M2.5",   "M3",     "M4",     "M5",     "M6",      "M8",     "M10",
+    const char* names[] = {"M2",    "M2.5",  "M3",    "M4",     "M5",     "M6",     "M8",      "M10",
                            "#4-40", "#6-32", "#8-32", "#10-24", "#10-32", "1/4-20", "5/16-18", "3/8-16"};
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].name, names[i]);
     EXPECT_EQ(FastenerSize::metric().size(), 8u);
@@ -247,19 +247,15 @@ TEST(FastenerSize, OneBadEntryFailsTheWholeList) {
         return o;
     };
     const Json bad[] = {
-        without("name"),
-        without("cskDiameter"),
-        with("thread", "3"),
-        with("pitch", true),
-        with("name", 3),
-        with("insertLengthStored", nullptr),
+        without("name"),     without("cskDiameter"), with("thread", "3"),
+        with("pitch", true), with("name", 3),        with("insertLengthStored", nullptr),
         Json("M3"),
     };
     for (const auto& entry : bad) {
         Json list = Json::array({good, entry});
         EXPECT_THROW(fastenerSizesFromJson(list), JsonError) << entry.dump();
     }
-    EXPECT_THROW(fastenerSizesFromJson(good), JsonError);  // an object, not a list
+    EXPECT_THROW(fastenerSizesFromJson(good), JsonError);          // an object, not a list
     EXPECT_EQ(fastenerSizeFromJson(with("thread", 3)).thread, 3);  // whole numbers read as numbers
 }
 
@@ -275,7 +271,7 @@ TEST(FastenerSize, HoleRingPiecesLieOnTheCircle) {
         EXPECT_NEAR(std::hypot(lines[i][1] - 20.0, lines[i][2] - 5.0), 3, 1e-5);
     }
     for (size_t i = 2; i + 1 < lines.size(); i += 2) EXPECT_EQ(lines[i], lines[i + 1]);  // pieces join up
-    EXPECT_NEAR(lines.back()[1], 23, 1e-5);                                             // and close the ring
+    EXPECT_NEAR(lines.back()[1], 23, 1e-5);                                              // and close the ring
     EXPECT_NEAR(lines[1 + 24][2], 5 + 3 * std::sin(2 * M_PI * 12 / 48), 1e-5);
 
     appendHoleRing(48, lines, 0, centre, u, v);

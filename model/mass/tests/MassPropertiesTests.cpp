@@ -27,11 +27,14 @@ MKShapeRef block(double degrees) {
 }  // namespace
 
 TEST(MassProperties, VolumeTextSwitchesToCubicCentimetresAt1000) {
-    struct Case { double volume; const char* text; };
+    struct Case {
+        double volume;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0.0 mm³"},          {999.94, "999.9 mm³"},   {999.96, "1000.0 mm³"},  // rounds, but the unit follows the value
-        {1000, "1.00 cm³"},      {16387.064, "16.39 cm³"}, {-500, "-500.0 mm³"},
-        {-2500, "-2.50 cm³"},    {1.5e6, "1500.00 cm³"},
+        {0, "0.0 mm³"},         {999.94, "999.9 mm³"},    {999.96, "1000.0 mm³"},  // rounds, but the unit follows the value
+        {1000, "1.00 cm³"},     {16387.064, "16.39 cm³"}, {-500, "-500.0 mm³"},   {-2500, "-2.50 cm³"},
+        {1.5e6, "1500.00 cm³"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatVolume(c.volume), c.text) << c.volume;
 }
@@ -41,7 +44,10 @@ TEST(MassProperties, AreaMassAxisAndInertiaTexts) {
     EXPECT_EQ(formatArea(10000), "100.00 cm²");
     EXPECT_EQ(formatArea(-12345), "-123.45 cm²");
 
-    struct Case { double grams; const char* text; };
+    struct Case {
+        double grams;
+        const char* text;
+    };
     const Case masses[] = {{999.96, "1000.0 g"}, {1000, "1.000 kg"}, {0.25, "0.250 g"},
                            {1, "1.0 g"},         {129.6, "129.6 g"}, {-2500, "-2.500 kg"}};
     for (const auto& c : masses) EXPECT_EQ(formatMass(c.grams), c.text) << c.grams;
@@ -62,8 +68,8 @@ TEST(MassProperties, TheThirteenMaterialsAndTheirLookUp) {
     EXPECT_EQ(materials.back(), (PartMaterial{"pc", "Polycarbonate", 1.20, 60}));
     EXPECT_EQ(PartMaterial::withId("pom")->name, "Delrin (POM)");
     EXPECT_EQ(PartMaterial::withId("ss304")->density, 8.00);
-    for (const std::optional<std::string>& id : {std::optional<std::string>{}, std::optional<std::string>{"PLA"},
-                                                 std::optional<std::string>{"unobtainium"}}) {
+    for (const std::optional<std::string>& id :
+         {std::optional<std::string>{}, std::optional<std::string>{"PLA"}, std::optional<std::string>{"unobtainium"}}) {
         EXPECT_EQ(PartMaterial::withId(id), std::nullopt);
     }
 }

@@ -59,15 +59,23 @@ TEST(Feature, PlaneAndAxisLabels) {
 }
 
 TEST(Feature, DisplayNames) {
-    auto with = [](Feature f, auto change) { change(f); return f; };
-    struct Case { Feature feature; std::string label; };
+    auto with = [](Feature f, auto change) {
+        change(f);
+        return f;
+    };
+    struct Case {
+        Feature feature;
+        std::string label;
+    };
     Json rawNote = {{"manualKind", "raw"}, {"note", "M8"}};
     const std::vector<Case> cases = {
         {with(makeFeature(0, Kind::extrude, {}, 5), [](Feature& f) { f.name = ""; }), "Extrude 5"},
         {with(makeFeature(0, Kind::extrude, {}, 5), [](Feature& f) { f.name = " "; }), " "},
         {makeFeature(0, Kind::extrude, {}, -5, MKBooleanOp::join), "Extrude 5 ∪"},
         {makeFeature(0, Kind::extrude, {}, -5, MKBooleanOp::cut), "Cut 5"},
-        {with(makeFeature(0, Kind::extrude, {}, 5, MKBooleanOp::cut), [](Feature& f) { f.endCondition = Feature::EndCondition::throughAllBoth; }), "Cut through both"},
+        {with(makeFeature(0, Kind::extrude, {}, 5, MKBooleanOp::cut),
+              [](Feature& f) { f.endCondition = Feature::EndCondition::throughAllBoth; }),
+         "Cut through both"},
         {makeFeature(0, Kind::extrude, {}, 12345), "Extrude 1.23e+04"},
         {makeFeature(0, Kind::revolve, {}, 360, MKBooleanOp::cut), "Revolve 360° −"},
         {makeFeature(0, Kind::fillet, {}, 2), "Fillet all r2"},
@@ -75,23 +83,76 @@ TEST(Feature, DisplayNames) {
         {makeFeature(0, Kind::chamfer, {}, 0.5), "Chamfer 0 edges 0.5"},
         {with(makeFeature(0, Kind::hole), [](Feature& f) { f.holeSize = "M3"; }), "M3 hole"},
         {with(makeFeature(0, Kind::hole), [](Feature& f) { f.holeStyle = HoleStyle::counterbore; }), "? counterbore"},
-        {with(makeFeature(0, Kind::pattern), [](Feature& f) { f.patternKind = Feature::PatternKind::linear; f.patternCount = 4; }), "Pattern ×4 linear"},
-        {with(makeFeature(0, Kind::pattern), [](Feature& f) { f.patternKind = Feature::PatternKind::mirrorH; f.patternCount = 9; }), "Mirror"},
-        {with(makeFeature(0, Kind::splitBody, {}, 10), [](Feature& f) { f.splitKeep = -1; }), "Split body at XY +10 — keep the Z− side"},
-        {with(makeFeature(0, Kind::mirrorBody), [](Feature& f) { f.faceNames = {"F2|end"}; }), "Mirror body across the face F2|end, copy only"},
+        {with(makeFeature(0, Kind::pattern),
+              [](Feature& f) {
+                  f.patternKind = Feature::PatternKind::linear;
+                  f.patternCount = 4;
+              }),
+         "Pattern ×4 linear"},
+        {with(makeFeature(0, Kind::pattern),
+              [](Feature& f) {
+                  f.patternKind = Feature::PatternKind::mirrorH;
+                  f.patternCount = 9;
+              }),
+         "Mirror"},
+        {with(makeFeature(0, Kind::splitBody, {}, 10), [](Feature& f) { f.splitKeep = -1; }),
+         "Split body at XY +10 — keep the Z− side"},
+        {with(makeFeature(0, Kind::mirrorBody), [](Feature& f) { f.faceNames = {"F2|end"}; }),
+         "Mirror body across the face F2|end, copy only"},
         {with(makeFeature(0, Kind::dome, {}, -3), [](Feature& f) { f.domeRadius = 10; }), "Dish 3 ⌀20"},
-        {with(makeFeature(0, Kind::moveBody), [](Feature& f) { f.moveAngle = -45; f.moveAxis = 7; }), "Move body -45° about Z"},
-        {with(makeFeature(0, Kind::moveBody), [](Feature& f) { f.faceNames = {"F4|s|L0S0"}; f.moveX = 10; f.moveY = -0.0; f.moveAngle = 90; }),
+        {with(makeFeature(0, Kind::moveBody),
+              [](Feature& f) {
+                  f.moveAngle = -45;
+                  f.moveAxis = 7;
+              }),
+         "Move body -45° about Z"},
+        {with(makeFeature(0, Kind::moveBody),
+              [](Feature& f) {
+                  f.faceNames = {"F4|s|L0S0"};
+                  f.moveX = 10;
+                  f.moveY = -0.0;
+                  f.moveAngle = 90;
+              }),
          "Move body F4 +10, +0, +0 · +90° about Z"},
         {with(makeFeature(0, Kind::camManual), [&](Feature& f) { f.cam = rawNote; }), "NC: M8"},
         {makeFeature(0, Kind::camManual), "Note: "},
-        {with(makeFeature(0, Kind::camSurface), [](Feature& f) { f.cam = Json{{"surface", "finish"}}; f.faceNames = {"a"}; }), "3D Finish · 1 face"},
-        {with(makeFeature(0, Kind::camSurface), [](Feature& f) { f.cam = Json{{"finishAllowance", 0.25}}; }), "3D Rough, 0.25 left"},
-        {with(makeFeature(0, Kind::text, {}, 0, MKBooleanOp::cut), [](Feature& f) { f.textString = "HI"; }), "Engrave “HI”"},
-        {with(makeFeature(0, Kind::thread, {}, 0.5), [](Feature& f) { f.threadNominal = 3; f.threadInside = true; }), "M3 × 0.5 inside thread"},
-        {with(makeFeature(0, Kind::channel, {}, 4), [](Feature& f) { f.channelWidth = 3; f.channelCavityWidth = 5; }), "Snap-in channel 3 opening, 5 inside × 4 deep"},
-        {with(makeFeature(0, Kind::lattice, {}, 6), [](Feature& f) { f.latticeStyle = LatticeStyle::honeycomb; f.latticeDiameter = 4; }), "Honeycomb 4 across at 6 through"},
-        {with(makeFeature(0, Kind::camDrill), [](Feature& f) { f.cam = Json{{"peck", 1.0}}; f.holeSize = "M4"; }), "Drill, pecking M4"},
+        {with(makeFeature(0, Kind::camSurface),
+              [](Feature& f) {
+                  f.cam = Json{{"surface", "finish"}};
+                  f.faceNames = {"a"};
+              }),
+         "3D Finish · 1 face"},
+        {with(makeFeature(0, Kind::camSurface),
+              [](Feature& f) {
+                  f.cam = Json{{"finishAllowance", 0.25}};
+              }),
+         "3D Rough, 0.25 left"},
+        {with(makeFeature(0, Kind::text, {}, 0, MKBooleanOp::cut), [](Feature& f) { f.textString = "HI"; }),
+         "Engrave “HI”"},
+        {with(makeFeature(0, Kind::thread, {}, 0.5),
+              [](Feature& f) {
+                  f.threadNominal = 3;
+                  f.threadInside = true;
+              }),
+         "M3 × 0.5 inside thread"},
+        {with(makeFeature(0, Kind::channel, {}, 4),
+              [](Feature& f) {
+                  f.channelWidth = 3;
+                  f.channelCavityWidth = 5;
+              }),
+         "Snap-in channel 3 opening, 5 inside × 4 deep"},
+        {with(makeFeature(0, Kind::lattice, {}, 6),
+              [](Feature& f) {
+                  f.latticeStyle = LatticeStyle::honeycomb;
+                  f.latticeDiameter = 4;
+              }),
+         "Honeycomb 4 across at 6 through"},
+        {with(makeFeature(0, Kind::camDrill),
+              [](Feature& f) {
+                  f.cam = Json{{"peck", 1.0}};
+                  f.holeSize = "M4";
+              }),
+         "Drill, pecking M4"},
         {makeFeature(0, Kind::sketch), "Sketch"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.feature.displayName(), c.label);
@@ -105,17 +166,21 @@ TEST(Feature, OrderProblems) {
     EXPECT_FALSE(featureOrderProblem({}));
     EXPECT_FALSE(featureOrderProblem({makeFeature(1, Kind::sketch, 1), makeFeature(2, Kind::extrude, 1)}));
     EXPECT_EQ(featureOrderProblem({makeFeature(2, Kind::extrude, 1), makeFeature(1, Kind::sketch, 1)}), sketchFirst);
-    EXPECT_FALSE(featureOrderProblem({makeFeature(2, Kind::extrude, 5), makeFeature(1, Kind::sketch, 1)}));  // no row for sketch 5
+    EXPECT_FALSE(featureOrderProblem(
+        {makeFeature(2, Kind::extrude, 5), makeFeature(1, Kind::sketch, 1)}));  // no row for sketch 5
 
     Feature loft = makeFeature(4, Kind::loft, 1);
     loft.secondSketchId = 2;
     loft.loftSectionIds = {3};
-    EXPECT_EQ(featureOrderProblem({makeFeature(1, Kind::sketch, 1), makeFeature(2, Kind::sketch, 2), loft, makeFeature(3, Kind::sketch, 3)}), sketchFirst);
+    EXPECT_EQ(featureOrderProblem({makeFeature(1, Kind::sketch, 1), makeFeature(2, Kind::sketch, 2), loft,
+                                   makeFeature(3, Kind::sketch, 3)}),
+              sketchFirst);
 
     Feature pattern = makeFeature(0, Kind::pattern);
     pattern.id = 7;
     pattern.patternSource = 2;
-    EXPECT_EQ(featureOrderProblem({makeFeature(1, Kind::sketch, 1), pattern, makeFeature(2, Kind::extrude, 1)}), patternAfter);
+    EXPECT_EQ(featureOrderProblem({makeFeature(1, Kind::sketch, 1), pattern, makeFeature(2, Kind::extrude, 1)}),
+              patternAfter);
     pattern.patternSource = 99;
     EXPECT_FALSE(featureOrderProblem({makeFeature(1, Kind::sketch, 1), pattern, makeFeature(2, Kind::extrude, 1)}));
 }

@@ -39,7 +39,8 @@ Json Sidecar::toJson() const {
 Sidecar Sidecar::fromJson(const Json& json) {
     requireJsonObject(json, "");
     Sidecar sidecar;
-    if (const auto* path = jsonMember(json, "originalPath")) sidecar.originalPath = readJsonText(*path, "/originalPath");
+    if (const auto* path = jsonMember(json, "originalPath"))
+        sidecar.originalPath = readJsonText(*path, "/originalPath");
     sidecar.partName = readJsonText(requiredJsonMember(json, "partName", ""), "/partName");
     sidecar.savedAt = fromReferenceSeconds(readJsonNumber(requiredJsonMember(json, "savedAt", ""), "/savedAt"));
     return sidecar;
@@ -51,8 +52,8 @@ std::filesystem::path url(const std::string& key, const std::string& extension) 
     return folder() / ((key == "legacy" ? std::string("recovery") : "recovery-" + key) + extension);
 }
 
-bool write(const DocumentFile& document, const std::optional<std::filesystem::path>& savedFile,
-           const std::string& name, const std::string& key) {
+bool write(const DocumentFile& document, const std::optional<std::filesystem::path>& savedFile, const std::string& name,
+           const std::string& key) {
     try {
         std::filesystem::create_directories(folder());
         writeFileAtomically(url(key, ".morvo"), writeCompactJson(document.toJson()));
@@ -111,7 +112,8 @@ std::vector<Pending> pending() {
         }
         list.push_back({entry.key, entry.copyURL, sidecar.originalPath, sidecar.savedAt, sidecar.partName});
     }
-    std::stable_sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) { return a.savedAt > b.savedAt; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Pending& a, const Pending& b) { return a.savedAt > b.savedAt; });
     return list;
 }
 

@@ -48,8 +48,8 @@ std::filesystem::path folder();
 std::filesystem::path url(const std::string& key, const std::string& extension);
 
 // Writes the copy, then its sidecar, each atomically. False on any failure.
-bool write(const DocumentFile& document, const std::optional<std::filesystem::path>& savedFile,
-           const std::string& name, const std::string& key);
+bool write(const DocumentFile& document, const std::optional<std::filesystem::path>& savedFile, const std::string& name,
+           const std::string& key);
 // Deletes the copy and the sidecar; errors are ignored.
 void remove(const std::string& key);
 // Every key in the folder in listing order, "legacy" last.

@@ -61,10 +61,14 @@ std::optional<std::int64_t> numberedFile(const std::string& name) {
 
 const char* Record::kindName(Kind kind) {
     switch (kind) {
-        case Kind::automatic: return "auto";
-        case Kind::milestone: return "milestone";
-        case Kind::external: return "external";
-        case Kind::prerestore: return "prerestore";
+    case Kind::automatic:
+        return "auto";
+    case Kind::milestone:
+        return "milestone";
+    case Kind::external:
+        return "external";
+    case Kind::prerestore:
+        return "prerestore";
     }
     return "auto";
 }
@@ -121,7 +125,8 @@ Record Record::fromJson(const Json& json, const std::string& path) {
     const Json& figures = requiredJsonMember(json, "metrics", path);
     std::string figuresPath = path + "/metrics";
     requireJsonObject(figures, figuresPath);
-    record.metrics.features = readJsonInteger(requiredJsonMember(figures, "features", figuresPath), figuresPath + "/features");
+    record.metrics.features =
+        readJsonInteger(requiredJsonMember(figures, "features", figuresPath), figuresPath + "/features");
     record.metrics.volumeMM3 = optionalNumber(figures, "volumeMM3", figuresPath);
     record.metrics.massG = optionalNumber(figures, "massG", figuresPath);
     if (const Json* bbox = jsonMember(figures, "bbox")) {
@@ -219,7 +224,8 @@ CheckpointStore::Appending CheckpointStore::prepareAppend() const {
             stamp.erase(std::remove(stamp.begin(), stamp.end(), ':'), stamp.end());
             stamp.erase(std::remove(stamp.begin(), stamp.end(), '-'), stamp.end());
             for (int attempt = 1;; ++attempt) {
-                std::string name = "index.unreadable-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".json";
+                std::string name =
+                    "index.unreadable-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".json";
                 if (fs::exists(fs::symlink_status(folder() / name))) continue;
                 moveWithoutReplacing(index, folder() / name);
                 break;
@@ -239,9 +245,8 @@ CheckpointStore::Appending CheckpointStore::prepareAppend() const {
 void CheckpointStore::writeNewFile(const fs::path& file, const std::string& bytes) {
     if (fs::exists(fs::symlink_status(file))) throw FileError("The file " + file.string() + " is there already.");
     static std::atomic<unsigned> counter{0};
-    fs::path partial = file.parent_path() /
-                       ("." + file.filename().string() + ".partial-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter++));
+    fs::path partial = file.parent_path() / ("." + file.filename().string() + ".partial-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(counter++));
     try {
         writeFileAtomically(partial, bytes);
         moveWithoutReplacing(partial, file);

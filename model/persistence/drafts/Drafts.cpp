@@ -79,8 +79,7 @@ std::vector<Draft> list() {
 void remove(const std::string& id) {
     try {
         if (auto url = packageFor(id)) removeQuietly(*url);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void removeAt(const fs::path& url) { removeQuietly(url); }
@@ -101,8 +100,7 @@ void adoptAutosaves() {
             const DocumentFile document = DocumentFile::decode(readFile(copy.snapshotURL));
             std::string id = copy.key.starts_with("draft-") ? copy.key.substr(6) : std::string();
             if (!isPlainName(id)) id = newUuidText();
-            const std::string name =
-                copy.originalPath ? fs::path(*copy.originalPath).stem().string() : copy.partName;
+            const std::string name = copy.originalPath ? fs::path(*copy.originalPath).stem().string() : copy.partName;
             const auto stamp = DocumentPackage::currentWriterStamp();
             DocumentPackage::writeCoordinated(document, *packageFor(id), std::nullopt, name, copy.originalPath,
                                               stamp.writerId, stamp.writerHost, stamp.app);

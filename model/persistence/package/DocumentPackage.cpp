@@ -180,15 +180,14 @@ WriterStamp currentWriterStamp() { return {PackagePresenter::writerId(), writerH
 // ---- names
 
 bool isContentDigest(const std::string& text) {
-    return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool isModelFormat(const std::string& text) {
-    return !text.empty() && text.size() <= 16 &&
-           std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-           });
+    return !text.empty() && text.size() <= 16 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 // ---- recognising and reading
@@ -222,8 +221,7 @@ DocumentFile read(const fs::path& url) {
         if (isContentDigest(ref)) {
             try {
                 body = readFile(url / "imported" / (ref + ".brep"));
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         if (!body || !isValidUtf8(*body))
             throw Refusal("An imported body (" + ref.substr(0, 12) + "\u2026) is missing from " + name + "/imported");
@@ -313,10 +311,10 @@ void write(const DocumentFile& document, const fs::path& url, const std::optiona
     if (thumbnailPng) writeFileAtomically(url / "thumbnail.png", *thumbnailPng);
 }
 
-void writeCoordinated(const DocumentFile& document, const fs::path& url,
-                      const std::optional<std::string>& thumbnailPng, const std::optional<std::string>& draftName,
-                      const std::optional<std::string>& source, const std::optional<std::string>& writerId,
-                      const std::optional<std::string>& writerHost, const std::string& app) {
+void writeCoordinated(const DocumentFile& document, const fs::path& url, const std::optional<std::string>& thumbnailPng,
+                      const std::optional<std::string>& draftName, const std::optional<std::string>& source,
+                      const std::optional<std::string>& writerId, const std::optional<std::string>& writerHost,
+                      const std::string& app) {
     if (auto drafts = applicationDraftsFolder(); drafts && insideFolder(url, *drafts)) {
         write(document, url, thumbnailPng, draftName, source, writerId, writerHost, app);
         return;

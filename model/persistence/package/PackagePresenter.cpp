@@ -58,8 +58,7 @@ std::string PackagePresenter::writerId(UserDefaults& defaults) {
     static const std::string madeThisRun = newUuidText();
     try {
         defaults.set(kWriterIdKey, madeThisRun);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return madeThisRun;
 }
 

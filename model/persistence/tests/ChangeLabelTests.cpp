@@ -36,9 +36,7 @@ TEST(ChangeLabel, TheFirstRuleThatFindsADifferenceNamesTheChange) {
         // Deleting the first feature moves the other, but the deletion names it.
         {"deleted", [](auto&, auto& a) { a.features.erase(a.features.begin()); }, "Delete Sketch"},
         {"edited", [](auto&, auto& a) { a.features[1].value = 6; }, "Edit Extrude"},
-        {"moved",
-         [](auto&, auto& a) { std::swap(a.features[0], a.features[1]); },
-         "Edit Extrude"},
+        {"moved", [](auto&, auto& a) { std::swap(a.features[0], a.features[1]); }, "Edit Extrude"},
         {"sketch", [](auto&, auto& a) { a.sketches.emplace_back(); }, "Edit sketch"},
         {"dimension",
          [](auto& b, auto& a) {
@@ -73,15 +71,18 @@ TEST(ChangeLabel, TheFirstRuleThatFindsADifferenceNamesTheChange) {
         // A drawing on one side only is no drawing change; nothing else is either.
         {"one drawing", [](auto&, auto& a) { a.drawing = drawing(1, 2, "Bracket"); }, "Edit"},
         {"board removed", [](auto& b, auto&) { b.board = Json::object(); }, "Edit board"},
-        {"plan", [](auto& b, auto& a) {
+        {"plan",
+         [](auto& b, auto& a) {
              b.plan = Json{{"walls", 1}};
              a.plan = Json{{"walls", 2}};
          },
          "Edit plan"},
-        {"first variable",
-         [](auto&, auto& a) { a.variables = std::vector<DocumentFile::VariableFile>{{}}; },
+        {"first variable", [](auto&, auto& a) { a.variables = std::vector<DocumentFile::VariableFile>{{}}; },
          "Edit variables"},
-        {"colour", [](auto&, auto& a) { a.bodyColours = std::map<std::string, std::string>{{"1", "#ff0000"}}; },
+        {"colour",
+         [](auto&, auto& a) {
+             a.bodyColours = std::map<std::string, std::string>{{"1", "#ff0000"}};
+         },
          "Edit"},
     };
     for (const Case& c : cases) {

@@ -9,24 +9,36 @@ using namespace morvo;
 namespace {
 
 Json minimalFile() {
-    return {{"version", 2}, {"sketches", Json::array()}, {"features", Json::array()},
-            {"nextSketchId", 1}, {"nextFeatureId", 1}};
+    return {{"version", 2},
+            {"sketches", Json::array()},
+            {"features", Json::array()},
+            {"nextSketchId", 1},
+            {"nextFeatureId", 1}};
 }
 
 Json featureRecord(int id, const char* kind, int op = 0) {
-    return {{"id", id}, {"kind", kind}, {"value", 1.0}, {"op", op}, {"axisIsVertical", false},
-            {"edgeNames", Json::array()}, {"suppressed", false}};
+    return {{"id", id},
+            {"kind", kind},
+            {"value", 1.0},
+            {"op", op},
+            {"axisIsVertical", false},
+            {"edgeNames", Json::array()},
+            {"suppressed", false}};
 }
 
 Json sketchRecord(int id, Json constraints = Json::array()) {
-    return {{"id", id}, {"nextEntityId", 1}, {"planeKind", "datum"}, {"points", Json::array()},
-            {"lines", Json::array()}, {"arcs", Json::array()}, {"circles", Json::array()},
+    return {{"id", id},
+            {"nextEntityId", 1},
+            {"planeKind", "datum"},
+            {"points", Json::array()},
+            {"lines", Json::array()},
+            {"arcs", Json::array()},
+            {"circles", Json::array()},
             {"constraints", std::move(constraints)}};
 }
 
 Json constraintRecord(int id, int kind) {
-    return {{"id", id}, {"kind", kind}, {"value", 0.0}, {"pointA", 0}, {"pointB", 0},
-            {"entityA", 0}, {"entityB", 0}};
+    return {{"id", id}, {"kind", kind}, {"value", 0.0}, {"pointA", 0}, {"pointB", 0}, {"entityA", 0}, {"entityB", 0}};
 }
 
 // A document using every top-level key, with other workspaces' models as
@@ -111,10 +123,10 @@ TEST(DocumentFile, MinimumVersion) {
         bool assembly, board, enclosure, flat;
         std::int64_t version;
     };
-    for (const Case& c : {Case{true, true, false, true, 5}, Case{true, false, false, false, 5},
-                          Case{false, true, false, true, 4}, Case{false, false, true, false, 4},
-                          Case{false, false, true, true, 4}, Case{false, false, false, true, 2},
-                          Case{false, false, false, false, 3}}) {
+    for (const Case& c :
+         {Case{true, true, false, true, 5}, Case{true, false, false, false, 5}, Case{false, true, false, true, 4},
+          Case{false, false, true, false, 4}, Case{false, false, true, true, 4}, Case{false, false, false, true, 2},
+          Case{false, false, false, false, 3}}) {
         DocumentFile file;
         if (c.assembly) file.assembly = Json::object();
         if (c.board) file.board = Json::object();
@@ -156,7 +168,8 @@ TEST(DocumentFile, OpenRefusals) {
     // A newer version is refused even when everything in it is known.
     Json newer = minimalFile();
     newer["version"] = 6;
-    EXPECT_EQ(DocumentFile::fromJson(newer).openRefusal("a.morvo"), "That file was written by a newer version of Morvo");
+    EXPECT_EQ(DocumentFile::fromJson(newer).openRefusal("a.morvo"),
+              "That file was written by a newer version of Morvo");
     Json sketchesOnly = minimalFile();
     sketchesOnly["version"] = 5;
     sketchesOnly["sketches"] = {sketchRecord(1, {constraintRecord(2, 0)})};
@@ -202,8 +215,13 @@ TEST(DocumentFile, DecodingRefusesWhatIsNotADocumentFile) {
     EXPECT_EQ(refusal(nested), "The key “pointB” is missing at /sketches/0/constraints/0.");
 
     Json wrong = minimalFile();
-    wrong["cameraBookmarks"] = {{{"slot", 1}, {"targetX", 0}, {"targetY", 0}, {"targetZ", "0"},
-                                 {"distance", 1}, {"azimuth", 0}, {"elevation", 0}}};
+    wrong["cameraBookmarks"] = {{{"slot", 1},
+                                 {"targetX", 0},
+                                 {"targetY", 0},
+                                 {"targetZ", "0"},
+                                 {"distance", 1},
+                                 {"azimuth", 0},
+                                 {"elevation", 0}}};
     EXPECT_EQ(refusal(wrong), "The value at /cameraBookmarks/0/targetZ is not a number.");
 
     Json board = minimalFile();

@@ -17,8 +17,13 @@ Feature decode(const Json& json) {
 
 // The seven keys every record must have.
 Json minimalRecord(const char* kind = "extrude") {
-    return {{"id", 4}, {"kind", kind}, {"value", 10.0}, {"op", 1}, {"axisIsVertical", false},
-            {"edgeNames", Json::array()}, {"suppressed", false}};
+    return {{"id", 4},
+            {"kind", kind},
+            {"value", 10.0},
+            {"op", 1},
+            {"axisIsVertical", false},
+            {"edgeNames", Json::array()},
+            {"suppressed", false}};
 }
 
 Feature busyFeature() {
@@ -125,9 +130,16 @@ TEST(FeatureFile, APlainFeatureWritesOnlyItsNeededKeys) {
     plain.id = 2;
     plain.kind = Feature::Kind::extrude;
     plain.value = 5;
-    Json expected = {{"id", 2}, {"kind", "extrude"}, {"value", 5.0}, {"op", 0}, {"symmetric", false},
-                     {"endCondition", "blind"}, {"axisIsVertical", false}, {"edgeNames", Json::array()},
-                     {"faceNames", Json::array()}, {"suppressed", false}};
+    Json expected = {{"id", 2},
+                     {"kind", "extrude"},
+                     {"value", 5.0},
+                     {"op", 0},
+                     {"symmetric", false},
+                     {"endCondition", "blind"},
+                     {"axisIsVertical", false},
+                     {"edgeNames", Json::array()},
+                     {"faceNames", Json::array()},
+                     {"suppressed", false}};
     EXPECT_EQ(encode(plain), expected);
     plain.cam = Json();  // settings held as null are not stored as null
     EXPECT_EQ(encode(plain), expected);
@@ -201,8 +213,8 @@ TEST(FeatureFile, SymmetricKeyIsWrittenButNeverRead) {
     Feature f;
     f.kind = Feature::Kind::extrude;
     for (auto [condition, symmetric] : {std::pair{Feature::EndCondition::symmetric, true},
-                                       {Feature::EndCondition::throughAllBoth, true},
-                                       {Feature::EndCondition::throughAll, false}}) {
+                                        {Feature::EndCondition::throughAllBoth, true},
+                                        {Feature::EndCondition::throughAll, false}}) {
         f.endCondition = condition;
         EXPECT_EQ(encode(f).at("symmetric"), symmetric);
     }
@@ -271,8 +283,10 @@ TEST(FeatureFile, WrongTypesAndMissingKeysRefuseTheRecord) {
     };
     for (const Case& c : cases) {
         Json record = minimalRecord();
-        if (c.value.is_null()) record.erase(c.key);
-        else record[c.key] = c.value;
+        if (c.value.is_null())
+            record.erase(c.key);
+        else
+            record[c.key] = c.value;
         try {
             FeatureFile::fromJson(record);
             ADD_FAILURE() << c.key << " was accepted";

@@ -9,14 +9,19 @@ using SketchFile = DocumentFile::SketchFile;
 namespace {
 
 Json emptyRecord() {
-    return {{"id", 3}, {"nextEntityId", 1}, {"planeKind", "datum"}, {"points", Json::array()},
-            {"lines", Json::array()}, {"arcs", Json::array()}, {"circles", Json::array()},
+    return {{"id", 3},
+            {"nextEntityId", 1},
+            {"planeKind", "datum"},
+            {"points", Json::array()},
+            {"lines", Json::array()},
+            {"arcs", Json::array()},
+            {"circles", Json::array()},
             {"constraints", Json::array()}};
 }
 
 Json constraintRecord(int id, int kind, int pointA, int pointB = 0, int entityA = 0) {
-    return {{"id", id}, {"kind", kind}, {"value", 0.0}, {"pointA", pointA}, {"pointB", pointB},
-            {"entityA", entityA}, {"entityB", 0}};
+    return {{"id", id},         {"kind", kind},       {"value", 0.0}, {"pointA", pointA},
+            {"pointB", pointB}, {"entityA", entityA}, {"entityB", 0}};
 }
 
 std::shared_ptr<Sketch> read(const Json& json) { return SketchFile::fromJson(json).makeSketch(); }
@@ -98,8 +103,10 @@ TEST(SketchFile, PlaneFallbacks) {
     const Case cases[] = {
         {{{"planeKind", "face"}, {"planeBase", "xz"}, {"planeOffset", 3}}, PlaneRef::datum(SketchPlane::Base::xz, 3)},
         {{{"planeKind", "face"}}, PlaneRef::datum(SketchPlane::Base::xy, 0)},
-        {{{"planeKind", "datum"}, {"planeBase", "zx"}, {"planeOffset", -1.5}}, PlaneRef::datum(SketchPlane::Base::xy, -1.5)},
-        {{{"planeKind", "tilted"}, {"planeBase", "yz"}, {"planeFaceName", "F1|x"}}, PlaneRef::datum(SketchPlane::Base::yz, 0)},
+        {{{"planeKind", "datum"}, {"planeBase", "zx"}, {"planeOffset", -1.5}},
+         PlaneRef::datum(SketchPlane::Base::xy, -1.5)},
+        {{{"planeKind", "tilted"}, {"planeBase", "yz"}, {"planeFaceName", "F1|x"}},
+         PlaneRef::datum(SketchPlane::Base::yz, 0)},
         {{{"planeKind", "face"}, {"planeFaceName", "F1|x"}, {"planeBase", "yz"}}, PlaneRef::face("F1|x")},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ ReplayResult replay(const std::vector<ReplayStep>& steps, const MKShapeRef& star
 }
 
 ReplayStep step(ReplayStep::Kind kind, int id, const std::string& tag = "") {
-    return ReplayStep{std::move(kind), tag.empty() ? "F" + std::to_string(id) : tag,
-                      "Feature " + std::to_string(id), "k" + std::to_string(id)};
+    return ReplayStep{std::move(kind), tag.empty() ? "F" + std::to_string(id) : tag, "Feature " + std::to_string(id),
+                      "k" + std::to_string(id)};
 }
 
 // Stock boxes name their faces stock|?0 … ?5: x min, x max, y min, y max,
@@ -39,9 +39,7 @@ const std::string kNearVertical = "stock|?0^stock|?2";
 const std::string kFarVertical = "stock|?1^stock|?2";
 const std::string kTopFront = "stock|?2^stock|?5";
 
-bool hasFace(const MKShapeRef& shape, const std::string& name) {
-    return shape && shape->faceIdForName(name) > 0;
-}
+bool hasFace(const MKShapeRef& shape, const std::string& name) { return shape && shape->faceIdForName(name) > 0; }
 
 std::array<double, 6> boxOf(const MKShapeRef& shape) {
     double min[3], max[3];
@@ -60,9 +58,9 @@ TEST(FinishingSteps, AFilletThatSomeEdgesRefuseKeepsTheOthersAndRecordsTheRefusa
     EXPECT_TRUE(hasFace(result.shape, "F7|f|" + kFarVertical));
     EXPECT_EQ(result.note, "1 edge(s) rejected at this size \u00B7 1 reference(s) lost");
     EXPECT_EQ(result.warnings,
-              (std::map<int, std::string>{
-                  {7, "Some edges refused this radius \u2014 Why? in the status bar shows them "
-                      "and a radius they take"}}));
+              (std::map<int, std::string>{{7,
+                                           "Some edges refused this radius \u2014 Why? in the status bar shows them "
+                                           "and a radius they take"}}));
     ASSERT_TRUE(result.rejectedFillet);
     EXPECT_EQ(result.rejectedFillet->featureId, "F7");
     EXPECT_EQ(result.rejectedFillet->radius, 3);
@@ -92,14 +90,12 @@ TEST(FinishingSteps, FilletsOfEveryEdgeAndFilletsThatCannotBeBuilt) {
     EXPECT_LT(MKKernel::volumeOf(tapered.shape), MKKernel::volumeOf(constant.shape) - 1);
 
     auto gone = replay({step(ReplayStep::Fillet{1, {"a^b"}, std::nullopt}, 2)}, box);
-    EXPECT_EQ(gone.errorMessage,
-              "Feature 2: No selected edges still exist on this shape");
+    EXPECT_EQ(gone.errorMessage, "Feature 2: No selected edges still exist on this shape");
     EXPECT_EQ(gone.shape, box);
 }
 
 TEST(FinishingSteps, ChamfersNoteTheEdgesThatRefused) {
-    auto result = replay({step(ReplayStep::Chamfer{3, {kNearVertical, kTopFront, "x^y"}}, 4)},
-                         block(40, 30, 2));
+    auto result = replay({step(ReplayStep::Chamfer{3, {kNearVertical, kTopFront, "x^y"}}, 4)}, block(40, 30, 2));
     EXPECT_FALSE(result.errorMessage);
     EXPECT_TRUE(hasFace(result.shape, "F4|c|" + kNearVertical));
     EXPECT_EQ(result.note, "1 edge(s) rejected at this size \u00B7 1 reference(s) lost");
@@ -143,8 +139,7 @@ TEST(FinishingSteps, DomesAndThreads) {
     EXPECT_EQ(replay({step(ReplayStep::Dome{"stock|?9", 5, 0}, 5)}, box).failedFeatures[5],
               "The face to dome, stock|?9, is no longer on the model");
 
-    const MKShapeRef rod =
-        MKKernel::extrudeLoops({circleLoop(0, 0, 5)}, MKPlane{}, 6, false, "F1");
+    const MKShapeRef rod = MKKernel::extrudeLoops({circleLoop(0, 0, 5)}, MKPlane{}, 6, false, "F1");
     auto threaded = replay({step(ReplayStep::Thread{"F1|s|L0S0", 1, 0}, 6)}, rod);
     EXPECT_FALSE(threaded.errorMessage);
     EXPECT_LT(MKKernel::volumeOf(threaded.shape), MKKernel::volumeOf(rod) - 40);
@@ -153,11 +148,10 @@ TEST(FinishingSteps, DomesAndThreads) {
               "A thread goes on a round face \u2014 a rod or a hole");
 
     // Neither runs without a body; neither fails there.
-    auto none = replay({step(ReplayStep::Dome{"x", 5, 0}, 5),
-                        step(ReplayStep::Thread{"x", 1, 0}, 6),
-                        step(ReplayStep::Fillet{1, {}, std::nullopt}, 7),
-                        step(ReplayStep::MoveBody{1, 0, 0, 2, 0, std::nullopt}, 8)},
-                       nullptr);
+    auto none = replay(
+        {step(ReplayStep::Dome{"x", 5, 0}, 5), step(ReplayStep::Thread{"x", 1, 0}, 6),
+         step(ReplayStep::Fillet{1, {}, std::nullopt}, 7), step(ReplayStep::MoveBody{1, 0, 0, 2, 0, std::nullopt}, 8)},
+        nullptr);
     EXPECT_FALSE(none.errorMessage);
     EXPECT_TRUE(none.stepShapes.empty());
 }
@@ -188,8 +182,8 @@ MKPlane planeAtZ(double z) {
     return plane;
 }
 
-ReplayStep channelStep(const MKPlane& plane, MKBytes path, bool closed, double width,
-                       double depth, double cavityWidth = 0, double lip = 0) {
+ReplayStep channelStep(const MKPlane& plane, MKBytes path, bool closed, double width, double depth,
+                       double cavityWidth = 0, double lip = 0) {
     ReplayStep::Channel c;
     c.sketchId = 3;
     c.path = std::move(path);
@@ -243,16 +237,14 @@ TEST(CableChannel, UnderTheBodyItCutsUpwardWithTheMouthOnTheSketchPlane) {
     EXPECT_TRUE(s->containsPointX(20, 10, 4.1));
 
     // A lip as deep as the channel makes it a plain one.
-    auto asPlain =
-        replay({channelStep(planeAtZ(0), line(5, 10, 35, 10), false, 3, 4, 5, 4)}, box);
+    auto asPlain = replay({channelStep(planeAtZ(0), line(5, 10, 35, 10), false, 3, 4, 5, 4)}, box);
     EXPECT_TRUE(asPlain.shape->containsPointX(20, 12, 2.5));
     EXPECT_FALSE(asPlain.shape->containsPointX(20, 11, 2.5));
 }
 
 TEST(CableChannel, ClosedLoopsAndRefusals) {
     const MKShapeRef box = block(40, 20, 10);
-    auto loop =
-        replay({channelStep(planeAtZ(10), rectangleLoop(10, 5, 30, 15), true, 2, 2)}, box);
+    auto loop = replay({channelStep(planeAtZ(10), rectangleLoop(10, 5, 30, 15), true, 2, 2)}, box);
     EXPECT_FALSE(loop.errorMessage);
     EXPECT_FALSE(loop.shape->containsPointX(20, 5, 9));
     EXPECT_TRUE(loop.shape->containsPointX(20, 10, 9));
@@ -262,10 +254,8 @@ TEST(CableChannel, ClosedLoopsAndRefusals) {
         const char* sentence;
     };
     const Case cases[] = {
-        {channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 0, 3),
-         "A channel needs a width and a depth"},
-        {channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 4, 0),
-         "A channel needs a width and a depth"},
+        {channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 0, 3), "A channel needs a width and a depth"},
+        {channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 4, 0), "A channel needs a width and a depth"},
         {channelStep(planeAtZ(10), {}, false, 4, 3), "The channel's path has no length"},
         {channelStep(planeAtZ(50), line(5, 10, 35, 10), false, 4, 3),
          "The channel misses the body \u2014 sketch its path on the face it cuts into"},
@@ -280,37 +270,31 @@ TEST(CableChannel, ClosedLoopsAndRefusals) {
     // A section channel waits on the channel generator.
     auto section = channelStep(planeAtZ(10), line(5, 10, 35, 10), false, 4, 3);
     std::get<ReplayStep::Channel>(section.kind).section = ReplayStep::ChannelSection{};
-    EXPECT_EQ(replay({section}, box).failedFeatures[9],
-              notAvailableAre("Section channels"));
+    EXPECT_EQ(replay({section}, box).failedFeatures[9], notAvailableAre("Section channels"));
 }
 
 TEST(LatticeCutting, NotesFacesLostOrTooSmallAndCutsNothing) {
     const MKShapeRef box = block(20, 20, 10);
-    LatticeLayoutProvider layout = [](const MKShapeRef&, const std::string& face, LatticeStyle,
-                                      double, double, double,
+    LatticeLayoutProvider layout = [](const MKShapeRef&, const std::string& face, LatticeStyle, double, double, double,
                                       double) -> std::optional<LatticeLayout> {
         if (face == "gone") return std::nullopt;
         return LatticeLayout{};
     };
     ReplayResult result;
-    auto same = cutLattice(box, {"gone", "small"}, LatticeStyle::dimples, "F4", result, 5, 2, 1,
-                           2, layout);
+    auto same = cutLattice(box, {"gone", "small"}, LatticeStyle::dimples, "F4", result, 5, 2, 1, 2, layout);
     EXPECT_EQ(same, box);
-    EXPECT_EQ(result.note,
-              "1 face(s) lost \u00B7 1 face(s) too small for a ball at this pitch");
+    EXPECT_EQ(result.note, "1 face(s) lost \u00B7 1 face(s) too small for a ball at this pitch");
 
     // No pitch: nothing is laid out, not even by the missing layout service.
     ReplayResult untouched;
-    EXPECT_EQ(cutLattice(box, {"stock|?5"}, LatticeStyle::dimples, "F4", untouched, 0, 2, 1, 2),
-              box);
+    EXPECT_EQ(cutLattice(box, {"stock|?5"}, LatticeStyle::dimples, "F4", untouched, 0, 2, 1, 2), box);
     EXPECT_FALSE(untouched.note);
 
     ReplayStep::Lattice lattice;
     lattice.faceNames = {"stock|?5"};
     lattice.pitch = 5;
     lattice.diameter = 2;
-    EXPECT_EQ(replay({step(lattice, 4)}, box).failedFeatures[4],
-              notAvailableAre("Lattices"));
+    EXPECT_EQ(replay({step(lattice, 4)}, box).failedFeatures[4], notAvailableAre("Lattices"));
 }
 
 TEST(LatticeCutting, EachStyleCutsItsPockets) {
@@ -322,8 +306,7 @@ TEST(LatticeCutting, EachStyleCutsItsPockets) {
     top.lengths = {4, 4};
     top.normal = {0, 0, 1};
     top.flats = {0, 1, 0};
-    LatticeLayoutProvider layout = [&top](const MKShapeRef&, const std::string&, LatticeStyle,
-                                          double, double, double,
+    LatticeLayoutProvider layout = [&top](const MKShapeRef&, const std::string&, LatticeStyle, double, double, double,
                                           double) -> std::optional<LatticeLayout> { return top; };
     auto removed = [&](LatticeStyle style) {
         ReplayResult result;

@@ -91,9 +91,8 @@ TEST(SampleSegments, ArcsAndCurvesGiveSevenInnerPoints) {
 }
 
 TEST(IsInsideLoops, HolesCancelOutlines) {
-    std::vector<ReplayPolygon> annulus = {
-        sampleSegments(unpackRecords<MKProfileSeg>(rectangleLoop(-5, -5, 5, 5))),
-        sampleSegments(unpackRecords<MKProfileSeg>(rectangleLoop(-2, -2, 2, 2)))};
+    std::vector<ReplayPolygon> annulus = {sampleSegments(unpackRecords<MKProfileSeg>(rectangleLoop(-5, -5, 5, 5))),
+                                          sampleSegments(unpackRecords<MKProfileSeg>(rectangleLoop(-2, -2, 2, 2)))};
     EXPECT_TRUE(isInsideLoops(annulus, {3.5, 0}));
     EXPECT_FALSE(isInsideLoops(annulus, {0, 0}));
     EXPECT_FALSE(isInsideLoops(annulus, {6, 0}));
@@ -122,8 +121,8 @@ TEST(DistanceToNextFace, ProbesInsideTheProfileOnly) {
     // A body 10 mm above the sketch, with a hole over the annulus' middle.
     MKPlane lifted;
     lifted.originZ = 10;
-    auto slab = MKKernel::extrudeLoops({rectangleLoop(-5, -5, 5, 5), rectangleLoop(-1, -1, 1, 1)},
-                                       lifted, 4, false, "F1");
+    auto slab =
+        MKKernel::extrudeLoops({rectangleLoop(-5, -5, 5, 5), rectangleLoop(-1, -1, 1, 1)}, lifted, 4, false, "F1");
     ASSERT_TRUE(slab);
     const MKLoops annulus = {rectangleLoop(-4, -4, 4, 4), rectangleLoop(-2, -2, 2, 2)};
     auto up = distanceToNextFace(annulus, MKPlane{}, slab, false);
@@ -158,9 +157,9 @@ protected:
         return plane;  // u = X, v = normal × u = Z
     }
     MKShapeRef bracket() {
-        auto loop = packRecords(std::vector<MKProfileSeg>{
-            profileLine(0, 0, 30, 0), profileLine(30, 0, 30, 5), profileLine(30, 5, 5, 5),
-            profileLine(5, 5, 5, 30), profileLine(5, 30, 0, 30), profileLine(0, 30, 0, 0)});
+        auto loop = packRecords(std::vector<MKProfileSeg>{profileLine(0, 0, 30, 0), profileLine(30, 0, 30, 5),
+                                                          profileLine(30, 5, 5, 5), profileLine(5, 5, 5, 30),
+                                                          profileLine(5, 30, 0, 30), profileLine(0, 30, 0, 0)});
         return MKKernel::extrudeLoops({loop}, sideways(0), 10, false, "F1");
     }
     MKBytes line = packRecords(std::vector<MKProfileSeg>{profileLine(5, 20, 20, 5)});
@@ -190,8 +189,7 @@ TEST_F(RibTest, Refusals) {
     EXPECT_EQ(refusal(line, false, 0, sideways(-5)), "The rib's line has no length");
     EXPECT_EQ(refusal({}, false, 2, sideways(-5)), "The rib's line has no length");
     auto beside = packRecords(std::vector<MKProfileSeg>{profileLine(100, 100, 110, 100)});
-    EXPECT_EQ(refusal(beside, false, 2, sideways(-5)),
-              "The rib's line does not face the body on either side");
+    EXPECT_EQ(refusal(beside, false, 2, sideways(-5)), "The rib's line does not face the body on either side");
 }
 
 }  // namespace morvo

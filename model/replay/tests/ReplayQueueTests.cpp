@@ -44,8 +44,7 @@ TEST(ReplayQueue, OvertakenRequestsDoNotReplay) {
         go = true;
     }
     released.notify_all();
-    ASSERT_TRUE(mainQueue().runUntil([&] { return !delivered.empty(); },
-                                     std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(mainQueue().runUntil([&] { return !delivered.empty(); }, std::chrono::milliseconds(20000)));
     // Anything overtaken would have been posted before the newest one.
     EXPECT_EQ(delivered, std::vector<std::int64_t>{3});
     EXPECT_EQ(stepCounts, std::vector<std::size_t>{1});

@@ -33,8 +33,7 @@ TEST(NoteRule, NoteAndWarnFillsTheFeatureEntryOnlyWithAnId) {
 }
 
 TEST(ReplayError, Sentences) {
-    EXPECT_EQ(ReplayError::lostFace(4).message(),
-              "Sketch 4: the face it was drawn on no longer exists");
+    EXPECT_EQ(ReplayError::lostFace(4).message(), "Sketch 4: the face it was drawn on no longer exists");
     EXPECT_EQ(ReplayError::lostEdge("F2|s|L0S1^F2|end").message(),
               "The edge this extrude runs along no longer exists (F2|s|L0S1^F2|end)");
     EXPECT_EQ(ReplayError::lostPlane().message(), "This sketch's plane could not be resolved");
@@ -45,8 +44,8 @@ TEST(ReplayError, Sentences) {
 
 TEST(ReplayStepTag, FeatureIdIsTheDigitsAfterTheLeadingF) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"F12", 12}, {"F12i3", 12}, {"F7x", 7}, {"F", std::nullopt}, {"Fi2", std::nullopt},
-        {"G12", std::nullopt}, {"", std::nullopt}, {"F99999999999999", std::nullopt},
+        {"F12", 12},           {"F12i3", 12},         {"F7x", 7},         {"F", std::nullopt},
+        {"Fi2", std::nullopt}, {"G12", std::nullopt}, {"", std::nullopt}, {"F99999999999999", std::nullopt},
     };
     for (const auto& [tag, id] : cases) EXPECT_EQ(featureIdFromTag(tag), id) << tag;
 }

@@ -16,35 +16,32 @@ using test::rectangleLoop;
 
 namespace {
 
-ReplayResult replay(const std::vector<ReplayStep>& steps, const MKShapeRef& start = nullptr,
-                    bool validate = false) {
+ReplayResult replay(const std::vector<ReplayStep>& steps, const MKShapeRef& start = nullptr, bool validate = false) {
     return replaySteps(steps, start, validate, {}, {}, 0.5);
 }
 
 ReplayStep onLostFace(int id, const std::string& tag) {
-    ReplayStep step = extrudeStep(id, {rectangleLoop(0, 0, 1, 1)}, 2, MKBooleanOp::join,
-                                  ReplayStep::PlaneSource::face("F99|end"));
+    ReplayStep step =
+        extrudeStep(id, {rectangleLoop(0, 0, 1, 1)}, 2, MKBooleanOp::join, ReplayStep::PlaneSource::face("F99|end"));
     step.tag = tag;
     return step;
 }
 
 ReplayStep filletStep(int id, double radius) {
-    return ReplayStep{ReplayStep::Fillet{radius, {}, std::nullopt}, "F" + std::to_string(id),
-                      "Fillet", "f" + std::to_string(id)};
+    return ReplayStep{ReplayStep::Fillet{radius, {}, std::nullopt}, "F" + std::to_string(id), "Fillet",
+                      "f" + std::to_string(id)};
 }
 
 }  // namespace
 
 TEST(ReplaySteps, AFailedStepKeepsTheBodyAndTheReplayGoesOn) {
-    auto result = replay({extrudeStep(1, {rectangleLoop(0, 0, 10, 10)}, 5),
-                          onLostFace(12, "F12i3"),
+    auto result = replay({extrudeStep(1, {rectangleLoop(0, 0, 10, 10)}, 5), onLostFace(12, "F12i3"),
                           extrudeStep(3, {rectangleLoop(0, 0, 10, 10)}, 8)});
     EXPECT_EQ(result.errorMessage, "Extrude 12: This sketch's plane could not be resolved");
     ASSERT_EQ(result.stepShapes.size(), 1u);
     EXPECT_EQ(result.stepShapes[0].first, "k1");
     EXPECT_NEAR(extentZ(result.stepShapes[0].second), 5, 1e-6);
-    EXPECT_EQ(result.failedFeatures,
-              (std::map<int, std::string>{{12, "This sketch's plane could not be resolved"}}));
+    EXPECT_EQ(result.failedFeatures, (std::map<int, std::string>{{12, "This sketch's plane could not be resolved"}}));
     // The third step joined on the body of the first.
     EXPECT_NEAR(extentZ(result.shape), 8, 1e-6);
     EXPECT_NEAR(MKKernel::volumeOf(result.shape), 800, 1e-6);
@@ -103,8 +100,7 @@ TEST(ReplaySteps, ThroughAllDepthsHandedToTheKernel) {
     EXPECT_NEAR(extentZ(replay({both}).shape), 400, 1e-6);
 
     // On a body whose diagonal is 40 the depth is 80; no boolean replaces the body.
-    auto start = MKKernel::extrudeLoops({rectangleLoop(0, 0, 12, 16)}, MKPlane{},
-                                        std::sqrt(1200.0), false, "F0");
+    auto start = MKKernel::extrudeLoops({rectangleLoop(0, 0, 12, 16)}, MKPlane{}, std::sqrt(1200.0), false, "F0");
     auto replacing = forward;
     std::get<ReplayStep::Extrude>(replacing.kind).op = MKBooleanOp::none;
     auto result = replay({replacing}, start);
@@ -169,11 +165,9 @@ TEST(ReplaySteps, SplitVolumeChecks) {
     auto base = extrudeStep(1, {rectangleLoop(0, 0, 10, 10)}, 10);
     MKPlane far;
     far.originZ = 50;
-    auto emptySide = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::datum(far), 1},
-                                "F2", "Split", "s"};
+    auto emptySide = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::datum(far), 1}, "F2", "Split", "s"};
     auto failed = replay({base, emptySide});
-    EXPECT_EQ(failed.failedFeatures[2],
-              "The split plane misses the body \u2014 nothing on that side to keep");
+    EXPECT_EQ(failed.failedFeatures[2], "The split plane misses the body \u2014 nothing on that side to keep");
     EXPECT_NEAR(MKKernel::volumeOf(failed.shape), 1000, 1e-6);
 
     auto wholeSide = emptySide;
@@ -184,14 +178,11 @@ TEST(ReplaySteps, SplitVolumeChecks) {
 
     MKPlane middle;
     middle.originZ = 4;
-    auto half = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::datum(middle), 1},
-                           "F2", "Split", "s"};
+    auto half = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::datum(middle), 1}, "F2", "Split", "s"};
     EXPECT_NEAR(MKKernel::volumeOf(replay({base, half}).shape), 600, 1e-6);
 
-    auto goneFace = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::face("F7|end"), 1},
-                               "F2", "Split", "s"};
-    EXPECT_EQ(replay({base, goneFace}).failedFeatures[2],
-              "The split's face is gone \u2014 pick another plane");
+    auto goneFace = ReplayStep{ReplayStep::SplitBody{ReplayStep::PlaneSource::face("F7|end"), 1}, "F2", "Split", "s"};
+    EXPECT_EQ(replay({base, goneFace}).failedFeatures[2], "The split's face is gone \u2014 pick another plane");
 }
 
 TEST(ReplaySteps, CombinationNotes) {
@@ -249,8 +240,8 @@ namespace morvo {
 
 namespace {
 
-ReplayStep holeStep(const MKPlane& plane, double diameter, bool teardrop,
-                    double cboreDiameter = 0, double cboreDepth = 0, double bridgeLayer = 0) {
+ReplayStep holeStep(const MKPlane& plane, double diameter, bool teardrop, double cboreDiameter = 0,
+                    double cboreDepth = 0, double bridgeLayer = 0) {
     ReplayStep::Hole h;
     h.points = packRecords(std::vector<MKPoint2>{{10, 10}});
     h.plane = ReplayStep::PlaneSource::datum(plane);
@@ -273,8 +264,7 @@ TEST(PrintableHoles, TeardropOnASideFaceOnlyAndUnchangedUpright) {
     auto dropped = replay({cube, holeStep(side, 4, true)});
     ASSERT_FALSE(dropped.errorMessage) << *dropped.errorMessage;
     const double r = 2, capBeyondBore = r * r / 2 - r * r * (std::numbers::pi / 2 - 1) / 2;
-    EXPECT_NEAR(MKKernel::volumeOf(dropped.shape),
-                8000 - 20 * (std::numbers::pi * r * r + capBeyondBore), 1e-2);
+    EXPECT_NEAR(MKKernel::volumeOf(dropped.shape), 8000 - 20 * (std::numbers::pi * r * r + capBeyondBore), 1e-2);
 
     MKPlane top;
     top.originZ = 20;

@@ -58,9 +58,13 @@ TEST(SketchAndSolidCommands, RefuseBadWordsWithTheirSentences) {
 // Well-formed lines reach the point where they need the document's verbs,
 // and without them say that this build cannot do it yet.
 TEST(SketchAndSolidCommands, WithoutTheirVerbsSayTheyAreNotAvailable) {
-    const char* lines[] = {"part", "plan", "sketch xy", "sketch yz -5", "line 0 0 1 2", "polyline 0 0 1 1 2 0",
-                           "rect 0 0 40 30", "circle 0 0 3", "presspull", "extrude 10 join cut through",
-                           "revolve", "revolve 90 u cut", "revolve 360", "loft smooth join"};
+    const char* lines[] = {"part",           "plan",
+                           "sketch xy",      "sketch yz -5",
+                           "line 0 0 1 2",   "polyline 0 0 1 1 2 0",
+                           "rect 0 0 40 30", "circle 0 0 3",
+                           "presspull",      "extrude 10 join cut through",
+                           "revolve",        "revolve 90 u cut",
+                           "revolve 360",    "loft smooth join"};
     for (const char* line : lines) {
         auto outcome = run(line, nullptr);
         std::string name(line, std::string_view(line).find(' ') == std::string_view::npos

@@ -136,8 +136,7 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
     auto outcome = runLines("part\nload " + base64Encode(saved) + " ignored");
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_EQ(outcome.answers.back(),
-              "Loaded v" + std::to_string(DocumentFile::decode(saved).version) +
-                  notAvailableAfter(" — sheets:"));
+              "Loaded v" + std::to_string(DocumentFile::decode(saved).version) + notAvailableAfter(" — sheets:"));
     EXPECT_EQ(doc->part().features->size(), 2u);
     ASSERT_TRUE(doc->shape());
     EXPECT_TRUE(doc->history.undoStack->empty());

@@ -26,14 +26,16 @@ std::vector<std::string> split(const std::string& text) {
 
 TEST(ScriptTable, HoldsTheSeventyFiveRowsInOrder) {
     const char* names[] = {
-        "part", "plan", "sketch", "line", "polyline", "rect", "circle", "presspull", "extrude", "revolve", "loft",
-        "wall", "door", "window", "open", "survey", "terrain", "load", "issues", "save", "draft", "plot", "export",
-        "shell", "taper", "setup", "surface", "measure", "faces", "channel", "strength", "splitbed", "bodies",
-        "hidebody", "showbody", "namebody", "colour", "hinge", "pocket", "colourchange", "pauses", "thread",
-        "snapfit", "fitcoupon", "slicer", "mouseears", "bridge", "teardrop", "orient", "bedchamfer", "printsim",
-        "dome", "edges", "fillet", "chamfer", "drawing", "deleteview", "cam", "simulate", "recents", "text",
-        "lattice", "edges", "render", "printcheck", "artwork", "gear", "enclosure", "gridfinity", "rib", "mirror",
-        "split", "sample", "tree", "help"};
+        "part",       "plan",       "sketch",   "line",      "polyline",   "rect",      "circle",   "presspull",
+        "extrude",    "revolve",    "loft",     "wall",      "door",       "window",    "open",     "survey",
+        "terrain",    "load",       "issues",   "save",      "draft",      "plot",      "export",   "shell",
+        "taper",      "setup",      "surface",  "measure",   "faces",      "channel",   "strength", "splitbed",
+        "bodies",     "hidebody",   "showbody", "namebody",  "colour",     "hinge",     "pocket",   "colourchange",
+        "pauses",     "thread",     "snapfit",  "fitcoupon", "slicer",     "mouseears", "bridge",   "teardrop",
+        "orient",     "bedchamfer", "printsim", "dome",      "edges",      "fillet",    "chamfer",  "drawing",
+        "deleteview", "cam",        "simulate", "recents",   "text",       "lattice",   "edges",    "render",
+        "printcheck", "artwork",    "gear",     "enclosure", "gridfinity", "rib",       "mirror",   "split",
+        "sample",     "tree",       "help"};
     ASSERT_EQ(std::size(names), kCommandCount);
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         EXPECT_STREQ(commands()[i].name, names[i]) << "row " << i + 1;
@@ -95,12 +97,13 @@ TEST(ScriptRun, StopsAtTheFirstFailureWithItsLineNumber) {
     // Answers of the lines before the failure are kept; nothing after it runs.
     auto outcome = run("help\nhelp\nbad\nhelp", nullptr);
     EXPECT_EQ(outcome.answers.size(), 2u);
-    EXPECT_EQ(outcomeReport(outcome), helpText() + "\n" + helpText() + "\nSCRIPT FAILED: line 3: bad is not a command — help lists them\n");
+    EXPECT_EQ(outcomeReport(outcome),
+              helpText() + "\n" + helpText() + "\nSCRIPT FAILED: line 3: bad is not a command — help lists them\n");
 }
 
 TEST(ScriptRun, EveryRowWithoutItsFamilySaysSo) {
-    std::set<std::string> built{"part", "plan", "sketch", "line", "polyline", "rect", "circle",
-                                "presspull", "extrude", "revolve", "loft", "help"};
+    std::set<std::string> built{"part",   "plan",      "sketch",  "line",    "polyline", "rect",
+                                "circle", "presspull", "extrude", "revolve", "loft",     "help"};
     // Rows that read their words before they find what they need missing.
     built.insert({"mirror", "split", "strength"});
     // The file commands read their words before they need a document.

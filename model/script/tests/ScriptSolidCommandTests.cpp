@@ -113,7 +113,9 @@ TEST(ScriptEdgeWords, GroupsCombineAsAllOfAndSeamsAreNotSharp) {
     for (const auto& c : cases) {
         EXPECT_EQ(edgesInGroups(c.groups, *doc, "fillet").size(), c.count) << c.groups[0];
     }
-    EXPECT_EQ(failureOf([&] { edgesInGroups({"top", "Vertical"}, *doc, "fillet"); }),
+    EXPECT_EQ(failureOf([&] {
+                  edgesInGroups({"top", "Vertical"}, *doc, "fillet");
+              }),
               "fillet: no edge is top and Vertical");
     EXPECT_EQ(failureOf([&] { edgesInGroups({"top"}, *scriptDocument(), "chamfer"); }), "chamfer: no solid");
 
@@ -158,7 +160,8 @@ TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
 
     const auto edgeLines = linesOf(outcome.answers[2]);
     EXPECT_EQ(edgeLines.size(), 12u);
-    const std::regex edgeLine(R"([^ ]+\^[^ ]+ · line · length (40|30|10)\.00 · centre -?\d+\.\d\d -?\d+\.\d\d -?\d+\.\d\d)");
+    const std::regex edgeLine(
+        R"([^ ]+\^[^ ]+ · line · length (40|30|10)\.00 · centre -?\d+\.\d\d -?\d+\.\d\d -?\d+\.\d\d)");
     for (const auto& line : edgeLines) EXPECT_TRUE(std::regex_match(line, edgeLine)) << line;
 
     const auto faceLines = linesOf(outcome.answers[3]);
@@ -171,8 +174,9 @@ TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
               faceLines.end())
         << outcome.answers[3];
 
-    EXPECT_EQ(outcome.answers[4], "  1 Sketch sketch=1\n  2 Extrude 10 sketch=1\n"
-                                  "  sketch 1: 4 lines · 0 arcs · 0 circles · 4 points · 0 construction · plane datum");
+    EXPECT_EQ(outcome.answers[4],
+              "  1 Sketch sketch=1\n  2 Extrude 10 sketch=1\n"
+              "  sketch 1: 4 lines · 0 arcs · 0 circles · 4 points · 0 construction · plane datum");
 }
 
 TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
@@ -180,7 +184,8 @@ TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
     doc->rebuildState.lastStepSeconds.set({{1, 0.004}, {2, 0.25}, {7, 0.01}, {9, 0.002}});
     auto answer = solid::measure(doc.get(), {});
     ASSERT_TRUE(answer);
-    EXPECT_NE(answer->find(" · 6 faces · slowest: Extrude 10 250 ms, 7 10 ms, Sketch 4 ms"), std::string::npos) << *answer;
+    EXPECT_NE(answer->find(" · 6 faces · slowest: Extrude 10 250 ms, 7 10 ms, Sketch 4 ms"), std::string::npos)
+        << *answer;
 
     const std::string name = *doc->shape()->nameForEdgeId(3);
     auto matched = solid::edges(doc.get(), {name, "ignored"});
@@ -219,8 +224,9 @@ TEST(ScriptInspection, TreeAnswersEmptyForAnEmptyPartAndCountsConstruction) {
     auto& sketch = *doc->part().sketches.get()[0];
     sketch.lines.edit([](auto& lines) { lines[0].isConstruction = true; });
     doc->part().features.edit([](auto& features) { features[0].suppressed = true; });
-    EXPECT_EQ(solid::tree(doc.get(), {}), "  1 Sketch sketch=1 suppressed\n"
-                                          "  sketch 1: 1 lines · 0 arcs · 1 circles · 3 points · 1 construction · plane datum");
+    EXPECT_EQ(solid::tree(doc.get(), {}),
+              "  1 Sketch sketch=1 suppressed\n"
+              "  sketch 1: 1 lines · 0 arcs · 1 circles · 3 points · 1 construction · plane datum");
 }
 
 TEST(ScriptBodyFeatures, MirrorAndSplitAppendTheirFeatureAndAnswerLumpsAndVolume) {
@@ -246,7 +252,8 @@ TEST(ScriptBodyFeatures, MirrorAndSplitAppendTheirFeatureAndAnswerLumpsAndVolume
     EXPECT_EQ(doc->part().features.get().back().value, 0);
     EXPECT_EQ(doc->part().features.get().back().op, MKBooleanOp::join);
 
-    for (const auto& [keep, stored, volume] : {std::tuple{"+", 1, 6000.0}, {"-", -1, 6000.0}, {"both", 0, 12000.0}, {"", 0, 12000.0}}) {
+    for (const auto& [keep, stored, volume] :
+         {std::tuple{"+", 1, 6000.0}, {"-", -1, 6000.0}, {"both", 0, 12000.0}, {"", 0, 12000.0}}) {
         doc = blockDocument();
         outcome = run(std::string("split x 20 ") + keep, doc.get());
         ASSERT_FALSE(outcome.failure) << *outcome.failure;
@@ -320,8 +327,10 @@ TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
     }
 
     auto empty = scriptDocument();
-    for (const auto& [line, failure] : {std::pair{"dome 2", "dome: no solid"}, {"taper 5 front", "taper: no solid"},
-                                        {"shell 2 top", "shell: no solid"}, {"chamfer 1", "chamfer: the solid has no named edges"},
+    for (const auto& [line, failure] : {std::pair{"dome 2", "dome: no solid"},
+                                        {"taper 5 front", "taper: no solid"},
+                                        {"shell 2 top", "shell: no solid"},
+                                        {"chamfer 1", "chamfer: the solid has no named edges"},
                                         {"printcheck", "printcheck: no solid"}}) {
         EXPECT_EQ(run(line, empty.get()).failure, failure) << line;
     }
@@ -390,8 +399,7 @@ TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt
     EXPECT_EQ(asked, (std::vector<std::string>{"top", "isometric", "isometric", "isometric", "isometric"}));
 
     EXPECT_EQ(failureOf([&] { projectionEdges(scriptDocument().get(), {}, planes); }), "edges needs a solid");
-    EXPECT_EQ(failureOf([&] { projectionEdges(doc.get(), {"top"}, ViewPlaneOf{}); }),
-              notAvailableColon("edges"));
+    EXPECT_EQ(failureOf([&] { projectionEdges(doc.get(), {"top"}, ViewPlaneOf{}); }), notAvailableColon("edges"));
     // No script line reaches the projection: "edges" is the solid's edge list.
     EXPECT_EQ(commandNamed("edges")->handler, &solid::edges);
 }

@@ -36,8 +36,9 @@ TEST(LoopGeometry, PolygonsOfArcsAndCubics) {
     ASSERT_EQ(full.size(), 12u);
     EXPECT_NEAR(full[6].x, 1, 1e-12);
 
-    const Polygon triangle = loopPolygon({profileBezier(0, 0, 1, -1, 2, -1, 3, 0), profileBezier(3, 0, 3, 1, 2, 2, 1, 3),
-                                          profileBezier(1, 3, 0, 2, 0, 1, 0, 0)});
+    const Polygon triangle =
+        loopPolygon({profileBezier(0, 0, 1, -1, 2, -1, 3, 0), profileBezier(3, 0, 3, 1, 2, 2, 1, 3),
+                     profileBezier(1, 3, 0, 2, 0, 1, 0, 0)});
     EXPECT_EQ(triangle, (Polygon{{0, 0}, {3, 0}, {1, 3}}));
 
     const auto path = pathPolyline({profileLine(0, 0, 1, 0), profileArc(1, 0, 3, 0, 2, 0, false)});
@@ -126,7 +127,7 @@ TEST(CurveCrossings, SegmentsAndCircles) {
     EXPECT_NEAR(ts[0], 0.25, 1e-12);
     EXPECT_NEAR(ts[1], 0.75, 1e-12);
     EXPECT_TRUE(lineCircleParameters({-10, 5}, {10, 5}, {0, 0}, 5).empty());  // tangent
-    ts = lineCircleParameters({-5, 0}, {10, 0}, {0, 0}, 5);                    // starts on the circle
+    ts = lineCircleParameters({-5, 0}, {10, 0}, {0, 0}, 5);                   // starts on the circle
     ASSERT_EQ(ts.size(), 1u);
     EXPECT_NEAR(ts[0], 2.0 / 3, 1e-12);
 }

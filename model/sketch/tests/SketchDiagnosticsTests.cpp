@@ -19,8 +19,8 @@ TEST(SketchDiagnostics, DegeneracyPhrases) {
     EXPECT_TRUE(sketch.degeneracyWarnings().empty());
 
     const auto a = sketch.addPoint(0, 0), b = sketch.addPoint(0.00005, 0), c = sketch.addPoint(0.001, 0);
-    sketch.addLine(a, b);  // collapsed
-    sketch.addLine(a, c);  // 0.001 apart: still a line
+    sketch.addLine(a, b);    // collapsed
+    sketch.addLine(a, c);    // 0.001 apart: still a line
     sketch.addLine(a, 999);  // a missing point counts for nothing
     EXPECT_EQ(sketch.degeneracyWarnings(), (Phrases{"a line has collapsed to a point"}));
 
@@ -30,8 +30,7 @@ TEST(SketchDiagnostics, DegeneracyPhrases) {
     sketch.addArc(a, a, c);
     sketch.addArc(a, b, sketch.addPoint(5, 5));
     sketch.addLine(b, a);
-    EXPECT_EQ(sketch.degeneracyWarnings(),
-              (Phrases{"2 lines have collapsed to points", "3 circles have no radius"}));
+    EXPECT_EQ(sketch.degeneracyWarnings(), (Phrases{"2 lines have collapsed to points", "3 circles have no radius"}));
 
     // Construction geometry is never outline, so it never warns.
     Sketch guides(2, SketchPlane{});

@@ -21,7 +21,10 @@ struct Snapshot {
     std::vector<SketchConstraint> constraints;
     std::int64_t nextId;
     explicit Snapshot(const Sketch& s)
-        : points(s.points.get()), lines(s.lines.get()), arcs(s.arcs.get()), constraints(s.constraints.get()),
+        : points(s.points.get()),
+          lines(s.lines.get()),
+          arcs(s.arcs.get()),
+          constraints(s.constraints.get()),
           nextId(s.nextId.get()) {}
     bool operator==(const Snapshot&) const = default;
 };
@@ -106,13 +109,13 @@ TEST(SketchTrim, EndPiecesAndWholeLines) {
 
 TEST(SketchTrim, TrimmedOverlapSharesItsCrossingPoints) {
     Sketch sketch(1, SketchPlane{});
-    sketch.addRectangle({0, 0}, {20, 10});  // lines 5-8: bottom, right, top, left
+    sketch.addRectangle({0, 0}, {20, 10});   // lines 5-8: bottom, right, top, left
     sketch.addRectangle({10, 5}, {30, 15});  // lines 17-20
     const auto pointsBefore = sketch.points->size();
-    sketch.trim(6, {20, 8});   // right side of the first, inside the second
-    sketch.trim(7, {15, 10});  // top of the first, inside the second
-    sketch.trim(17, {15, 5});  // bottom of the second, inside the first
-    sketch.trim(20, {10, 8});  // left of the second, inside the first
+    sketch.trim(6, {20, 8});                                 // right side of the first, inside the second
+    sketch.trim(7, {15, 10});                                // top of the first, inside the second
+    sketch.trim(17, {15, 5});                                // bottom of the second, inside the first
+    sketch.trim(20, {10, 8});                                // left of the second, inside the first
     EXPECT_EQ(sketch.points->size(), pointsBefore + 2 - 2);  // two crossings added, two inner corners dropped
     EXPECT_TRUE(sketch.looseEnds().empty());
     EXPECT_EQ(sketch.profileLoopEntityIds().size(), 1u);

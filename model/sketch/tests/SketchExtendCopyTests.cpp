@@ -171,5 +171,6 @@ TEST(SketchCopies, OffsetTranslateRotateRepeat) {
         ring.addRotatedCopy({SketchSelection::circle(guide), SketchSelection::arc(arcId)}, {0, 0},
                             std::cos(k * M_PI / 3), std::sin(k * M_PI / 3));
     EXPECT_TRUE(ring.circles->back().isConstruction);
-    for (const auto& arc : ring.arcs.get()) EXPECT_NEAR(std::hypot(at(ring, arc.start).x, at(ring, arc.start).y), 10, 1e-9);
+    for (const auto& arc : ring.arcs.get())
+        EXPECT_NEAR(std::hypot(at(ring, arc.start).x, at(ring, arc.start).y), 10, 1e-9);
 }

@@ -133,10 +133,11 @@ TEST(SketchDelete, CleanUpPasses) {
     const auto centre = sketch.addPoint(20, 20);
     const auto circleId = sketch.addCircle(centre, 2);
     const auto diameter = addRule(sketch, MKConstraintKind::diameter, 0, -1, -1, circleId);
-    addRule(sketch, MKConstraintKind::sharedMidpoint, 0, hole, other, -1, -1, false,
-            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
+    addRule(sketch, MKConstraintKind::sharedMidpoint, 0, hole, other, -1, -1, false, static_cast<std::int32_t>(a),
+            static_cast<std::int32_t>(b));
     // `other` is only read as a point by shared midpoints; elsewhere it is a marker.
-    const auto marked = addRule(sketch, MKConstraintKind::distance, 0, hole, other, -1, -1, false, static_cast<std::int32_t>(a));
+    const auto marked =
+        addRule(sketch, MKConstraintKind::distance, 0, hole, other, -1, -1, false, static_cast<std::int32_t>(a));
     EXPECT_FALSE(sketch.isPointUnreferenced(hole));  // a rule names it
     const auto stray = sketch.addPoint(3, 3);
     EXPECT_TRUE(sketch.isPointUnreferenced(stray));
@@ -166,7 +167,8 @@ TEST(SketchDelete, CleanUpPasses) {
 
 TEST(SketchDelete, SplinesShrinkAndClearKeepsTheCounter) {
     Sketch sketch(1, SketchPlane{});
-    const auto a = sketch.addPoint(0, 0), b = sketch.addPoint(1, 1), c = sketch.addPoint(2, 0), d = sketch.addPoint(3, 1);
+    const auto a = sketch.addPoint(0, 0), b = sketch.addPoint(1, 1), c = sketch.addPoint(2, 0),
+               d = sketch.addPoint(3, 1);
     const auto spline = sketch.addSpline({a, b, c, d}, false);
     sketch.deleteSelection({SketchSelection::point(b)});
     EXPECT_EQ(sketch.spline(*spline)->points, (std::vector<std::int64_t>{a, c, d}));

@@ -53,8 +53,9 @@ TEST(SketchPlane, Labels) {
         const char* text;
     };
     const Case cases[] = {
-        {Base::xy, 0, "Top (XY)"},        {Base::xy, -0.0, "Top (XY)"},           {Base::xy, 5, "Top (XY) +5"},
-        {Base::xz, -12.5, "Front (XZ) -12.5"}, {Base::xz, 10, "Front (XZ) +10"}, {Base::yz, 1234, "Right (YZ) +1.23e+03"},
+        {Base::xy, 0, "Top (XY)"},        {Base::xy, -0.0, "Top (XY)"},
+        {Base::xy, 5, "Top (XY) +5"},     {Base::xz, -12.5, "Front (XZ) -12.5"},
+        {Base::xz, 10, "Front (XZ) +10"}, {Base::yz, 1234, "Right (YZ) +1.23e+03"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SketchPlane::datum(c.base, c.offset).label(), c.text);

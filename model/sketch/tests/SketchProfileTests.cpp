@@ -60,8 +60,7 @@ TEST(SketchProfile, RectangleWithCircleInside) {
     EXPECT_EQ(loops[1][1].x1, 40);
     EXPECT_EQ(loops[1][3].x2, 0);
     EXPECT_EQ(loops[1][3].y2, 0);
-    EXPECT_EQ(sketch.profileLoopEntityIds(),
-              (std::vector<std::vector<std::int64_t>>{{circleId, circleId}, lines}));
+    EXPECT_EQ(sketch.profileLoopEntityIds(), (std::vector<std::vector<std::int64_t>>{{circleId, circleId}, lines}));
     EXPECT_TRUE(sameSegments(loopsOf(sketch), loops));  // the same loops, call after call
 }
 

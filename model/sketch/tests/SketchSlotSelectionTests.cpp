@@ -154,8 +154,7 @@ TEST(SketchSelectionQueries, AddedAfterTakesCurvesAndLoosePoints) {
               (std::unordered_set<Sel>{Sel::line(14), Sel::line(15), Sel::line(16), Sel::line(17)}));
     const auto loose = sketch.addPoint(5, 5);
     const auto round = sketch.addCircle(sketch.addPoint(1, 1), 1);
-    EXPECT_EQ(sketch.selectionAddedAfter(21),
-              (std::unordered_set<Sel>{Sel::point(loose), Sel::circle(round)}));
+    EXPECT_EQ(sketch.selectionAddedAfter(21), (std::unordered_set<Sel>{Sel::point(loose), Sel::circle(round)}));
     EXPECT_TRUE(sketch.selectionAddedAfter(sketch.nextId.get()).empty());
 }
 
@@ -202,7 +201,7 @@ TEST(SketchSelectionQueries, CentrePairsAndBoxAreas) {
 
     const auto p = sketch.addPoint(50, 0), q = sketch.addPoint(60, 0), r = sketch.addPoint(55, 8);
     const Ids triangle{sketch.addLine(p, q), sketch.addLine(q, r), sketch.addLine(r, p)};
-    EXPECT_FALSE(sketch.centrePair(lineSelections(triangle)));  // odd
+    EXPECT_FALSE(sketch.centrePair(lineSelections(triangle)));                    // odd
     EXPECT_FALSE(sketch.centrePair(lineSelections({triangle[0], triangle[1]})));  // open chain
     EXPECT_FALSE(sketch.centrePair(lineSelections({rectangle[0]})));
     EXPECT_FALSE(sketch.centrePair(lineSelections({rectangle[0], rectangle[1], rectangle[2], 999})));

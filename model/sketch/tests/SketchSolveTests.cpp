@@ -98,8 +98,7 @@ TEST(SketchSolve, DegenerateGeometryIsNamedNotRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {"sound circle",
-         [](Sketch& s) { s.addCircle(s.addPoint(0, 0), 2); }, nullptr},
+        {"sound circle", [](Sketch& s) { s.addCircle(s.addPoint(0, 0), 2); }, nullptr},
         {"circle of no radius",
          [](Sketch& s) {
              const auto circleId = s.addCircle(s.addPoint(0, 0), 2);

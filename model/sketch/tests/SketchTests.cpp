@@ -95,7 +95,8 @@ TEST(Sketch, AddRectangleTakesIdentifiersInFixedOrder) {
     const std::vector<SketchLine> lines{{5, 1, 2, false}, {6, 2, 3, false}, {7, 3, 4, false}, {8, 4, 1, false}};
     EXPECT_EQ(sketch.lines.get(), lines);
     using K = MKConstraintKind;
-    const std::pair<K, std::int64_t> rules[] = {{K::horizontal, 5}, {K::horizontal, 7}, {K::vertical, 6}, {K::vertical, 8}};
+    const std::pair<K, std::int64_t> rules[] = {
+        {K::horizontal, 5}, {K::horizontal, 7}, {K::vertical, 6}, {K::vertical, 8}};
     ASSERT_EQ(sketch.constraints->size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const SketchConstraint& c = sketch.constraints.get()[i];
@@ -165,8 +166,8 @@ TEST(Sketch, QueriesOverTheEntities) {
     EXPECT_EQ(sketch.standalonePoints(), free);
 
     EXPECT_FALSE(sketch.isAllConstruction());
-    sketch.toggleConstruction({SketchSelection::point(a), SketchSelection::line(lineId),
-                               SketchSelection::circle(2), SketchSelection::ellipse(4)});
+    sketch.toggleConstruction({SketchSelection::point(a), SketchSelection::line(lineId), SketchSelection::circle(2),
+                               SketchSelection::ellipse(4)});
     EXPECT_TRUE(sketch.line(lineId)->isConstruction);
     EXPECT_TRUE(sketch.isAllConstruction());
     EXPECT_EQ(sketch.point(a), (SketchPoint{a, 8, 8}));
@@ -210,14 +211,20 @@ TEST(Sketch, GeometryKeyFollowsEveryShapingValue) {
     EXPECT_EQ(empty.geometryKey(), "(0.0,0.0,0.0)|(0.0,0.0,1.0)|(1.0,0.0,0.0)");
 
     const std::vector<std::function<void(Sketch&)>> edits = {
-        [](Sketch& s) { s.setPoint(1, {1e-12, 0}); },
+        [](Sketch& s) {
+            s.setPoint(1, {1e-12, 0});
+        },
         [](Sketch& s) { s.toggleConstruction({SketchSelection::line(5)}); },
         [](Sketch& s) { s.circles.edit([](auto& all) { all[0].isInverted = true; }); },
         [](Sketch& s) { s.ellipses.edit([](auto& all) { all[0].minorRadius = 1.5; }); },
         [](Sketch& s) { s.ellipses.edit([](auto& all) { all[0].rotation = 0.3; }); },
-        [](Sketch& s) { s.splines.edit([](auto& all) { all[0].points = {1, 3, 2}; }); },
+        [](Sketch& s) { s.splines.edit([](auto& all) {
+                            all[0].points = {1, 3, 2};
+                        }); },
         [](Sketch& s) { s.splines.edit([](auto& all) { all[0].isClosed = true; }); },
-        [](Sketch& s) { s.invertedSeeds.set({{0.5, 0.6}}); },
+        [](Sketch& s) {
+            s.invertedSeeds.set({{0.5, 0.6}});
+        },
         [](Sketch& s) { s.plane.set(SketchPlane::datum(SketchPlane::Base::xz, 3)); },
         [](Sketch& s) {
             auto points = s.points.get();

@@ -10,80 +10,79 @@
 namespace morvo::gfx {
 
 std::optional<Image> Image::make(int w, int h, double scale) {
-  if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || !(scale > 0)) return std::nullopt;
-  try {
-    return Image(w, h, scale);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || !(scale > 0)) return std::nullopt;
+    try {
+        return Image(w, h, scale);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 Color Image::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-  uint32_t v = pixels_[size_t(y) * width_ + x];
-  int a = int(v >> 24), r = int((v >> 16) & 255), g = int((v >> 8) & 255), b = int(v & 255);
-  if (a == 0) return {0, 0, 0, 0};
-  auto un = [a](int c) { return std::min(255, int(std::lround(c * 255.0 / a))); };
-  return {un(r), un(g), un(b), a / 255.0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    uint32_t v = pixels_[size_t(y) * width_ + x];
+    int a = int(v >> 24), r = int((v >> 16) & 255), g = int((v >> 8) & 255), b = int(v & 255);
+    if (a == 0) return {0, 0, 0, 0};
+    auto un = [a](int c) { return std::min(255, int(std::lround(c * 255.0 / a))); };
+    return {un(r), un(g), un(b), a / 255.0};
 }
 
 void Image::clear(Color c) {
-  double a = std::clamp(c.alpha, 0.0, 1.0);
-  auto pm = [a](int v) { return uint32_t(std::lround(std::clamp(v, 0, 255) * a)); };
-  uint32_t word = (uint32_t(std::lround(a * 255)) << 24) | (pm(c.red) << 16) | (pm(c.green) << 8) | pm(c.blue);
-  std::fill(pixels_.begin(), pixels_.end(), word);
+    double a = std::clamp(c.alpha, 0.0, 1.0);
+    auto pm = [a](int v) { return uint32_t(std::lround(std::clamp(v, 0, 255) * a)); };
+    uint32_t word = (uint32_t(std::lround(a * 255)) << 24) | (pm(c.red) << 16) | (pm(c.green) << 8) | pm(c.blue);
+    std::fill(pixels_.begin(), pixels_.end(), word);
 }
 
 namespace {
 cairo_surface_t* wrap(const Image& img) {
-  return cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.data())), CAIRO_FORMAT_ARGB32,
-      img.width(), img.height(), img.bytesPerRow());
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.data())),
+                                               CAIRO_FORMAT_ARGB32, img.width(), img.height(), img.bytesPerRow());
 }
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
 }
 }  // namespace
 
 std::vector<uint8_t> Image::encodePng() const {
-  std::vector<uint8_t> out;
-  cairo_surface_t* s = wrap(*this);
-  if (cairo_surface_write_to_png_stream(s, appendBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
-  cairo_surface_destroy(s);
-  return out;
+    std::vector<uint8_t> out;
+    cairo_surface_t* s = wrap(*this);
+    if (cairo_surface_write_to_png_stream(s, appendBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+    cairo_surface_destroy(s);
+    return out;
 }
 
 bool Image::writePng(const std::string& path, std::string* error) const {
-  std::vector<uint8_t> bytes = encodePng();
-  try {
-    if (bytes.empty()) throw FileError("Could not encode the image as PNG.");
-    writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  } catch (const FileError& e) {
-    if (error) *error = e.what();
-    return false;
-  }
-  return true;
+    std::vector<uint8_t> bytes = encodePng();
+    try {
+        if (bytes.empty()) throw FileError("Could not encode the image as PNG.");
+        writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const FileError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
 }
 
 std::optional<Image> Image::readPng(const std::string& path, double scale) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  std::optional<Image> out;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    out = make(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), scale);
-    if (out) {
-      cairo_surface_t* dst = wrap(*out);
-      cairo_t* cr = cairo_create(dst);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(cr, s, 0, 0);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-      cairo_surface_destroy(dst);
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    std::optional<Image> out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        out = make(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), scale);
+        if (out) {
+            cairo_surface_t* dst = wrap(*out);
+            cairo_t* cr = cairo_create(dst);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(dst);
+        }
     }
-  }
-  cairo_surface_destroy(s);
-  return out;
+    cairo_surface_destroy(s);
+    return out;
 }
 
 }  // namespace morvo::gfx

@@ -11,23 +11,23 @@
 namespace morvo::gfx {
 
 struct Canvas::Impl {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  std::vector<double> layerOpacity;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::vector<double> layerOpacity;
 };
 
 Canvas::Canvas(Image& target) : impl_(std::make_unique<Impl>()), scale_(target.scale()) {
-  impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
-                                                       CAIRO_FORMAT_ARGB32, target.width(), target.height(),
-                                                       target.bytesPerRow());
-  impl_->cr = cairo_create(impl_->surface);
-  cairo_scale(impl_->cr, scale_, scale_);
+    impl_->surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32,
+                                            target.width(), target.height(), target.bytesPerRow());
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_scale(impl_->cr, scale_, scale_);
 }
 
 Canvas::~Canvas() {
-  cairo_destroy(impl_->cr);
-  cairo_surface_flush(impl_->surface);
-  cairo_surface_destroy(impl_->surface);
+    cairo_destroy(impl_->cr);
+    cairo_surface_flush(impl_->surface);
+    cairo_surface_destroy(impl_->surface);
 }
 
 bool Canvas::ok() const { return cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS; }
@@ -37,125 +37,131 @@ void Canvas::restore() { cairo_restore(impl_->cr); }
 void Canvas::translate(double dx, double dy) { cairo_translate(impl_->cr, dx, dy); }
 
 void Canvas::concat(const Affine& m) {
-  cairo_matrix_t mat{m.a, m.b, m.c, m.d, m.tx, m.ty};
-  cairo_transform(impl_->cr, &mat);
+    cairo_matrix_t mat{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_transform(impl_->cr, &mat);
 }
 
 namespace {
 void setPath(cairo_t* cr, const Path& path) {
-  cairo_new_path(cr);
-  for (const auto& e : path.elements()) {
-    switch (e.kind) {
-      case Path::Kind::move: cairo_move_to(cr, e.p[0].x, e.p[0].y); break;
-      case Path::Kind::line: cairo_line_to(cr, e.p[0].x, e.p[0].y); break;
-      case Path::Kind::quad: {
-        double x0, y0;
-        cairo_get_current_point(cr, &x0, &y0);
-        Point c = e.p[0], end = e.p[1];
-        cairo_curve_to(cr, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0),
-                       end.x + 2.0 / 3 * (c.x - end.x), end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
-        break;
-      }
-      case Path::Kind::cubic:
-        cairo_curve_to(cr, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
-        break;
-      case Path::Kind::close: cairo_close_path(cr); break;
+    cairo_new_path(cr);
+    for (const auto& e : path.elements()) {
+        switch (e.kind) {
+        case Path::Kind::move:
+            cairo_move_to(cr, e.p[0].x, e.p[0].y);
+            break;
+        case Path::Kind::line:
+            cairo_line_to(cr, e.p[0].x, e.p[0].y);
+            break;
+        case Path::Kind::quad: {
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            Point c = e.p[0], end = e.p[1];
+            cairo_curve_to(cr, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0), end.x + 2.0 / 3 * (c.x - end.x),
+                           end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
+            break;
+        }
+        case Path::Kind::cubic:
+            cairo_curve_to(cr, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
+            break;
+        case Path::Kind::close:
+            cairo_close_path(cr);
+            break;
+        }
     }
-  }
 }
 void setColor(cairo_t* cr, Color c) {
-  cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, std::clamp(c.alpha, 0.0, 1.0));
+    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, std::clamp(c.alpha, 0.0, 1.0));
 }
 cairo_fill_rule_t rule(FillRule r) {
-  return r == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+    return r == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 }  // namespace
 
 void Canvas::clip(const Path& path, FillRule r) {
-  setPath(impl_->cr, path);
-  cairo_set_fill_rule(impl_->cr, rule(r));
-  cairo_clip(impl_->cr);
+    setPath(impl_->cr, path);
+    cairo_set_fill_rule(impl_->cr, rule(r));
+    cairo_clip(impl_->cr);
 }
 
 void Canvas::fill(const Path& path, Color color, FillRule r) {
-  if (color.isClear()) return;
-  setPath(impl_->cr, path);
-  setColor(impl_->cr, color);
-  cairo_set_fill_rule(impl_->cr, rule(r));
-  cairo_fill(impl_->cr);
+    if (color.isClear()) return;
+    setPath(impl_->cr, path);
+    setColor(impl_->cr, color);
+    cairo_set_fill_rule(impl_->cr, rule(r));
+    cairo_fill(impl_->cr);
 }
 
 void Canvas::stroke(const Path& path, Color color, const StrokeStyle& s) {
-  if (color.isClear() || s.width <= 0) return;
-  cairo_t* cr = impl_->cr;
-  setPath(cr, path);
-  setColor(cr, color);
-  cairo_set_line_width(cr, s.width);
-  cairo_set_line_cap(cr, s.cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
-                         : s.cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
-                                                    : CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, s.join == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
-                          : s.join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                      : CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(cr, s.miterLimit);
-  cairo_set_dash(cr, s.dashes.data(), int(s.dashes.size()), s.dashPhase);
-  cairo_stroke(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
+    if (color.isClear() || s.width <= 0) return;
+    cairo_t* cr = impl_->cr;
+    setPath(cr, path);
+    setColor(cr, color);
+    cairo_set_line_width(cr, s.width);
+    cairo_set_line_cap(cr, s.cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
+                           : s.cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                      : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, s.join == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                            : s.join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                        : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, s.miterLimit);
+    cairo_set_dash(cr, s.dashes.data(), int(s.dashes.size()), s.dashPhase);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void Canvas::strokeInside(const Path& path, Color color, double width) {
-  save();
-  clip(path);
-  StrokeStyle style;
-  style.width = 2 * width;
-  stroke(path, color, style);
-  restore();
+    save();
+    clip(path);
+    StrokeStyle style;
+    style.width = 2 * width;
+    stroke(path, color, style);
+    restore();
 }
 
 void Canvas::drawText(const TextLayout& layout, Point topLeft, Color color) {
-  if (color.isClear()) return;
-  cairo_t* cr = impl_->cr;
-  cairo_save(cr);
-  setColor(cr, color);
-  cairo_move_to(cr, topLeft.x, topLeft.y);
-  pango_cairo_show_layout(cr, layout.impl_->layout);
-  cairo_restore(cr);
+    if (color.isClear()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    setColor(cr, color);
+    cairo_move_to(cr, topLeft.x, topLeft.y);
+    pango_cairo_show_layout(cr, layout.impl_->layout);
+    cairo_restore(cr);
 }
 
 void Canvas::beginLayer(double opacity) {
-  impl_->layerOpacity.push_back(std::clamp(opacity, 0.0, 1.0));
-  cairo_push_group(impl_->cr);
+    impl_->layerOpacity.push_back(std::clamp(opacity, 0.0, 1.0));
+    cairo_push_group(impl_->cr);
 }
 
 void Canvas::endLayer() {
-  if (impl_->layerOpacity.empty()) return;
-  cairo_pop_group_to_source(impl_->cr);
-  cairo_paint_with_alpha(impl_->cr, impl_->layerOpacity.back());
-  impl_->layerOpacity.pop_back();
+    if (impl_->layerOpacity.empty()) return;
+    cairo_pop_group_to_source(impl_->cr);
+    cairo_paint_with_alpha(impl_->cr, impl_->layerOpacity.back());
+    impl_->layerOpacity.pop_back();
 }
 
 void Canvas::beginShadowed() { cairo_push_group(impl_->cr); }
 
 void Canvas::endShadowed(Color color, Point offset) {
-  cairo_t* cr = impl_->cr;
-  cairo_pattern_t* content = cairo_pop_group(cr);
-  cairo_save(cr);
-  // The group follows user space, so moving user space moves the silhouette.
-  cairo_translate(cr, offset.x, offset.y);
-  setColor(cr, color);
-  cairo_mask(cr, content);
-  cairo_restore(cr);
-  cairo_set_source(cr, content);
-  cairo_paint(cr);
-  cairo_pattern_destroy(content);
+    cairo_t* cr = impl_->cr;
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_save(cr);
+    // The group follows user space, so moving user space moves the silhouette.
+    cairo_translate(cr, offset.x, offset.y);
+    setColor(cr, color);
+    cairo_mask(cr, content);
+    cairo_restore(cr);
+    cairo_set_source(cr, content);
+    cairo_paint(cr);
+    cairo_pattern_destroy(content);
 }
 
 Rect Canvas::snapped(Rect r) const {
-  double ox = 0, oy = 0;
-  cairo_user_to_device(impl_->cr, &ox, &oy);
-  auto snap = [&](double v, double origin) { return (std::round(origin + v * scale_) - origin) / scale_; };
-  double x0 = snap(r.minX(), ox), y0 = snap(r.minY(), oy), x1 = snap(r.maxX(), ox), y1 = snap(r.maxY(), oy);
-  return {x0, y0, x1 - x0, y1 - y0};
+    double ox = 0, oy = 0;
+    cairo_user_to_device(impl_->cr, &ox, &oy);
+    auto snap = [&](double v, double origin) { return (std::round(origin + v * scale_) - origin) / scale_; };
+    double x0 = snap(r.minX(), ox), y0 = snap(r.minY(), oy), x1 = snap(r.maxX(), ox), y1 = snap(r.maxY(), oy);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace morvo::gfx

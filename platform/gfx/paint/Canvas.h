@@ -18,54 +18,54 @@ enum class LineCap { butt, round, square };
 enum class LineJoin { miter, round, bevel };
 
 struct StrokeStyle {
-  double width = 1;
-  LineCap cap = LineCap::butt;
-  LineJoin join = LineJoin::miter;
-  double miterLimit = 10;
-  std::vector<double> dashes = {};  // in user units
-  double dashPhase = 0;
+    double width = 1;
+    LineCap cap = LineCap::butt;
+    LineJoin join = LineJoin::miter;
+    double miterLimit = 10;
+    std::vector<double> dashes = {};  // in user units
+    double dashPhase = 0;
 };
 
 class Canvas {
 public:
-  explicit Canvas(Image& target);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+    explicit Canvas(Image& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-  bool ok() const;  // false when the target could not be drawn on
-  double scale() const { return scale_; }
+    bool ok() const;  // false when the target could not be drawn on
+    double scale() const { return scale_; }
 
-  void save();
-  void restore();
-  void translate(double dx, double dy);
-  void concat(const Affine& m);
-  void clip(const Path& path, FillRule rule = FillRule::nonZero);
+    void save();
+    void restore();
+    void translate(double dx, double dy);
+    void concat(const Affine& m);
+    void clip(const Path& path, FillRule rule = FillRule::nonZero);
 
-  void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
-  void stroke(const Path& path, Color color, const StrokeStyle& style);
-  // A stroke of `width` that lies wholly inside the closed path's edge.
-  void strokeInside(const Path& path, Color color, double width);
-  void drawText(const TextLayout& layout, Point topLeft, Color color);
+    void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
+    void stroke(const Path& path, Color color, const StrokeStyle& style);
+    // A stroke of `width` that lies wholly inside the closed path's edge.
+    void strokeInside(const Path& path, Color color, double width);
+    void drawText(const TextLayout& layout, Point topLeft, Color color);
 
-  // Group drawing: what is drawn until endLayer() is composited at `opacity`.
-  void beginLayer(double opacity);
-  void endLayer();
+    // Group drawing: what is drawn until endLayer() is composited at `opacity`.
+    void beginLayer(double opacity);
+    void endLayer();
 
-  // Shadowed drawing: what is drawn until endShadowed() is put down twice,
-  // first as its silhouette in `color` moved by `offset`, then as itself on
-  // top. Cairo has no blur, so the silhouette keeps sharp edges.
-  void beginShadowed();
-  void endShadowed(Color color, Point offset);
+    // Shadowed drawing: what is drawn until endShadowed() is put down twice,
+    // first as its silhouette in `color` moved by `offset`, then as itself on
+    // top. Cairo has no blur, so the silhouette keeps sharp edges.
+    void beginShadowed();
+    void endShadowed(Color color, Point offset);
 
-  // The rectangle with its edges moved to the nearest device-pixel lines
-  // (under the current translation).
-  Rect snapped(Rect r) const;
+    // The rectangle with its edges moved to the nearest device-pixel lines
+    // (under the current translation).
+    Rect snapped(Rect r) const;
 
 private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  double scale_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    double scale_;
 };
 
 }  // namespace morvo::gfx

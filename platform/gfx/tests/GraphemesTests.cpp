@@ -10,7 +10,7 @@ TEST(Graphemes, CutsAfterUserPerceivedCharacters) {
         std::size_t count;
         std::string expected;
     };
-    const std::string eAcute = "e\xCC\x81";                        // e + combining acute
+    const std::string eAcute = "e\xCC\x81";                       // e + combining acute
     const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // regional indicators D E
     std::vector<Case> cases = {
         {"Plate with holes", 5, "Plate"},

@@ -12,83 +12,83 @@ const Color red{255, 0, 0, 1};
 }
 
 TEST(Image, SizesAreDevicePixelsAndBadSizesGiveNoImage) {
-  auto img = Image::make(2880, 88, 2);
-  ASSERT_TRUE(img);
-  EXPECT_EQ(img->bytesPerRow(), 2880 * 4);
-  EXPECT_FALSE(Image::make(0, 10));
-  EXPECT_FALSE(Image::make(10, -1));
-  EXPECT_FALSE(Image::make(100000, 10));
+    auto img = Image::make(2880, 88, 2);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->bytesPerRow(), 2880 * 4);
+    EXPECT_FALSE(Image::make(0, 10));
+    EXPECT_FALSE(Image::make(10, -1));
+    EXPECT_FALSE(Image::make(100000, 10));
 }
 
 TEST(Canvas, FillsInPointsAtScaleTwo) {
-  auto img = Image::make(40, 40, 2);
-  img->clear();
-  {
-    Canvas c(*img);
-    c.fill(Path::rect({5, 5, 5, 5}), red);
-  }
-  EXPECT_EQ(img->pixel(15, 15), red);
-  EXPECT_EQ(img->pixel(9, 15).alpha, 0);
-  EXPECT_EQ(img->pixel(20, 15).alpha, 0);
-  EXPECT_EQ(img->pixel(19, 19), red);
+    auto img = Image::make(40, 40, 2);
+    img->clear();
+    {
+        Canvas c(*img);
+        c.fill(Path::rect({5, 5, 5, 5}), red);
+    }
+    EXPECT_EQ(img->pixel(15, 15), red);
+    EXPECT_EQ(img->pixel(9, 15).alpha, 0);
+    EXPECT_EQ(img->pixel(20, 15).alpha, 0);
+    EXPECT_EQ(img->pixel(19, 19), red);
 }
 
 TEST(Canvas, StrokeInsideStaysWithinTheEdge) {
-  auto img = Image::make(40, 40, 1);
-  img->clear();
-  {
-    Canvas c(*img);
-    c.strokeInside(Path::rect({10, 10, 20, 20}), red, 1);
-  }
-  EXPECT_EQ(img->pixel(10, 20), red);        // the edge's own pixel column
-  EXPECT_EQ(img->pixel(9, 20).alpha, 0);     // nothing outside
-  EXPECT_EQ(img->pixel(11, 20).alpha, 0);    // one point wide
+    auto img = Image::make(40, 40, 1);
+    img->clear();
+    {
+        Canvas c(*img);
+        c.strokeInside(Path::rect({10, 10, 20, 20}), red, 1);
+    }
+    EXPECT_EQ(img->pixel(10, 20), red);      // the edge's own pixel column
+    EXPECT_EQ(img->pixel(9, 20).alpha, 0);   // nothing outside
+    EXPECT_EQ(img->pixel(11, 20).alpha, 0);  // one point wide
 }
 
 TEST(Canvas, DashesLeaveGaps) {
-  auto img = Image::make(40, 10, 1);
-  img->clear();
-  {
-    Canvas c(*img);
-    c.stroke(Path::line({0, 5}, {40, 5}), red, {.width = 2, .dashes = {4, 4}});
-  }
-  EXPECT_EQ(img->pixel(2, 5), red);
-  EXPECT_EQ(img->pixel(6, 5).alpha, 0);
-  EXPECT_EQ(img->pixel(10, 5), red);
+    auto img = Image::make(40, 10, 1);
+    img->clear();
+    {
+        Canvas c(*img);
+        c.stroke(Path::line({0, 5}, {40, 5}), red, {.width = 2, .dashes = {4, 4}});
+    }
+    EXPECT_EQ(img->pixel(2, 5), red);
+    EXPECT_EQ(img->pixel(6, 5).alpha, 0);
+    EXPECT_EQ(img->pixel(10, 5), red);
 }
 
 TEST(Canvas, LayerOpacityAndSnapping) {
-  auto img = Image::make(20, 20, 2);
-  img->clear({255, 255, 255, 1});
-  {
-    Canvas c(*img);
-    c.beginLayer(0.5);
-    c.fill(Path::rect({0, 0, 10, 10}), {0, 0, 0, 1});
-    c.endLayer();
-    c.translate(0.3, 0);
-    Rect s = c.snapped({1.1, 0, 2.2, 1});
-    EXPECT_NEAR((s.x + 0.3) * 2, 3, 1e-9);  // 2.8 device px → 3
-    EXPECT_NEAR((s.maxX() + 0.3) * 2, 7, 1e-9);
-  }
-  Color mid = img->pixel(5, 5);
-  EXPECT_NEAR(mid.red, 128, 1);
+    auto img = Image::make(20, 20, 2);
+    img->clear({255, 255, 255, 1});
+    {
+        Canvas c(*img);
+        c.beginLayer(0.5);
+        c.fill(Path::rect({0, 0, 10, 10}), {0, 0, 0, 1});
+        c.endLayer();
+        c.translate(0.3, 0);
+        Rect s = c.snapped({1.1, 0, 2.2, 1});
+        EXPECT_NEAR((s.x + 0.3) * 2, 3, 1e-9);  // 2.8 device px → 3
+        EXPECT_NEAR((s.maxX() + 0.3) * 2, 7, 1e-9);
+    }
+    Color mid = img->pixel(5, 5);
+    EXPECT_NEAR(mid.red, 128, 1);
 }
 
 TEST(Image, PngRoundTripAndAtomicWrite) {
-  auto img = Image::make(6, 4, 2);
-  img->clear({40, 205, 65, 1});
-  auto dir = std::filesystem::temp_directory_path() / "morvo_gfx_png";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "t.png").string();
-  std::string error;
-  ASSERT_TRUE(img->writePng(path, &error)) << error;
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  auto back = Image::readPng(path);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->width(), 6);
-  EXPECT_EQ(back->height(), 4);
-  EXPECT_EQ(back->pixel(3, 2), (Color{40, 205, 65, 1}));
-  EXPECT_FALSE(img->writePng((dir / "no/such/folder/t.png").string(), &error));
-  EXPECT_FALSE(error.empty());
-  std::filesystem::remove_all(dir);
+    auto img = Image::make(6, 4, 2);
+    img->clear({40, 205, 65, 1});
+    auto dir = std::filesystem::temp_directory_path() / "morvo_gfx_png";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "t.png").string();
+    std::string error;
+    ASSERT_TRUE(img->writePng(path, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    auto back = Image::readPng(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 6);
+    EXPECT_EQ(back->height(), 4);
+    EXPECT_EQ(back->pixel(3, 2), (Color{40, 205, 65, 1}));
+    EXPECT_FALSE(img->writePng((dir / "no/such/folder/t.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(dir);
 }

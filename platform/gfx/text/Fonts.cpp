@@ -12,55 +12,55 @@
 namespace morvo::gfx {
 
 struct FontRegistry::Impl {
-  FcConfig* config = nullptr;
-  PangoFontMap* fontMap = nullptr;
-  PangoContext* context = nullptr;
+    FcConfig* config = nullptr;
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
 };
 
 FontRegistry::FontRegistry() : impl_(new Impl) {
-  impl_->config = FcConfigCreate();
-  impl_->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(impl_->fontMap), impl_->config);
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(impl_->fontMap), 72);
-  impl_->context = pango_font_map_create_context(impl_->fontMap);
-  // Layout in points must not depend on the drawing scale: no hinting, no
-  // rounded glyph positions; grey antialiasing for stable pixels.
-  cairo_font_options_t* opts = cairo_font_options_create();
-  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(impl_->context, opts);
-  cairo_font_options_destroy(opts);
-  pango_context_set_round_glyph_positions(impl_->context, FALSE);
+    impl_->config = FcConfigCreate();
+    impl_->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(impl_->fontMap), impl_->config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(impl_->fontMap), 72);
+    impl_->context = pango_font_map_create_context(impl_->fontMap);
+    // Layout in points must not depend on the drawing scale: no hinting, no
+    // rounded glyph positions; grey antialiasing for stable pixels.
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(impl_->context, opts);
+    cairo_font_options_destroy(opts);
+    pango_context_set_round_glyph_positions(impl_->context, FALSE);
 }
 
 FontRegistry::~FontRegistry() = default;  // lives for the whole process
 
 FontRegistry& FontRegistry::shared() {
-  static FontRegistry* registry = new FontRegistry();
-  return *registry;
+    static FontRegistry* registry = new FontRegistry();
+    return *registry;
 }
 
 bool FontRegistry::registerFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
-  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
-  return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
+    return true;
 }
 
 // One string property of every registered face (sorted, no repeats).
 static std::vector<std::string> applicationFontStrings(FcConfig* config, const char* property) {
-  std::vector<std::string> out;
-  FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(set->fonts[i], property, 0, &value) == FcResultMatch)
-      out.emplace_back(reinterpret_cast<const char*>(value));
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+    std::vector<std::string> out;
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(set->fonts[i], property, 0, &value) == FcResultMatch)
+            out.emplace_back(reinterpret_cast<const char*>(value));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 std::vector<std::string> FontRegistry::families() const { return applicationFontStrings(impl_->config, FC_FAMILY); }
@@ -68,35 +68,35 @@ std::vector<std::string> FontRegistry::families() const { return applicationFont
 std::vector<std::string> FontRegistry::files() const { return applicationFontStrings(impl_->config, FC_FILE); }
 
 bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
-  FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8* fam = nullptr;
-    FcCharSet* chars = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch &&
-        family == reinterpret_cast<const char*>(fam) &&
-        FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
-        FcCharSetHasChar(chars, FcChar32(cp)))
-      return true;
-  }
-  return false;
+    FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* fam = nullptr;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch &&
+            family == reinterpret_cast<const char*>(fam) &&
+            FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+            FcCharSetHasChar(chars, FcChar32(cp)))
+            return true;
+    }
+    return false;
 }
 
 PangoContext* FontAccess::context() {
-  registerAppFonts();
-  return FontRegistry::shared().impl_->context;
+    registerAppFonts();
+    return FontRegistry::shared().impl_->context;
 }
 
 void registerAppFonts() {
-  static bool done = [] {
-    auto& reg = FontRegistry::shared();
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
-      reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
-      reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
-    reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-    return true;
-  }();
-  (void)done;
+    static bool done = [] {
+        auto& reg = FontRegistry::shared();
+        for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+            reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
+        for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+            reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
+        reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+        return true;
+    }();
+    (void)done;
 }
 
 }  // namespace morvo::gfx

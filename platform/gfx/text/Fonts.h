@@ -11,34 +11,34 @@ namespace morvo::gfx {
 enum class FontWeight { regular = 400, medium = 500, semibold = 600, bold = 700 };
 
 struct FontSpec {
-  std::string family = "Inter";
-  double size = 13;  // points, fixed
-  FontWeight weight = FontWeight::regular;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    std::string family = "Inter";
+    double size = 13;  // points, fixed
+    FontWeight weight = FontWeight::regular;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 class FontRegistry {
 public:
-  static FontRegistry& shared();
-  // Adds a font file for this process. A missing or unreadable file is
-  // skipped and answers false.
-  bool registerFile(const std::string& path);
-  // Families of the registered files (sorted, no repeats).
-  std::vector<std::string> families() const;
-  // Paths of the registered files (sorted, no repeats).
-  std::vector<std::string> files() const;
-  // Whether the family's face has a glyph for the code point.
-  bool hasGlyph(const std::string& family, char32_t codepoint) const;
+    static FontRegistry& shared();
+    // Adds a font file for this process. A missing or unreadable file is
+    // skipped and answers false.
+    bool registerFile(const std::string& path);
+    // Families of the registered files (sorted, no repeats).
+    std::vector<std::string> families() const;
+    // Paths of the registered files (sorted, no repeats).
+    std::vector<std::string> files() const;
+    // Whether the family's face has a glyph for the code point.
+    bool hasGlyph(const std::string& family, char32_t codepoint) const;
 
-  FontRegistry(const FontRegistry&) = delete;
-  FontRegistry& operator=(const FontRegistry&) = delete;
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
 
 private:
-  FontRegistry();
-  ~FontRegistry();
-  friend struct FontAccess;
-  struct Impl;
-  Impl* impl_;
+    FontRegistry();
+    ~FontRegistry();
+    friend struct FontAccess;
+    struct Impl;
+    Impl* impl_;
 };
 
 // The interface faces (Inter, JetBrains Mono) and the symbol font (Material Icons), from the

@@ -6,7 +6,7 @@
 namespace morvo::gfx {
 
 struct FontAccess {
-  static PangoContext* context();
+    static PangoContext* context();
 };
 
 }  // namespace morvo::gfx

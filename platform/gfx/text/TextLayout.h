@@ -14,30 +14,30 @@ namespace morvo::gfx {
 enum class Truncation { end, middle };
 
 struct TextStyle {
-  FontSpec font;
-  double tracking = 0;  // extra points between letters
-  Truncation truncation = Truncation::end;
-  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+    FontSpec font;
+    double tracking = 0;  // extra points between letters
+    Truncation truncation = Truncation::end;
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 class TextLayout {
 public:
-  // One line; with a width the text is shortened with "…" to fit it.
-  TextLayout(const std::string& text, const TextStyle& style, std::optional<double> width = std::nullopt);
-  ~TextLayout();
-  TextLayout(TextLayout&&) noexcept;
-  TextLayout& operator=(TextLayout&&) noexcept;
+    // One line; with a width the text is shortened with "…" to fit it.
+    TextLayout(const std::string& text, const TextStyle& style, std::optional<double> width = std::nullopt);
+    ~TextLayout();
+    TextLayout(TextLayout&&) noexcept;
+    TextLayout& operator=(TextLayout&&) noexcept;
 
-  Size size() const;        // logical size in points
-  double baseline() const;  // from the top
-  bool isTruncated() const;
-  // The characters shown (with "…" standing in for what was cut).
-  std::string shownText() const;
+    Size size() const;        // logical size in points
+    double baseline() const;  // from the top
+    bool isTruncated() const;
+    // The characters shown (with "…" standing in for what was cut).
+    std::string shownText() const;
 
 private:
-  friend class Canvas;
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+    friend class Canvas;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace morvo::gfx

@@ -7,8 +7,8 @@
 namespace morvo::gfx {
 
 struct TextLayout::Impl {
-  PangoLayout* layout = nullptr;
-  ~Impl();
+    PangoLayout* layout = nullptr;
+    ~Impl();
 };
 
 }  // namespace morvo::gfx

@@ -82,7 +82,7 @@ TEST(GLDevice, PipelineFailuresCarryTheDriversLog) {
     } catch (const GLError& error) {
         const std::string text = error.what();
         EXPECT_NE(text.find("\"broken\" failed to compile: "), std::string::npos) << text;
-        EXPECT_NE(text.find("nonsense"), std::string::npos) << text; // the driver's log names the fault
+        EXPECT_NE(text.find("nonsense"), std::string::npos) << text;  // the driver's log names the fault
     }
     EXPECT_THROW(gl->makePipeline(library, {"v", "absent"}), GLError);
 }
@@ -99,9 +99,11 @@ TEST(GLDevice, DepthStatesKeepTheirDescriptor) {
 TEST(GLRenderPass, BlendingKeepsDestinationAlpha) {
     GLShaderLibrary library;
     library.stages = {
-        {"cover", "#version 300 es\nvoid main() { vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, "
-                  "gl_VertexID == 2 ? 3.0 : -1.0); gl_Position = vec4(p, 0.0, 1.0); }\n"},
-        {"half", "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 0.5); }\n"},
+        {"cover",
+         "#version 300 es\nvoid main() { vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, "
+         "gl_VertexID == 2 ? 3.0 : -1.0); gl_Position = vec4(p, 0.0, 1.0); }\n"},
+        {"half",
+         "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 0.5); }\n"},
     };
     auto gl = device();
     ASSERT_TRUE(gl);
@@ -132,5 +134,5 @@ TEST(GLRenderPass, BlendingKeepsDestinationAlpha) {
     }
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

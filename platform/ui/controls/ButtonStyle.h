@@ -12,10 +12,10 @@
 namespace morvo::ui {
 
 struct ButtonConfiguration {
-  View label;
-  bool isPressed = false;
-  bool isEnabled = true;
-  std::shared_ptr<const Environment> env;  // the button's environment (appearance, accent, ...)
+    View label;
+    bool isPressed = false;
+    bool isEnabled = true;
+    std::shared_ptr<const Environment> env;  // the button's environment (appearance, accent, ...)
 };
 
 // No style (the default) shows the label as it is: the plain button.

@@ -18,26 +18,26 @@ View Button(std::function<void()> action, View label);
 // A selection in a field's text, as byte offsets at character boundaries;
 // an insertion point when anchor and caret meet.
 struct TextSelection {
-  size_t anchor = 0, caret = 0;
-  static TextSelection insertionPoint(size_t at) { return {at, at}; }
-  bool isEmpty() const { return anchor == caret; }
-  size_t start() const { return anchor < caret ? anchor : caret; }
-  size_t end() const { return anchor < caret ? caret : anchor; }
-  friend bool operator==(const TextSelection&, const TextSelection&) = default;
+    size_t anchor = 0, caret = 0;
+    static TextSelection insertionPoint(size_t at) { return {at, at}; }
+    bool isEmpty() const { return anchor == caret; }
+    size_t start() const { return anchor < caret ? anchor : caret; }
+    size_t end() const { return anchor < caret ? caret : anchor; }
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
 };
 
 struct TextFieldOptions {
-  std::string placeholder = {};
-  Binding<bool> focused = {};                // holds the keyboard focus while true
-  std::function<void()> onSubmit = nullptr;  // Return or keypad Enter
-  std::function<void()> onCancel = nullptr;  // Escape
-  HAlign alignment = HAlign::leading;        // of the text in the field
-  bool expands = false;                      // takes the whole width offered, like a box
-  // The selection the field takes when it gains the focus (none: all of the
-  // text is selected); the field writes its selection back as it changes.
-  Binding<std::optional<TextSelection>> selection = {};
-  // Asked first for every key; true when it handled the key.
-  std::function<bool(const KeyEvent&)> onKey = nullptr;
+    std::string placeholder = {};
+    Binding<bool> focused = {};                // holds the keyboard focus while true
+    std::function<void()> onSubmit = nullptr;  // Return or keypad Enter
+    std::function<void()> onCancel = nullptr;  // Escape
+    HAlign alignment = HAlign::leading;        // of the text in the field
+    bool expands = false;                      // takes the whole width offered, like a box
+    // The selection the field takes when it gains the focus (none: all of the
+    // text is selected); the field writes its selection back as it changes.
+    Binding<std::optional<TextSelection>> selection = {};
+    // Asked first for every key; true when it handled the key.
+    std::function<bool(const KeyEvent&)> onKey = nullptr;
 };
 // One line of editable text in the environment's font and foreground colour:
 // typing replaces the selection; Backspace/Delete; Left, Right, Home, End,

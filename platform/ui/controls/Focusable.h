@@ -13,9 +13,9 @@
 namespace morvo::ui {
 
 struct FocusableOptions {
-  std::string kind = "Focusable";
-  Binding<bool> focused = {};  // none: the view keeps its own focus state
-  std::function<bool(const KeyEvent&)> onKey = nullptr;
+    std::string kind = "Focusable";
+    Binding<bool> focused = {};  // none: the view keeps its own focus state
+    std::function<bool(const KeyEvent&)> onKey = nullptr;
 };
 View Focusable(View content, FocusableOptions options = {});
 

@@ -16,11 +16,11 @@ enum class ColorScheme { light, dark };
 inline const EnvironmentKey<ColorScheme> colorSchemeKey{ColorScheme::light};
 
 struct SystemInks {
-  // Text levels: the label colour at falling opacities.
-  Color primary, secondary, tertiary, quaternary;
-  Color accent, orange, red, green;
-  Color controlFill, controlBorder, controlPressed;  // bezels of buttons, fields, steppers
-  Color fieldFill;
+    // Text levels: the label colour at falling opacities.
+    Color primary, secondary, tertiary, quaternary;
+    Color accent, orange, red, green;
+    Color controlFill, controlBorder, controlPressed;  // bezels of buttons, fields, steppers
+    Color fieldFill;
 };
 // Dark: white text at 0.85 / 0.55 / 0.25 / 0.1, accent #0a84ff, orange
 // #ff9f0a, red #ff453a, green #32d74b. Light: black text at 0.85 / 0.5 /

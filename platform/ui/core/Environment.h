@@ -10,23 +10,23 @@ namespace morvo::ui {
 
 template <class T>
 struct EnvironmentKey {
-  T defaultValue;
+    T defaultValue;
 };
 
 class Environment {
 public:
-  template <class T>
-  const T& get(const EnvironmentKey<T>& key) const {
-    auto it = values_.find(&key);
-    return it == values_.end() ? key.defaultValue : *std::any_cast<T>(&it->second);
-  }
-  template <class T>
-  void set(const EnvironmentKey<T>& key, T value) {
-    values_[&key] = std::move(value);
-  }
+    template <class T>
+    const T& get(const EnvironmentKey<T>& key) const {
+        auto it = values_.find(&key);
+        return it == values_.end() ? key.defaultValue : *std::any_cast<T>(&it->second);
+    }
+    template <class T>
+    void set(const EnvironmentKey<T>& key, T value) {
+        values_[&key] = std::move(value);
+    }
 
 private:
-  std::map<const void*, std::any> values_;
+    std::map<const void*, std::any> values_;
 };
 
 }  // namespace morvo::ui

@@ -5,16 +5,30 @@
 
 namespace morvo::ui {
 
-enum class Key { character, returnKey, keypadEnter, escape, backspace, deleteForward, tab, left, right, home, end, up, down };
+enum class Key {
+    character,
+    returnKey,
+    keypadEnter,
+    escape,
+    backspace,
+    deleteForward,
+    tab,
+    left,
+    right,
+    home,
+    end,
+    up,
+    down
+};
 
 struct Modifiers {
-  bool ctrl = false, alt = false, shift = false;
+    bool ctrl = false, alt = false, shift = false;
 };
 
 struct KeyEvent {
-  Key key = Key::character;
-  Modifiers modifiers;
-  char32_t character = 0;  // for Key::character
+    Key key = Key::character;
+    Modifiers modifiers;
+    char32_t character = 0;  // for Key::character
 };
 
 }  // namespace morvo::ui

@@ -4,11 +4,11 @@
 namespace morvo::ui {
 
 struct RunFlags {
-  bool uiProof = false;  // the exact argument "-UIProof": still, flat, deterministic drawing
+    bool uiProof = false;  // the exact argument "-UIProof": still, flat, deterministic drawing
 
-  static RunFlags parse(int argc, const char* const* argv);
-  static const RunFlags& current();
-  static void setCurrent(const RunFlags& flags);
+    static RunFlags parse(int argc, const char* const* argv);
+    static const RunFlags& current();
+    static void setCurrent(const RunFlags& flags);
 };
 
 }  // namespace morvo::ui

@@ -7,56 +7,55 @@
 namespace morvo::ui {
 
 Rect aligned(Size s, Rect b, Alignment a) {
-  double x = a.h == HAlign::leading ? b.x : a.h == HAlign::trailing ? b.maxX() - s.width : b.midX() - s.width / 2;
-  double y = a.v == VAlign::top ? b.y : a.v == VAlign::bottom ? b.maxY() - s.height : b.midY() - s.height / 2;
-  return {x, y, s.width, s.height};
+    double x = a.h == HAlign::leading ? b.x : a.h == HAlign::trailing ? b.maxX() - s.width : b.midX() - s.width / 2;
+    double y = a.v == VAlign::top ? b.y : a.v == VAlign::bottom ? b.maxY() - s.height : b.midY() - s.height / 2;
+    return {x, y, s.width, s.height};
 }
 
 void Node::resolve(ResolveContext& ctx) {
-  env = ctx.env;
-  identity = ctx.path;
-  for (size_t i = 0; i < children.size(); ++i) {
-    ResolveContext sub{ctx.env, ctx.path + "/" + std::to_string(i), ctx.window};
-    if (!children[i]->explicitId.empty()) sub.path = ctx.path + "/#" + children[i]->explicitId;
-    children[i]->resolve(sub);
-  }
+    env = ctx.env;
+    identity = ctx.path;
+    for (size_t i = 0; i < children.size(); ++i) {
+        ResolveContext sub{ctx.env, ctx.path + "/" + std::to_string(i), ctx.window};
+        if (!children[i]->explicitId.empty()) sub.path = ctx.path + "/#" + children[i]->explicitId;
+        children[i]->resolve(sub);
+    }
 }
 
 void Node::place(Rect f) {
-  frame = f;
-  for (auto& c : children) c->place(f);
+    frame = f;
+    for (auto& c : children) c->place(f);
 }
 
 void Node::draw(gfx::Canvas& canvas) {
-  for (auto& c : children) c->draw(canvas);
+    for (auto& c : children) c->draw(canvas);
 }
 
 Node* Node::hitTest(Point p) {
-  if (!hitTesting) return nullptr;
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (Node* hit = (*it)->hitTest(p)) return hit;
-  if (isInteractive() && frame.contains(p)) return this;
-  return nullptr;
+    if (!hitTesting) return nullptr;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Node* hit = (*it)->hitTest(p)) return hit;
+    if (isInteractive() && frame.contains(p)) return this;
+    return nullptr;
 }
 
 void markNeedsUpdate(Window* window) {
-  if (window) window->setNeedsUpdate();
+    if (window) window->setNeedsUpdate();
 }
 
 std::shared_ptr<StateSlot> BuildContext::slot(const std::string& name, const std::function<std::any()>& make) {
-  return window_->stateSlot(identity_ + "." + name, make);
+    return window_->stateSlot(identity_ + "." + name, make);
 }
 
 void BuildContext::observe(ChangeSignal& signal) {
-  observeWith(&signal, [&signal](std::function<void()> tell) { return signal.observe(std::move(tell)); });
+    observeWith(&signal, [&signal](std::function<void()> tell) { return signal.observe(std::move(tell)); });
 }
 
 void BuildContext::observeWith(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe) {
-  Window* w = window_;
-  if (!w) return;
-  slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(key)), [&] {
-    return std::any(std::make_shared<Subscription>(subscribe([w] { w->setNeedsUpdate(); })));
-  });
+    Window* w = window_;
+    if (!w) return;
+    slot("observe@" + std::to_string(reinterpret_cast<uintptr_t>(key)),
+         [&] { return std::any(std::make_shared<Subscription>(subscribe([w] { w->setNeedsUpdate(); }))); });
 }
 
 }  // namespace morvo::ui

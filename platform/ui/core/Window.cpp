@@ -14,189 +14,189 @@ Window::Window(std::function<View()> root) : builder_(std::move(root)) {}
 Window::~Window() = default;
 
 void Window::setSize(Size points) {
-  if (points == size_) return;
-  size_ = points;
-  setNeedsUpdate();
+    if (points == size_) return;
+    size_ = points;
+    setNeedsUpdate();
 }
 
 void Window::setNeedsUpdate() {
-  dirty_ = true;
-  if (!notified_) {
-    notified_ = true;
-    if (onNeedsUpdate) onNeedsUpdate();
-  }
+    dirty_ = true;
+    if (!notified_) {
+        notified_ = true;
+        if (onNeedsUpdate) onNeedsUpdate();
+    }
 }
 
 void Window::update() {
-  for (int pass = 0; pass < 3 && dirty_; ++pass) {
-    dirty_ = false;
-    notified_ = false;
-    needsDisplay_ = true;
-    ++generation_;
-    View built = builder_();
-    root_ = built.shared();
-    ResolveContext ctx{std::make_shared<Environment>(rootEnv_), "r", this};
-    root_->resolve(ctx);
-    root_->sizeThatFits({size_.width, size_.height});
-    root_->place(aligned(root_->sizeThatFits({size_.width, size_.height}), Rect::fromSize(size_),
-                         Alignment::center()));
-    // State no longer shown is dropped, so a view shown again starts afresh.
-    std::erase_if(states_, [&](const auto& kv) { return kv.second->generation != generation_; });
-    if (!focusClaim_.empty()) {
-      std::string claim = std::exchange(focusClaim_, std::string());
-      std::function<void(Node*)> walk = [&](Node* n) {
-        if (n->identity != claim && n->isFocused()) n->resignFocus();
-        for (auto& c : n->children) walk(c.get());
-      };
-      walk(root_.get());
+    for (int pass = 0; pass < 3 && dirty_; ++pass) {
+        dirty_ = false;
+        notified_ = false;
+        needsDisplay_ = true;
+        ++generation_;
+        View built = builder_();
+        root_ = built.shared();
+        ResolveContext ctx{std::make_shared<Environment>(rootEnv_), "r", this};
+        root_->resolve(ctx);
+        root_->sizeThatFits({size_.width, size_.height});
+        root_->place(
+            aligned(root_->sizeThatFits({size_.width, size_.height}), Rect::fromSize(size_), Alignment::center()));
+        // State no longer shown is dropped, so a view shown again starts afresh.
+        std::erase_if(states_, [&](const auto& kv) { return kv.second->generation != generation_; });
+        if (!focusClaim_.empty()) {
+            std::string claim = std::exchange(focusClaim_, std::string());
+            std::function<void(Node*)> walk = [&](Node* n) {
+                if (n->identity != claim && n->isFocused()) n->resignFocus();
+                for (auto& c : n->children) walk(c.get());
+            };
+            walk(root_.get());
+        }
     }
-  }
-  notified_ = false;
+    notified_ = false;
 }
 
 bool Window::render(gfx::Image& image) {
-  update();
-  gfx::Canvas canvas(image);
-  if (!canvas.ok()) return false;
-  if (root_) root_->draw(canvas);
-  needsDisplay_ = false;
-  return canvas.ok();
+    update();
+    gfx::Canvas canvas(image);
+    if (!canvas.ok()) return false;
+    if (root_) root_->draw(canvas);
+    needsDisplay_ = false;
+    return canvas.ok();
 }
 
 std::shared_ptr<StateSlot> Window::stateSlot(const std::string& key, const std::function<std::any()>& make) {
-  auto& slot = states_[key];
-  if (!slot) {
-    slot = std::make_shared<StateSlot>();
-    slot->value = make();
-  }
-  slot->generation = generation_;
-  return slot;
+    auto& slot = states_[key];
+    if (!slot) {
+        slot = std::make_shared<StateSlot>();
+        slot->value = make();
+    }
+    slot->generation = generation_;
+    return slot;
 }
 
 namespace {
 Node* findIn(Node* n, const std::function<bool(const Node&)>& match) {
-  if (!n) return nullptr;
-  if (match(*n)) return n;
-  for (auto& c : n->children)
-    if (Node* hit = findIn(c.get(), match)) return hit;
-  return nullptr;
+    if (!n) return nullptr;
+    if (match(*n)) return n;
+    for (auto& c : n->children)
+        if (Node* hit = findIn(c.get(), match)) return hit;
+    return nullptr;
 }
 }  // namespace
 
 Node* Window::find(const std::function<bool(const Node&)>& match) const { return findIn(root_.get(), match); }
 
 Node* Window::findByIdentity(const std::string& identity) const {
-  return find([&](const Node& n) { return n.identity == identity; });
+    return find([&](const Node& n) { return n.identity == identity; });
 }
 
 Node* Window::focusedNode() const {
-  return find([](const Node& n) { return n.isFocused(); });
+    return find([](const Node& n) { return n.isFocused(); });
 }
 
 void Window::pointerDown(Point p) {
-  update();
-  Node* hit = root_ ? root_->hitTest(p) : nullptr;
-  pressed_ = hit ? hit->identity : std::string();
-  pressPoint_ = p;
-  pressInside_ = true;
-  if (hit) setNeedsUpdate();  // a button style may show the press
-  if (hit && hit->isEnabled()) {
-    // A click elsewhere ends the editing of another field.
-    if (hit->acceptsFocus() && !hit->isFocused()) clearFocus();
-    hit->takeFocus();
-  }
+    update();
+    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+    pressed_ = hit ? hit->identity : std::string();
+    pressPoint_ = p;
+    pressInside_ = true;
+    if (hit) setNeedsUpdate();  // a button style may show the press
+    if (hit && hit->isEnabled()) {
+        // A click elsewhere ends the editing of another field.
+        if (hit->acceptsFocus() && !hit->isFocused()) clearFocus();
+        hit->takeFocus();
+    }
 }
 
 void Window::pointerUp(Point p) {
-  update();
-  std::string pressed = std::move(pressed_);
-  pressed_.clear();
-  if (pressed.empty()) return;
-  setNeedsUpdate();  // the press look ends
-  // Press and release within 4 points on the same view is a click.
-  if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
-  Node* hit = root_ ? root_->hitTest(p) : nullptr;
-  if (hit && hit->identity == pressed && hit->isEnabled()) {
-    hit->click();
-    setNeedsUpdate();  // what the action changed may live outside the view state
-  }
+    update();
+    std::string pressed = std::move(pressed_);
+    pressed_.clear();
+    if (pressed.empty()) return;
+    setNeedsUpdate();  // the press look ends
+    // Press and release within 4 points on the same view is a click.
+    if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
+    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+    if (hit && hit->identity == pressed && hit->isEnabled()) {
+        hit->click();
+        setNeedsUpdate();  // what the action changed may live outside the view state
+    }
 }
 
 void Window::pointerMove(Point p) {
-  update();
-  Node* hit = root_ ? root_->hitTest(p) : nullptr;
-  std::string id = hit ? hit->identity : std::string();
-  if (!pressed_.empty() && (id == pressed_) != pressInside_) {
-    pressInside_ = id == pressed_;
-    setNeedsUpdate();
-  }
-  if (id != hovered_) {
-    hovered_ = id;
-    setNeedsUpdate();
-  }
+    update();
+    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+    std::string id = hit ? hit->identity : std::string();
+    if (!pressed_.empty() && (id == pressed_) != pressInside_) {
+        pressInside_ = id == pressed_;
+        setNeedsUpdate();
+    }
+    if (id != hovered_) {
+        hovered_ = id;
+        setNeedsUpdate();
+    }
 }
 
 void Window::pointerExit() {
-  if (!hovered_.empty()) {
-    hovered_.clear();
-    setNeedsUpdate();
-  }
+    if (!hovered_.empty()) {
+        hovered_.clear();
+        setNeedsUpdate();
+    }
 }
 
 bool Window::keyDown(const KeyEvent& e) {
-  update();
-  Node* f = focusedNode();
-  bool handled = f && f->keyDown(e);
-  if (!handled && e.key == Key::tab && !e.modifiers.ctrl && !e.modifiers.alt) handled = focusNext(e.modifiers.shift);
-  if (handled) setNeedsUpdate();
-  return handled;
+    update();
+    Node* f = focusedNode();
+    bool handled = f && f->keyDown(e);
+    if (!handled && e.key == Key::tab && !e.modifiers.ctrl && !e.modifiers.alt) handled = focusNext(e.modifiers.shift);
+    if (handled) setNeedsUpdate();
+    return handled;
 }
 
 void Window::clearFocus() {
-  if (!root_) return;
-  std::vector<Node*> focused;
-  std::function<void(Node*)> walk = [&](Node* n) {
-    if (n->isFocused()) focused.push_back(n);
-    for (auto& c : n->children) walk(c.get());
-  };
-  walk(root_.get());
-  for (Node* n : focused) n->resignFocus();
-  if (!focused.empty()) setNeedsUpdate();
+    if (!root_) return;
+    std::vector<Node*> focused;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (n->isFocused()) focused.push_back(n);
+        for (auto& c : n->children) walk(c.get());
+    };
+    walk(root_.get());
+    for (Node* n : focused) n->resignFocus();
+    if (!focused.empty()) setNeedsUpdate();
 }
 
 bool Window::makeFocused(Node* node) {
-  if (!node || !node->isEnabled()) return false;
-  if (node->isFocused()) return true;
-  clearFocus();
-  node->takeFocus();
-  setNeedsUpdate();
-  return node->isFocused();
+    if (!node || !node->isEnabled()) return false;
+    if (node->isFocused()) return true;
+    clearFocus();
+    node->takeFocus();
+    setNeedsUpdate();
+    return node->isFocused();
 }
 
 // Tab and Shift-Tab: the next (previous) view in drawing order that takes
 // the keyboard focus, wrapping around.
 bool Window::focusNext(bool backwards) {
-  std::vector<Node*> order;
-  std::function<void(Node*)> walk = [&](Node* n) {
-    if (n->acceptsFocus() && n->isEnabled()) order.push_back(n);
-    for (auto& c : n->children) walk(c.get());
-  };
-  if (root_) walk(root_.get());
-  if (order.empty()) return false;
-  Node* current = focusedNode();
-  auto it = std::find(order.begin(), order.end(), current);
-  size_t n = order.size();
-  size_t next = it == order.end() ? (backwards ? n - 1 : 0)
-                                  : (size_t(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
-  return makeFocused(order[next]);
+    std::vector<Node*> order;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (n->acceptsFocus() && n->isEnabled()) order.push_back(n);
+        for (auto& c : n->children) walk(c.get());
+    };
+    if (root_) walk(root_.get());
+    if (order.empty()) return false;
+    Node* current = focusedNode();
+    auto it = std::find(order.begin(), order.end(), current);
+    size_t n = order.size();
+    size_t next =
+        it == order.end() ? (backwards ? n - 1 : 0) : (size_t(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
+    return makeFocused(order[next]);
 }
 
 void Window::textInput(const std::string& utf8) {
-  update();
-  if (Node* f = focusedNode()) {
-    f->textInput(utf8);
-    setNeedsUpdate();
-  }
+    update();
+    if (Node* f = focusedNode()) {
+        f->textInput(utf8);
+        setNeedsUpdate();
+    }
 }
 
 }  // namespace morvo::ui

@@ -11,124 +11,132 @@ namespace {
 
 class TextNode final : public Node {
 public:
-  TextNode(std::string text, TextOptions o) : text_(std::move(text)), o_(o) {}
-  const char* kind() const override { return "Text"; }
+    TextNode(std::string text, TextOptions o) : text_(std::move(text)), o_(o) {}
+    const char* kind() const override { return "Text"; }
 
-  void resolve(ResolveContext& ctx) override {
-    Node::resolve(ctx);
-    style_ = {env->get(fontKey), o_.tracking, o_.truncation};
-    natural_.reset();
-  }
-  Size sizeThatFits(ProposedSize p) override {
-    Size n = natural();
-    if (p.width && *p.width < n.width) return {std::max(0.0, *p.width), n.height};
-    return n;
-  }
-  void draw(gfx::Canvas& c) override {
-    Size n = natural();
-    std::optional<double> width;
-    if (frame.width < n.width - 1e-6) width = std::max(0.0, frame.width);
-    gfx::TextLayout layout(text_, style_, width);
-    double y = frame.y + (frame.height - n.height) / 2;
-    c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
-  }
-  const std::string& text() const { return text_; }
+    void resolve(ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        style_ = {env->get(fontKey), o_.tracking, o_.truncation};
+        natural_.reset();
+    }
+    Size sizeThatFits(ProposedSize p) override {
+        Size n = natural();
+        if (p.width && *p.width < n.width) return {std::max(0.0, *p.width), n.height};
+        return n;
+    }
+    void draw(gfx::Canvas& c) override {
+        Size n = natural();
+        std::optional<double> width;
+        if (frame.width < n.width - 1e-6) width = std::max(0.0, frame.width);
+        gfx::TextLayout layout(text_, style_, width);
+        double y = frame.y + (frame.height - n.height) / 2;
+        c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
+    }
+    const std::string& text() const { return text_; }
 
 private:
-  Size natural() {
-    if (!natural_) natural_ = gfx::TextLayout(text_, style_).size();
-    return *natural_;
-  }
-  std::string text_;
-  TextOptions o_;
-  gfx::TextStyle style_;
-  std::optional<Size> natural_;
+    Size natural() {
+        if (!natural_) natural_ = gfx::TextLayout(text_, style_).size();
+        return *natural_;
+    }
+    std::string text_;
+    TextOptions o_;
+    gfx::TextStyle style_;
+    std::optional<Size> natural_;
 };
 
 class SymbolNode final : public Node {
 public:
-  SymbolNode(std::string name, std::optional<Color> color) : name_(std::move(name)), color_(color) {}
-  const char* kind() const override { return "Symbol"; }
-  Size sizeThatFits(ProposedSize) override {
-    double s = symbolBoxSize(env->get(fontKey).size);
-    return {s, s};
-  }
-  const std::string& name() const { return name_; }
-  void draw(gfx::Canvas& c) override {
-    drawSymbol(c, name_, frame, color_.value_or(env->get(foregroundKey)), env->get(fontKey).weight);
-  }
+    SymbolNode(std::string name, std::optional<Color> color) : name_(std::move(name)), color_(color) {}
+    const char* kind() const override { return "Symbol"; }
+    Size sizeThatFits(ProposedSize) override {
+        double s = symbolBoxSize(env->get(fontKey).size);
+        return {s, s};
+    }
+    const std::string& name() const { return name_; }
+    void draw(gfx::Canvas& c) override {
+        drawSymbol(c, name_, frame, color_.value_or(env->get(foregroundKey)), env->get(fontKey).weight);
+    }
 
 private:
-  std::string name_;
-  std::optional<Color> color_;
+    std::string name_;
+    std::optional<Color> color_;
 };
 
 class ShapeNode final : public Node {
 public:
-  enum class Mode { fill, stroke, strokeBorder };
-  ShapeNode(ShapeFn shape, std::optional<Color> color, Mode mode, gfx::StrokeStyle style)
-      : shape_(std::move(shape)), color_(color), mode_(mode), style_(std::move(style)) {}
-  const char* kind() const override { return "Shape"; }
-  Size sizeThatFits(ProposedSize p) override { return {p.width.value_or(10), p.height.value_or(10)}; }
-  void draw(gfx::Canvas& c) override {
-    Color color = color_.value_or(env->get(foregroundKey));
-    // Straight-edged rectangles land on whole device pixels; curves stay put.
-    Rect r = shape_.axisAligned ? c.snapped(frame) : frame;
-    gfx::Path path = shape_.path(r);
-    switch (mode_) {
-      case Mode::fill: c.fill(path, color); break;
-      case Mode::stroke: c.stroke(path, color, style_); break;
-      case Mode::strokeBorder: c.strokeInside(path, color, style_.width); break;
+    enum class Mode { fill, stroke, strokeBorder };
+    ShapeNode(ShapeFn shape, std::optional<Color> color, Mode mode, gfx::StrokeStyle style)
+        : shape_(std::move(shape)), color_(color), mode_(mode), style_(std::move(style)) {}
+    const char* kind() const override { return "Shape"; }
+    Size sizeThatFits(ProposedSize p) override { return {p.width.value_or(10), p.height.value_or(10)}; }
+    void draw(gfx::Canvas& c) override {
+        Color color = color_.value_or(env->get(foregroundKey));
+        // Straight-edged rectangles land on whole device pixels; curves stay put.
+        Rect r = shape_.axisAligned ? c.snapped(frame) : frame;
+        gfx::Path path = shape_.path(r);
+        switch (mode_) {
+        case Mode::fill:
+            c.fill(path, color);
+            break;
+        case Mode::stroke:
+            c.stroke(path, color, style_);
+            break;
+        case Mode::strokeBorder:
+            c.strokeInside(path, color, style_.width);
+            break;
+        }
     }
-  }
 
 private:
-  ShapeFn shape_;
-  std::optional<Color> color_;
-  Mode mode_;
-  gfx::StrokeStyle style_;
+    ShapeFn shape_;
+    std::optional<Color> color_;
+    Mode mode_;
+    gfx::StrokeStyle style_;
 };
 
 }  // namespace
 
 View Text(std::string text, TextOptions o) { return View(std::make_shared<TextNode>(std::move(text), o)); }
 View Symbol(std::string name, std::optional<Color> color) {
-  return View(std::make_shared<SymbolNode>(std::move(name), color));
+    return View(std::make_shared<SymbolNode>(std::move(name), color));
 }
 
 std::string textOf(const Node& node) {
-  auto* t = dynamic_cast<const TextNode*>(&node);
-  return t ? t->text() : std::string();
+    auto* t = dynamic_cast<const TextNode*>(&node);
+    return t ? t->text() : std::string();
 }
 
 std::string symbolNameOf(const Node& node) {
-  auto* s = dynamic_cast<const SymbolNode*>(&node);
-  return s ? s->name() : std::string();
+    auto* s = dynamic_cast<const SymbolNode*>(&node);
+    return s ? s->name() : std::string();
 }
 
 namespace shapes {
-ShapeFn rectangle() { return {[](Rect r) { return gfx::Path::rect(r); }, true}; }
+ShapeFn rectangle() {
+    return {[](Rect r) { return gfx::Path::rect(r); }, true};
+}
 ShapeFn roundedRect(double radius, bool continuous) {
-  return customShape([radius, continuous](Rect r) { return gfx::Path::roundedRect(r, radius, continuous); });
+    return customShape([radius, continuous](Rect r) { return gfx::Path::roundedRect(r, radius, continuous); });
 }
 ShapeFn capsule() {
-  return customShape([](Rect r) { return gfx::Path::capsule(r); });
+    return customShape([](Rect r) { return gfx::Path::capsule(r); });
 }
 ShapeFn circle() {
-  return customShape([](Rect r) { return gfx::Path::circle(r.center(), std::min(r.width, r.height) / 2); });
+    return customShape([](Rect r) { return gfx::Path::circle(r.center(), std::min(r.width, r.height) / 2); });
 }
 }  // namespace shapes
 
 View Fill(ShapeFn shape, std::optional<Color> color) {
-  return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::fill, gfx::StrokeStyle{}));
+    return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::fill, gfx::StrokeStyle{}));
 }
 View Stroke(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style) {
-  return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::stroke, std::move(style)));
+    return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::stroke, std::move(style)));
 }
 View StrokeBorder(ShapeFn shape, std::optional<Color> color, double width) {
-  gfx::StrokeStyle style;
-  style.width = width;
-  return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::strokeBorder, style));
+    gfx::StrokeStyle style;
+    style.width = width;
+    return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::strokeBorder, style));
 }
 
 }  // namespace morvo::ui

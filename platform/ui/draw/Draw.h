@@ -13,9 +13,9 @@
 namespace morvo::ui {
 
 struct TextOptions {
-  double tracking = 0;
-  gfx::Truncation truncation = gfx::Truncation::end;
-  std::optional<Color> color = std::nullopt;  // else the environment's foreground
+    double tracking = 0;
+    gfx::Truncation truncation = gfx::Truncation::end;
+    std::optional<Color> color = std::nullopt;  // else the environment's foreground
 };
 // One line in the environment's font; shortened with "…" when narrower than
 // its natural width.
@@ -31,8 +31,8 @@ std::string textOf(const Node& node);
 // A shape is its outline for a given rectangle; a straight-edged one is
 // snapped to device pixels when drawn.
 struct ShapeFn {
-  std::function<gfx::Path(Rect)> path;
-  bool axisAligned = false;
+    std::function<gfx::Path(Rect)> path;
+    bool axisAligned = false;
 };
 // A custom shape from its path function.
 inline ShapeFn customShape(std::function<gfx::Path(Rect)> path) { return {std::move(path), false}; }

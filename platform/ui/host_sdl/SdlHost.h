@@ -15,36 +15,36 @@ namespace morvo::ui {
 
 class SdlWindowHost {
 public:
-  // No host (and `error` set to one line) when SDL or the window cannot start.
-  static std::unique_ptr<SdlWindowHost> open(const std::string& title, Size points, std::function<View()> root,
-                                             std::string* error);
-  ~SdlWindowHost();
-  SdlWindowHost(const SdlWindowHost&) = delete;
-  SdlWindowHost& operator=(const SdlWindowHost&) = delete;
+    // No host (and `error` set to one line) when SDL or the window cannot start.
+    static std::unique_ptr<SdlWindowHost> open(const std::string& title, Size points, std::function<View()> root,
+                                               std::string* error);
+    ~SdlWindowHost();
+    SdlWindowHost(const SdlWindowHost&) = delete;
+    SdlWindowHost& operator=(const SdlWindowHost&) = delete;
 
-  Window& window();
-  uint32_t windowId() const;
-  double backingScale() const;
-  // Handles the events that arrive within `timeoutSeconds` (at least the
-  // ones already waiting), runs the main queue's ready tasks, then redraws
-  // if anything changed. False once the window has been closed.
-  bool runOnce(double timeoutSeconds);
-  // Until the window is closed.
-  void run();
-  void wake();
-  // Synthetic input, queued as the desktop's own events would be and handled
-  // by the next runOnce(): a move, press and release at `p`; typed text; a key.
-  void postClick(Point p);
-  void postText(const std::string& utf8);
-  void postKey(Key key);
-  void postClose();
-  // How many times the window was drawn (for tests).
-  int drawCount() const;
+    Window& window();
+    uint32_t windowId() const;
+    double backingScale() const;
+    // Handles the events that arrive within `timeoutSeconds` (at least the
+    // ones already waiting), runs the main queue's ready tasks, then redraws
+    // if anything changed. False once the window has been closed.
+    bool runOnce(double timeoutSeconds);
+    // Until the window is closed.
+    void run();
+    void wake();
+    // Synthetic input, queued as the desktop's own events would be and handled
+    // by the next runOnce(): a move, press and release at `p`; typed text; a key.
+    void postClick(Point p);
+    void postText(const std::string& utf8);
+    void postKey(Key key);
+    void postClose();
+    // How many times the window was drawn (for tests).
+    int drawCount() const;
 
 private:
-  SdlWindowHost();
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+    SdlWindowHost();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace morvo::ui

@@ -12,10 +12,10 @@
 namespace morvo::ui {
 
 struct OffscreenOptions {
-  double width = 1440;            // points
-  std::optional<double> height = std::nullopt;  // none: the content's ideal height
-  double scale = 2;
-  std::function<void(Environment&)> environment = nullptr;  // writers at the root
+    double width = 1440;                          // points
+    std::optional<double> height = std::nullopt;  // none: the content's ideal height
+    double scale = 2;
+    std::function<void(Environment&)> environment = nullptr;  // writers at the root
 };
 
 // No image when a surface of that size cannot be made or drawn.

@@ -12,7 +12,9 @@
 #include "platform/gfx/geom/Geometry.h"
 #include "platform/gfx/text/Fonts.h"
 
-namespace morvo::gfx { class Canvas; }
+namespace morvo::gfx {
+class Canvas;
+}
 
 namespace morvo::ui {
 
@@ -20,8 +22,8 @@ namespace morvo::ui {
 using SymbolRecipe = std::function<void(gfx::Canvas&, gfx::Rect box, gfx::Color color, double strokeWidth)>;
 
 struct SymbolEntry {
-  char32_t codepoint = 0;  // in the symbol font, when not drawn
-  SymbolRecipe recipe;
+    char32_t codepoint = 0;  // in the symbol font, when not drawn
+    SymbolRecipe recipe;
 };
 
 const SymbolEntry* findSymbol(std::string_view name);

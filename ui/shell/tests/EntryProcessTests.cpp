@@ -57,8 +57,8 @@ const std::string kNoWindow = entry::kNoWindowLine + "\n";
 
 TEST(EntryProcess, withoutAModeSwitchItSaysTheWindowIsNotHereAndEndsWith1) {
     test::ScratchFolder home;
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"-autoproof"}, {"-Script"}, {"file.morvo"}, {"-SCRIPT", "x"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{}, {"-autoproof"}, {"-Script"}, {"file.morvo"}, {"-SCRIPT", "x"}}) {
         const Ran ran = run(home, arguments);
         EXPECT_EQ(ran.out, kNoWindow) << (arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(ran.status, 1);

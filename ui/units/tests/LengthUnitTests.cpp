@@ -44,7 +44,12 @@ TEST(LengthUnit, CasesRawStringsFactorsAndJson) {
 }
 
 TEST(LengthUnit, FormatsEveryUnitAsTheTableSays) {
-    struct Case { LengthUnit unit; double mm; const char* number; const char* withMark; };
+    struct Case {
+        LengthUnit unit;
+        double mm;
+        const char* number;
+        const char* withMark;
+    };
     const Case cases[] = {
         {U::millimetres, 43.9, "43.9", "43.9 mm"},
         {U::millimetres, 5, "5.00", "5.00 mm"},
@@ -102,9 +107,12 @@ TEST(LengthUnit, HelperFormsAndTheLocale) {
     EXPECT_EQ(U::volumeText(U::centimetres, 16387.064), "16.39 cm³");
     EXPECT_EQ(U::volumeText(U::millimetres, 512), "512.0 mm³");
 
-    struct Plain { double value; const char* text; };
-    const Plain plain[] = {{12, "12"}, {12.0000000001, "12"}, {12.5, "12.5"}, {0.1, "0.1"},
-                           {1234567.5, "1.23457e+06"}, {-3, "-3"}};
+    struct Plain {
+        double value;
+        const char* text;
+    };
+    const Plain plain[] = {{12, "12"},   {12.0000000001, "12"},      {12.5, "12.5"},
+                           {0.1, "0.1"}, {1234567.5, "1.23457e+06"}, {-3, "-3"}};
     for (const auto& p : plain) EXPECT_EQ(formatPlainNumber(p.value), p.text) << p.value;
     std::setlocale(LC_ALL, "C");
 }
@@ -125,24 +133,44 @@ TEST(LengthUnit, NonFiniteAndHugeLengthsNeverStopTheProgram) {
 }
 
 TEST(LengthUnit, ParsesTypedLengths) {
-    struct Case { const char* text; LengthUnit unit; double mm; };
+    struct Case {
+        const char* text;
+        LengthUnit unit;
+        double mm;
+    };
     const Case cases[] = {
-        {"50", U::millimetres, 50},           {"2.7", U::metres, 2700},
-        {"6", U::inches, 152.4},              {"5", U::feetInches, 127},
-        {"25mm", U::feetInches, 25},          {"5' 6\"", U::millimetres, 1676.4},
-        {"5'6", U::millimetres, 1676.4},      {"5' 6 1/2\"", U::millimetres, 1689.1},
-        {"-5' 6\"", U::feetInches, -1676.4},  {"5'-6\"", U::feetInches, 1371.6},
-        {"5'x", U::millimetres, 1524},        {"5 '", U::millimetres, 1524},
-        {"0.5'", U::millimetres, 152.4},      {"1 1/2\"", U::metres, 38.1},
-        {"3/4", U::inches, 19.05},            {"3/4", U::centimetres, 7.5},
-        {"1/2", U::metres, 500},              {"1 1/2", U::millimetres, 1.5},
-        {"-1 1/2", U::millimetres, -1.5},     {"1 1/2", U::feetInches, 38.1},
-        {" 7 ", U::centimetres, 70},          {"\t7", U::centimetres, 70},
-        {"5CM", U::metres, 50},               {"2m", U::millimetres, 2000},
-        {"12in", U::millimetres, 304.8},      {"3 ft", U::millimetres, 914.4},
-        {"1/2 in", U::millimetres, 12.7},     {"1//2", U::millimetres, 0.5},
-        {"1e3", U::millimetres, 1000},        {"+4", U::centimetres, 40},
-        {"2 1/2in", U::metres, 63.5},         {"1.5 ft", U::inches, 457.2},
+        {"50", U::millimetres, 50},
+        {"2.7", U::metres, 2700},
+        {"6", U::inches, 152.4},
+        {"5", U::feetInches, 127},
+        {"25mm", U::feetInches, 25},
+        {"5' 6\"", U::millimetres, 1676.4},
+        {"5'6", U::millimetres, 1676.4},
+        {"5' 6 1/2\"", U::millimetres, 1689.1},
+        {"-5' 6\"", U::feetInches, -1676.4},
+        {"5'-6\"", U::feetInches, 1371.6},
+        {"5'x", U::millimetres, 1524},
+        {"5 '", U::millimetres, 1524},
+        {"0.5'", U::millimetres, 152.4},
+        {"1 1/2\"", U::metres, 38.1},
+        {"3/4", U::inches, 19.05},
+        {"3/4", U::centimetres, 7.5},
+        {"1/2", U::metres, 500},
+        {"1 1/2", U::millimetres, 1.5},
+        {"-1 1/2", U::millimetres, -1.5},
+        {"1 1/2", U::feetInches, 38.1},
+        {" 7 ", U::centimetres, 70},
+        {"\t7", U::centimetres, 70},
+        {"5CM", U::metres, 50},
+        {"2m", U::millimetres, 2000},
+        {"12in", U::millimetres, 304.8},
+        {"3 ft", U::millimetres, 914.4},
+        {"1/2 in", U::millimetres, 12.7},
+        {"1//2", U::millimetres, 0.5},
+        {"1e3", U::millimetres, 1000},
+        {"+4", U::centimetres, 40},
+        {"2 1/2in", U::metres, 63.5},
+        {"1.5 ft", U::inches, 457.2},
     };
     for (const auto& c : cases) {
         auto mm = parseLength(c.text, c.unit);
@@ -152,8 +180,8 @@ TEST(LengthUnit, ParsesTypedLengths) {
 }
 
 TEST(LengthUnit, UnreadableTextGivesNothing) {
-    const char* unreadable[] = {"1/2 mm", "5 inches", "5 ft 6 in", "1,5", "1/0", "", "   ", "abc",
-                                "1 2", "1/2/3", "\n5", "5\n", "inf", "nan", "1e999", "5 mm mm", "½"};
+    const char* unreadable[] = {"1/2 mm", "5 inches", "5 ft 6 in", "1,5", "1/0", "",      "   ",     "abc", "1 2",
+                                "1/2/3",  "\n5",      "5\n",       "inf", "nan", "1e999", "5 mm mm", "½"};
     for (LengthUnit unit : U::allCases())
         for (const char* text : unreadable) EXPECT_FALSE(parseLength(text, unit)) << "'" << text << "'";
     EXPECT_FALSE(parseLengthWithUnitMarks(" "));

@@ -207,5 +207,5 @@ TEST(HeadlessDocumentDeathTest, WithoutARendererTheProcessEndsWithTheFailureLine
         ::testing::ExitedWithCode(1), "HEADLESS FAILED: no Metal device\n");
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

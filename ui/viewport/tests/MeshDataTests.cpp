@@ -47,16 +47,14 @@ TEST(MeshData, RaggedBlobsAreTruncated) {
         const MeshData mesh(t);
         EXPECT_EQ(mesh.positions.size(), c.positions) << c.positionBytes;
         EXPECT_EQ(mesh.indices.size(), c.indices) << c.indexBytes;
-        for (const Float3& p : mesh.positions)
-            EXPECT_EQ(p, Float3(2.5f, 2.5f, 2.5f));
-        for (std::uint32_t index : mesh.indices)
-            EXPECT_EQ(index, 0x01010101u); // little-endian, as delivered
+        for (const Float3& p : mesh.positions) EXPECT_EQ(p, Float3(2.5f, 2.5f, 2.5f));
+        for (std::uint32_t index : mesh.indices) EXPECT_EQ(index, 0x01010101u);  // little-endian, as delivered
     }
 }
 
 TEST(MeshData, ReadsFacesEdgesAndBounds) {
     MKTessellation t = cubeLike();
-    t.edges.insert(t.edges.begin() + 1, MKTessEdge{7, {}}); // an edge with no points
+    t.edges.insert(t.edges.begin() + 1, MKTessEdge{7, {}});  // an edge with no points
     const MeshData mesh(t);
     EXPECT_EQ(mesh.positions.size(), 24u);
     EXPECT_EQ(mesh.normals.size(), 24u);
@@ -75,7 +73,8 @@ TEST(MeshData, ReadsFacesEdgesAndBounds) {
     EXPECT_EQ(mesh.boundsMax, Float3(1, 1, 5));
     EXPECT_TRUE(mesh.mergedTints.empty());
     // Stored as flat 16-byte vectors, ready to upload.
-    EXPECT_EQ(reinterpret_cast<const char*>(&mesh.positions[1]) - reinterpret_cast<const char*>(&mesh.positions[0]), 16);
+    EXPECT_EQ(reinterpret_cast<const char*>(&mesh.positions[1]) - reinterpret_cast<const char*>(&mesh.positions[0]),
+              16);
 }
 
 TEST(MeshData, BoundsIgnoreNaNAndAreZeroWhenEmpty) {
@@ -140,12 +139,12 @@ TEST(MeshData, FaceIdAtTakesTheFirstRunHoldingThePosition) {
     MeshData mesh;
     mesh.faces = {{4, 0, 6}, {5, 3, 6}, {6, 9, 3}};
     EXPECT_EQ(mesh.faceIdAt(0), 4);
-    EXPECT_EQ(mesh.faceIdAt(5), 4); // inside two overlapping runs
+    EXPECT_EQ(mesh.faceIdAt(5), 4);  // inside two overlapping runs
     EXPECT_EQ(mesh.faceIdAt(6), 5);
     EXPECT_EQ(mesh.faceIdAt(11), 6);
     EXPECT_FALSE(mesh.faceIdAt(12));
     EXPECT_FALSE(mesh.faceIdAt(-1));
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

@@ -36,13 +36,10 @@ TEST(OrbitCamera, FitFloorsFractionAndDistance) {
     };
     // A box of diagonal 10: (0,0,0)-(6,8,0).
     const Case cases[] = {
-        {{3, 4, 5}, {3, 4, 5}, 1.0f, 1.0f}, // degenerate box
-        {{0, 0, 0}, {6, 8, 0}, 0.1f, 70.0f},
-        {{0, 0, 0}, {6, 8, 0}, 0.0f, 70.0f},
-        {{0, 0, 0}, {6, 8, 0}, -3.0f, 70.0f},
-        {{0, 0, 0}, {6, 8, 0}, 0.2f, 70.0f},
-        {{0, 0, 0}, {6, 8, 0}, 1.0f, 14.0f},
-        {{0, 0, 0}, {0.3f, 0.4f, 0}, 1.0f, 1.0f}, // 0.7 floors at 1
+        {{3, 4, 5}, {3, 4, 5}, 1.0f, 1.0f},  // degenerate box
+        {{0, 0, 0}, {6, 8, 0}, 0.1f, 70.0f},  {{0, 0, 0}, {6, 8, 0}, 0.0f, 70.0f},
+        {{0, 0, 0}, {6, 8, 0}, -3.0f, 70.0f}, {{0, 0, 0}, {6, 8, 0}, 0.2f, 70.0f},
+        {{0, 0, 0}, {6, 8, 0}, 1.0f, 14.0f},  {{0, 0, 0}, {0.3f, 0.4f, 0}, 1.0f, 1.0f},  // 0.7 floors at 1
     };
     for (const Case& c : cases) {
         OrbitCamera camera;
@@ -94,10 +91,8 @@ TEST(OrbitCamera, StandardViewsSetAnglesAndOnlyTopAndBottomGroundTheTarget) {
 TEST(OrbitCamera, PresetsMatchTheirViews) {
     using Preset = void (OrbitCamera::*)();
     const std::pair<Preset, StandardView> presets[] = {
-        {&OrbitCamera::lookStraightDown, StandardView::top},
-        {&OrbitCamera::lookStraightUp, StandardView::bottom},
-        {&OrbitCamera::lookFromFront, StandardView::front},
-        {&OrbitCamera::lookFromRight, StandardView::right},
+        {&OrbitCamera::lookStraightDown, StandardView::top},       {&OrbitCamera::lookStraightUp, StandardView::bottom},
+        {&OrbitCamera::lookFromFront, StandardView::front},        {&OrbitCamera::lookFromRight, StandardView::right},
         {&OrbitCamera::resetOrientation, StandardView::isometric},
     };
     for (const auto& [preset, view] : presets) {
@@ -164,8 +159,8 @@ TEST(OrbitCamera, ProjectionClipsZeroToOneAndShiftsTheImage) {
         const Float4 c = q * Float4{0, 0, viewZ, 1};
         return c.z / c.w;
     };
-    EXPECT_NEAR(ndcDepth(-1.0f), 0.0f, 1e-5f);  // near = 1
-    EXPECT_NEAR(ndcDepth(-5000.0f), 1.0f, 1e-5f); // far = 5000
+    EXPECT_NEAR(ndcDepth(-1.0f), 0.0f, 1e-5f);     // near = 1
+    EXPECT_NEAR(ndcDepth(-5000.0f), 1.0f, 1e-5f);  // far = 5000
     const Float4 ahead = q * Float4{0, 0, -50, 1};
     EXPECT_NEAR(ahead.x / ahead.w, -0.25f, 1e-6f);
     EXPECT_NEAR(ahead.y / ahead.w, 0.1f, 1e-6f);
@@ -189,5 +184,5 @@ TEST(OrbitCamera, LookAtPutsTheTargetStraightAhead) {
     EXPECT_GT(above.y, target.y);
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

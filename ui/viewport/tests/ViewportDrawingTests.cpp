@@ -40,8 +40,7 @@ struct Pixel {
 // Writes the picture for a person to look at when MORVO_TEST_PNG_DIR is set.
 void savePicture(const std::vector<std::uint8_t>& rgba, const char* name) {
     const char* folder = std::getenv("MORVO_TEST_PNG_DIR");
-    if (!folder)
-        return;
+    if (!folder) return;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -67,8 +66,8 @@ struct DrawingTest : ::testing::Test {
         renderer->camera.showStandardView(StandardView::top);
         renderer->camera.distance = 100;
         const OrbitCamera& camera = renderer->camera;
-        uniforms.viewProjection = camera.projection(1, kFov, {0, 0}) *
-                                  lookAtMatrix(camera.eye(), camera.target, {0, 0, 1});
+        uniforms.viewProjection =
+            camera.projection(1, kFov, {0, 0}) * lookAtMatrix(camera.eye(), camera.target, {0, 0, 1});
         uniforms.eye = camera.eye();
     }
 
@@ -166,7 +165,7 @@ TEST_F(DrawingTest, GridEdgesAndRoundPointsDrawOnTheDayCanvas) {
     const auto pixels = target->readPixels();
     savePicture(pixels, "viewport-day-overlay.png");
 
-    const Pixel sky = at(pixels, 2, 2); // outside the grid square: plain day backdrop
+    const Pixel sky = at(pixels, 2, 2);  // outside the grid square: plain day backdrop
     EXPECT_GT(sky.r, 200);
     const Pixel dot = at(pixels, kSize / 2, kSize / 2);
     EXPECT_GT(dot.r, 180);
@@ -177,15 +176,13 @@ TEST_F(DrawingTest, GridEdgesAndRoundPointsDrawOnTheDayCanvas) {
     // The edge loop at x = +12 (right of centre) darkens the light canvas; a
     // one-pixel line may straddle two pixel columns under multisampling.
     int darkest = 255;
-    for (int x = kSize / 2 + 10; x < kSize / 2 + 25; ++x)
-        darkest = std::min(darkest, at(pixels, x, kSize / 2 - 20).g);
+    for (int x = kSize / 2 + 10; x < kSize / 2 + 25; ++x) darkest = std::min(darkest, at(pixels, x, kSize / 2 - 20).g);
     EXPECT_LT(darkest, sky.g - 80);
     // Grid lines darken the day canvas somewhere near the centre.
     int gridDarkest = 255;
-    for (int x = 0; x < kSize; ++x)
-        gridDarkest = std::min(gridDarkest, at(pixels, x, kSize / 2 - 3).g);
+    for (int x = 0; x < kSize; ++x) gridDarkest = std::min(gridDarkest, at(pixels, x, kSize / 2 - 3).g);
     EXPECT_LT(gridDarkest, sky.g - 10);
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

@@ -87,8 +87,7 @@ TEST_F(RendererTest, StartsWithTheDocumentedDisplayState) {
     EXPECT_TRUE(r.queue());
     // Five programs: the ghost draws with the solid program.
     std::set<unsigned> programs;
-    for (const auto& [pipeline, expected] : pipelines)
-        programs.insert((*pipeline)->program());
+    for (const auto& [pipeline, expected] : pipelines) programs.insert((*pipeline)->program());
     EXPECT_EQ(programs.size(), 5u);
     EXPECT_EQ(r.solidPipeline()->program(), r.ghostPipeline()->program());
 }
@@ -149,8 +148,8 @@ TEST_F(RendererTest, ShadersShareTheFrameUniformsLayout) {
         {"gridKind", offsetof(FrameUniforms, gridKind)},
         {"dayCanvas", offsetof(FrameUniforms, dayCanvas)},
     };
-    for (const auto* pipeline : {&renderer->solidPipeline(), &renderer->backdropPipeline(),
-                                 &renderer->groundPipeline(), &renderer->edgePipeline(), &renderer->pointPipeline()}) {
+    for (const auto* pipeline : {&renderer->solidPipeline(), &renderer->backdropPipeline(), &renderer->groundPipeline(),
+                                 &renderer->edgePipeline(), &renderer->pointPipeline()}) {
         const GLuint program = (*pipeline)->program();
         const GLuint block = glGetUniformBlockIndex(program, "FrameUniforms");
         ASSERT_NE(block, GL_INVALID_INDEX) << (*pipeline)->descriptor().vertexFunction;
@@ -163,8 +162,7 @@ TEST_F(RendererTest, ShadersShareTheFrameUniformsLayout) {
             const GLchar* names[] = {name};
             GLuint index = GL_INVALID_INDEX;
             glGetUniformIndices(program, 1, names, &index);
-            if (index == GL_INVALID_INDEX)
-                continue; // optimised away in this program
+            if (index == GL_INVALID_INDEX) continue;  // optimised away in this program
             GLint actual = -1;
             glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &actual);
             EXPECT_EQ(actual, offset) << name << " in " << (*pipeline)->descriptor().vertexFunction;
@@ -186,7 +184,7 @@ TEST_F(RendererTest, SetMeshUploadsClearsTintsAndFitsOnRequest) {
     EXPECT_EQ(buffers.position->length(), 48u);
     EXPECT_EQ(buffers.normal->length(), 48u);
     EXPECT_EQ(buffers.index->length(), 12u);
-    EXPECT_FALSE(buffers.edge); // no edges: faces still draw
+    EXPECT_FALSE(buffers.edge);  // no edges: faces still draw
     EXPECT_EQ(renderer->camera.distance, 100.0f);
     EXPECT_EQ(redraws, 0);
 
@@ -202,15 +200,15 @@ TEST_F(RendererTest, SetMeshUploadsClearsTintsAndFitsOnRequest) {
     // Half the width covered: framed from twice as far (diagonal 22.36 x 1.4 / 0.5).
     EXPECT_NEAR(renderer->camera.distance, std::sqrt(500.0f) * 1.4f / 0.5f, 1e-3f);
     EXPECT_EQ(renderer->camera.target, Float3(5, 10, 0));
-    EXPECT_EQ(redraws, 1); // from cameraDidChange only
+    EXPECT_EQ(redraws, 1);  // from cameraDidChange only
     EXPECT_EQ(renderer->orientation()->azimuth.get(), 0.5f);
     EXPECT_EQ(notified, 1);
 
     const OrbitCamera before = renderer->camera;
     renderer->setMesh(std::nullopt, true);
     EXPECT_FALSE(renderer->mesh());
-    EXPECT_FALSE(renderer->meshBuffers().position || renderer->meshBuffers().normal ||
-                 renderer->meshBuffers().index || renderer->meshBuffers().edge);
+    EXPECT_FALSE(renderer->meshBuffers().position || renderer->meshBuffers().normal || renderer->meshBuffers().index ||
+                 renderer->meshBuffers().edge);
     EXPECT_EQ(renderer->camera.distance, before.distance);
     EXPECT_EQ(redraws, 1);
 }
@@ -249,15 +247,14 @@ TEST_F(RendererTest, SetOverlayKeysOneBufferPerNonEmptyDrawnLayer) {
 
     // Every layer filled: all but the grid get a buffer under their own name.
     SketchOverlay full;
-    for (const auto& layer : SketchOverlay::kLayers)
-        (full.*layer.field) = {{0, 0, 0}, {1, 1, 1}};
+    for (const auto& layer : SketchOverlay::kLayers) (full.*layer.field) = {{0, 0, 0}, {1, 1, 1}};
     renderer->setOverlay(full);
     EXPECT_EQ(renderer->overlayBuffers().size(), 21u);
     EXPECT_FALSE(renderer->overlayBuffers().count("grid"));
-    for (const char* key : {"curves", "threads", "toolCuts", "toolRapids", "toolLeads", "toolPlunges", "toolDim",
-                            "toolMarker", "construction", "hovered", "selectedCurves", "preview", "points",
-                            "selectedPoints", "guides", "holeGhost", "snapMarker", "doomed", "grips",
-                            "pickedRegions", "blamed"})
+    for (const char* key :
+         {"curves",     "threads",      "toolCuts",   "toolRapids",     "toolLeads", "toolPlunges",   "toolDim",
+          "toolMarker", "construction", "hovered",    "selectedCurves", "preview",   "points",        "selectedPoints",
+          "guides",     "holeGhost",    "snapMarker", "doomed",         "grips",     "pickedRegions", "blamed"})
         EXPECT_TRUE(renderer->overlayBuffers().count(key)) << key;
 
     renderer->setOverlay({});
@@ -290,7 +287,7 @@ TEST_F(RendererTest, CameraDidChangeAlwaysRedrawsButNotifiesOnlyChanges) {
     EXPECT_EQ(notified, 0);
     renderer->camera.showStandardView(StandardView::top);
     renderer->cameraDidChange();
-    EXPECT_EQ(notified, 2); // azimuth and elevation both moved
+    EXPECT_EQ(notified, 2);  // azimuth and elevation both moved
     EXPECT_FLOAT_EQ(renderer->orientation()->elevation.get(), 1.5507963f);
     watchAzimuth.reset();
     watchElevation.reset();
@@ -306,5 +303,5 @@ TEST(ViewportRendererStyle, RawValues) {
     EXPECT_FALSE(ViewportRenderer::styleFromRaw("Solid"));
 }
 
-} // namespace
-} // namespace morvo
+}  // namespace
+}  // namespace morvo

@@ -29,8 +29,7 @@ protected:
         if (withCopy) writeFileAtomically(Autosave::url(key, ".morvo"), writeCompactJson(DocumentFile().toJson()));
     }
     static double nowSince2001() {
-        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
-               978307200.0;
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - 978307200.0;
     }
 };
 
@@ -70,7 +69,7 @@ TEST_F(AutosaveTest, StaleCopiesAreDroppedAndTheRestListedNewestFirst) {
     writeFileAtomically(saved, "{}");  // modified now
     const double now = nowSince2001();
     writeSidecar("stale", now - 3600, saved);
-    writeSidecar("newer", now + 3600, saved);             // the copy is newer than the file
+    writeSidecar("newer", now + 3600, saved);  // the copy is newer than the file
     writeSidecar("gone", now - 7200, scratch / "missing.morvo");
     writeSidecar("unsaved", now - 60, std::nullopt);
     writeSidecar("nocopy", now, std::nullopt, false);

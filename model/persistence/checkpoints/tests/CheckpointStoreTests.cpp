@@ -67,15 +67,16 @@ TEST_F(StoreFixture, SparseRecordRoundTripsWithSortedKeysAndNoOptionalKeys) {
 
     EXPECT_EQ(store.readIndex(), (std::vector<Record>{bare, full}));
     Json json = readJson(indexText());
-    for (const char* key : {"note", "parentMilestoneId", "health", "writer"}) EXPECT_FALSE(json[0].contains(key)) << key;
+    for (const char* key : {"note", "parentMilestoneId", "health", "writer"})
+        EXPECT_FALSE(json[0].contains(key)) << key;
     for (const char* key : {"volumeMM3", "massG", "bbox"}) EXPECT_FALSE(json[0]["metrics"].contains(key)) << key;
     EXPECT_EQ(json[0]["date"], "2024-05-01T08:30:00Z");
     EXPECT_EQ(json[0]["kind"], "auto");
 
     // Keys of every object in alphabetical order, and the file pretty.
     std::string text = indexText();
-    std::vector<std::string> keys = {"date", "digest", "hasThumbnail", "health", "id", "kind", "label",
-                                     "metrics", "note", "parentMilestoneId", "writer"};
+    std::vector<std::string> keys = {"date",    "digest", "hasThumbnail",      "health", "id", "kind", "label",
+                                     "metrics", "note",   "parentMilestoneId", "writer"};
     size_t last = 0;
     size_t start = text.find("\"date\"", text.find("\"date\"") + 1);  // the second record
     for (const auto& key : keys) {
@@ -100,7 +101,9 @@ TEST_F(StoreFixture, OneBadRecordMakesTheWholeIndexReadEmpty) {
         broken([](Json& r) { r.erase("label"); }),
         broken([](Json& r) { r["date"] = "yesterday"; }),
         broken([](Json& r) { r["metrics"].erase("features"); }),
-        broken([](Json& r) { r["health"] = Json{{"clean", true}}; }),
+        broken([](Json& r) {
+            r["health"] = Json{{"clean", true}};
+        }),
         "{not json",
         "{}",
     };

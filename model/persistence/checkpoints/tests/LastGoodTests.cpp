@@ -67,11 +67,13 @@ TEST(LastGood, MeshReadsTrianglesWithUnitNormals) {
     EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
     auto normals = floats(mesh->normals);
     // The stored normal scaled to unit length, three times.
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(std::vector<float>(normals.begin() + 3 * k, normals.begin() + 3 * k + 3),
-                                          (std::vector<float>{0, 0, 1}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(std::vector<float>(normals.begin() + 3 * k, normals.begin() + 3 * k + 3),
+                  (std::vector<float>{0, 0, 1}));
     // A zero normal is replaced by the triangle's own, from its winding.
-    for (int k = 3; k < 6; ++k) EXPECT_EQ(std::vector<float>(normals.begin() + 3 * k, normals.begin() + 3 * k + 3),
-                                          (std::vector<float>{0, 0, -1}));
+    for (int k = 3; k < 6; ++k)
+        EXPECT_EQ(std::vector<float>(normals.begin() + 3 * k, normals.begin() + 3 * k + 3),
+                  (std::vector<float>{0, 0, -1}));
     auto positions = floats(mesh->positions);
     EXPECT_EQ(std::vector<float>(positions.begin() + 12, positions.begin() + 15), (std::vector<float>{0, 1, 5}));
 }
@@ -84,10 +86,8 @@ TEST(LastGood, MeshRefusesFilesShorterThanTheirCount) {
         std::string bytes;
     };
     std::vector<Case> cases = {
-        {"no triangles", stl({}, 0)},
-        {"count promises more", stl({up}, 2)},
-        {"huge count", stl({up}, 0xFFFFFFFFu)},
-        {"cut triangle", stl({up}, 1).substr(0, 120)},
+        {"no triangles", stl({}, 0)},           {"count promises more", stl({up}, 2)},
+        {"huge count", stl({up}, 0xFFFFFFFFu)}, {"cut triangle", stl({up}, 1).substr(0, 120)},
         {"short header", std::string(83, ' ')},
     };
     for (const auto& c : cases) {

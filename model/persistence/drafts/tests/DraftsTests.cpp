@@ -54,9 +54,9 @@ TEST_F(DraftsTest, AFreshInstallationListsNothingAndMakesTheFolder) {
 TEST_F(DraftsTest, ListsNewestFirstAndDraftsWithoutAHeaderLast) {
     draft("A", "Older", kMorning);
     draft("B", "Newer", kMorning + 1h);
-    fs::create_directories(folder() / "C.morvodoc");               // no container.json
-    writeFileAtomically(folder() / "y.morvodoc", "plain file");       // not a folder
-    fs::create_directories(folder() / "X.MORVODOC");               // wrong case
+    fs::create_directories(folder() / "C.morvodoc");             // no container.json
+    writeFileAtomically(folder() / "y.morvodoc", "plain file");  // not a folder
+    fs::create_directories(folder() / "X.MORVODOC");             // wrong case
     writeFileAtomically(folder() / "notes.txt", "other");
 
     const auto list = Drafts::list();

@@ -50,9 +50,9 @@ TEST(DocumentPackage, RecognisesPackagesByExtensionOrContent) {
         fs::path url;
         bool package;
     };
-    for (const Case& c : {Case{root / "Part.MORVODOC", true}, Case{root / "Missing.morvodoc", true},
-                          Case{root / "WithDocument", true}, Case{root / "EmptyFolder", false},
-                          Case{root / "plain", false}, Case{root / "nothing", false}})
+    for (const Case& c :
+         {Case{root / "Part.MORVODOC", true}, Case{root / "Missing.morvodoc", true}, Case{root / "WithDocument", true},
+          Case{root / "EmptyFolder", false}, Case{root / "plain", false}, Case{root / "nothing", false}})
         EXPECT_EQ(Package::isPackage(c.url), c.package) << c.url;
     EXPECT_EQ(Package::ensureDownloaded(root / "Part.morvodoc"), std::nullopt);
 }
@@ -66,8 +66,8 @@ TEST(DocumentPackage, NewPackageHoldsDocumentHeaderAndThumbnail) {
     EXPECT_EQ(readFile(url / "thumbnail.png"), "\x89PNG fake");
     const Json document = readJson(readFile(url / "document.json"));
     EXPECT_EQ(document["version"], 3) << "a plain part is stamped 3 in a package";
-    EXPECT_EQ(readFile(url / "document.json"), file.encoded().replace(file.encoded().find("\"version\": 2"), 12,
-                                                                        "\"version\": 3"))
+    EXPECT_EQ(readFile(url / "document.json"),
+              file.encoded().replace(file.encoded().find("\"version\": 2"), 12, "\"version\": 3"))
         << "pretty, sorted, as the document file writes itself";
 
     const std::string text = readFile(url / "container.json");
@@ -143,7 +143,8 @@ TEST(DocumentPackage, SecondWriteKeepsIdentityAndSideFiles) {
         Package::read(url);
         FAIL() << "read a package without its body";
     } catch (const Package::Refusal& refusal) {
-        EXPECT_EQ(refusal.why(), "An imported body (" + digest.substr(0, 12) + "\u2026) is missing from Part.morvodoc/imported");
+        EXPECT_EQ(refusal.why(),
+                  "An imported body (" + digest.substr(0, 12) + "\u2026) is missing from Part.morvodoc/imported");
     }
 }
 
@@ -168,7 +169,7 @@ TEST(DocumentPackage, BodyReferencesThatAreNotDigestsNeverLeaveThePackage) {
     fs::create_directories(url / "imported");
     writeFileAtomically(url / "imported" / (std::string(64, 'A') + ".brep"), "upper-case name");
     for (const std::string& ref : {std::string("../../secret"), std::string("../../") + std::string(58, 'a'),
-                                  std::string(64, 'A'), std::string(63, 'a'), std::string("/etc/passwd")}) {
+                                   std::string(64, 'A'), std::string(63, 'a'), std::string("/etc/passwd")}) {
         Json document = readJson(readFile(url / "document.json"));
         document["features"][1]["brepRef"] = ref;
         writeFileAtomically(url / "document.json", writeJson(document));
@@ -176,7 +177,8 @@ TEST(DocumentPackage, BodyReferencesThatAreNotDigestsNeverLeaveThePackage) {
             Package::read(url);
             ADD_FAILURE() << "read " << ref;
         } catch (const Package::Refusal& refusal) {
-            EXPECT_EQ(refusal.why(), "An imported body (" + ref.substr(0, 12) + "\u2026) is missing from Evil.morvodoc/imported");
+            EXPECT_EQ(refusal.why(),
+                      "An imported body (" + ref.substr(0, 12) + "\u2026) is missing from Evil.morvodoc/imported");
         }
     }
 }
@@ -221,7 +223,8 @@ TEST(DocumentPackage, UnsafeModelFormatsAndReferencesStayInsideThePackage) {
     const fs::path root = scratch("modelsafety");
     const fs::path url = root / "House.morvodoc";
     // A format that would name a path keeps its bytes inline.
-    for (const std::string& format : std::vector<std::string>{"../../../escape", "st/l", "", "abcdefghijklmnopq", "s.tl"}) {
+    for (const std::string& format :
+         std::vector<std::string>{"../../../escape", "st/l", "", "abcdefghijklmnopq", "s.tl"}) {
         DocumentFile file = plainDocument();
         file.plan = planWithModel(format, std::string("bytes"));
         writePlain(file, url);
@@ -256,9 +259,14 @@ TEST(DocumentPackage, HeaderFieldsFollowTheCallersWishes) {
 
     // Remembered exports come through a write exactly as they were, keys
     // this code does not know included.
-    const Json exported = {{"id", "E1"},        {"kind", "stl"},       {"path", "/x/part.stl"},
-                           {"refresh", true},   {"lastWritten", "2024-05-01T08:30:00Z"},
-                           {"digestAtWrite", "abc"}, {"bookmark", "Ym9vaw=="}, {"deflection", 0.05},
+    const Json exported = {{"id", "E1"},
+                           {"kind", "stl"},
+                           {"path", "/x/part.stl"},
+                           {"refresh", true},
+                           {"lastWritten", "2024-05-01T08:30:00Z"},
+                           {"digestAtWrite", "abc"},
+                           {"bookmark", "Ym9vaw=="},
+                           {"deflection", 0.05},
                            {"clearance", 0.2}};
     header["exports"] = Json::array({exported});
     header["someoneElsesKey"] = 7;
@@ -418,9 +426,10 @@ TEST(DocumentPackage, ArchiveHoldsEveryRegularFileUnderTheFolderName) {
     auto check = runCommand("unzip -t " + quoted(zip));
     EXPECT_NE(check.output.find("No errors detected"), std::string::npos) << check.output;
     auto listing = runCommand("unzip -Z1 " + quoted(zip) + " | sort");
-    EXPECT_EQ(listing.output, "Bracket.morvodoc/.hidden\nBracket.morvodoc/container.json\n"
-                              "Bracket.morvodoc/document.json\nBracket.morvodoc/imported/" +
-                                  sha256Hex(kBody) + ".brep\nBracket.morvodoc/thumbnail.png\n");
+    EXPECT_EQ(listing.output,
+              "Bracket.morvodoc/.hidden\nBracket.morvodoc/container.json\n"
+              "Bracket.morvodoc/document.json\nBracket.morvodoc/imported/" +
+                  sha256Hex(kBody) + ".brep\nBracket.morvodoc/thumbnail.png\n");
     const fs::path out = root / "out";
     ASSERT_EQ(runCommand("unzip -q -d " + quoted(out) + " " + quoted(zip)).status, 0);
     EXPECT_EQ(readFile(out / "Bracket.morvodoc/document.json"), readFile(url / "document.json"));

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 inline fs::path processScratch() {
     static const fs::path folder = [] {
         const char* tmp = std::getenv("TMPDIR");
-        fs::path base = fs::path(tmp && *tmp ? tmp : "/tmp") / ("morvo-package-tests-" + std::to_string(::getuid()) +
-                                                              "-" + std::to_string(::getpid()));
+        fs::path base = fs::path(tmp && *tmp ? tmp : "/tmp") /
+                        ("morvo-package-tests-" + std::to_string(::getuid()) + "-" + std::to_string(::getpid()));
         fs::remove_all(base);
         fs::create_directories(base / "config");
         fs::create_directories(base / "data");
