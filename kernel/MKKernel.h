@@ -257,7 +257,7 @@ public:
 
     // ---- self-test and version
 
-    // The version of the kernel library this build links ("7.6.3").
+    // The version of the kernel library this program links ("7.6.3").
     static std::string occtVersion();
     // A 40 × 30 × 20 box with every edge rounded (radius 3), faces proof|?N.
     static MKShapeRef proofShapeWithError(KernelError* error = nullptr);

@@ -1,8 +1,9 @@
 #pragma once
-// The drivers of the headless switches that later work brings. Until a
-// driver exists its switch prints one line naming the mode, the
-// not-available sentence after "CAMPROOF FAILED:", and ends with status 1:
-// a run that never happened must not read as a success.
+// The drivers of the headless switches whose work this program does not
+// carry. Each switch prints one line naming the mode, the not-available
+// sentence after "<MODE> FAILED:" (as "CAMPROOF FAILED:"), and ends with
+// status 1: a run that never happened must not read as a success. The line
+// above each driver names the run its switch asks for.
 namespace morvo {
 
 // Sets its minimum to 1200, runs the CAM proofs, ends with finishSuite.

@@ -4,8 +4,8 @@
 
 namespace morvo {
 
-// The sources come with the main window's rail and toast layout and with the
-// viewport's navigation presets: each fact then compares those constants.
+// A source compares the constants of the main window's rail and toast layout
+// or of the viewport's navigation presets; a fact without one fails.
 const std::array<FixedFact, 5>& toastFacts() {
     static const std::array<FixedFact, 5> facts{{
         {"toast: an opened rail is wider than a collapsed one", nullptr},

@@ -1,8 +1,8 @@
 #pragma once
-// The driver's own facts about constants of other subsystems: five about the
-// workspace rail and the toast, five about the two navigation presets. Each
-// is computed from those constants; until the constants exist in this build
-// the fact has no source and its check fails, saying so.
+// The driver's own facts about constants of other parts of the program: five
+// about the workspace rail and the toast, five about the two navigation
+// presets. Each is computed from those constants; a fact whose constants the
+// program does not carry has no source, and its check fails, saying so.
 #include <array>
 #include <optional>
 #include <string>
@@ -13,8 +13,8 @@ namespace morvo {
 
 struct FixedFact {
     const char* message;
-    // Whether the fact holds, from the shipped constants; none to ask while
-    // the constants are not in this build.
+    // Whether the fact holds, from the shipped constants; none when the
+    // program does not carry the constants.
     std::optional<bool> (*holds)();
 };
 

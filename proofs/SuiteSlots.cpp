@@ -9,8 +9,8 @@ namespace morvo {
 
 namespace {
 
-// Filled in by each suite's own work as it lands: replace the slot's nullptr
-// with the suite's function.
+// A slot whose suite is linked names the suite's function; nullptr marks a
+// suite the program does not carry.
 std::vector<SuiteSlot> makeSlots() {
     std::vector<SuiteSlot> slots = {
         {"bracket sample", 46, SlotKind::suite, SlotDocument::sketchProof, nullptr},

@@ -1,9 +1,9 @@
 #pragma once
 // The proof suites the full self-proof runs, in their fixed order. A suite
-// whose code is not linked into this build yet has no function, and a suite
-// may need services the documents of the run do not hold: the full run skips
-// either (so its minimum count fails until every suite runs) and no test case
-// is registered for it.
+// whose code is not linked into the program has no function, and a suite may
+// need services the documents of the run do not hold: the full run skips
+// either (so its minimum count fails while any suite is skipped) and no test
+// case is registered for it.
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ struct SuiteSlot {
     int subsystem;     // the subsystem that owns the suite; 0 for the driver's own facts
     SlotKind kind;
     SlotDocument document;
-    ProofSuite run;  // none until the suite is linked
+    ProofSuite run;  // none when the suite is not linked
     // Whether the services hold what the suite calls into; none when it
     // needs nothing of them.
     bool (*ready)(const DocumentServices& services) = nullptr;

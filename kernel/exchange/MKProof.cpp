@@ -1,5 +1,5 @@
 // The kernel self-test: a filleted box modelled, meshed and written as STEP,
-// and the version of the kernel library this build links.
+// and the version of the kernel library this program links.
 
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>

@@ -66,14 +66,14 @@ class PartModel;
 struct CheckpointRecord;
 struct DocumentServices;
 
-// Content a snapshot holds that this build cannot show; nothing was changed.
+// Content a snapshot holds that the program cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 inline constexpr const char* kLegacyDrawingNotConverted =
     "This file holds an older drawing, which this build cannot convert yet";
 
-// The sentences of the seams this build has not filled yet.
+// The sentences of work the document answers as not available.
 inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");
 inline const std::string kHolesFromSketchNotBuilt = notAvailableAre("Holes from a sketch");
 
@@ -173,8 +173,9 @@ public:
                                                  if (changed) lengthUnitChanged();
                                              }};
 
-    // ---- part content beside the part. Models of later subsystems are kept
-    // as their saved JSON, compared by value, so nothing is lost or reordered.
+    // ---- part content beside the part. The models of the other workspaces are
+    // kept as their saved JSON, compared by value, so nothing is lost or
+    // reordered.
     // Made once, on first read, and kept.
     SheetController& sheetController();
     ObservedProperty<std::optional<Json>> plan;
@@ -496,7 +497,7 @@ public:
     // The document's content as one value; changes nothing.
     DocumentFile makeDocumentFile() const;
     // Shows the given content and rebuilds. Throws DocumentContentError,
-    // changing nothing, for content this build cannot take.
+    // changing nothing, for content the program cannot take.
     void applyDocumentFile(const DocumentFile& file);
     bool hasSheetViews() const;
     // The sketch the user means when none is named: the newest active sketch

@@ -95,8 +95,8 @@ Record::Metrics Document::checkpointMetrics() const {
 }
 
 std::optional<std::string> Document::checkpointThumbnail() const {
-    // Pictures of the part need the viewport's offscreen drawing, which this
-    // build does not have yet; records then say they have no thumbnail.
+    // The document draws no offscreen picture of the part, so records say
+    // they have no thumbnail.
     return std::nullopt;
 }
 
@@ -285,7 +285,7 @@ std::string Document::restoreCheckpoint(std::int64_t id) {
         // Applying rebuilds, every step afresh.
         applyDocumentFile(*snapshot);
     } catch (const DocumentContentError& error) {
-        // Content this build cannot show: the document stays as it was.
+        // Content the program cannot show: the document stays as it was.
         dropLastUndoStep();
         files.suppressAutoCheckpoint.set(wasSuppressed);
         return error.what();

@@ -106,8 +106,8 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
 std::string Document::export3MF(const std::filesystem::path& url, bool remember, double deflection, double clearance) {
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
-    // Body colours and layer changes are written by later work; a file
-    // without them would silently lose what the user set.
+    // This writer carries no body colours or layer changes; a file without
+    // them would silently lose what the user set, so it is refused.
     if (!part().bodyColours.get().empty() || !layerChanges->empty()) return kLayerSeam;
     KernelError error;
     auto body = clearanceShape(shape(), clearance, &error);

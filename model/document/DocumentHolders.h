@@ -1,7 +1,7 @@
 #pragma once
-// Small records and the minimal runtime objects of later subsystems that the
-// document holds. Each object here carries only what the document itself
-// reads and writes today; the subsystem that owns it grows it in place.
+// Small records, and the runtime objects of the editors and workspaces that
+// the document holds. Each object here carries only what the document itself
+// reads and writes.
 #include <chrono>
 #include <cstdint>
 #include <functional>

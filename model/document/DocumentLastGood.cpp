@@ -97,7 +97,7 @@ std::string Document::restoreLastGood() {
                 files.autoSaver.noteChange();
                 message = "Restored the last state that built cleanly";
             } catch (const DocumentContentError&) {
-                // Content this build cannot show is as good as gone; the
+                // Content the program cannot show is as good as gone; the
                 // refused apply changed nothing, so the undo step goes too.
                 files.suppressAutoCheckpoint.set(false);
                 dropLastUndoStep();

@@ -16,10 +16,9 @@ class Document;
 // characters; "Untitled" when no word is left.
 std::string tidyName(std::string_view text);
 
-// What names read of the models other workspaces own. Until those models
-// have types of their own they travel as JSON, and this reads the few
-// members it needs from there; a member that is missing or does not read is
-// taken as absent, never guessed.
+// What names read of the models other workspaces own. Those models travel
+// as their saved JSON, and this reads the few members it needs from there; a
+// member that is missing or does not read is taken as absent, never guessed.
 class NamingContent {
 public:
     struct Plan {

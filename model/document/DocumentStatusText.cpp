@@ -60,7 +60,7 @@ bool hasCamSetup(const Document& document) {
     return false;
 }
 
-// The drawing sheets' own line comes with the sheet verbs.
+// The drawing sheets have no line of their own here: the not-available sentence.
 std::string sheetLine(const Document&) { return notAvailableAre("Drawing sheets"); }
 
 // Whether the plan differs from the one last built into a solid; a plan never
@@ -133,8 +133,8 @@ std::optional<std::string> Document::sketchPlaneLabel(std::optional<std::int64_t
 
 std::pair<std::vector<Document::GhostDimension>, std::optional<double>> Document::shownGhostDimensions() const {
     if (tools.armedHole->has_value()) return {tools.holeGhostDimensions.get(), tools.holeGhostAngle.get()};
-    // Hover dimensions and the sketch tools' live dimensions are not built
-    // yet; without them the modelling workspace shows none.
+    // The modelling workspace shows no hover dimensions and no live
+    // dimensions of the sketch tools, only the armed hole's.
     if (mode() == Mode::modeling) return {{}, std::nullopt};
     return {tools.cursorClearances.get(), tools.cursorClearanceAngle.get()};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The one-line summaries under the viewport, each a pure function of what it
-// sums up, so later subsystems only hand in their figures. Texts are pieces
+// sums up, so each workspace only hands in its figures. Texts are pieces
 // joined by " · ", with an s on a counted noun unless the count is 1.
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace morvo {
 
 class Document;
 
-// Sentences shown where the subsystem that knows the figures is not built.
+// Sentences shown where no service hands in the figures a line needs.
 inline const std::string kMachiningNotBuilt = notAvailableIs("Machining");
 inline const std::string kCircuitBoardsNotBuilt = notAvailableAre("Circuit boards");
 inline const std::string kElectricalNotBuilt = notAvailableIs("Electrical planning");

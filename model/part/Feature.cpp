@@ -46,7 +46,7 @@ std::string lowercase(std::string_view text) {
     return out;
 }
 
-// Reads of the CAM settings, which stay JSON until the CAM core owns them.
+// Reads of the CAM settings, which the feature keeps as their saved JSON.
 const Json* camField(const Feature& f, const char* key) {
     if (!f.cam || !f.cam->is_object()) return nullptr;
     auto it = f.cam->find(key);

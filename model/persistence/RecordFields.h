@@ -3,7 +3,8 @@
 // their fields. Each record lists its keys once in a visitFields overload;
 // the member's type says how it is read: int is 32-bit, std::int64_t 64-bit,
 // an optional member may be absent or null, anything else is required. A Json
-// member holds another subsystem's model and must be an object.
+// member holds another workspace's model as its saved JSON and must be an
+// object.
 #include <cstdint>
 #include <limits>
 #include <map>

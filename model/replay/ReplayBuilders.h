@@ -38,8 +38,8 @@ using LatticeLayoutProvider =
     std::function<std::optional<LatticeLayout>(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
                                                double pitch, double diameter, double margin, double depth)>;
 
-// The part tools' lattice layout. This build has none: it throws the
-// not-available sentence for "Lattices".
+// The part tools' lattice layout. The program lays out no lattice: this
+// always throws the not-available sentence for "Lattices".
 std::optional<LatticeLayout> latticeLayout(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
                                            double pitch, double diameter, double margin, double depth);
 

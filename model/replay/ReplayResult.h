@@ -16,8 +16,8 @@ namespace morvo {
 
 struct ReplayStep;
 
-// A CAM operation's toolpath; the CAM core defines it. The replay only
-// carries it by reference.
+// A CAM operation's toolpath, defined with the machining state. The replay
+// only carries it by reference.
 struct Toolpath;
 using ToolpathRef = std::shared_ptr<const Toolpath>;
 

@@ -41,8 +41,8 @@ struct LoftSection {
 
 enum class ThroughAll { no, forward, both };
 
-// Records the CAM core owns (drill holes, stock, tools) travel as their
-// saved JSON until that subsystem defines the types.
+// Records of the machining workspace (drill holes, stock, tools) travel as
+// their saved JSON, compared by value, so nothing is lost.
 using CamRecord = Json;
 using Point2 = std::array<double, 2>;
 using Point3 = std::array<double, 3>;
@@ -259,8 +259,8 @@ struct Rib {
     bool flip = false;
     bool operator==(const Rib&) const = default;
 };
-// The cross-section a section channel follows; the channel generator
-// fills it in (its profile, size and grip) when that subsystem lands.
+// The cross-section a section channel follows (its profile, size and grip),
+// kept as the channel generator's saved record.
 struct ChannelSection {
     Json record;
     bool operator==(const ChannelSection&) const = default;

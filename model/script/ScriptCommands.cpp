@@ -143,8 +143,8 @@ Answer cmdPresspull(Document* document, const Words&) {
     std::string answer = "pressed · " + std::to_string(extrudes) + " extrude" + (extrudes == 1 ? "" : "s") +
                          " · mode " + std::string(storedName(document->mode())) + " · " +
                          (document->shape() ? cformat("%.1f mm³", MKKernel::volumeOf(document->shape())) : "no solid");
-    // Which grip the press hands over is told by the direct-editing values
-    // of a later subsystem; never claim there is none.
+    // The press cannot tell which grip it hands over, so the answer says the
+    // grip is not available rather than claim there is none.
     return answer + notAvailableAfter(" · grip");
 }
 
@@ -230,7 +230,8 @@ Answer cmdLoft(Document* document, const Words& words) {
     }
     if (sections < 2)
         throw Message{"loft needs two or more sketches no feature has used — got " + std::to_string(sections)};
-    // The loft verb comes with the sketch verbs of a later subsystem.
+    // The words are checked first; the loft itself answers with the
+    // not-available sentence.
     failNotBuilt("loft");
 }
 
@@ -239,8 +240,8 @@ Answer cmdHelp(Document*, const Words&) { return helpText(); }
 }  // namespace
 
 const std::array<Command, kCommandCount>& commands() {
-    // Rows without a handler belong to command families this build does not
-    // have yet; they fail with the not-available sentence.
+    // Rows without a handler belong to command families a script cannot run;
+    // they fail with the not-available sentence.
     static const std::array<Command, kCommandCount> table{
         Command{"part", "part — a new part document", cmdPart},                                      // 1
         Command{"plan", "plan — a new floor plan", cmdPlan},                                         // 2

@@ -18,7 +18,7 @@ namespace {
 
 using Answer = std::optional<std::string>;
 
-// What open and load say about the drawing sheets until this build has them.
+// What open and load say about the drawing sheets, which scripts cannot show.
 const std::string kSheetsNotBuilt = notAvailableAfter(" — sheets:");
 
 bool existsAt(const fs::path& path) {

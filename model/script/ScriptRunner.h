@@ -37,15 +37,15 @@ struct Outcome {
 };
 
 // A handler reads its argument words, calls the document's verbs and either
-// answers, answers nothing, or throws a Message. The document is absent only
-// in a build that cannot make one yet; handlers then still check their words
-// and refuse where they would need it.
+// answers, answers nothing, or throws a Message. The document is absent
+// when the run is given none; handlers then still check their words and
+// refuse where they would need it.
 using Handler = std::optional<std::string> (*)(Document* document, const Words& words);
 
 struct Command {
     const char* name;   // compared exactly
     const char* usage;  // one line of help
-    Handler handler;    // none for a family this build does not have yet
+    Handler handler;    // none for a family a script cannot run
 };
 
 inline constexpr std::size_t kCommandCount = 75;
@@ -124,7 +124,7 @@ struct FolderPanelRequest {
 using FolderPanel = std::optional<std::filesystem::path> (*)(const FolderPanelRequest& request);
 void setFolderPanel(FolderPanel panel);
 // The menu action: asks for a folder and stores the choice; cancelling
-// changes nothing. Returns false when this build has no folder panel yet.
+// changes nothing. Returns false when no folder panel is installed.
 bool chooseOutputFolder();
 bool chooseOutputFolder(UserDefaults& defaults, FolderPanel panel);
 
@@ -153,8 +153,8 @@ std::vector<std::string> edgesInGroups(const Words& words, const Document& docum
 // The edge names that names or "#id" words stand for.
 std::vector<std::string> edgesFromWords(const Words& words, const Document& document, std::string_view command);
 
-// The sentence of a row whose work this build cannot do yet: the
-// not-available sentence after the command's name.
+// The sentence of a row whose work is not available: the not-available
+// sentence after the command's name.
 std::string notBuiltSentence(std::string_view command);
 [[noreturn]] void failNotBuilt(std::string_view command);
 // The document a row works on; without one the row's work is not available.

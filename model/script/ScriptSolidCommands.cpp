@@ -309,7 +309,8 @@ Answer rib(Document* document, const Words& words) {
     if (!thickness) throw Message{"rib needs a thickness"};
     finite(*thickness, words, 0);
     needDocument(document, "rib");
-    // The rib verb comes with the sketch verbs of a later subsystem.
+    // The words are checked first; the rib itself answers with the
+    // not-available sentence.
     failNotBuilt("rib");
 }
 
@@ -396,7 +397,8 @@ Answer channel(Document* document, const Words& words) {
         }
     }
     needDocument(document, "channel");
-    // The channel verb comes with the sketch verbs of a later subsystem.
+    // The words are checked first; the channel itself answers with the
+    // not-available sentence.
     failNotBuilt("channel");
 }
 
@@ -435,7 +437,7 @@ Answer faces(Document* document, const Words&) {
     if (!doc.shape()) throw Message{"faces: no solid"};
     const auto& stockDepth = installedStockDepth();
     if (!stockDepth) {
-        // Without the CAM core a setup's stock cannot be measured; a part
+        // With no stock depth installed a setup's stock cannot be measured; a part
         // without a setup has no stock and its lines are complete.
         const auto& features = doc.part().features.get();
         if (std::any_of(features.begin(), features.end(),
@@ -484,7 +486,8 @@ Answer strength(Document* document, const Words& words) {
                       ")"};
     }
     needDocument(document, "strength");
-    // The cross-section check comes with the inspection tools.
+    // The words are checked first; the cross-section check answers with the
+    // not-available sentence.
     failNotBuilt("strength");
 }
 
@@ -497,7 +500,8 @@ Answer colour(Document*, const Words&) { failNotBuilt("colour"); }
 Answer printcheck(Document* document, const Words&) {
     Document& doc = needDocument(document, "printcheck");
     if (!doc.shape()) throw Message{"printcheck: no solid"};
-    // The check itself comes with the 3D printing subsystem.
+    // A solid is required first; the print check itself answers with the
+    // not-available sentence.
     failNotBuilt("printcheck");
 }
 

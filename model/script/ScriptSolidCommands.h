@@ -2,7 +2,7 @@
 // The rows that edit the solid (shell, taper, dome, fillet, chamfer, rib,
 // mirror, split, channel) and the rows that read the part back (measure,
 // faces, edges, bodies, colour, strength, printcheck, tree), for the command
-// table, plus the interfaces later subsystems fill in for them.
+// table, plus the interfaces other workspaces install for them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,20 +50,20 @@ SolidAnswer split(Document* document, const Words& words);
 SolidAnswer tree(Document* document, const Words& words);
 }  // namespace solid
 
-// ---- interfaces filled by later subsystems
+// ---- interfaces installed by other workspaces; each may stay empty
 
 // The plane a drawing view looks onto, for "front", "back", "left", "right",
-// "top", "bottom" or "isometric"; filled by the drawing sheet model.
+// "top", "bottom" or "isometric"; installed by the drawing sheet model.
 using ViewPlaneOf = std::function<std::optional<MKPlane>(std::string_view direction)>;
 void setViewPlaneOf(ViewPlaneOf planeOf);
 // The projection rows with the plane source handed in; an empty source
-// answers that this build cannot project yet.
+// answers with the not-available sentence.
 SolidAnswer projectionEdges(Document* document, const Words& words, const ViewPlaneOf& planeOf);
 // One line per projected edge, joined with line feeds.
 std::string projectionEdgeLines(const MKTypedProjection& projection);
 
 // The height of the CAM stock above a named flat face, or none without a
-// stock or a plane; filled by the CAM core.
+// stock or a plane; installed by the machining workspace.
 using StockDepthAboveFace = std::function<std::optional<double>(const Document& document, const std::string& face)>;
 void setStockDepthAboveFace(StockDepthAboveFace depth);
 

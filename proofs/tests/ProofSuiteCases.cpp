@@ -1,6 +1,7 @@
 // The proof suites as GoogleTest cases: one per linked suite slot, so the
-// test list grows as suites land. Each case runs its suite in a fresh harness
-// state and fresh folders and fails with the suite's failed messages.
+// test list follows the suites the program links. Each case runs its suite in
+// a fresh harness state and fresh folders and fails with the suite's failed
+// messages.
 #include "proofs/SuiteRun.h"
 
 #include <gtest/gtest.h>

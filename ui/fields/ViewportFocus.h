@@ -1,8 +1,7 @@
 #pragma once
 // Giving the keyboard focus back to the 3-D viewport after an entry, so keys
 // act on the model again. The viewport's view is a focusable view of the
-// kind below; until the interactive viewport is built a window has none,
-// and then giving the focus back does nothing.
+// kind below; giving the focus back does nothing in a window without one.
 
 #include "platform/ui/core/Window.h"
 

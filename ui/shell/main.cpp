@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     case entry::Mode::application:
         break;
     }
-    // The application window comes with the application shell.
+    // No window opens: the program says so and ends with status 1.
     std::printf("%s\n", entry::kNoWindowLine.c_str());
     endProcess(1);
 }

@@ -83,9 +83,8 @@ View MorvoTitleBar::view() const {
         auto naming = bc.state("naming", false);
         auto typedName = bc.state("typedName", std::string());
         auto nameFocused = bc.state("nameFocused", false);
-        // The save dot pops and the readout cross-fades when the unsaved flag
-        // changes; that needs the animation core, so for now the change lands at
-        // its final state at once. This is where the animation will be started.
+        // The unsaved flag as last drawn: a change of it shows at its final
+        // state at once, the save dot and the readout without a transition.
         auto lastUnsaved = bc.state("lastUnsaved", doc.hasUnsavedChanges());
         if (lastUnsaved.get() != doc.hasUnsavedChanges()) lastUnsaved.set(doc.hasUnsavedChanges());
 
@@ -114,7 +113,7 @@ View MorvoTitleBar::view() const {
                  historyTooltip(doc.showsHistory()))
                  .testId("History")},
             2);
-        // The pre-release badge comes with the application shell; its slot is empty until then.
+        // The pre-release badge's slot, left empty: this title bar shows no badge.
         View betaBadge = EmptyView().testId("betaBadge");
         View leading = HStack({EmptyView().frame(bar.windowButtonsWidth, std::nullopt),
                                brandButton(p, accent, bar.onGoHome), betaBadge, icons.padding(Insets{0, 12, 0, 0})},

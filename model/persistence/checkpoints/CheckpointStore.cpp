@@ -218,7 +218,7 @@ CheckpointStore::Appending CheckpointStore::prepareAppend() const {
         if (auto records = decodeIndex(index)) {
             appending.records = std::move(*records);
         } else {
-            // Keep the records of an index this build cannot read for
+            // Keep the records of an index the program cannot read for
             // recovery by hand, rather than writing a new index over them.
             std::string stamp = isoDateText(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
             stamp.erase(std::remove(stamp.begin(), stamp.end(), ':'), stamp.end());

@@ -56,7 +56,7 @@ TEST(SketchAndSolidCommands, RefuseBadWordsWithTheirSentences) {
 }
 
 // Well-formed lines reach the point where they need the document's verbs,
-// and without them say that this build cannot do it yet.
+// and without them answer with the not-available sentence.
 TEST(SketchAndSolidCommands, WithoutTheirVerbsSayTheyAreNotAvailable) {
     const char* lines[] = {"part",           "plan",
                            "sketch xy",      "sketch yz -5",

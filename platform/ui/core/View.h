@@ -90,7 +90,7 @@ public:
 
     double layoutPriority = 0;
     bool hitTesting = true;
-    std::string help;                // tooltip text (drawn by a later presentations layer)
+    std::string help;                // tooltip text; the node itself draws none
     std::string accessibilityLabel;  // also what the test driver finds views by
     std::string testId;
     std::string explicitId;  // joins the structural identity

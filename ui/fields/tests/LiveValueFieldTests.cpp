@@ -14,8 +14,7 @@ using namespace morvo::ui;
 
 namespace {
 
-// A capsule above a stand-in viewport view (the interactive viewport is not
-// built yet), both in one window.
+// A capsule above a plain view of the viewport's kind, both in one window.
 struct Capsule {
     std::shared_ptr<Document> doc = Document::make(nullptr);
     std::vector<SketchLiveInput::Field> fields{{"L", "mm", 4}, {"A", "°", 12.5}};
