@@ -1,16 +1,19 @@
 #pragma once
 // Every field of Feature, listed once: its key in the document file and
 // whether the replay's cache key must follow it. The file record's write and
-// read walk this list, and the tests walk it through the file and the cache
-// key, so a field missing from the record or the key shows at once.
+// read and the cache key walk this list, and the tests walk it through the
+// file and the key, so a new field is one line here beside its member.
+// Equality needs no list: Feature's defaulted == compares every member.
 #include "model/part/Feature.h"
 
 namespace morvo {
 
 // Whether a change of the field must change the replay's cache key. A field
 // the replay never reads (names, the expression behind a value that is kept
-// resolved, suppression, which keeps the feature out of the plan) is not.
-enum class CacheKeyed { yes, no };
+// resolved, suppression, which keeps the feature out of the plan) is not. A
+// text that may be large (an imported body) is keyed by its size and digest.
+// The key holds the keyed fields in the list's order.
+enum class CacheKeyed { yes, no, byDigest };
 
 // Calls visit(key, &Feature::member, keyed) once for every field.
 template <class Visit>
@@ -18,14 +21,18 @@ void visitFeatureFields(Visit&& visit) {
     using K = CacheKeyed;
     visit("id", &Feature::id, K::yes);
     visit("kind", &Feature::kind, K::yes);
+    visit("value", &Feature::value, K::yes);
+    visit("op", &Feature::op, K::yes);
+    visit("endCondition", &Feature::endCondition, K::yes);
+    visit("followsDragDirection", &Feature::followsDragDirection, K::yes);
+    visit("axisIsVertical", &Feature::axisIsVertical, K::yes);
+    visit("holeSize", &Feature::holeSize, K::yes);
+    visit("holeStyle", &Feature::holeStyle, K::yes);
     visit("sketchId", &Feature::sketchId, K::yes);
     visit("secondSketchId", &Feature::secondSketchId, K::yes);
     visit("loftSectionIds", &Feature::loftSectionIds, K::yes);
     visit("loftIsRuled", &Feature::loftIsRuled, K::yes);
-    visit("value", &Feature::value, K::yes);
-    visit("op", &Feature::op, K::yes);
     visit("generatedBy", &Feature::generatedBy, K::no);
-    visit("endCondition", &Feature::endCondition, K::yes);
     visit("regionSeeds", &Feature::regionSeeds, K::yes);
     visit("thinThickness", &Feature::thinThickness, K::yes);
     visit("draftNeutralZ", &Feature::draftNeutralZ, K::yes);
@@ -58,9 +65,7 @@ void visitFeatureFields(Visit&& visit) {
     visit("secondThroughAll", &Feature::secondThroughAll, K::yes);
     visit("edgeNames", &Feature::edgeNames, K::yes);
     visit("faceNames", &Feature::faceNames, K::yes);
-    visit("brep", &Feature::brep, K::yes);
-    visit("holeSize", &Feature::holeSize, K::yes);
-    visit("holeStyle", &Feature::holeStyle, K::yes);
+    visit("brep", &Feature::brep, K::byDigest);
     visit("holeTeardrop", &Feature::holeTeardrop, K::yes);
     visit("textInlayColour", &Feature::textInlayColour, K::yes);
     visit("holeBridgeLayer", &Feature::holeBridgeLayer, K::yes);
@@ -89,8 +94,6 @@ void visitFeatureFields(Visit&& visit) {
     visit("textFont", &Feature::textFont, K::yes);
     visit("artworkName", &Feature::artworkName, K::yes);
     visit("valueExpression", &Feature::valueExpression, K::no);
-    visit("axisIsVertical", &Feature::axisIsVertical, K::yes);
-    visit("followsDragDirection", &Feature::followsDragDirection, K::yes);
     visit("suppressed", &Feature::suppressed, K::no);
     visit("name", &Feature::name, K::no);
 }

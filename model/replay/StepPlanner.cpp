@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/part/FeatureFields.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/PatternCopies.h"
 #include "model/replay/StepGeometry.h"
@@ -17,6 +18,45 @@ using Kind = Feature::Kind;
 using Step = ReplayStep;
 
 const char* flag(bool value) { return value ? "true" : "false"; }
+
+// The text of one field's value in the cache key, by its type. Seeds are
+// rounded: a pick anywhere in the same region selects the same profile.
+template <class T>
+std::string keyText(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return flag(value);
+    } else if constexpr (std::is_same_v<T, MKBooleanOp>) {
+        return std::to_string(static_cast<int>(value));
+    } else if constexpr (std::is_enum_v<T>) {
+        return std::string(storedName(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return shortestText(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        try {
+            return value.dump();
+        } catch (const std::exception&) {
+            // A record that cannot be written adds nothing.
+            return "";
+        }
+    } else if constexpr (std::is_same_v<T, std::pair<double, double>>) {
+        return cformat("%.1f,%.1f", value.first, value.second);
+    } else if constexpr (requires { value.has_value(); }) {
+        return value ? keyText(*value) : std::string();
+    } else {
+        std::string out;
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out += ',';
+            first = false;
+            out += keyText(item);
+        }
+        return out;
+    }
+}
 
 bool isCam(Kind kind) { return static_cast<int>(kind) >= static_cast<int>(Kind::camSetup); }
 
@@ -322,99 +362,47 @@ std::optional<ReplayStep::Kind> StepPlanner::patternInstanceKind(const Feature& 
 }
 
 std::string StepPlanner::featureKey(const Feature& f) {
-    std::vector<std::string> parts;
-    auto num = [](double v) { return shortestText(v); };
-    auto join = [](std::initializer_list<std::string> pieces) {
-        std::string out;
-        bool first = true;
-        for (const auto& p : pieces) {
-            if (!first) out += '|';
-            first = false;
-            out += p;
-        }
-        return out;
-    };
-    auto list = [](const std::vector<std::string>& items, const char* sep) {
-        std::string out;
-        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
-        return out;
+    std::string key;
+    auto add = [&](const std::string& part) {
+        if (!key.empty()) key += ';';
+        key += part;
     };
     auto i = [](long long v) { return std::to_string(v); };
 
-    parts.push_back(i(f.id));
-    parts.emplace_back(storedName(f.kind));
-    parts.push_back(num(f.value));
-    parts.push_back(i(static_cast<int>(f.op)));
-    parts.emplace_back(storedName(f.endCondition));
-    parts.emplace_back(flag(f.followsDragDirection));
-    parts.push_back(i(static_cast<int>(effectiveOp(f))));
-    parts.emplace_back(flag(f.axisIsVertical));
-    parts.push_back(f.holeSize.value_or(""));
-    parts.emplace_back(f.holeStyle ? storedName(*f.holeStyle) : std::string_view{});
-    parts.push_back(input.holeSizeSignature(f).value_or(""));
-    if (isCam(f.kind)) {
-        std::optional<StockCorners> stock;
-        if (input.camStock) stock = input.camStock();
-        if (stock) {
-            const auto& [lo, hi] = *stock;
-            parts.push_back(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));
-        } else {
-            parts.emplace_back("stock none");
-            plannedWithoutStock = true;
+    visitFeatureFields([&](std::string_view field, auto member, CacheKeyed keyed) {
+        const auto& value = f.*member;
+        if (keyed == CacheKeyed::no) return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<std::string>>) {
+            if (keyed == CacheKeyed::byDigest) {
+                add(value ? i(static_cast<long long>(value->size())) + ":" + sha256Hex(*value) : std::string());
+                return;
+            }
         }
-    }
-    parts.push_back(i(f.patternSource.value_or(0)));
-    parts.emplace_back(f.patternKind ? storedName(*f.patternKind) : std::string_view{});
-    parts.push_back(join({i(f.patternCount), num(f.patternDX), num(f.patternDY)}));
-    parts.push_back(join({num(f.patternCX), num(f.patternCY), num(f.patternAngle)}));
-    parts.push_back(f.textString.value_or(""));
-    parts.push_back(join({num(f.textHeight), num(f.textX), num(f.textY)}));
-    parts.push_back(join({num(f.textAngle), f.textFont.value_or("")}));
-    parts.push_back(join({num(f.moveX), num(f.moveY), num(f.moveZ)}));
-    parts.push_back(join({i(f.moveAxis), num(f.moveAngle)}));
-    parts.push_back(num(f.thinThickness.value_or(0)));
-    parts.push_back(num(f.radiusEnd.value_or(0)));
-    parts.push_back(num(f.endOffset.value_or(0)));
-    parts.push_back(num(f.startOffset.value_or(0)));
-    parts.push_back(f.startFaceName.value_or(""));
-    parts.push_back(f.directionEdgeName.value_or(""));
-    parts.push_back(num(f.secondDepth.value_or(0)));
-    parts.emplace_back(flag(f.secondThroughAll));
-    parts.push_back(num(f.draftAngle.value_or(0)));
-    parts.push_back(num(f.draftNeutralZ.value_or(0)));
-    parts.push_back(
-        join({num(f.latticeDiameter), f.latticeStyle ? std::string(storedName(*f.latticeStyle)) : std::string(),
-              num(f.latticeMargin), num(f.latticeDepth)}));
-    parts.push_back(
-        join({i(f.splitKeep), flag(f.ribFlip), num(f.channelWidth), num(f.channelCavityWidth), num(f.channelLip)}));
-    parts.push_back(
-        join({f.channelProfile ? std::string(storedName(*f.channelProfile)) : std::string(), num(f.channelCable),
-              num(f.channelGrip), num(f.channelBendRadius), num(f.domeRadius), flag(f.holeTeardrop),
-              num(f.threadClearance), f.textInlayColour.value_or(""), num(f.holeBridgeLayer)}));
-    parts.push_back(join({num(f.gearModule), i(f.gearTeeth), num(f.gearPressureAngle), num(f.gearBore)}));
-    parts.push_back(f.artworkName.value_or(""));
-    std::vector<std::string> seeds;
-    for (const auto& [x, y] : f.regionSeeds) seeds.push_back(cformat("%.1f,%.1f", x, y));
-    parts.push_back(list(seeds, "|"));
-    parts.push_back(list(f.edgeNames, ","));
-    parts.push_back(list(f.faceNames, ","));
-    if (f.cam) {
-        try {
-            parts.push_back(f.cam->dump());
-        } catch (const std::exception&) {
-            // A record that cannot be written adds nothing.
+        add(keyText(value));
+        // What the replay derives from the fields just keyed.
+        if (field == "followsDragDirection") add(i(static_cast<int>(effectiveOp(f))));
+        if (field == "holeStyle") {
+            add(input.holeSizeSignature(f).value_or(""));
+            if (isCam(f.kind)) {
+                std::optional<StockCorners> stock;
+                if (input.camStock) stock = input.camStock();
+                if (stock) {
+                    const auto& [lo, hi] = *stock;
+                    add(cformat("stock %.3f,%.3f,%.3f-%.3f,%.3f,%.3f", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]));
+                } else {
+                    add("stock none");
+                    plannedWithoutStock = true;
+                }
+            }
         }
-    }
-    if (auto sketch = input.sketchWithId(f.sketchId)) parts.push_back(sketch->geometryKey());
+    });
+    if (auto sketch = input.sketchWithId(f.sketchId)) add(sketch->geometryKey());
     if (auto second = input.sketchWithId(f.secondSketchId))
-        parts.push_back("second→" + i(second->id) + ";" + second->geometryKey());
-    parts.push_back(std::string("ruled:") + flag(f.loftIsRuled));
+        add("second→" + i(second->id) + ";" + second->geometryKey());
     for (int id : f.loftSectionIds) {
-        if (auto section = input.sketchWithId(id)) parts.push_back("section→" + i(id) + ";" + section->geometryKey());
+        if (auto section = input.sketchWithId(id)) add("section→" + i(id) + ";" + section->geometryKey());
     }
-    // The body's text itself, not only its size: two bodies of one size differ.
-    if (f.brep) parts.push_back(i(static_cast<long long>(f.brep->size())) + ":" + sha256Hex(*f.brep));
-    return list(parts, ";");
+    return key;
 }
 
 }  // namespace morvo

@@ -491,7 +491,7 @@ TEST_F(StepKind, EveryKeyedFieldChangesTheKeyAndNothingElseDoes) {
             f.*member = changed(f.*member);
             EXPECT_FALSE(f == start) << field;
             EXPECT_EQ(throughTheFile(f), f) << field;
-            if (keyed == CacheKeyed::yes)
+            if (keyed != CacheKeyed::no)
                 EXPECT_NE(doc->featureKey(f), startKey) << field;
             else
                 EXPECT_EQ(doc->featureKey(f), startKey) << field;
