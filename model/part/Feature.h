@@ -96,8 +96,8 @@ struct Feature {
     int gearTeeth = 0;
     double gearPressureAngle = 20;
     double gearBore = 0;
-    // The CAM core's settings record, carried as its saved JSON until that
-    // subsystem owns the type; compared by value so nothing is lost.
+    // The machining settings record, kept as its saved JSON and compared by
+    // value so nothing is lost.
     std::optional<Json> cam;
     std::optional<double> endOffset;
     std::optional<double> startOffset;

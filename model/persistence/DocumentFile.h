@@ -136,7 +136,7 @@ struct DocumentFile {
 
     // One step of the history, stored sparsely: fields a feature does not
     // use carry no key. Enumerations are kept as their stored names so that
-    // names this build does not know can be reported rather than guessed.
+    // names the program does not know can be reported rather than guessed.
     struct FeatureFile {
         int id = 0;
         std::string kind;
@@ -224,7 +224,7 @@ struct DocumentFile {
         static FeatureFile fromJson(const Json& json, const std::string& path = "");
 
         static FeatureFile fromFeature(const Feature& feature);
-        // Nothing when the kind is not one this build knows.
+        // Nothing when the kind is not one the program knows.
         std::optional<Feature> makeFeature() const;
     };
 
@@ -268,7 +268,7 @@ struct DocumentFile {
     std::optional<std::string> partMaterial;
     std::optional<std::string> lengthUnit;
     // Older files only: read so they can be carried over, never written by
-    // this build's snapshots.
+    // the program's snapshots.
     std::optional<Json> drawing;
     std::optional<std::vector<Json>> extraSheets;
     std::optional<std::int64_t> activeSheet;
@@ -299,10 +299,10 @@ struct DocumentFile {
 
     // The lowest format version that holds this content.
     std::int64_t minimumVersion(bool flatFile) const;
-    // What this build cannot understand, each once, sorted.
+    // What the program cannot understand, each once, sorted.
     std::vector<std::string> unknownParts() const;
     // Why a decoded file must not be opened here: written by a newer version,
-    // or holding parts this build does not know. fileName is the name shown.
+    // or holding parts the program does not know. fileName is the name shown.
     std::optional<std::string> openRefusal(const std::string& fileName) const;
     // Lower-case SHA-256 of the compact sorted JSON; empty when the value
     // cannot be encoded.
@@ -314,8 +314,8 @@ struct DocumentFile {
 };
 
 // The sheet set's own naming of a change between two saved sheet sets,
-// filled by the drawing sheets; while empty a sheet change reads as the
-// sentence that this build cannot name it.
+// installed by the drawing sheets; while empty a sheet change reads as the
+// not-available sentence for it.
 std::function<std::string(const Json& before, const Json& after)>& sheetSetChangeLabel();
 
 // A fresh random (version 4) UUID in upper-case text.

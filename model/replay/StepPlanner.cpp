@@ -328,7 +328,7 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
     case Kind::camFace:
     case Kind::camEngrave:
     case Kind::camSurface:
-        // Toolpath steps come with the CAM core; until then these build nothing here.
+        // CAM operations make no toolpath step here; they build nothing.
         return std::nullopt;
     }
     return std::nullopt;
