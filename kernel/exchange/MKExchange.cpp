@@ -60,7 +60,8 @@ bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, Kerne
     kernelInit();
     try {
         if (auto refusal = ExportScratch::refusal(path)) {
-            setError(error, 40, *refusal);
+            setError(error, 40, "STEP transfer/write failed");
+            if (error) error->fileReason = *refusal;
             return false;
         }
         const TopoDS_Shape source = shapeOf(shape);
@@ -75,7 +76,8 @@ bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, Kerne
             return false;
         }
         if (auto failure = scratch.publish(path)) {
-            setError(error, 40, *failure);
+            setError(error, 40, "STEP transfer/write failed");
+            if (error) error->fileReason = *failure;
             return false;
         }
         return true;
@@ -89,7 +91,8 @@ bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double
     kernelInit();
     try {
         if (auto refusal = ExportScratch::refusal(path)) {
-            setError(error, 42, *refusal);
+            setError(error, 42, "STL write failed");
+            if (error) error->fileReason = *refusal;
             return false;
         }
         TopoDS_Shape meshed = shapeOf(shape);
@@ -106,7 +109,8 @@ bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double
             return false;
         }
         if (auto failure = scratch.publish(path)) {
-            setError(error, 42, *failure);
+            setError(error, 42, "STL write failed");
+            if (error) error->fileReason = *failure;
             return false;
         }
         return true;
@@ -125,7 +129,8 @@ MKShapeRef MKKernel::readSTEPFromPath(const std::string& path, KernelError* erro
         try {
             bytes = readFile(path);
         } catch (const FileRefusal& refusal) {
-            setError(error, 44, refusal.what());
+            setError(error, 44, "Could not read that STEP file");
+            if (error) error->fileReason = refusal.what();
             return nullptr;
         } catch (const FileError&) {
             setError(error, 44, "Could not read that STEP file");
