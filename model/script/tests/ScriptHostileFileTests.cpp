@@ -57,7 +57,9 @@ struct HostileFileTest : ::testing::Test {
         const auto start = std::chrono::steady_clock::now();
         const auto outcome = run(line, doc.get());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << line;
-        if (outcome.failure) EXPECT_EQ(outcomeStatus(outcome), 1) << line;
+        if (outcome.failure) {
+            EXPECT_EQ(outcomeStatus(outcome), 1) << line;
+        }
         return outcome.failure;
     }
 };
@@ -127,6 +129,13 @@ TEST_F(HostileFileTest, OpeningWhatIsNotADocumentFileIsRefusedWithoutWaiting) {
         const auto failure = failureOf("open " + path.string());
         EXPECT_EQ(failure, "Open failed: " + quotedPath(named) + " " + c.reason);
     }
+}
+
+TEST_F(HostileFileTest, ImportingWhatIsNotAFileIsRefusedWithoutWaiting) {
+    const fs::path fifo = folder / "fifo.step";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero")})
+        EXPECT_EQ(doc->importSTEP(path), "Import failed: " + quotedPath(path) + " is not a file Morvo can open.");
 }
 
 TEST_F(HostileFileTest, SavingAndExportingRefuseWhatIsNotAFileAndLeaveIt) {
