@@ -53,15 +53,18 @@ T recordAt(const MKBytes& bytes, std::size_t index) {
 inline constexpr const char* kKernelErrorDomain = "com.velkor.morvo.kernel";
 
 // A failure of a kernel operation. `sentence` is shown to the user unchanged.
+// A file write that failed also says why in `fileReason`, naming the file and
+// the system's reason, as a save does.
 struct KernelError {
     std::string domain = kKernelErrorDomain;
     int code = 0;
     std::string sentence;
+    std::string fileReason;
 };
 
 // The one way every kernel failure is made.
 inline KernelError kernelError(int code, std::string sentence) {
-    return KernelError{kKernelErrorDomain, code, std::move(sentence)};
+    return KernelError{kKernelErrorDomain, code, std::move(sentence), {}};
 }
 
 // ---------------------------------------------------------------- geometry

@@ -22,13 +22,22 @@ ExportScratch::~ExportScratch() {
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 
-bool ExportScratch::publish(const std::string& target) const {
-    if (path_.empty()) return false;
+std::optional<std::string> ExportScratch::publish(const std::string& target) const {
+    if (path_.empty()) return "no scratch file could be made";
     try {
         writeFileAtomically(target, readFile(path_));
-        return true;
-    } catch (const FileError&) {
-        return false;
+        return std::nullopt;
+    } catch (const FileError& failure) {
+        return failure.what();
+    }
+}
+
+std::optional<std::string> ExportScratch::refusal(const std::string& target) {
+    try {
+        checkWriteTarget(target);
+        return std::nullopt;
+    } catch (const FileError& failure) {
+        return failure.what();
     }
 }
 

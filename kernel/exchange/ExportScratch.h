@@ -4,6 +4,7 @@
 // replace the target in one atomic write, so a failed or interrupted export
 // never leaves a truncated file in place of a good one.
 
+#include <optional>
 #include <string>
 
 namespace morvo {
@@ -21,9 +22,13 @@ public:
     bool ready() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
 
-    // Puts the scratch file's content at `target`; false when that fails, and
-    // then whatever was at `target` is left as it was.
-    bool publish(const std::string& target) const;
+    // Puts the scratch file's content at `target`; the sentence saying why
+    // when that fails, and then whatever was at `target` is left as it was.
+    std::optional<std::string> publish(const std::string& target) const;
+
+    // Why nothing may be written to `target` (a device, a FIFO, a folder, a
+    // read-only file), asked before the work of writing begins.
+    static std::optional<std::string> refusal(const std::string& target);
 
 private:
     std::string path_;

@@ -19,6 +19,7 @@
 #include "kernel/MKInternal.h"
 #include "kernel/MKKernel.h"
 #include "kernel/exchange/ExportScratch.h"
+#include "platform/files/Files.h"
 
 namespace morvo {
 namespace {
@@ -58,6 +59,11 @@ bool hasTopologyHeader(std::string_view text) {
 bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, KernelError* error) {
     kernelInit();
     try {
+        if (auto refusal = ExportScratch::refusal(path)) {
+            setError(error, 40, "STEP transfer/write failed");
+            if (error) error->fileReason = *refusal;
+            return false;
+        }
         const TopoDS_Shape source = shapeOf(shape);
         STEPControl_Writer writer;
         if (writer.Transfer(source, STEPControl_AsIs, Standard_True) != IFSelect_RetDone) {
@@ -65,8 +71,13 @@ bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, Kerne
             return false;
         }
         ExportScratch scratch;
-        if (!scratch.ready() || writer.Write(scratch.path().c_str()) != IFSelect_RetDone || !scratch.publish(path)) {
+        if (!scratch.ready() || writer.Write(scratch.path().c_str()) != IFSelect_RetDone) {
             setError(error, 40, "STEP transfer/write failed");
+            return false;
+        }
+        if (auto failure = scratch.publish(path)) {
+            setError(error, 40, "STEP transfer/write failed");
+            if (error) error->fileReason = *failure;
             return false;
         }
         return true;
@@ -79,6 +90,11 @@ bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, Kerne
 bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double deflection, KernelError* error) {
     kernelInit();
     try {
+        if (auto refusal = ExportScratch::refusal(path)) {
+            setError(error, 42, "STL write failed");
+            if (error) error->fileReason = *refusal;
+            return false;
+        }
         TopoDS_Shape meshed = shapeOf(shape);
         // Meshing adds triangles to the faces it meets; a geometry copy keeps the
         // caller's shape as it was.
@@ -88,8 +104,13 @@ bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double
         StlAPI_Writer writer;
         writer.ASCIIMode() = Standard_False;
         ExportScratch scratch;
-        if (!scratch.ready() || !writer.Write(meshed, scratch.path().c_str()) || !scratch.publish(path)) {
+        if (!scratch.ready() || !writer.Write(meshed, scratch.path().c_str())) {
             setError(error, 42, "STL write failed");
+            return false;
+        }
+        if (auto failure = scratch.publish(path)) {
+            setError(error, 42, "STL write failed");
+            if (error) error->fileReason = *failure;
             return false;
         }
         return true;
@@ -102,8 +123,22 @@ bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double
 MKShapeRef MKKernel::readSTEPFromPath(const std::string& path, KernelError* error) {
     kernelInit();
     try {
+        // The bytes come through the program's one reading path, so a FIFO,
+        // a device or a huge file is refused before the reader sees it.
+        std::string bytes;
+        try {
+            bytes = readFile(path);
+        } catch (const FileRefusal& refusal) {
+            setError(error, 44, "Could not read that STEP file");
+            if (error) error->fileReason = refusal.what();
+            return nullptr;
+        } catch (const FileError&) {
+            setError(error, 44, "Could not read that STEP file");
+            return nullptr;
+        }
+        std::istringstream stream(std::move(bytes));
         STEPControl_Reader reader;
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+        if (reader.ReadStream(path.c_str(), stream) != IFSelect_RetDone) {
             setError(error, 44, "Could not read that STEP file");
             return nullptr;
         }

@@ -22,6 +22,12 @@ constexpr const char* kLayerSeam =
 
 std::string fileName(const std::filesystem::path& url) { return url.filename().string(); }
 
+// A kernel writer's failure; one of the file names the file and the system's
+// reason, as a save does.
+std::string exportFailure(const KernelError& error) {
+    return "Export failed: " + (error.fileReason.empty() ? error.sentence : error.fileReason);
+}
+
 // "Exported a.step (20.0 KB)" and the suffix; a size the file system cannot
 // give counts as 0.
 std::string exportedLine(const std::filesystem::path& url, const std::string& suffix) {
@@ -71,7 +77,7 @@ std::string Document::exportSTEP(const std::filesystem::path& url, bool remember
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
     KernelError error;
-    if (!MKKernel::writeSTEP(shape(), url.string(), &error)) return "Export failed: " + error.sentence;
+    if (!MKKernel::writeSTEP(shape(), url.string(), &error)) return exportFailure(error);
     // Only a file this export wrote is remembered: a failed write may have
     // left a partial file that must not be refreshed later as if it were good.
     rememberFreshExport(remember, url, ExportKind::step, std::nullopt, std::nullopt);
@@ -98,7 +104,7 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
     KernelError error;
     auto body = clearanceShape(shape(), clearance, &error);
     if (!body) return "Export failed: " + error.sentence;
-    if (!MKKernel::writeSTL(body, url.string(), deflection, &error)) return "Export failed: " + error.sentence;
+    if (!MKKernel::writeSTL(body, url.string(), deflection, &error)) return exportFailure(error);
     rememberFreshExport(remember, url, ExportKind::stl, deflection, clearance);
     return exportedLine(url, clearanceSuffix(clearance));
 }
@@ -165,7 +171,7 @@ std::string Document::importSTEP(const std::filesystem::path& url) {
     auto imported = MKKernel::readSTEPFromPath(url.string(), &error);
     std::optional<std::string> brep;
     if (imported) brep = MKKernel::brepStringForShape(imported, &error);
-    if (!imported || !brep) return "Import failed: " + error.sentence;
+    if (!imported || !brep) return "Import failed: " + (error.fileReason.empty() ? error.sentence : error.fileReason);
     // Unsaved edits reach the disk before the document changes this much.
     files.autoSaver.flush();
     pushUndoStep();

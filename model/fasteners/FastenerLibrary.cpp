@@ -31,7 +31,7 @@ bool somethingAt(const fs::path& path) {
 FastenerLibrary::FastenerLibrary(std::optional<fs::path> url) : url_(std::move(url)) {
     if (!url_ || !somethingAt(*url_)) return;
     try {
-        sizes_.set(fastenerSizesFromJson(readJson(readFile(*url_))));
+        sizes_.set(fastenerSizesFromJson(readJson(readFile(*url_, settingsReadLimit))));
     } catch (const std::exception&) {
         // Starts empty, as with no file; the file is kept aside before the
         // first save would write over the sizes it may still hold.

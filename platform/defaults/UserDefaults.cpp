@@ -44,7 +44,7 @@ FileUserDefaults::FileUserDefaults(fs::path file) : file_(std::move(file)), stat
     std::error_code error;
     if (!fs::exists(file_, error)) return;
     try {
-        Json settings = readJson(readFile(file_));
+        Json settings = readJson(readFile(file_, settingsReadLimit));
         if (!settings.is_object()) throw JsonError("the file does not hold an object");
         state_->settings = std::move(settings);
     } catch (const std::exception& problem) {

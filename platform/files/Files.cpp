@@ -3,12 +3,12 @@
 #include "platform/digest/Digest.h"
 #include "platform/paths/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,18 +64,75 @@ fs::path temporarySibling(const fs::path& target) {
     return target.parent_path() / ("." + target.filename().string() + ".morvo-XXXXXX");
 }
 
+FileRefusal notAFile(const fs::path& file) { return FileRefusal(quoted(file) + " is not a file Morvo can open."); }
+
+// Sizes in binary megabytes, rounded up to a tenth so that a file just over
+// the limit never reads as equal to it.
+std::string megabytes(std::uintmax_t bytes) {
+    const std::uintmax_t rest = bytes & ((std::uintmax_t{1} << 20) - 1);
+    const std::uintmax_t tenths = (bytes >> 20) * 10 + ((rest * 10 + (std::uintmax_t{1} << 20) - 1) >> 20);
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    return text + " MB";
+}
+
+FileRefusal tooLarge(const fs::path& file, std::uintmax_t size, std::uintmax_t limit) {
+    return FileRefusal(quoted(file) + " is too large to open (" + megabytes(size) + "; the limit is " +
+                       megabytes(limit) + ").");
+}
+
 }  // namespace
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileError("The file " + quoted(file) + " cannot be opened: " + reason(errno) + ".");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw FileError("The file " + quoted(file) + " cannot be read.");
-    return std::move(bytes).str();
+std::string readFile(const fs::path& file, std::uintmax_t limit) {
+    // A FIFO would block the open and a device could be read for ever, so
+    // only a regular file is read, and the check is repeated on the opened
+    // descriptor in case the name changed meanwhile.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw notAFile(file);
+    Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.fd < 0) throw FileError("The file " + quoted(file) + " cannot be opened: " + reason(errno) + ".");
+    if (::fstat(in.fd, &info) != 0)
+        throw FileError("The file " + quoted(file) + " cannot be read: " + reason(errno) + ".");
+    if (!S_ISREG(info.st_mode)) throw notAFile(file);
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit) throw tooLarge(file, size, limit);
+
+    // One byte more than the limit is asked for, so a file that grows while
+    // it is read is refused instead of read without end.
+    std::string bytes(static_cast<size_t>(size), '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > limit) throw tooLarge(file, filled, limit);
+            bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(limit + 1, filled + (size_t{1} << 16))));
+        }
+        ssize_t got = ::read(in.fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FileError("The file " + quoted(file) + " cannot be read: " + reason(errno) + ".");
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    if (filled > limit) throw tooLarge(file, filled, limit);
+    bytes.resize(filled);
+    return bytes;
+}
+
+void checkWriteTarget(const fs::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return;
+    if (S_ISLNK(info.st_mode)) return;
+    if (!S_ISREG(info.st_mode))
+        throw FileRefusal(quoted(file) + " is not a file Morvo can write over; nothing was written.");
+    // The superuser may write anything, so the permission bits alone say
+    // whether the file was meant to stay as it is.
+    bool readOnly = (info.st_mode & 0222) == 0;
+    if (!readOnly && ::geteuid() != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        readOnly = errno == EACCES;
+    if (readOnly) throw FileRefusal(quoted(file) + " is read-only.");
 }
 
 void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+    checkWriteTarget(file);
     std::string pattern = temporarySibling(file).string();
     Descriptor temp{::mkstemp(pattern.data())};
     if (temp.fd < 0) throw FileError("The file " + quoted(file) + " cannot be written: " + reason(errno) + ".");

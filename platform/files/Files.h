@@ -1,5 +1,6 @@
 #pragma once
 // File operations that never leave a half-written or clobbered file behind.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -12,13 +13,34 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The whole content of a file; throws FileError when it cannot be read.
-std::string readFile(const std::filesystem::path& file);
+// A file that is there but is refused for what it is: not a regular file,
+// too large, or read-only. Readers that treat a missing file as absent still
+// pass this one on.
+struct FileRefusal : FileError {
+    using FileError::FileError;
+};
+
+// The largest file each kind of reader takes in: documents, packages and
+// what they hold, imports; settings and libraries.
+inline constexpr std::uintmax_t documentReadLimit = std::uintmax_t{512} << 20;
+inline constexpr std::uintmax_t settingsReadLimit = std::uintmax_t{64} << 20;
+
+// The whole content of a file; throws FileError when it cannot be read. The
+// file is opened without blocking and refused unless it is a regular file
+// (a FIFO, device, socket or folder) or when it holds more than `limit`
+// bytes, so no read can hang or fill the memory.
+std::string readFile(const std::filesystem::path& file, std::uintmax_t limit = documentReadLimit);
+
+// Throws FileError when `file` exists and may not be replaced by a write:
+// anything but a regular file or a symbolic link (which a write replaces,
+// never follows), and a file nobody may write to. Nothing at `file` passes.
+void checkWriteTarget(const std::filesystem::path& file);
 
 // Writes through a temporary file in the same folder, flushed to disk, then
 // renamed over `file`: readers see the old content or the new, never a mix,
 // and a failed write leaves the old file as it was. A new file gets the
 // usual permissions (0666 less the umask); a replaced one keeps its own.
+// The target is checked first (checkWriteTarget).
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Moves a file or folder to `to`, refusing (FileError) when something is

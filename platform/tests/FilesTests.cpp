@@ -134,3 +134,68 @@ TEST(Files, LocksExcludeWritersAndAdmitReaders) {
     reader.reset();
     EXPECT_TRUE(FileLock::tryLock(file));
 }
+
+TEST(Files, ReadingTakesOnlyRegularFilesWithinTheLimit) {
+    test::ScratchFolder scratch;
+    put(scratch / "ten.json", "0123456789");
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", scratch / "zero");
+    fs::create_directory(scratch / "folder");
+    fs::path sparse = scratch / "sparse";
+    put(sparse, "");
+    fs::resize_file(sparse, settingsReadLimit + 1);
+
+    auto quoted = [](const fs::path& path) { return "“" + path.string() + "”"; };
+    struct Case {
+        fs::path file;
+        std::uintmax_t limit;
+        std::string refusal;  // empty: read
+    };
+    const std::vector<Case> cases = {
+        {scratch / "ten.json", 10, ""},
+        {scratch / "ten.json", 9,
+         quoted(scratch / "ten.json") + " is too large to open (0.1 MB; the limit is 0.1 MB)."},
+        {scratch / "fifo", documentReadLimit, quoted(scratch / "fifo") + " is not a file Morvo can open."},
+        {scratch / "zero", documentReadLimit, quoted(scratch / "zero") + " is not a file Morvo can open."},
+        {"/dev/zero", documentReadLimit, "“/dev/zero” is not a file Morvo can open."},
+        {scratch / "folder", documentReadLimit, quoted(scratch / "folder") + " is not a file Morvo can open."},
+        {sparse, settingsReadLimit, quoted(sparse) + " is too large to open (64.1 MB; the limit is 64 MB)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        try {
+            EXPECT_EQ(readFile(c.file, c.limit), "0123456789");
+            EXPECT_EQ(c.refusal, "");
+        } catch (const FileRefusal& refusal) {
+            EXPECT_EQ(refusal.what(), c.refusal);
+        }
+    }
+}
+
+TEST(Files, WritingRefusesWhatIsNotAFileAndWhatIsReadOnly) {
+    test::ScratchFolder scratch;
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_directory(scratch / "folder");
+    put(scratch / "kept", "kept");
+    ::chmod((scratch / "kept").c_str(), 0444);
+    put(scratch / "outside", "outside");
+    fs::create_symlink(scratch / "outside", scratch / "link");
+
+    for (const fs::path& target : {scratch / "fifo", scratch / "folder", fs::path("/dev/null")}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_THROW(writeFileAtomically(target, "new"), FileRefusal);
+    }
+    try {
+        writeFileAtomically(scratch / "kept", "new");
+        FAIL() << "replaced a read-only file";
+    } catch (const FileRefusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), "“" + (scratch / "kept").string() + "” is read-only.");
+    }
+    EXPECT_EQ(readFile(scratch / "kept"), "kept");
+    EXPECT_EQ(fs::symlink_status(scratch / "fifo").type(), fs::file_type::fifo);
+
+    // A link is replaced by the file, and what it pointed at stays.
+    writeFileAtomically(scratch / "link", "new");
+    EXPECT_EQ(fs::symlink_status(scratch / "link").type(), fs::file_type::regular);
+    EXPECT_EQ(readFile(scratch / "outside"), "outside");
+}

@@ -208,6 +208,8 @@ DocumentFile read(const fs::path& url) {
     std::string text;
     try {
         text = readFile(url / "document.json");
+    } catch (const FileRefusal& refusal) {
+        throw Refusal(refusal.what());
     } catch (const std::exception&) {
         throw Refusal(name + " has no document.json inside it");
     }
@@ -221,6 +223,8 @@ DocumentFile read(const fs::path& url) {
         if (isContentDigest(ref)) {
             try {
                 body = readFile(url / "imported" / (ref + ".brep"));
+            } catch (const FileRefusal& refusal) {
+                throw Refusal(refusal.what());
             } catch (const std::exception&) {}
         }
         if (!body || !isValidUtf8(*body))
@@ -244,14 +248,12 @@ DocumentFile read(const fs::path& url) {
 
 // ---- writing
 
-void write(const DocumentFile& document, const fs::path& url, const std::optional<std::string>& thumbnailPng,
-           const std::optional<std::string>& draftName, const std::optional<std::string>& source,
-           const std::optional<std::string>& writerId, const std::optional<std::string>& writerHost,
-           const std::string& app) {
-    std::error_code error;
-    fs::create_directories(url, error);
-    if (error) throw FileError("Could not make the folder " + url.string() + ": " + error.message());
+namespace {
 
+// A copy of `document` whose imported bodies and block models are side files
+// of the package, each written unless a file of its content is there. The
+// side files new to the package are listed in `added`.
+DocumentFile withSideFiles(const DocumentFile& document, const fs::path& url, std::vector<fs::path>& added) {
     DocumentFile copy = document;
     copy.version = copy.minimumVersion(false);
 
@@ -260,14 +262,19 @@ void write(const DocumentFile& document, const fs::path& url, const std::optiona
         fs::create_directories(folder, made);
         if (made) throw FileError("Could not make the folder " + folder.string() + ": " + made.message());
     };
+    auto addSideFile = [&](const fs::path& file, std::string_view bytes) {
+        std::error_code error;
+        if (fs::exists(file, error)) return;
+        writeFileAtomically(file, bytes);
+        added.push_back(file);
+    };
 
     for (auto& feature : copy.features) {
         if (!feature.brep || feature.brep->empty()) continue;
         const std::string digest = sha256Hex(*feature.brep);
         const fs::path folder = url / "imported";
         makeFolder(folder);
-        const fs::path file = folder / (digest + ".brep");
-        if (!fs::exists(file, error)) writeFileAtomically(file, *feature.brep);
+        addSideFile(folder / (digest + ".brep"), *feature.brep);
         feature.brepRef = digest;
         feature.brep.reset();
     }
@@ -283,13 +290,39 @@ void write(const DocumentFile& document, const fs::path& url, const std::optiona
         const std::string digest = sha256Hex(*bytes);
         const fs::path folder = url / "models";
         makeFolder(folder);
-        const fs::path file = folder / (digest + "." + format);
-        if (!fs::exists(file, error)) writeFileAtomically(file, *bytes);
+        addSideFile(folder / (digest + "." + format), *bytes);
         model["ref"] = digest;
         model.erase("data");
     });
+    return copy;
+}
 
-    writeFileAtomically(url / "document.json", copy.encoded());
+}  // namespace
+
+void write(const DocumentFile& document, const fs::path& url, const std::optional<std::string>& thumbnailPng,
+           const std::optional<std::string>& draftName, const std::optional<std::string>& source,
+           const std::optional<std::string>& writerId, const std::optional<std::string>& writerHost,
+           const std::string& app) {
+    std::error_code error;
+    fs::create_directories(url, error);
+    if (error) throw FileError("Could not make the folder " + url.string() + ": " + error.message());
+
+    // The document and the thumbnail are checked before the first byte is
+    // written, so a refused one leaves the package as it was.
+    checkWriteTarget(url / "document.json");
+    if (thumbnailPng) checkWriteTarget(url / "thumbnail.png");
+
+    // Side files new to the package go again when a later one fails; once
+    // document.json names them they stay.
+    std::vector<fs::path> added;
+    DocumentFile copy;
+    try {
+        copy = withSideFiles(document, url, added);
+        writeFileAtomically(url / "document.json", copy.encoded());
+    } catch (...) {
+        for (const auto& file : added) fs::remove(file, error);
+        throw;
+    }
 
     const auto existing = readContainer(url);
     Container header;
@@ -319,9 +352,17 @@ void writeCoordinated(const DocumentFile& document, const fs::path& url, const s
         write(document, url, thumbnailPng, draftName, source, writerId, writerHost, app);
         return;
     }
-    coordinateWriting(url, [&](const fs::path& at) {
-        write(document, at, thumbnailPng, draftName, source, writerId, writerHost, app);
-    });
+    // A package this save made is removed again when the save fails.
+    std::error_code error;
+    const bool existed = fs::exists(fs::symlink_status(url, error));
+    try {
+        coordinateWriting(url, [&](const fs::path& at) {
+            write(document, at, thumbnailPng, draftName, source, writerId, writerHost, app);
+        });
+    } catch (...) {
+        if (!existed) fs::remove_all(url, error);
+        throw;
+    }
 }
 
 void writeExports(const std::vector<Json>& exports, const fs::path& url) {
