@@ -8,21 +8,21 @@
 
 namespace morvo {
 
-// "<lead> not available in this build yet"; the lead brings its own joining
-// words ("CAMPROOF FAILED:", " — sheets:", " · grip").
+// The sentence after a lead that brings its own joining words, as a proof
+// driver's verdict or a note appended to another answer does.
 inline std::string notAvailableAfter(std::string_view lead) {
     std::string sentence(lead);
     sentence += " not available in this build yet";
     return sentence;
 }
 
-// "Machining is not available in this build yet".
+// The sentence for one missing thing, named in the singular.
 inline std::string notAvailableIs(std::string_view name) { return notAvailableAfter(std::string(name) + " is"); }
 
-// "Guides are not available in this build yet".
+// The sentence for missing things named in the plural.
 inline std::string notAvailableAre(std::string_view names) { return notAvailableAfter(std::string(names) + " are"); }
 
-// "recents: not available in this build yet", for a command's name.
+// The sentence for a script command, led by the command's name and a colon.
 inline std::string notAvailableColon(std::string_view command) { return notAvailableAfter(std::string(command) + ":"); }
 
 }  // namespace morvo
