@@ -68,14 +68,21 @@ void roundCorners(Sketch& sketch, double radius) {
 
 // The sketches and features of a sample as they are made, ids taken from
 // the part's counters in the order of creation.
+// A sample's sketch is solved before the history is stored unless the
+// sample keeps it as drawn: then its solve state stays that of a new sketch
+// until the editor solves it.
+enum class Solved { yes, no };
+
 struct SampleBuild {
     Document& document;
     std::vector<std::shared_ptr<Sketch>> sketches;
     std::vector<Feature> features;
+    std::vector<std::shared_ptr<Sketch>> toSolve;
 
-    std::shared_ptr<Sketch> sketch(Base base, double offset) {
+    std::shared_ptr<Sketch> sketch(Base base, double offset, Solved solved = Solved::yes) {
         auto made = std::make_shared<Sketch>(document.part().takeSketchId(), SketchPlane::datum(base, offset));
         sketches.push_back(made);
+        if (solved == Solved::yes) toSolve.push_back(made);
         return made;
     }
     int nextFeatureId() { return static_cast<int>(document.part().takeFeatureId()); }
@@ -86,15 +93,15 @@ struct SampleBuild {
 };
 
 // The shared frame of every sample around `draw`, which adds the sketches'
-// geometry and the features in order: an empty part, the sketches solved and
-// kept, the history stored in one assignment, the modelling workspace, a
+// geometry and the features in order: an empty part, the sketches solved (as
+// each sample asks) and kept, the history stored in one assignment, the modelling workspace, a
 // rebuild. The face boss goes on from here before the camera is framed.
 template <class Draw>
 void loadSample(Document& document, Draw&& draw) {
     document.resetToEmpty();
     SampleBuild build{document, {}, {}};
     draw(build);
-    for (const auto& sketch : build.sketches) sketch->solve();
+    for (const auto& sketch : build.toSolve) sketch->solve();
     document.part().sketches.set(build.sketches);
     document.part().features.set(std::move(build.features));
     if (!build.sketches.empty()) document.controller().sketch.set(build.sketches.front());
@@ -115,7 +122,7 @@ void showSample(Document& document) {
 
 void Document::loadSamplePlate() {
     loadSample(*this, [](SampleBuild& build) {
-        auto s1 = build.sketch(Base::xy, 0);
+        auto s1 = build.sketch(Base::xy, 0, Solved::no);
         s1->addRectangle({-30, -20}, {30, 20});
         addCircleAt(*s1, -20, 0, 5);
         addCircleAt(*s1, 20, 0, 5);
@@ -145,7 +152,7 @@ void Document::loadSampleBracket() {
 
 void Document::loadSampleSlot() {
     loadSample(*this, [](SampleBuild& build) {
-        auto s1 = build.sketch(Base::xy, 0);
+        auto s1 = build.sketch(Base::xy, 0, Solved::no);
         Sketch& s = *s1;
         const auto p1 = s.addPoint(-25, 10);
         const auto p2 = s.addPoint(25, 10);
