@@ -546,24 +546,28 @@ Structure buildStructure(const SolveSystem& s) {
     }
 
     std::vector<std::vector<std::vector<int>>> edges(st.blocks.size());
-    for (std::size_t b = 0; b < st.blocks.size(); ++b) edges[b].resize(st.blocks[b].size());
+    for (std::size_t b = 0; b < st.blocks.size(); ++b) {
+        st.blocks[b].dense = st.blocks[b].size() <= kLargestDenseBlock;
+        if (!st.blocks[b].dense) edges[b].resize(st.blocks[b].size());
+    }
     st.groupBlock.assign(groups, -1);
     for (int g = 0; g < groups; ++g) {
         const auto& vars = st.groupVars[g];
         if (vars.empty()) continue;
         const int b = st.blockOf[vars[0]];
         st.groupBlock[g] = b;
+        if (st.blocks[b].dense) continue;
         for (int p : vars)
             for (int q : vars)
                 if (p != q) edges[b][st.localIndex[p]].push_back(st.localIndex[q]);
     }
     for (std::size_t b = 0; b < st.blocks.size(); ++b) {
+        if (st.blocks[b].dense) continue;
         for (auto& list : edges[b]) {
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
-        st.blocks[b].dense = st.blocks[b].size() <= kLargestDenseBlock;
-        if (!st.blocks[b].dense) orderBlock(st.blocks[b], edges[b]);
+        orderBlock(st.blocks[b], edges[b]);
     }
 
     st.groupSlots.resize(groups);
@@ -624,8 +628,8 @@ Jacobian numericJacobian(const SolveSystem& s, const Structure& st, const std::v
         minusStart.push_back(static_cast<int>(minus.values.size()));
         shifted[j] = x[j];
 
-        // A line that degenerates drops its constraint's rows: then the
-        // column says nothing and stays zero.
+        // When a shift changes how many rows a constraint has (a line that
+        // degenerates drops out), the column says nothing and stays zero.
         bool sameRows = true;
         for (std::size_t k = 0; k < touching.size() && sameRows; ++k) {
             const int count = rows.groupStart[touching[k].first + 1] - rows.groupStart[touching[k].first];

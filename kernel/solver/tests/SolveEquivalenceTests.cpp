@@ -232,6 +232,21 @@ const Case kCases[] = {
          return s;
      }},
     {"chain of twelve rectangles", [] { return rectangleChain(12); }},
+    {"chain of twelve rectangles dragged loose",
+     [] {
+         Sketch s = rectangleChain(12);
+         s.constraints.erase(s.constraints.begin());  // the origin is free: the chain may slide
+         s.points[20].u += 6;
+         s.points[20].v -= 3;
+         s.dragged = s.points[20].pointId;
+         return s;
+     }},
+    {"chain of twelve rectangles with a width it cannot have",
+     [] {
+         Sketch s = rectangleChain(12);
+         s.constraints.push_back(constraint(9000, Kind::distance, 100, 1, s.points.back().pointId));
+         return s;
+     }},
 };
 
 class SolveEquivalence : public ::testing::TestWithParam<Case> {};
@@ -271,3 +286,16 @@ INSTANTIATE_TEST_SUITE_P(Sketches, SolveEquivalence, ::testing::ValuesIn(kCases)
                          });
 
 }  // namespace
+
+// 400 rectangles, 4,401 constraints and 6,400 variables: whole matrices of
+// this size took about a gigabyte; solved block-wise and sparse it is small.
+TEST(SolveAtScale, LongRectangleChainSolvesAndLandsWhereItsDimensionsSay) {
+    const Sketch s = rectangleChain(400);
+    ASSERT_EQ(s.constraints.size(), 4401u);
+    const SolveResult r = solveSystem(s.points, s.lines, s.arcs, s.circles, s.ellipses, s.constraints, 0);
+    EXPECT_TRUE(r.converged);
+    EXPECT_EQ(r.degreesOfFreedom, 0);
+    const MKSolvePoint& last = r.points[r.points.size() - 8 + 1];  // the last rectangle's lower right corner
+    EXPECT_NEAR(last.u, 4000, 1e-6);
+    EXPECT_NEAR(last.v, 0, 1e-6);
+}
