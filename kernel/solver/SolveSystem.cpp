@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@ constexpr double kShortLine = 1e-12;
 struct Rows {
     std::vector<double> values;
     std::vector<std::int32_t> ids;  // > 0: a constraint; 0: drag; < 0: an arc's own rule
+    std::vector<int> groupStart;    // the rows of group g are [groupStart[g], groupStart[g + 1])
 
     void add(double value, std::int32_t id) {
         values.push_back(value);
@@ -329,100 +331,448 @@ void addConstraintRows(const SolveSystem& s, const MKSolveConstraint& c, const s
     }
 }
 
-Rows evaluateResiduals(const SolveSystem& s, const std::vector<double>& x) {
-    Rows rows;
-    // An arc's end stays on the circle through its start.
-    for (const auto& arc : s.arcList) {
+// The rows come in groups, each evaluated on its own: every arc's rule, then
+// every constraint, then the drag. Rows never read one another, so a group's
+// rows are the same whether it is evaluated alone or with all the others.
+int groupCount(const SolveSystem& s) { return static_cast<int>(s.arcList.size() + s.constraints.size()) + 1; }
+
+void addGroupRows(const SolveSystem& s, int group, const std::vector<double>& x, Rows& rows) {
+    const int arcs = static_cast<int>(s.arcList.size());
+    const int constraints = static_cast<int>(s.constraints.size());
+    if (group < arcs) {
+        // An arc's end stays on the circle through its start.
+        const auto& arc = s.arcList[group];
         const Vec2 centre = s.pointPosition(arc.centerPointId, x);
         rows.add(
             length(s.pointPosition(arc.endPointId, x) - centre) - length(s.pointPosition(arc.startPointId, x) - centre),
             -arc.arcId);
-    }
-    for (const auto& c : s.constraints)
+    } else if (group < arcs + constraints) {
+        const auto& c = s.constraints[group - arcs];
         if (!s.invalid.count(c.constraintId)) addConstraintRows(s, c, x, rows);
-    if (s.drag && s.draggedPointId >= 1) {
+    } else if (s.drag && s.draggedPointId >= 1) {
         if (auto it = s.pointVar.find(s.draggedPointId); it != s.pointVar.end()) {
             const Vec2 p0 = s.pointInput.at(s.draggedPointId);
             rows.add(0.25 * (x[it->second] - p0.u), 0);
             rows.add(0.25 * (x[it->second + 1] - p0.v), 0);
         }
     }
+}
+
+Rows evaluateResiduals(const SolveSystem& s, const std::vector<double>& x) {
+    Rows rows;
+    const int groups = groupCount(s);
+    rows.groupStart.reserve(groups + 1);
+    for (int g = 0; g < groups; ++g) {
+        rows.groupStart.push_back(static_cast<int>(rows.values.size()));
+        addGroupRows(s, g, x, rows);
+    }
+    rows.groupStart.push_back(static_cast<int>(rows.values.size()));
     return rows;
 }
 
-using Matrix = std::vector<std::vector<double>>;
+// Blocks up to this many variables are solved by the plain elimination with
+// partial pivoting, which keeps their steps bit for bit; larger ones by the
+// sparse factorisation, whose steps agree up to rounding.
+constexpr int kLargestDenseBlock = 128;
 
-Matrix numericJacobian(const SolveSystem& s, const std::vector<double>& x, std::size_t m) {
-    Matrix jacobian(m, std::vector<double>(s.n, 0.0));
+// One set of variables that constraints connect. A small block keeps its
+// normal matrix whole (row by row in variable order); a large one keeps the
+// pattern of its factor in a fill-reducing elimination order.
+struct Block {
+    std::vector<int> vars;  // ascending
+    bool dense = true;
+    std::vector<int> order;     // elimination position -> index into vars
+    std::vector<int> position;  // index into vars -> elimination position
+    std::vector<int> columnStart;
+    std::vector<int> columnRows;  // positions below the diagonal, ascending per column
+
+    int size() const { return static_cast<int>(vars.size()); }
+    // Where the normal matrix's entry for the variables vars[a] and vars[b]
+    // lives: whole matrices by row; factors the diagonal first, then the columns
+    // of L.
+    int slot(int a, int b) const {
+        if (dense) return std::min(a, b) * size() + std::max(a, b);
+        int i = position[a], j = position[b];
+        if (i == j) return i;
+        if (i < j) std::swap(i, j);
+        const auto first = columnRows.begin() + columnStart[j], last = columnRows.begin() + columnStart[j + 1];
+        return size() + static_cast<int>(std::lower_bound(first, last, i) - columnRows.begin());
+    }
+    int slotCount() const { return dense ? size() * size() : size() + static_cast<int>(columnRows.size()); }
+};
+
+// Which variables each group reads, and the blocks they fall into. Built once
+// per call from the identifiers alone; a group that reads more than it needs
+// only joins blocks that would otherwise be separate.
+struct Structure {
+    std::vector<std::vector<int>> groupVars;                  // ascending per group
+    std::vector<std::vector<std::pair<int, int>>> varGroups;  // per variable: (group, index in groupVars)
+    std::vector<int> blockOf;                                 // per variable; -1: read by no group
+    std::vector<int> localIndex;                              // per variable: its index in its block's vars
+    std::vector<Block> blocks;
+    std::vector<int> groupBlock;               // -1: the group reads no variable
+    std::vector<std::vector<int>> groupSlots;  // pairs (a <= b) of groupVars, row by row
+};
+
+std::vector<int> readVariables(const SolveSystem& s, int group) {
+    std::vector<int> vars;
+    auto point = [&](std::int32_t id) {
+        if (auto it = s.pointVar.find(id); it != s.pointVar.end()) {
+            vars.push_back(it->second);
+            vars.push_back(it->second + 1);
+        }
+    };
+    auto entity = [&](std::int32_t id) {
+        if (auto it = s.lines.find(id); it != s.lines.end()) {
+            point(it->second.startPointId);
+            point(it->second.endPointId);
+        }
+        if (auto it = s.arcs.find(id); it != s.arcs.end()) {
+            point(it->second.centerPointId);
+            point(it->second.startPointId);
+            point(it->second.endPointId);
+        }
+        if (auto it = s.circles.find(id); it != s.circles.end()) point(it->second.centerPointId);
+        if (auto it = s.circleVar.find(id); it != s.circleVar.end()) vars.push_back(it->second);
+        if (auto it = s.ellipses.find(id); it != s.ellipses.end()) point(it->second.centerPointId);
+        if (auto it = s.ellipseVar.find(id); it != s.ellipseVar.end()) {
+            vars.push_back(it->second);
+            vars.push_back(it->second + 1);
+        }
+    };
+    const int arcs = static_cast<int>(s.arcList.size());
+    const int constraints = static_cast<int>(s.constraints.size());
+    if (group < arcs) {
+        const auto& arc = s.arcList[group];
+        point(arc.centerPointId);
+        point(arc.startPointId);
+        point(arc.endPointId);
+    } else if (group < arcs + constraints) {
+        const auto& c = s.constraints[group - arcs];
+        if (!s.invalid.count(c.constraintId)) {
+            point(c.pointA);
+            point(c.pointB);
+            entity(c.entityA);
+            entity(c.entityB);
+            if (c.kind == static_cast<std::int32_t>(MKConstraintKind::sharedMidpoint)) {
+                point(c.other);
+                point(c.other2);
+            }
+        }
+    } else if (s.draggedPointId >= 1) {
+        point(s.draggedPointId);
+    }
+    std::sort(vars.begin(), vars.end());
+    vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+    return vars;
+}
+
+// A fill-reducing order by minimum degree on the block's graph (ties go to the
+// lower index); the neighbours a variable has when it is eliminated are its
+// column of the factor.
+void orderBlock(Block& block, const std::vector<std::vector<int>>& edges) {
+    const int size = block.size();
+    std::vector<std::vector<int>> adjacent = edges;
+    std::set<std::pair<int, int>> queue;
+    for (int v = 0; v < size; ++v) queue.insert({static_cast<int>(adjacent[v].size()), v});
+    std::vector<std::vector<int>> column(size);
+    block.order.clear();
+    block.position.assign(size, -1);
+    std::vector<int> merged;
+    while (!queue.empty()) {
+        const int v = queue.begin()->second;
+        queue.erase(queue.begin());
+        block.position[v] = static_cast<int>(block.order.size());
+        block.order.push_back(v);
+        column[v] = std::move(adjacent[v]);
+        adjacent[v].clear();
+        const auto& neighbours = column[v];
+        for (int u : neighbours) {
+            queue.erase({static_cast<int>(adjacent[u].size()), u});
+            merged.clear();
+            std::set_union(adjacent[u].begin(), adjacent[u].end(), neighbours.begin(), neighbours.end(),
+                           std::back_inserter(merged));
+            merged.erase(std::remove_if(merged.begin(), merged.end(), [&](int w) { return w == u || w == v; }),
+                         merged.end());
+            adjacent[u].swap(merged);
+            queue.insert({static_cast<int>(adjacent[u].size()), u});
+        }
+    }
+    block.columnStart.assign(size + 1, 0);
+    block.columnRows.clear();
+    for (int k = 0; k < size; ++k) {
+        block.columnStart[k] = static_cast<int>(block.columnRows.size());
+        std::vector<int> rowsBelow;
+        for (int u : column[block.order[k]]) rowsBelow.push_back(block.position[u]);
+        std::sort(rowsBelow.begin(), rowsBelow.end());
+        block.columnRows.insert(block.columnRows.end(), rowsBelow.begin(), rowsBelow.end());
+    }
+    block.columnStart[size] = static_cast<int>(block.columnRows.size());
+}
+
+Structure buildStructure(const SolveSystem& s) {
+    Structure st;
+    const int groups = groupCount(s);
+    st.groupVars.resize(groups);
+    st.varGroups.resize(s.n);
+    std::vector<int> parent(s.n);
+    for (int v = 0; v < s.n; ++v) parent[v] = v;
+    auto root = [&](int v) {
+        while (parent[v] != v) v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    for (int g = 0; g < groups; ++g) {
+        st.groupVars[g] = readVariables(s, g);
+        const auto& vars = st.groupVars[g];
+        for (std::size_t t = 0; t < vars.size(); ++t) {
+            st.varGroups[vars[t]].push_back({g, static_cast<int>(t)});
+            if (t > 0) parent[root(vars[t])] = root(vars[0]);
+        }
+    }
+
+    st.blockOf.assign(s.n, -1);
+    st.localIndex.assign(s.n, -1);
+    std::vector<int> blockOfRoot(s.n, -1);
+    for (int v = 0; v < s.n; ++v) {
+        if (st.varGroups[v].empty()) continue;
+        int& b = blockOfRoot[root(v)];
+        if (b < 0) {
+            b = static_cast<int>(st.blocks.size());
+            st.blocks.emplace_back();
+        }
+        st.blockOf[v] = b;
+        st.localIndex[v] = st.blocks[b].size();
+        st.blocks[b].vars.push_back(v);
+    }
+
+    std::vector<std::vector<std::vector<int>>> edges(st.blocks.size());
+    for (std::size_t b = 0; b < st.blocks.size(); ++b) {
+        st.blocks[b].dense = st.blocks[b].size() <= kLargestDenseBlock;
+        if (!st.blocks[b].dense) edges[b].resize(st.blocks[b].size());
+    }
+    st.groupBlock.assign(groups, -1);
+    for (int g = 0; g < groups; ++g) {
+        const auto& vars = st.groupVars[g];
+        if (vars.empty()) continue;
+        const int b = st.blockOf[vars[0]];
+        st.groupBlock[g] = b;
+        if (st.blocks[b].dense) continue;
+        for (int p : vars)
+            for (int q : vars)
+                if (p != q) edges[b][st.localIndex[p]].push_back(st.localIndex[q]);
+    }
+    for (std::size_t b = 0; b < st.blocks.size(); ++b) {
+        if (st.blocks[b].dense) continue;
+        for (auto& list : edges[b]) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
+        orderBlock(st.blocks[b], edges[b]);
+    }
+
+    st.groupSlots.resize(groups);
+    for (int g = 0; g < groups; ++g) {
+        if (st.groupBlock[g] < 0) continue;
+        const Block& block = st.blocks[st.groupBlock[g]];
+        const auto& vars = st.groupVars[g];
+        for (std::size_t a = 0; a < vars.size(); ++a)
+            for (std::size_t b = a; b < vars.size(); ++b)
+                st.groupSlots[g].push_back(block.slot(st.localIndex[vars[a]], st.localIndex[vars[b]]));
+    }
+    return st;
+}
+
+// The Jacobian by central differences, row by row in the order of the rows,
+// each row holding one value per variable its group reads (groupVars).
+struct Jacobian {
+    std::vector<int> groupOffset;  // where a group's rows start in values
+    std::vector<double> values;
+};
+
+Jacobian numericJacobian(const SolveSystem& s, const Structure& st, const std::vector<double>& x, const Rows& rows) {
+    const int groups = groupCount(s);
+    Jacobian jacobian;
+    jacobian.groupOffset.resize(groups + 1);
+    int offset = 0;
+    for (int g = 0; g < groups; ++g) {
+        jacobian.groupOffset[g] = offset;
+        offset += (rows.groupStart[g + 1] - rows.groupStart[g]) * static_cast<int>(st.groupVars[g].size());
+    }
+    jacobian.groupOffset[groups] = offset;
+    jacobian.values.assign(offset, 0.0);
+
     std::vector<double> shifted = x;
+    Rows plus, minus;
+    std::vector<int> plusStart, minusStart;
     for (int j = 0; j < s.n; ++j) {
+        const auto& touching = st.varGroups[j];
+        if (touching.empty()) continue;
         const double h = std::max(std::fabs(x[j]), 1.0) * 1e-6;
+        plus.values.clear();
+        plus.ids.clear();
+        minus.values.clear();
+        minus.ids.clear();
+        plusStart.clear();
+        minusStart.clear();
         shifted[j] = x[j] + h;
-        const Rows plus = evaluateResiduals(s, shifted);
+        for (const auto& [g, t] : touching) {
+            plusStart.push_back(static_cast<int>(plus.values.size()));
+            addGroupRows(s, g, shifted, plus);
+        }
+        plusStart.push_back(static_cast<int>(plus.values.size()));
         shifted[j] = x[j] - h;
-        const Rows minus = evaluateResiduals(s, shifted);
+        for (const auto& [g, t] : touching) {
+            minusStart.push_back(static_cast<int>(minus.values.size()));
+            addGroupRows(s, g, shifted, minus);
+        }
+        minusStart.push_back(static_cast<int>(minus.values.size()));
         shifted[j] = x[j];
-        // A line that degenerates drops its rows; such a column says nothing.
-        if (plus.values.size() != m || minus.values.size() != m) continue;
-        for (std::size_t i = 0; i < m; ++i) jacobian[i][j] = (plus.values[i] - minus.values[i]) / (2 * h);
+
+        // When a shift changes how many rows a constraint has (a line that
+        // degenerates drops out), the column says nothing and stays zero.
+        bool sameRows = true;
+        for (std::size_t k = 0; k < touching.size() && sameRows; ++k) {
+            const int count = rows.groupStart[touching[k].first + 1] - rows.groupStart[touching[k].first];
+            sameRows = plusStart[k + 1] - plusStart[k] == count && minusStart[k + 1] - minusStart[k] == count;
+        }
+        if (!sameRows) continue;
+        for (std::size_t k = 0; k < touching.size(); ++k) {
+            const auto [g, t] = touching[k];
+            const int width = static_cast<int>(st.groupVars[g].size());
+            for (int r = 0; r < plusStart[k + 1] - plusStart[k]; ++r)
+                jacobian.values[jacobian.groupOffset[g] + r * width + t] =
+                    (plus.values[plusStart[k] + r] - minus.values[minusStart[k] + r]) / (2 * h);
+        }
     }
     return jacobian;
 }
 
-// Gaussian elimination with partial pivoting; false when a pivot is too small.
-bool solveLinear(Matrix a, std::vector<double> b, std::vector<double>& out) {
-    const std::size_t n = b.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        std::size_t pivot = k;
-        for (std::size_t i = k + 1; i < n; ++i)
-            if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-        if (std::fabs(a[pivot][k]) < 1e-14) return false;
-        std::swap(a[k], a[pivot]);
-        std::swap(b[k], b[pivot]);
-        for (std::size_t i = k + 1; i < n; ++i) {
-            const double f = a[i][k] / a[k][k];
+// Gaussian elimination with partial pivoting (in each column the largest
+// magnitude at or below the diagonal, the first on a tie) and back
+// substitution on a block's whole matrix; false when a pivot is too small.
+bool solveDenseBlock(const Block& block, const std::vector<double>& normal, double lambda,
+                     const std::vector<double>& gradient, std::vector<double>& step, std::vector<double>& a,
+                     std::vector<double>& b) {
+    const int n = block.size();
+    a = normal;
+    for (int p = 0; p < n; ++p) {
+        a[p * n + p] += lambda;
+        for (int q = 0; q < p; ++q) a[p * n + q] = a[q * n + p];  // only the upper half was summed
+    }
+    b.resize(n);
+    for (int p = 0; p < n; ++p) b[p] = gradient[block.vars[p]];
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(a[i * n + k]) > std::fabs(a[pivot * n + k])) pivot = i;
+        if (std::fabs(a[pivot * n + k]) < 1e-14) return false;
+        if (pivot != k) {
+            std::swap_ranges(a.begin() + k * n, a.begin() + (k + 1) * n, a.begin() + pivot * n);
+            std::swap(b[k], b[pivot]);
+        }
+        for (int i = k + 1; i < n; ++i) {
+            const double f = a[i * n + k] / a[k * n + k];
             if (f == 0) continue;
-            for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
+            for (int j = k; j < n; ++j) a[i * n + j] -= f * a[k * n + j];
             b[i] -= f * b[k];
         }
     }
-    out.assign(n, 0.0);
-    for (std::size_t k = n; k-- > 0;) {
+    for (int k = n; k-- > 0;) {
         double sum = b[k];
-        for (std::size_t j = k + 1; j < n; ++j) sum -= a[k][j] * out[j];
-        out[k] = sum / a[k][k];
+        for (int j = k + 1; j < n; ++j) sum -= a[k * n + j] * step[block.vars[j]];
+        step[block.vars[k]] = sum / a[k * n + k];
     }
     return true;
 }
 
-void dampedSolve(const SolveSystem& s, std::vector<double>& x, Rows& rows) {
+// (N + lambda I) delta = g for one large block by LDL^T in the block's order;
+// false when a pivot's magnitude is below 1e-14.
+bool solveSparseBlock(const Block& block, const std::vector<double>& normal, double lambda,
+                      const std::vector<double>& gradient, std::vector<double>& step, std::vector<double>& work,
+                      std::vector<double>& y) {
+    const int size = block.size();
+    work = normal;
+    for (int k = 0; k < size; ++k) work[k] += lambda;
+    for (int k = 0; k < size; ++k) {
+        const double d = work[k];
+        if (std::fabs(d) < 1e-14) return false;
+        const int first = block.columnStart[k], last = block.columnStart[k + 1];
+        for (int a = first; a < last; ++a) {
+            const double wa = work[size + a];
+            if (wa == 0) continue;
+            const double f = wa / d;
+            const int i = block.columnRows[a];
+            work[i] -= f * wa;
+            // Rows below i in this column update column i; its pattern holds them.
+            int cursor = block.columnStart[i];
+            for (int b = a + 1; b < last; ++b) {
+                const int row = block.columnRows[b];
+                while (block.columnRows[cursor] < row) ++cursor;
+                work[size + cursor] -= f * work[size + b];
+            }
+        }
+        for (int a = first; a < last; ++a) work[size + a] /= d;
+    }
+    y.resize(size);
+    for (int k = 0; k < size; ++k) y[k] = gradient[block.vars[block.order[k]]];
+    for (int k = 0; k < size; ++k)
+        for (int a = block.columnStart[k]; a < block.columnStart[k + 1]; ++a)
+            y[block.columnRows[a]] -= work[size + a] * y[k];
+    for (int k = 0; k < size; ++k) y[k] /= work[k];
+    for (int k = size; k-- > 0;)
+        for (int a = block.columnStart[k]; a < block.columnStart[k + 1]; ++a)
+            y[k] -= work[size + a] * y[block.columnRows[a]];
+    for (int k = 0; k < size; ++k) step[block.vars[block.order[k]]] = y[k];
+    return true;
+}
+
+void dampedSolve(const SolveSystem& s, const Structure& st, std::vector<double>& x, Rows& rows) {
     double cost = rows.sumOfSquares();
+    // No step can lower a cost that is not finite.
+    if (!std::isfinite(cost)) return;
     double lambda = 1e-6;
+    const int groups = groupCount(s);
+    std::vector<std::vector<double>> normal(st.blocks.size());
+    std::vector<double> gradient, step, work, y;
     for (int iteration = 0; iteration < 200; ++iteration) {
         if (rows.values.empty()) return;
         double largest = 0;
         for (double r : rows.values) largest = std::max(largest, std::fabs(r));
         if (largest < 1e-12) return;
 
-        const std::size_t m = rows.values.size();
-        const Matrix jacobian = numericJacobian(s, x, m);
-        Matrix normal(s.n, std::vector<double>(s.n, 0.0));
-        std::vector<double> gradient(s.n, 0.0);
-        for (std::size_t i = 0; i < m; ++i) {
-            const auto& row = jacobian[i];
-            for (int p = 0; p < s.n; ++p) {
-                if (row[p] == 0) continue;
-                gradient[p] -= row[p] * rows.values[i];
-                for (int q = 0; q < s.n; ++q) normal[p][q] += row[p] * row[q];
+        // N = J^T J block by block and g = -J^T r, summed in the order of the rows.
+        const Jacobian jacobian = numericJacobian(s, st, x, rows);
+        for (std::size_t b = 0; b < st.blocks.size(); ++b) normal[b].assign(st.blocks[b].slotCount(), 0.0);
+        gradient.assign(s.n, 0.0);
+        for (int g = 0; g < groups; ++g) {
+            if (st.groupBlock[g] < 0) continue;
+            auto& blockNormal = normal[st.groupBlock[g]];
+            const auto& vars = st.groupVars[g];
+            const auto& slots = st.groupSlots[g];
+            const std::size_t width = vars.size();
+            for (int r = rows.groupStart[g]; r < rows.groupStart[g + 1]; ++r) {
+                const double* row = jacobian.values.data() + jacobian.groupOffset[g] + (r - rows.groupStart[g]) * width;
+                std::size_t slot = 0;
+                for (std::size_t a = 0; a < width; ++a) {
+                    if (row[a] == 0) {
+                        slot += width - a;
+                        continue;
+                    }
+                    gradient[vars[a]] -= row[a] * rows.values[r];
+                    for (std::size_t c = a; c < width; ++c) blockNormal[slots[slot++]] += row[a] * row[c];
+                }
             }
         }
 
         bool accepted = false;
         for (int attempt = 0; attempt < 8 && !accepted; ++attempt) {
-            Matrix damped = normal;
-            for (int d = 0; d < s.n; ++d) damped[d][d] += lambda;
-            std::vector<double> step;
-            if (!solveLinear(std::move(damped), gradient, step)) {
+            step.assign(s.n, 0.0);
+            bool solved = true;
+            for (std::size_t b = 0; b < st.blocks.size() && solved; ++b)
+                solved = st.blocks[b].dense
+                             ? solveDenseBlock(st.blocks[b], normal[b], lambda, gradient, step, work, y)
+                             : solveSparseBlock(st.blocks[b], normal[b], lambda, gradient, step, work, y);
+            if (!solved) {
                 lambda *= 10;
                 continue;
             }
@@ -451,33 +801,110 @@ std::set<std::int32_t> failedSet(const SolveSystem& s, const Rows& rows) {
     return failed;
 }
 
-std::int64_t degreesOfFreedom(const SolveSystem& s, const std::vector<double>& x) {
-    const Rows rows = evaluateResiduals(s, x);
-    const std::size_t m = rows.values.size();
-    Matrix jacobian = numericJacobian(s, x, m);
+// The rank of one block's rows by elimination: columns in variable order, the
+// pivot the largest magnitude above 1e-7 among the rows not yet used (the
+// first on a tie), its multiples taken from the other rows. Rows of other
+// blocks are zero in these columns, so the block's rank is its share of the
+// whole Jacobian's.
+int blockRank(const Block& block, std::vector<std::vector<std::pair<int, double>>> rows) {
+    const int size = block.size();
+    const int m = static_cast<int>(rows.size());
+    std::vector<std::vector<int>> columnRows(size);
+    for (int r = 0; r < m; ++r)
+        for (const auto& entry : rows[r]) columnRows[entry.first].push_back(r);
+    auto valueAt = [&](int r, int c) {
+        const auto& row = rows[r];
+        auto it = std::lower_bound(row.begin(), row.end(), c, [](const auto& e, int col) { return e.first < col; });
+        return it != row.end() && it->first == c ? it->second : 0.0;
+    };
     std::vector<bool> used(m, false);
-    std::size_t rank = 0;
-    for (int c = 0; c < s.n && rank < m; ++c) {
-        std::size_t pivot = m;
+    std::vector<std::pair<int, double>> merged;
+    int rank = 0;
+    for (int c = 0; c < size && rank < m; ++c) {
+        auto& candidates = columnRows[c];
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        int pivot = -1;
         double best = 1e-7;
-        for (std::size_t r = 0; r < m; ++r) {
+        for (int r : candidates) {
             if (used[r]) continue;
-            if (std::fabs(jacobian[r][c]) > best) {
-                best = std::fabs(jacobian[r][c]);
+            if (std::fabs(valueAt(r, c)) > best) {
+                best = std::fabs(valueAt(r, c));
                 pivot = r;
             }
         }
-        if (pivot == m) continue;
+        if (pivot < 0) continue;
         used[pivot] = true;
-        for (std::size_t r = 0; r < m; ++r) {
-            if (r == pivot) continue;
-            const double f = jacobian[r][c] / jacobian[pivot][c];
+        const double pivotValue = valueAt(pivot, c);
+        const auto& pivotRow = rows[pivot];
+        const auto pivotFrom =
+            std::lower_bound(pivotRow.begin(), pivotRow.end(), c, [](const auto& e, int col) { return e.first < col; });
+        for (int r : candidates) {
+            if (r == pivot || used[r]) continue;
+            const double f = valueAt(r, c) / pivotValue;
             if (f == 0) continue;
-            for (int j = c; j < s.n; ++j) jacobian[r][j] -= f * jacobian[pivot][j];
+            auto& row = rows[r];
+            if (!std::isfinite(f)) {
+                // Such a multiple of zero is not zero: the row is touched in every column.
+                std::vector<std::pair<int, double>> full;
+                auto it = row.begin();
+                for (; it != row.end() && it->first < c; ++it) full.push_back(*it);
+                for (int col = c; col < size; ++col) {
+                    if (it != row.end() && it->first == col)
+                        full.push_back(*it++);
+                    else {
+                        full.push_back({col, 0.0});
+                        columnRows[col].push_back(r);
+                    }
+                }
+                row.swap(full);
+            }
+            merged.clear();
+            auto it = row.begin();
+            for (; it != row.end() && it->first < c; ++it) merged.push_back(*it);
+            auto p = pivotFrom;
+            while (it != row.end() || p != pivotRow.end()) {
+                if (p == pivotRow.end() || (it != row.end() && it->first < p->first)) {
+                    merged.push_back(*it++);
+                } else if (it == row.end() || p->first < it->first) {
+                    merged.push_back({p->first, 0.0 - f * p->second});
+                    columnRows[p->first].push_back(r);
+                    ++p;
+                } else {
+                    merged.push_back({it->first, it->second - f * p->second});
+                    ++it;
+                    ++p;
+                }
+            }
+            row.swap(merged);
         }
         ++rank;
     }
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(s.n) - static_cast<std::int64_t>(rank));
+    return rank;
+}
+
+std::int64_t degreesOfFreedom(const SolveSystem& s, const Structure& st, const std::vector<double>& x) {
+    const Rows rows = evaluateResiduals(s, x);
+    const Jacobian jacobian = numericJacobian(s, st, x, rows);
+    std::vector<std::vector<std::vector<std::pair<int, double>>>> blockRows(st.blocks.size());
+    for (int g = 0; g < groupCount(s); ++g) {
+        if (st.groupBlock[g] < 0) continue;
+        const auto& vars = st.groupVars[g];
+        for (int r = rows.groupStart[g]; r < rows.groupStart[g + 1]; ++r) {
+            // A row whose value is not finite is not finite in any column either
+            // and can never be a pivot.
+            if (!std::isfinite(rows.values[r])) continue;
+            std::vector<std::pair<int, double>> row;
+            const double* values =
+                jacobian.values.data() + jacobian.groupOffset[g] + (r - rows.groupStart[g]) * vars.size();
+            for (std::size_t a = 0; a < vars.size(); ++a)
+                if (values[a] != 0) row.push_back({st.localIndex[vars[a]], values[a]});
+            blockRows[st.groupBlock[g]].push_back(std::move(row));
+        }
+    }
+    std::int64_t rank = 0;
+    for (std::size_t b = 0; b < st.blocks.size(); ++b) rank += blockRank(st.blocks[b], std::move(blockRows[b]));
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(s.n) - rank);
 }
 
 void writeSolution(const SolveSystem& s, const std::vector<double>& x, SolveResult& result) {
@@ -509,6 +936,7 @@ SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vect
     SolveSystem s(points, lines, arcs, circles, ellipses, constraints);
     buildSolveSystem(s);
     s.draggedPointId = draggedPointId;
+    const Structure structure = buildStructure(s);
     std::vector<double> x = initialVariables(s);
     s.drag = true;
     Rows rows = evaluateResiduals(s, x);
@@ -519,7 +947,7 @@ SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vect
         failed = failedSet(s, rows);
         result.degreesOfFreedom = s.n;
     } else {
-        dampedSolve(s, x, rows);
+        dampedSolve(s, structure, x, rows);
         failed = failedSet(s, rows);
         // A drag the constraints cannot follow may still leave a sketch whose
         // constraints all hold once the pointer's pull is let go.
@@ -527,7 +955,7 @@ SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vect
             const std::vector<double> kept = x;
             s.drag = false;
             Rows again = evaluateResiduals(s, x);
-            dampedSolve(s, x, again);
+            dampedSolve(s, structure, x, again);
             std::set<std::int32_t> failedAgain = failedSet(s, again);
             if (failedAgain.size() < failed.size())
                 failed = std::move(failedAgain);
@@ -535,7 +963,7 @@ SolveResult solveSystem(const std::vector<MKSolvePoint>& points, const std::vect
                 x = kept;
         }
         s.drag = false;
-        result.degreesOfFreedom = degreesOfFreedom(s, x);
+        result.degreesOfFreedom = degreesOfFreedom(s, structure, x);
     }
     result.failedConstraintIds.assign(failed.begin(), failed.end());
     result.converged = failed.empty();
