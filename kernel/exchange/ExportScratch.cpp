@@ -10,7 +10,9 @@ namespace morvo {
 
 ExportScratch::ExportScratch() {
     try {
-        std::string pattern = (temporaryFolder() / "export-XXXXXX").string();
+        const auto name = temporaryFolder() / "morvo-export";
+        removeLeftovers(name);
+        std::string pattern = temporaryNameTemplate(name);
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) return;
         ::close(fd);

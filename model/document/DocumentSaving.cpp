@@ -83,6 +83,7 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
             auto snapshot = makeDocumentFile();
             snapshot.version = snapshot.minimumVersion(true);
             writeFileAtomically(target, snapshot.encoded());
+            removeLeftovers(target);
         } catch (const std::exception& error) {
             return std::string("Save failed: ") + error.what();
         }
@@ -145,6 +146,7 @@ std::string Document::open(const fs::path& url) {
     auto read = readDocumentFile(url);
     if (auto* refusal = std::get_if<OpenRefusal>(&read)) return refusal->message;
     const auto& file = std::get<DocumentFile>(read);
+    removeLeftovers(url);
     // The file identity is in place before the content, so that what runs
     // after the rebuild files its records with the new file, not the old.
     const auto previousURL = files.fileURL.get();

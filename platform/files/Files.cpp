@@ -12,7 +12,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 namespace morvo {
 namespace fs = std::filesystem;
@@ -59,9 +61,43 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A fresh name beside `target` for work in progress.
-fs::path temporarySibling(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".morvo-XXXXXX");
+constexpr std::string_view temporaryMark = ".morvo-";
+constexpr std::size_t temporaryRandomLength = 6;
+
+// "a/b/" names the item "b" too.
+fs::path withoutTrailingSeparator(const fs::path& path) {
+    if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) return path.parent_path();
+    return path;
+}
+
+bool isTemporaryRandomCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// True when the item itself (never what a link points to) was last changed
+// at least `age` ago. A date in the future is never old.
+bool isOlderThan(const fs::path& item, std::chrono::seconds age) {
+    struct stat info {};
+    if (::lstat(item.c_str(), &info) != 0) return false;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    const auto current = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return current - changed >= age;
+}
+
+// Removes a leftover: a file or a link by unlinking it, a folder (what a
+// move across file systems copies into) with what it holds, links inside
+// removed as links.
+bool removeLeftover(const fs::path& item) {
+    struct stat info {};
+    if (::lstat(item.c_str(), &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) {
+        std::error_code error;
+        fs::remove_all(item, error);
+        return !error;
+    }
+    return ::unlink(item.c_str()) == 0;
 }
 
 FileRefusal notAFile(const fs::path& file) { return FileRefusal(quoted(file) + " is not a file Morvo can open."); }
@@ -131,9 +167,13 @@ void checkWriteTarget(const fs::path& file) {
     if (readOnly) throw FileRefusal(quoted(file) + " is read-only.");
 }
 
-void writeFileAtomically(const fs::path& file, std::string_view bytes) {
-    checkWriteTarget(file);
-    std::string pattern = temporarySibling(file).string();
+namespace {
+
+// Writes `bytes` to a fresh temporary file beside `file`, flushed to disk,
+// then renames it to `file`, replacing what is there or, without `replace`,
+// refusing when anything is.
+void writeThroughTemporary(const fs::path& file, std::string_view bytes, bool replace) {
+    std::string pattern = temporaryNameTemplate(file);
     Descriptor temp{::mkstemp(pattern.data())};
     if (temp.fd < 0) throw FileError("The file " + quoted(file) + " cannot be written: " + reason(errno) + ".");
     fs::path tempPath = pattern;
@@ -143,15 +183,28 @@ void writeFileAtomically(const fs::path& file, std::string_view bytes) {
     bool ok = ::fchmod(temp.fd, mode) == 0 && writeAll(temp.fd, bytes) && ::fsync(temp.fd) == 0;
     int error = errno;
     if (ok) {
-        ok = ::close(std::exchange(temp.fd, -1)) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
+        ok = ::close(std::exchange(temp.fd, -1)) == 0 &&
+             (replace ? ::rename(tempPath.c_str(), file.c_str())
+                      : ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE)) == 0;
         error = errno;
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
+        if (!replace && error == EEXIST)
+            throw FileError("The file " + quoted(file) + " is there already; nothing was written.");
         throw FileError("The file " + quoted(file) + " cannot be written: " + reason(error) + ".");
     }
     syncFolder(file.parent_path());
 }
+
+}  // namespace
+
+void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+    checkWriteTarget(file);
+    writeThroughTemporary(file, bytes, true);
+}
+
+void writeNewFileAtomically(const fs::path& file, std::string_view bytes) { writeThroughTemporary(file, bytes, false); }
 
 void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     auto refuseExisting = [&] {
@@ -169,7 +222,7 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     // step is again a rename that refuses to replace.
     std::error_code error;
     fs::path copy;
-    std::string pattern = temporarySibling(to).string();
+    std::string pattern = temporaryNameTemplate(to);
     if (fs::is_directory(fs::symlink_status(from))) {
         if (!::mkdtemp(pattern.data()))
             throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
@@ -202,6 +255,54 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     if (error)
         throw FileError("Moved " + quoted(from) + " to " + quoted(to) +
                         " but the original cannot be removed: " + error.message() + ".");
+}
+
+std::string temporaryNameTemplate(const fs::path& target) {
+    const fs::path item = withoutTrailingSeparator(target);
+    return (item.parent_path() / ("." + item.filename().string() + std::string(temporaryMark) + "XXXXXX")).string();
+}
+
+std::optional<std::string> temporaryNameOwner(std::string_view fileName) {
+    const std::size_t tail = temporaryMark.size() + temporaryRandomLength;
+    if (fileName.size() < 1 + 1 + tail || fileName.front() != '.') return std::nullopt;
+    const std::string_view random = fileName.substr(fileName.size() - temporaryRandomLength);
+    if (fileName.substr(fileName.size() - tail, temporaryMark.size()) != temporaryMark ||
+        !std::all_of(random.begin(), random.end(), isTemporaryRandomCharacter))
+        return std::nullopt;
+    return std::string(fileName.substr(1, fileName.size() - 1 - tail));
+}
+
+std::size_t removeLeftovers(const fs::path& document, std::chrono::seconds age) {
+    const fs::path item = withoutTrailingSeparator(document);
+    const std::string name = item.filename().string();
+    if (name.empty() || name == "." || name == "..") return 0;
+    std::vector<fs::path> leftovers;
+    std::error_code error;
+
+    // Beside the document: only what was made from its own name.
+    const fs::path folder = item.has_parent_path() ? item.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (temporaryNameOwner(it->path().filename().string()) == name) leftovers.push_back(it->path());
+    }
+
+    // Inside a package (a real folder, not a link to one): any depth, never
+    // through a link.
+    struct stat info {};
+    if (::lstat(item.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error.clear();
+        fs::recursive_directory_iterator it(item, fs::directory_options::skip_permission_denied, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (!temporaryNameOwner(it->path().filename().string())) continue;
+            leftovers.push_back(it->path());
+            it.disable_recursion_pending();
+        }
+    }
+
+    std::size_t removed = 0;
+    for (const auto& leftover : leftovers) {
+        if (isOlderThan(leftover, age) && removeLeftover(leftover)) ++removed;
+    }
+    return removed;
 }
 
 FileLock::FileLock(const fs::path& file, Mode mode) { acquire(file, mode, true); }

@@ -1,5 +1,7 @@
 #pragma once
 // File operations that never leave a half-written or clobbered file behind.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,10 +45,38 @@ void checkWriteTarget(const std::filesystem::path& file);
 // The target is checked first (checkWriteTarget).
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Writes like writeFileAtomically, but refuses (FileError) when something is
+// at `file` already, even if it appears meanwhile; a new file gets 0666 less
+// the umask.
+void writeNewFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
 // Moves a file or folder to `to`, refusing (FileError) when something is
 // there already, even if it appears meanwhile. Across file systems the item
 // is copied beside `to`, put in place the same way, then the original removed.
 void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Every temporary file or folder the program makes is named from the item it
+// is made for: ".<name>.morvo-XXXXXX" beside it, the X's filled in by mkstemp
+// or mkdtemp. What a crash leaves behind is then recognised by its name.
+std::string temporaryNameTemplate(const std::filesystem::path& target);
+
+// The name of the item a temporary file was made for ("P.morvo" for
+// ".P.morvo.morvo-a1B2c3"); none when `fileName` is not of that pattern.
+std::optional<std::string> temporaryNameOwner(std::string_view fileName);
+
+// How old a temporary file must be before it counts as left over by a
+// crash: a younger one may belong to a write still going on elsewhere.
+inline constexpr std::chrono::seconds leftoverAge = std::chrono::minutes(10);
+
+// Removes what crashed writes left of `document` (a flat file or a package
+// folder) when it is older than `age`: beside it, the temporary files made
+// from its own name; inside a package folder, every temporary file at any
+// depth. Nothing else is touched: symbolic links are never followed (one
+// named like a leftover is removed as a link), and nothing outside the
+// document's folder or package is looked at. Failures are ignored, since
+// the cleanup must never stop an open or a save. Returns how many items
+// were removed.
+std::size_t removeLeftovers(const std::filesystem::path& document, std::chrono::seconds age = leftoverAge);
 
 // An advisory lock on a file's name, held while the object lives, so the
 // application and its thumbnailer do not read a document while the other

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -198,4 +200,115 @@ TEST(Files, WritingRefusesWhatIsNotAFileAndWhatIsReadOnly) {
     writeFileAtomically(scratch / "link", "new");
     EXPECT_EQ(fs::symlink_status(scratch / "link").type(), fs::file_type::regular);
     EXPECT_EQ(readFile(scratch / "outside"), "outside");
+}
+
+TEST(Files, WritingANewFileNeverReplacesOne) {
+    test::ScratchFolder scratch;
+    writeNewFileAtomically(scratch / "000001.json", "first");
+    EXPECT_EQ(readFile(scratch / "000001.json"), "first");
+    EXPECT_THROW(writeNewFileAtomically(scratch / "000001.json", "second"), FileError);
+    fs::create_symlink(scratch / "elsewhere", scratch / "link");
+    EXPECT_THROW(writeNewFileAtomically(scratch / "link", "through the link"), FileError);
+    EXPECT_EQ(readFile(scratch / "000001.json"), "first");
+    EXPECT_FALSE(fs::exists(scratch / "elsewhere"));
+    EXPECT_EQ(entriesIn(scratch.path), 2u) << "no temporary file stays";
+}
+
+TEST(Files, TemporaryNamesAreRecognisedByTheirOneShape) {
+    const std::string made = fs::path(temporaryNameTemplate("/work/P.morvo")).filename().string();
+    EXPECT_EQ(made, ".P.morvo.morvo-XXXXXX");
+    EXPECT_EQ(temporaryNameTemplate("/work/P.morvodoc/"), "/work/.P.morvodoc.morvo-XXXXXX");
+    struct Case {
+        const char* name;
+        std::optional<std::string> owner;
+    };
+    const Case cases[] = {
+        {".P.morvo.morvo-a1B2c3", "P.morvo"},    {".document.json.morvo-Zz0000", "document.json"},
+        {"..hidden.morvo-a1B2c3", ".hidden"},    {".P.morvo.morvo-a1B2c", std::nullopt},  // too short
+        {".P.morvo.morvo-a1B2c_", std::nullopt},                                          // not mkstemp's letters
+        {"P.morvo.morvo-a1B2c3", std::nullopt},                                           // no leading dot
+        {".P.morvo.tmp", std::nullopt},          {"..morvo-a1B2c3", std::nullopt},        // made for no name
+        {".P.morvo.partial-12-0", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(temporaryNameOwner(c.name), c.owner) << c.name;
+}
+
+TEST(Files, LeftoversOfTheDocumentAloneAreRemovedOnceOld) {
+    test::ScratchFolder scratch;
+    const fs::path work = scratch / "work";
+    const fs::path package = work / "Pkg.morvodoc";
+    const fs::path outside = scratch / "outside";
+    fs::create_directories(package / "imported");
+    fs::create_directories(package / "checkpoints");
+    fs::create_directories(outside);
+    put(outside / "secret.txt", "not ours");
+    put(outside / ".secret.txt.morvo-a1B2c3", "not inside the document");
+    put(work / "P.morvo", "{}");
+    put(package / "document.json", "{}");
+
+    enum class Kind { file, folder, link };
+    struct Case {
+        fs::path item;
+        Kind kind;
+        bool old;
+        bool removed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {work / ".P.morvo.morvo-a1B2c3", Kind::file, true, true, "the flat file's own old leftover"},
+        {work / ".P.morvo.morvo-Fresh1", Kind::file, false, false, "a fresh one: another process may be saving"},
+        {work / ".Q.morvo.morvo-a1B2c3", Kind::file, true, false, "another document's leftover"},
+        {work / ".P.morvo.tmp", Kind::file, true, false, "a name not of the pattern"},
+        {work / "P.morvo.morvo-a1B2c3", Kind::file, true, false, "no leading dot"},
+        {work / ".P.morvo.morvo-L1nk00", Kind::link, true, true, "a link named like a leftover, removed as a link"},
+        {work / ".P.morvo.morvo-D1r000", Kind::folder, true, true, "a folder a move copied into"},
+        {work / ".Pkg.morvodoc.morvo-a1B2c3", Kind::folder, true, true, "the package's own leftover beside it"},
+        {package / ".document.json.morvo-a1B2c3", Kind::file, true, true, "a leftover inside the package"},
+        {package / ".lastgood.stl.morvo-a1B2c3", Kind::file, true, true, "the last good mesh's leftover"},
+        {package / "imported" / ".x.brep.morvo-a1B2c3", Kind::file, true, true, "a leftover deeper inside"},
+        {package / "checkpoints" / ".000002.json.morvo-a1B2c3", Kind::file, true, true, "a checkpoint's leftover"},
+        {package / ".thumbnail.png.morvo-Fresh1", Kind::file, false, false, "a fresh one inside the package"},
+        {package / "notes.txt", Kind::file, true, false, "the package's own file"},
+        {package / "elsewhere", Kind::link, true, false, "a link out of the package"},
+    };
+    const auto longAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
+    const timespec stamp{std::chrono::system_clock::to_time_t(longAgo), 0};
+    for (const auto& c : cases) {
+        switch (c.kind) {
+        case Kind::file:
+            put(c.item, "partial");
+            break;
+        case Kind::folder:
+            fs::create_directories(c.item);
+            put(c.item / "document.json", "copied");
+            fs::create_directory_symlink(outside, c.item / "link");
+            break;
+        case Kind::link:
+            if (c.item.filename() == "elsewhere")
+                fs::create_directory_symlink(outside, c.item);
+            else
+                fs::create_symlink(outside / "secret.txt", c.item);
+            break;
+        }
+        const timespec times[2] = {stamp, stamp};
+        if (c.old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, c.item.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.item;
+        }
+    }
+    // Old too: only where it lies keeps it.
+    const timespec times[2] = {stamp, stamp};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (outside / ".secret.txt.morvo-a1B2c3").c_str(), times, 0), 0);
+
+    EXPECT_EQ(removeLeftovers(work / "P.morvo"), 3u);
+    EXPECT_EQ(removeLeftovers(package), 5u);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.item)), !c.removed) << c.what << ": " << c.item;
+    EXPECT_EQ(readFile(outside / "secret.txt"), "not ours");
+    EXPECT_TRUE(fs::exists(outside / ".secret.txt.morvo-a1B2c3")) << "nothing outside the package is looked at";
+    EXPECT_EQ(readFile(work / "P.morvo"), "{}");
+    EXPECT_EQ(readFile(package / "document.json"), "{}");
+
+    // A test may pass the age: then the fresh one goes too.
+    EXPECT_EQ(removeLeftovers(work / "P.morvo", std::chrono::seconds(0)), 1u);
+    EXPECT_FALSE(fs::exists(work / ".P.morvo.morvo-Fresh1"));
 }

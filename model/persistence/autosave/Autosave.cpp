@@ -60,6 +60,8 @@ bool write(const DocumentFile& document, const std::optional<std::filesystem::pa
         Sidecar sidecar{savedFile ? std::optional(savedFile->string()) : std::nullopt, name,
                         std::chrono::system_clock::now()};
         writeFileAtomically(url(key, ".json"), writeCompactJson(sidecar.toJson()));
+        removeLeftovers(url(key, ".morvo"));
+        removeLeftovers(url(key, ".json"));
         return true;
     } catch (const std::exception&) {
         return false;

@@ -1,9 +1,6 @@
 #include "model/persistence/checkpoints/CheckpointStore.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 
 #include "platform/files/Files.h"
 #include "platform/json/IsoDate.h"
@@ -244,17 +241,7 @@ CheckpointStore::Appending CheckpointStore::prepareAppend() const {
 
 void CheckpointStore::writeNewFile(const fs::path& file, const std::string& bytes) {
     if (fs::exists(fs::symlink_status(file))) throw FileError("The file " + file.string() + " is there already.");
-    static std::atomic<unsigned> counter{0};
-    fs::path partial = file.parent_path() / ("." + file.filename().string() + ".partial-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter++));
-    try {
-        writeFileAtomically(partial, bytes);
-        moveWithoutReplacing(partial, file);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
+    writeNewFileAtomically(file, bytes);
 }
 
 Record CheckpointStore::append(Record record, const DocumentFile& snapshot,

@@ -342,6 +342,7 @@ void write(const DocumentFile& document, const fs::path& url, const std::optiona
     writeFileAtomically(url / "container.json", writeJson(header.toJson()));
 
     if (thumbnailPng) writeFileAtomically(url / "thumbnail.png", *thumbnailPng);
+    removeLeftovers(url);
 }
 
 void writeCoordinated(const DocumentFile& document, const fs::path& url, const std::optional<std::string>& thumbnailPng,
