@@ -39,7 +39,8 @@ bool boxOf(const MKShapeRef& shape, bool tight, double* min, double* max) {
 bool MKKernel::isValid(const MKShapeRef& shape) {
     kernelInit();
     try {
-        BRepCheck_Analyzer analyzer(shapeOf(shape), Standard_True);
+        // Sub-shapes are checked on all cores; the verdict does not depend on the order.
+        BRepCheck_Analyzer analyzer(shapeOf(shape), Standard_True, Standard_True);
         return analyzer.IsValid();
     } catch (const Standard_Failure&) {
         return false;

@@ -28,6 +28,8 @@ void mesh(const TopoDS_Shape& shape, double deflection, double angle) {
     IMeshTools_Parameters parameters;
     parameters.Deflection = deflection;
     parameters.Angle = angle;
+    // Faces are meshed on all cores; each face's triangulation is the same as in sequence.
+    parameters.InParallel = Standard_True;
     BRepMesh_IncrementalMesh mesher(shape, parameters);
 }
 

@@ -196,6 +196,9 @@ public:
     std::uint64_t shapeNotifications() const { return shape_.notifications(); }
     ObservedProperty<std::int64_t> shapeGeneration{0};
     MKTessellationRef fullMesh;
+    // The display mesh of the current shape: fullMesh, made and shown first
+    // when the rebuild left it to be made on demand; none without a shape.
+    const MKTessellationRef& displayMesh();
     std::optional<BodyStructure> bodyStructureCache;
     ObservedProperty<std::optional<MassProperties>> massProperties;
     ObservedProperty<std::optional<Json>> planSolidSource;
@@ -367,6 +370,8 @@ public:
     // The tail of every rebuild: the one-shot actions, a running guide, and
     // the re-run for operations planned before their stock existed.
     void finishRebuild();
+    // The replay's display-mesh deflection: none when the mesh is made on demand.
+    double replayDeflection() const;
     // Takes one replay result of the latest generation into the document.
     void applyRebuildResult(ReplayResult result, std::vector<NamedShape> cachedPrefix, std::string lastKey);
     // The next rebuild then replays every step.

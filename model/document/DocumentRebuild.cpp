@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
@@ -125,7 +126,7 @@ void Document::rebuild(bool synchronously) {
     if (synchronously) {
         // Nothing else can have started in between, so no generation test.
         ReplayResult result = replaySteps(remaining, startShape, rebuildState.validateGeometry.get(), keptToolpaths,
-                                          resolvedPlanes, kReplayDeflection);
+                                          resolvedPlanes, replayDeflection());
         applyRebuildResult(std::move(result), std::move(cachedPrefix), std::move(lastKey));
         return;
     }
@@ -136,7 +137,7 @@ void Document::rebuild(bool synchronously) {
     request.validate = rebuildState.validateGeometry.get();
     request.carriedToolpaths = std::move(keptToolpaths);
     request.resolvedPlanes = std::move(resolvedPlanes);
-    request.deflection = kReplayDeflection;
+    request.deflection = replayDeflection();
     std::weak_ptr<Document> weak = weak_from_this();
     auto carried =
         std::make_shared<std::pair<std::vector<NamedShape>, std::string>>(std::move(cachedPrefix), std::move(lastKey));
@@ -148,6 +149,18 @@ void Document::rebuild(bool synchronously) {
                       if (document->rebuildState.rebuildGeneration.get() != madeFor) return;
                       document->applyRebuildResult(std::move(result), carried->first, carried->second);
                   });
+}
+
+double Document::replayDeflection() const { return rebuildState.displayMeshOnDemand ? 0 : kReplayDeflection; }
+
+const MKTessellationRef& Document::displayMesh() {
+    if (fullMesh || !shape() || !rebuildState.displayMeshOnDemand) return fullMesh;
+    // Meshed as the rebuild would have: coarser when the solid is invalid.
+    const bool valid = !rebuildState.validateGeometry.get() || MKKernel::isValid(shape());
+    fullMesh = valid ? MKKernel::tessellate(shape(), kReplayDeflection)
+                     : MKKernel::tessellate(shape(), 8 * kReplayDeflection, 0.5);
+    if (fullMesh) renderer_->setMesh(fullMesh, false);
+    return fullMesh;
 }
 
 void Document::finishRebuild() {
@@ -248,8 +261,12 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         refreshLastGoodOffer();
     }
 
-    if (result.shape && result.tessellation) {
-        const MKTessellation& mesh = *result.tessellation;
+    // A document nothing draws leaves its display mesh to displayMesh.
+    const bool meshLater = result.shape && !result.tessellation && rebuildState.displayMeshOnDemand;
+    if (result.shape && meshLater) {
+        fullMesh = nullptr;
+        renderer_->setMesh(nullptr, false);
+    } else if (result.shape && result.tessellation) {
         fullMesh = result.tessellation;
         if (!part_->hiddenBodies->empty() && services_->part.refreshBodyDisplay) {
             services_->part.refreshBodyDisplay(*this);
@@ -261,13 +278,17 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
             }
             if (colours && services_->part.applyBodyColours) services_->part.applyBodyColours(*this);
         }
+    }
+    if (result.shape && (result.tessellation || meshLater)) {
         if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck)
             services_->printing.refreshPrintCheck(*this);
 
         massProperties.set(massPropertiesOf(result.shape));
 
-        std::string status = plural(static_cast<std::int64_t>(mesh.faces.size()), "face") + " · " +
-                             plural(static_cast<std::int64_t>(mesh.indices.size() / 4) / 3, "tri");
+        const MKTessellation* mesh = result.tessellation.get();
+        std::string status = mesh ? plural(static_cast<std::int64_t>(mesh->faces.size()), "face") + " · " +
+                                        plural(static_cast<std::int64_t>(mesh->indices.size() / 4) / 3, "tri")
+                                  : plural(result.shape->faceCount(), "face");
         if (const auto& mass = massProperties.get()) {
             if (auto material = PartMaterial::withId(part_->partMaterialId.get())) {
                 status += " · " + material->name + " · " + formatMass(mass->volume / 1000 * material->density);
@@ -277,7 +298,8 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
                 status += " · " + formatVolume(mass->volume);
             }
         }
-        if (mesh.skippedFaces > 0) status += " · " + std::to_string(mesh.skippedFaces) + " face(s) not displayable";
+        if (mesh && mesh->skippedFaces > 0)
+            status += " · " + std::to_string(mesh->skippedFaces) + " face(s) not displayable";
         if (part_->rollbackIndex->has_value()) status += " · rolled back";
         if (!result.isValid) {
             status += " · ⚠︎ invalid";

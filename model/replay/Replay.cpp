@@ -45,8 +45,10 @@ ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef&
     result.shape = body;
     if (body) {
         if (validate) result.isValid = MKKernel::isValid(body);
-        result.tessellation =
-            result.isValid ? MKKernel::tessellate(body, deflection) : MKKernel::tessellate(body, 8 * deflection, 0.5);
+        // No deflection: the caller meshes for display itself, when it draws.
+        if (deflection > 0)
+            result.tessellation = result.isValid ? MKKernel::tessellate(body, deflection)
+                                                 : MKKernel::tessellate(body, 8 * deflection, 0.5);
     }
     return result;
 }

@@ -10,7 +10,8 @@
 
 namespace morvo {
 
-// Runs the steps in order on the calling thread, starting from `startBody`.
+// Runs the steps in order on the calling thread, starting from `startBody`;
+// the final body is meshed at `deflection`, or not at all when it is zero.
 ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody, bool validate,
                          const std::map<int, ToolpathRef>& carriedToolpaths,
                          const std::map<int, MKPlane>& resolvedPlanes, double deflection);

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include "platform/gl/GLEntryPoints.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -51,6 +53,11 @@ std::shared_ptr<GLDevice::Context> processContext(std::string& error) {
     static std::shared_ptr<GLDevice::Context> made;
     static std::string failure;
     std::call_once(once, [] {
+        const char* reason = nullptr;
+        if (!gl::loadEntryPoints(&reason)) {
+            failure = reason;
+            return;
+        }
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             failure = "EGL has no surfaceless platform";

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/gl/GLEntryPoints.h"
+
 #include <cstring>
 
 namespace morvo {

@@ -20,6 +20,8 @@ namespace {
 [[noreturn]] void runScript(const std::string& path) {
     // The document comes first: without a device the script is not even read.
     auto headless = makeHeadlessDocument();
+    // A script draws nothing: its rebuilds make no display mesh.
+    headless.document->rebuildState.displayMeshOnDemand = true;
     ScriptRunner::runFile(path, headless.document.get());
 }
 

@@ -81,7 +81,7 @@ void DocumentRendererAdapter::push() {
         v.sectionOutline.reserve(sectionOutline.size());
         for (const auto& point : sectionOutline) v.sectionOutline.push_back(float3(point));
         v.sectionOutlineBuffer =
-            v.sectionOutline.empty()
+            v.sectionOutline.empty() || !v.device()
                 ? nullptr
                 : v.device()->makeBuffer(v.sectionOutline.data(), v.sectionOutline.size() * sizeof(Float3));
         uploadedOutline_ = sectionOutline;
@@ -104,6 +104,9 @@ void DocumentRendererAdapter::setSectionPlane(std::optional<std::array<float, 4>
 
 std::shared_ptr<DocumentRenderer> DocumentRendererAdapter::makeOffscreen() const {
     try {
+        // A viewport that has not opened its device yet gets a partner that
+        // opens its own on first need.
+        if (!viewport_->hasDevice()) return std::make_shared<DocumentRendererAdapter>(makeLazyHeadlessRenderer());
         return std::make_shared<DocumentRendererAdapter>(std::make_shared<ViewportRenderer>(viewport_->device()));
     } catch (const std::exception&) {
         return nullptr;

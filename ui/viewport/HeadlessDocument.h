@@ -22,13 +22,15 @@ struct HeadlessDocument {
 
 using HeadlessRendererMaker = std::function<std::shared_ptr<ViewportRenderer>()>;
 
-// None when no renderer can be made.
+// None when no renderer can be made. The default renderer opens the graphics
+// device on the first picture or upload, so a run that draws nothing never
+// loads the graphics stack.
 std::optional<HeadlessDocument> tryMakeHeadlessDocument(
-    const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer, DocumentServices services = {});
+    const HeadlessRendererMaker& makeRenderer = makeLazyHeadlessRenderer, DocumentServices services = {});
 
 // Without a renderer it prints kHeadlessFailedLine on standard output and ends
 // the process with status 1.
-HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeHeadlessRenderer,
+HeadlessDocument makeHeadlessDocument(const HeadlessRendererMaker& makeRenderer = makeLazyHeadlessRenderer,
                                       DocumentServices services = {});
 
 }  // namespace morvo

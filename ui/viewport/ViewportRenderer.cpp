@@ -33,8 +33,15 @@ std::optional<ViewportRenderer::Style> ViewportRenderer::styleFromRaw(std::strin
     return std::nullopt;
 }
 
-ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(std::move(device)) {
+ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) {
+    device_ = std::move(device);
     if (!device_) throw ViewportSetupError();
+    makeResources();
+}
+
+ViewportRenderer::ViewportRenderer(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
+
+void ViewportRenderer::makeResources() const {
     queue_ = device_->makeCommandQueue();
     if (!queue_) throw ViewportSetupError();
     const auto library = device_->defaultLibrary();
@@ -54,6 +61,28 @@ ViewportRenderer::ViewportRenderer(std::shared_ptr<GLDevice> device) : device_(s
     overlayDepthState_ = device_->makeDepthState({GLCompare::always, false});
     ghostDepthState_ = device_->makeDepthState({GLCompare::lessEqual, false});
     if (!depthState_ || !overlayDepthState_ || !ghostDepthState_) throw ViewportSetupError();
+}
+
+void ViewportRenderer::prepareDevice() const {
+    if (device_ || !makeDevice_) return;
+    // Tried once: a device that cannot be made is not asked for again.
+    const DeviceMaker maker = std::move(makeDevice_);
+    makeDevice_ = nullptr;
+    device_ = maker();
+    if (!device_) return;
+    try {
+        makeResources();
+    } catch (const std::exception&) {
+        device_.reset();
+        queue_.reset();
+        solidPipeline_ = ghostPipeline_ = backdropPipeline_ = groundPipeline_ = edgePipeline_ = pointPipeline_ =
+            nullptr;
+        depthState_ = overlayDepthState_ = ghostDepthState_ = nullptr;
+        return;
+    }
+    if (mesh_) meshBuffers_ = uploadMesh(*mesh_);
+    if (ghost_) ghostBuffers_ = uploadMesh(*ghost_);
+    uploadOverlay();
 }
 
 void ViewportRenderer::setCanvasDay(bool day) {
@@ -77,7 +106,7 @@ void ViewportRenderer::setMesh(std::optional<MeshData> mesh, bool fit) {
     mesh_ = std::move(mesh);
     faceTints.clear();
     tintRuns.reset();
-    meshBuffers_ = mesh_ ? uploadMesh(*mesh_) : MeshBuffers{};
+    meshBuffers_ = mesh_ && device_ ? uploadMesh(*mesh_) : MeshBuffers{};
     if (fit && mesh_) {
         camera.fit(mesh_->boundsMin, mesh_->boundsMax, freeViewFraction());
         cameraDidChange();
@@ -88,7 +117,7 @@ void ViewportRenderer::setGhost(std::optional<MeshData> mesh, bool accent) {
     ghostTint = accent ? kGhostTintAccent : kGhostTintPlain;
     if (mesh && !mesh->indices.empty()) {
         ghost_ = std::move(mesh);
-        ghostBuffers_ = uploadMesh(*ghost_);
+        ghostBuffers_ = device_ ? uploadMesh(*ghost_) : MeshBuffers{};
         requestRedraw();
     } else {
         ghost_.reset();
@@ -98,13 +127,18 @@ void ViewportRenderer::setGhost(std::optional<MeshData> mesh, bool accent) {
 
 void ViewportRenderer::setOverlay(SketchOverlay overlay) {
     overlay_ = std::move(overlay);
+    uploadOverlay();
+    requestRedraw();
+}
+
+void ViewportRenderer::uploadOverlay() const {
     overlayBuffers_.clear();
+    if (!device_) return;
     for (const SketchOverlay::LayerField& layer : SketchOverlay::kLayers) {
         const SketchOverlay::Layer& points = overlay_.*layer.field;
         if (layer.field == &SketchOverlay::grid || points.empty()) continue;
         if (auto buffer = upload(*device_, points)) overlayBuffers_.emplace(std::string(layer.name), std::move(buffer));
     }
-    requestRedraw();
 }
 
 void ViewportRenderer::cameraDidChange() {
@@ -131,6 +165,10 @@ std::shared_ptr<ViewportRenderer> makeHeadlessRenderer() {
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::shared_ptr<ViewportRenderer> makeLazyHeadlessRenderer() {
+    return std::make_shared<ViewportRenderer>([] { return makeViewportDevice(); });
 }
 
 }  // namespace morvo

@@ -82,6 +82,13 @@ public:
     // states. Throws ViewportSetupError, or GLError with the driver's log for a
     // pipeline that fails; nothing half-made remains.
     explicit ViewportRenderer(std::shared_ptr<GLDevice> device);
+    // A renderer whose device and device resources are made on the first call
+    // that needs them (a device accessor or a buffer), so a process that never
+    // draws never loads the graphics stack. Meshes and overlays given before
+    // then are uploaded at that moment. When the device or the resources
+    // cannot be made, the accessors answer none.
+    using DeviceMaker = std::function<std::shared_ptr<GLDevice>()>;
+    explicit ViewportRenderer(DeviceMaker makeDevice);
     ViewportRenderer(const ViewportRenderer&) = delete;
     ViewportRenderer& operator=(const ViewportRenderer&) = delete;
 
@@ -136,14 +143,21 @@ public:
     const std::optional<MeshData>& ghost() const { return ghost_; }
     const SketchOverlay& overlay() const { return overlay_; }
     const std::map<std::string, std::shared_ptr<GLBuffer>, std::less<>>& overlayBuffers() const {
+        prepareDevice();
         return overlayBuffers_;
     }
 
     struct MeshBuffers {
         std::shared_ptr<GLBuffer> position, normal, index, edge;
     };
-    const MeshBuffers& meshBuffers() const { return meshBuffers_; }
-    const MeshBuffers& ghostBuffers() const { return ghostBuffers_; }
+    const MeshBuffers& meshBuffers() const {
+        prepareDevice();
+        return meshBuffers_;
+    }
+    const MeshBuffers& ghostBuffers() const {
+        prepareDevice();
+        return ghostBuffers_;
+    }
 
     // --- camera link ---
     // Asks for a redraw, then mirrors the camera's angles into `orientation`.
@@ -153,41 +167,85 @@ public:
     // least 0.2), used to frame the model.
     float freeViewFraction() const;
 
-    // --- device resources, fixed at creation ---
-    const std::shared_ptr<GLDevice>& device() const { return device_; }
-    const std::shared_ptr<GLCommandQueue>& queue() const { return queue_; }
-    const std::shared_ptr<GLPipeline>& solidPipeline() const { return solidPipeline_; }
-    const std::shared_ptr<GLPipeline>& ghostPipeline() const { return ghostPipeline_; }
-    const std::shared_ptr<GLPipeline>& backdropPipeline() const { return backdropPipeline_; }
-    const std::shared_ptr<GLPipeline>& groundPipeline() const { return groundPipeline_; }
-    const std::shared_ptr<GLPipeline>& edgePipeline() const { return edgePipeline_; }
-    const std::shared_ptr<GLPipeline>& pointPipeline() const { return pointPipeline_; }
-    const std::shared_ptr<GLDepthState>& depthState() const { return depthState_; }
-    const std::shared_ptr<GLDepthState>& overlayDepthState() const { return overlayDepthState_; }
-    const std::shared_ptr<GLDepthState>& ghostDepthState() const { return ghostDepthState_; }
+    // --- device resources, fixed once made ---
+    // True once the device and its resources exist; never makes them.
+    bool hasDevice() const { return device_ != nullptr; }
+    const std::shared_ptr<GLDevice>& device() const {
+        prepareDevice();
+        return device_;
+    }
+    const std::shared_ptr<GLCommandQueue>& queue() const {
+        prepareDevice();
+        return queue_;
+    }
+    const std::shared_ptr<GLPipeline>& solidPipeline() const {
+        prepareDevice();
+        return solidPipeline_;
+    }
+    const std::shared_ptr<GLPipeline>& ghostPipeline() const {
+        prepareDevice();
+        return ghostPipeline_;
+    }
+    const std::shared_ptr<GLPipeline>& backdropPipeline() const {
+        prepareDevice();
+        return backdropPipeline_;
+    }
+    const std::shared_ptr<GLPipeline>& groundPipeline() const {
+        prepareDevice();
+        return groundPipeline_;
+    }
+    const std::shared_ptr<GLPipeline>& edgePipeline() const {
+        prepareDevice();
+        return edgePipeline_;
+    }
+    const std::shared_ptr<GLPipeline>& pointPipeline() const {
+        prepareDevice();
+        return pointPipeline_;
+    }
+    const std::shared_ptr<GLDepthState>& depthState() const {
+        prepareDevice();
+        return depthState_;
+    }
+    const std::shared_ptr<GLDepthState>& overlayDepthState() const {
+        prepareDevice();
+        return overlayDepthState_;
+    }
+    const std::shared_ptr<GLDepthState>& ghostDepthState() const {
+        prepareDevice();
+        return ghostDepthState_;
+    }
 
 private:
     MeshBuffers uploadMesh(const MeshData& mesh) const;
+    void makeResources() const;
+    void uploadOverlay() const;
+    // Makes the device and resources of a lazy renderer once; a failure leaves
+    // none of them.
+    void prepareDevice() const;
     void requestRedraw() const;
 
     bool canvasDay_ = false;
     std::optional<Float4> sectionPlane_;
-    std::shared_ptr<GLDevice> device_;
-    std::shared_ptr<GLCommandQueue> queue_;
-    std::shared_ptr<GLPipeline> solidPipeline_, ghostPipeline_, backdropPipeline_, groundPipeline_, edgePipeline_,
-        pointPipeline_;
-    std::shared_ptr<GLDepthState> depthState_, overlayDepthState_, ghostDepthState_;
+    mutable DeviceMaker makeDevice_;
+    mutable std::shared_ptr<GLDevice> device_;
+    mutable std::shared_ptr<GLCommandQueue> queue_;
+    mutable std::shared_ptr<GLPipeline> solidPipeline_, ghostPipeline_, backdropPipeline_, groundPipeline_,
+        edgePipeline_, pointPipeline_;
+    mutable std::shared_ptr<GLDepthState> depthState_, overlayDepthState_, ghostDepthState_;
     std::shared_ptr<CameraOrientation> orientation_ = std::make_shared<CameraOrientation>();
     std::optional<MeshData> mesh_;
     std::optional<MeshData> ghost_;
-    MeshBuffers meshBuffers_, ghostBuffers_;
+    mutable MeshBuffers meshBuffers_, ghostBuffers_;
     SketchOverlay overlay_;
-    std::map<std::string, std::shared_ptr<GLBuffer>, std::less<>> overlayBuffers_;
+    mutable std::map<std::string, std::shared_ptr<GLBuffer>, std::less<>> overlayBuffers_;
 };
 
 // The offscreen renderer headless callers (the headless document, the script
 // runner) make on the process's device; null when no device or renderer can be
 // made, in which case they print kHeadlessFailedLine.
 std::shared_ptr<ViewportRenderer> makeHeadlessRenderer();
+// The same renderer made lazily: the device is opened on the first picture
+// or upload, never by a run that draws nothing.
+std::shared_ptr<ViewportRenderer> makeLazyHeadlessRenderer();
 
 }  // namespace morvo

@@ -33,6 +33,9 @@ struct RebuildState {
     ObservedProperty<std::set<int>> previewSuppressed;
     ObservedProperty<std::optional<std::string>> expressionWarning;
     std::int64_t boardBuildGeneration = 0;
+    // For a document nothing draws (a script's): rebuilds make no display mesh,
+    // and Document::displayMesh makes it for the first caller that needs one.
+    bool displayMeshOnDemand = false;
 };
 
 }  // namespace morvo

@@ -18,6 +18,7 @@ namespace morvo {
 namespace {
 
 using test::addBlock;
+using test::blockDocument;
 using test::makeFeature;
 using test::syncDocument;
 
@@ -218,6 +219,39 @@ TEST(DocumentRebuild, ARebuildWithoutAChangeReplaysNothingAndKeepsTheShape) {
     EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 12 tris · 600.0 mm³");
     ASSERT_EQ(doc->rebuildState.replayCache->size(), cache.size());
     EXPECT_EQ(doc->rebuildState.replayCache.get().front().shape, cache.front().shape);
+}
+
+// A document nothing draws makes its display mesh only when asked, and then
+// the same mesh an eager rebuild shows; its status counts faces and volume.
+TEST(DocumentRebuild, ADocumentThatDrawsNothingMeshesOnlyWhenAsked) {
+    auto eager = blockDocument(4);
+    auto doc = syncDocument();
+    doc->rebuildState.displayMeshOnDemand = true;
+    addBlock(*doc, 4);
+    ASSERT_TRUE(doc->shape());
+    EXPECT_FALSE(doc->fullMesh);
+    EXPECT_FALSE(doc->renderer().mesh());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 400.0 mm³");
+    EXPECT_FALSE(doc->messages.errorMessage.get());
+
+    const MKTessellationRef mesh = doc->displayMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(doc->renderer().mesh(), mesh);
+    EXPECT_EQ(doc->displayMesh(), mesh);  // made once
+    EXPECT_EQ(mesh->faces.size(), eager->fullMesh->faces.size());
+    EXPECT_EQ(mesh->indices, eager->fullMesh->indices);
+
+    // The next rebuild drops the old mesh; none is made until asked again.
+    doc->part().features.edit([](auto& features) { features.back().value = 6; });
+    doc->rebuild(true);
+    EXPECT_FALSE(doc->fullMesh);
+    EXPECT_FALSE(doc->renderer().mesh());
+    EXPECT_EQ(doc->messages.statusMessage.get(), "6 faces · 600.0 mm³");
+    ASSERT_TRUE(doc->displayMesh());
+    EXPECT_EQ(doc->displayMesh()->faces.size(), 6u);
+
+    // An eager document answers the mesh its rebuild made.
+    EXPECT_EQ(eager->displayMesh(), eager->fullMesh);
 }
 
 TEST(DocumentRebuild, AFailedResultReplaysAgainEvenWithoutAChange) {

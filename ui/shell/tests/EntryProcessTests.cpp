@@ -21,8 +21,10 @@ struct Ran {
     std::string out;
 };
 
-// Runs the program with TMPDIR and the XDG folders in `home`.
-Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments) {
+// Runs the program with TMPDIR and the XDG folders in `home`, and any further
+// environment given.
+Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments,
+        const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t child = ::fork();
@@ -34,6 +36,7 @@ Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments) {
         ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(MORVO_EXECUTABLE)};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -93,6 +96,35 @@ TEST(EntryProcess, scriptsRunTheFirstPathOnlyAndAnUnreadableOneFails) {
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_TRUE(first.out.ends_with("SCRIPT OK\n")) << first.out;
     EXPECT_EQ(first.out.find("nonsense-command"), std::string::npos);
+}
+
+// The libraries the dynamic loader opened for the run, as it logged them
+// (every file its LD_DEBUG log in `home` names).
+std::string loadedLibraries(const test::ScratchFolder& home, const std::vector<std::string>& arguments) {
+    const Ran ran = run(home, arguments, {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", (home / "loader").string()}});
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path)) {
+        if (!entry.path().filename().string().starts_with("loader.")) continue;
+        std::ifstream in(entry.path());
+        log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return log;
+}
+
+TEST(EntryProcess, aScriptThatDrawsNothingNeverLoadsTheGraphicsStack) {
+    test::ScratchFolder home;
+    std::ofstream(home / "empty.morvo-script") << "";
+    std::ofstream(home / "box.morvo-script") << "part\nsketch xy\nrect 0 0 40 30\nextrude 10\nmeasure\n";
+    for (const char* script : {"empty.morvo-script", "box.morvo-script"}) {
+        const std::string log = loadedLibraries(home, {"-Script", (home / script).string()});
+        EXPECT_NE(log.find("libc.so"), std::string::npos) << script << ": the loader's log is empty";
+        EXPECT_EQ(log.find("libEGL"), std::string::npos) << script;
+        EXPECT_EQ(log.find("libGLESv2"), std::string::npos) << script;
+        std::filesystem::remove_all(home / "tmp");
+        for (const auto& entry : std::filesystem::directory_iterator(home.path))
+            if (entry.path().filename().string().starts_with("loader.")) std::filesystem::remove(entry.path());
+    }
 }
 
 TEST(EntryProcess, dumpRendersExportsThePicturesOfThePrivateTemporaryFolder) {

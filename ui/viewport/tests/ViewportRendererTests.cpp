@@ -132,6 +132,50 @@ TEST(ViewportRendererSetup, HeadlessRendererIsMadeOnThisMachine) {
     EXPECT_STREQ(kHeadlessFailedLine, "HEADLESS FAILED: no Metal device");
 }
 
+// A lazy renderer keeps what it is given without a device, opens the device
+// once on the first call that needs it, and then uploads what it kept.
+TEST(ViewportRendererSetup, LazyRendererOpensItsDeviceOnFirstNeedAndUploadsWhatItKept) {
+    int opened = 0;
+    ViewportRenderer renderer([&] {
+        ++opened;
+        return viewportDevice();
+    });
+    renderer.setMesh(triangleMesh(), true);
+    renderer.setGhost(triangleMesh(1), false);
+    SketchOverlay overlay;
+    overlay.points = {{1, 2, 3}};
+    renderer.setOverlay(overlay);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(renderer.hasDevice());
+    EXPECT_GT(renderer.camera.distance, 0.0f);  // framing needs no device
+
+    const auto& buffers = renderer.meshBuffers();
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(buffers.position && buffers.index);
+    EXPECT_EQ(buffers.position->length(), 48u);
+    EXPECT_TRUE(renderer.ghostBuffers().position);
+    EXPECT_EQ(renderer.overlayBuffers().size(), 1u);
+    EXPECT_TRUE(renderer.pointPipeline());
+    EXPECT_EQ(opened, 1);
+
+    // A device that cannot be made is asked for once; the accessors answer none.
+    int asked = 0;
+    ViewportRenderer without([&] {
+        ++asked;
+        return std::shared_ptr<GLDevice>();
+    });
+    without.setMesh(triangleMesh(), false);
+    EXPECT_FALSE(without.device());
+    EXPECT_FALSE(without.meshBuffers().position);
+    EXPECT_FALSE(without.solidPipeline());
+    EXPECT_EQ(asked, 1);
+
+    // A device whose pipelines fail leaves nothing half-made.
+    ViewportRenderer broken([] { return GLDevice::makeHeadless(nullptr); });
+    EXPECT_FALSE(broken.device());
+    EXPECT_FALSE(broken.queue());
+}
+
 // Every program reads the constants block at the byte offsets of the CPU record.
 TEST_F(RendererTest, ShadersShareTheFrameUniformsLayout) {
     const std::pair<const char*, GLint> members[] = {
