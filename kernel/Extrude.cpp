@@ -2,7 +2,9 @@
 #include <optional>
 
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
 
 #include "kernel/MKInternal.h"
 #include "kernel/MKKernel.h"
@@ -11,6 +13,10 @@
 namespace morvo {
 
 namespace {
+
+constexpr double kNoArea = 1e-9;
+constexpr const char* kNoAreaSentence =
+    "The profile encloses no area, so there is nothing to extrude \u2014 give the shape some width";
 
 // The body both public forms share; `direction` is a unit vector or none.
 MKShapeRef extrudeCommon(const MKLoops& loops, const MKPlane& plane, double height, bool symmetric,
@@ -30,6 +36,14 @@ MKShapeRef extrudeCommon(const MKLoops& loops, const MKPlane& plane, double heig
         TopoDS_Shape region;
         std::vector<MKSegmentName> segmentNames;
         if (!buildProfileFaces(loops, frame, region, &segmentNames, error)) return nullptr;
+        // Loops whose sides lie on one another bound a face of no area, and
+        // sweeping it would give a solid of no volume.
+        GProp_GProps area;
+        BRepGProp::SurfaceProperties(region, area);
+        if (!(std::abs(area.Mass()) > kNoArea)) {
+            setError(error, 15, kNoAreaSentence);
+            return nullptr;
+        }
 
         gp_Trsf move;
         if (symmetric) {
@@ -79,6 +93,12 @@ MKShapeRef MKKernel::extrudeLoops(const MKLoops& loops, const MKPlane& plane, do
     }
     return extrudeCommon(loops, plane, height, false, gp_Vec(alongX / length, alongY / length, alongZ / length), tag,
                          error);
+}
+
+double MKKernel::enclosedAreaOf(const std::vector<MKProfileSeg>& loop) {
+    double sum = 0;
+    for (const MKProfileSeg& segment : loop) sum += segmentCrossSum(segment);
+    return std::abs(sum) / 2;
 }
 
 }  // namespace morvo

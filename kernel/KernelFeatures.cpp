@@ -5,6 +5,7 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepOffset_MakeOffset.hxx>
@@ -12,6 +13,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
@@ -209,6 +211,15 @@ MKShapeRef MKKernel::shellShape(const MKShapeRef& body, const std::vector<std::s
                                    Standard_False, GeomAbs_Arc, Standard_False);
         maker.Build();
         if (!maker.IsDone()) {
+            setError(error, 65, "Shell failed — try a thinner wall or fewer open faces");
+            return nullptr;
+        }
+        // A wall that fills the whole solid can come back as no solid, or
+        // as the solid unchanged: neither is a shell.
+        GProp_GProps before, after;
+        BRepGProp::VolumeProperties(shapeOf(body), before);
+        BRepGProp::VolumeProperties(maker.Shape(), after);
+        if (!(after.Mass() > 1e-9) || !(after.Mass() < before.Mass() - 1e-9)) {
             setError(error, 65, "Shell failed — try a thinner wall or fewer open faces");
             return nullptr;
         }

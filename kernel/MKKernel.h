@@ -40,6 +40,9 @@ public:
     // sweep along it.
     static MKShapeRef extrudeLoops(const MKLoops& loops, const MKPlane& plane, double height, double alongX,
                                    double alongY, double alongZ, std::string_view tag, KernelError* error = nullptr);
+    // The area one closed loop of a profile encloses, in mm² (arcs and
+    // Béziers sampled); 0 for a loop whose sides lie on one another.
+    static double enclosedAreaOf(const std::vector<MKProfileSeg>& loop);
 
     // ---- revolution
 

@@ -281,6 +281,9 @@ public:
     // last rebuild completed.
     std::optional<std::string> exportBlocker() const;
     std::optional<std::string> exportRefusal() const { return exportBlocker(); }
+    // What the last rebuild left out — a step that failed, or a feature the
+    // history could not build — as one sentence; none when it built all.
+    std::optional<std::string> rebuildShortfall() const;
     // Each export answers one status line and never throws.
     std::string exportSTEP(const std::filesystem::path& url, bool remember);
     std::string exportSTL(const std::filesystem::path& url, bool remember, double deflection, double clearance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kernel/MKKernel.h"
 #include "model/document/Document.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -106,6 +107,16 @@ bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature:
         Sketch::Profile profile = sketch->profileLoops();
         if (const auto* problem = std::get_if<Sketch::ProfileError>(&profile)) {
             messages.errorMessage.set(sketch->profileErrorMessage(*problem));
+            return false;
+        }
+        // Loops whose sides lie on one another close without enclosing
+        // anything: refused here, before anything is recorded.
+        const auto& loops = std::get<std::vector<std::vector<MKProfileSeg>>>(profile);
+        if (std::none_of(loops.begin(), loops.end(),
+                         [](const auto& loop) { return MKKernel::enclosedAreaOf(loop) > 1e-9; })) {
+            messages.errorMessage.set(
+                "The profile encloses no area, so there is nothing to extrude — give the "
+                "shape some width");
             return false;
         }
     }

@@ -36,6 +36,12 @@ Answer answerIfWritten(const std::string& message, std::initializer_list<const c
     return message;
 }
 
+// A document that opened but did not fully rebuild says so on its own line.
+std::string shortfallLine(const Document& document) {
+    const auto shortfall = document.rebuildShortfall();
+    return shortfall ? "\n" + *shortfall : std::string();
+}
+
 }  // namespace
 
 Answer cmdOpen(Document* document, const Words& words) {
@@ -44,7 +50,7 @@ Answer cmdOpen(Document* document, const Words& words) {
     needDocument(document, "open");
     std::string message = document->open(path);
     if (!message.starts_with("Opened")) throw Message{message};
-    return message + kSheetsNotBuilt;
+    return message + kSheetsNotBuilt + shortfallLine(*document);
 }
 
 Answer cmdLoad(Document* document, const Words& words) {
@@ -77,7 +83,7 @@ Answer cmdLoad(Document* document, const Words& words) {
         throw Message{std::string("load: ") + error.what()};
     }
     document->markClean();
-    return "Loaded v" + std::to_string(file.version) + kSheetsNotBuilt;
+    return "Loaded v" + std::to_string(file.version) + kSheetsNotBuilt + shortfallLine(*document);
 }
 
 Answer cmdSave(Document* document, const Words& words) {

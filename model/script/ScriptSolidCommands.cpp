@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
@@ -125,6 +126,24 @@ Words tail(const Words& words, std::size_t from) {
     return from < words.size() ? Words(words.begin() + static_cast<std::ptrdiff_t>(from), words.end()) : Words{};
 }
 
+// A wall so thick it fills the whole solid hollows nothing: refused before
+// anything is recorded. Closed all round, the hollow is gone once two walls
+// span the solid's shortest side; with faces open, once a wall reaches across
+// the whole solid.
+void refuseFillingWall(const Document& document, double thickness, bool closed) {
+    if (!document.shape()) return;
+    double min[3] = {0, 0, 0};
+    double max[3] = {0, 0, 0};
+    if (!MKKernel::tightBoundingBoxOf(document.shape(), min, max)) return;
+    const double x = max[0] - min[0], y = max[1] - min[1], z = max[2] - min[2];
+    const double shortest = std::min({x, y, z});
+    const double across = std::sqrt(x * x + y * y + z * z);
+    if (closed ? 2 * thickness < shortest : thickness < across) return;
+    const std::string advice = closed ? cformat("keep the wall under %.3g mm", shortest / 2) : "try a thinner wall";
+    throw Message{cformat("shell: a %.3g mm wall fills this %.3g × %.3g × %.3g mm solid, leaving nothing hollow — %s",
+                          thickness, x, y, z, advice.c_str())};
+}
+
 }  // namespace
 
 void setViewPlaneOf(ViewPlaneOf planeOf) { installedViewPlaneOf() = std::move(planeOf); }
@@ -139,6 +158,7 @@ Answer shell(Document* document, const Words& words) {
     if (!(thickness > 0)) throw Message{"shell needs a thickness above zero"};
     Document& doc = needDocument(document, "shell");
     const auto open = facesFromWords(tail(words, 1), doc, "shell");
+    refuseFillingWall(doc, thickness, open.empty());
     doc.messages.errorMessage.set(std::nullopt);
     doc.addShell(open, thickness);
     failOnError(doc, "shell: ");
@@ -406,7 +426,8 @@ Answer channel(Document* document, const Words& words) {
 
 Answer measure(Document* document, const Words&) {
     Document& doc = needDocument(document, "measure");
-    if (!doc.shape()) throw Message{"measure: no solid"};
+    const auto shortfall = doc.rebuildShortfall();
+    if (!doc.shape()) throw Message{"measure: no solid" + (shortfall ? " · " + *shortfall : std::string())};
     std::string answer = cformat("volume %.3f mm³", MKKernel::volumeOf(doc.shape()));
     double min[3] = {0, 0, 0};
     double max[3] = {0, 0, 0};
@@ -429,6 +450,7 @@ Answer measure(Document* document, const Words&) {
         answer += " · slowest: ";
         for (std::size_t i = 0; i < entries.size(); ++i) answer += (i ? ", " : "") + entries[i];
     }
+    if (shortfall) answer += " · " + *shortfall;
     return answer;
 }
 
@@ -511,11 +533,17 @@ Answer projectionEdges(Document* document, const Words& words) {
 
 Answer tree(Document* document, const Words&) {
     Document& doc = needDocument(document, "tree");
+    // Each feature's problem from the last rebuild follows its line, as the
+    // history shows it.
+    std::map<int, std::string> problems;
+    for (auto& [id, problem] : doc.featureIssues()) problems.emplace(id, std::move(problem));
     std::vector<std::string> lines;
     for (const Feature& feature : doc.part().features.get()) {
+        auto problem = problems.find(feature.id);
         lines.push_back("  " + std::to_string(feature.id) + " " + feature.displayName() +
                         " sketch=" + (feature.sketchId ? std::to_string(*feature.sketchId) : "-") +
-                        (feature.suppressed ? " suppressed" : ""));
+                        (feature.suppressed ? " suppressed" : "") +
+                        (problem != problems.end() ? " · " + problem->second : std::string()));
     }
     for (const auto& sketch : doc.part().sketches.get()) {
         const auto& sketchLines = sketch->lines.get();
