@@ -1,9 +1,11 @@
 #pragma once
-// Every field of Feature, listed once: its key in the document file and
-// whether the replay's cache key must follow it. The file record's write and
-// read and the cache key walk this list, and the tests walk it through the
-// file and the key, so a new field is one line here beside its member.
-// Equality needs no list: Feature's defaulted == compares every member.
+// Every field of Feature, listed once: its key in the document file, whether
+// the replay's cache key must follow it, and how the file stores it. The
+// file record's members, its write and read, its conversion from and to a
+// Feature and the cache key are all made from this list, and the tests walk
+// it through the file and the key, so a new field is one line here beside
+// its member. Equality needs no list: Feature's defaulted == compares every
+// member.
 #include "model/part/Feature.h"
 
 namespace morvo {
@@ -15,87 +17,119 @@ namespace morvo {
 // The key holds the keyed fields in the list's order.
 enum class CacheKeyed { yes, no, byDigest };
 
+// How the file record stores a field. Reading an absent key gives the
+// field's default.
+enum class FeatureStored {
+    // Written when set, or for a plain value when it is not the default;
+    // an enumeration by its stored name.
+    sparse,
+    // Always written, and required on reading.
+    always,
+    // An enumeration by its stored name, always written and required.
+    byName,
+    // An enumeration by its number, always written and required.
+    byNumber,
+    // Always written; an enumeration by its stored name.
+    alwaysWritten,
+    // Pairs as lists of two numbers; other entries are kept in the record
+    // and skipped on reading.
+    asPairs,
+    // Written only with a text, then always.
+    withText,
+    // Written only with a text, then sparsely.
+    sparseWithText,
+    // Written only with a gear (a module set), then always.
+    withGear,
+};
+
+// The list: field(member and key, CacheKeyed value, FeatureStored value).
+// clang-format off
+#define MORVO_FEATURE_FIELDS(field)                     \
+    field(id, yes, always)                              \
+    field(kind, yes, byName)                            \
+    field(value, yes, always)                           \
+    field(op, yes, byNumber)                            \
+    field(endCondition, yes, alwaysWritten)             \
+    field(followsDragDirection, yes, sparse)            \
+    field(axisIsVertical, yes, always)                  \
+    field(holeSize, yes, sparse)                        \
+    field(holeStyle, yes, sparse)                       \
+    field(sketchId, yes, sparse)                        \
+    field(secondSketchId, yes, sparse)                  \
+    field(loftSectionIds, yes, sparse)                  \
+    field(loftIsRuled, yes, sparse)                     \
+    field(generatedBy, no, sparse)                      \
+    field(regionSeeds, yes, asPairs)                    \
+    field(thinThickness, yes, sparse)                   \
+    field(draftNeutralZ, yes, sparse)                   \
+    field(radiusEnd, yes, sparse)                       \
+    field(draftAngle, yes, sparse)                      \
+    field(latticeDiameter, yes, sparse)                 \
+    field(domeRadius, yes, sparse)                      \
+    field(latticeStyle, yes, sparse)                    \
+    field(latticeMargin, yes, sparse)                   \
+    field(latticeDepth, yes, sparse)                    \
+    field(splitKeep, yes, sparse)                       \
+    field(ribFlip, yes, sparse)                         \
+    field(channelWidth, yes, sparse)                    \
+    field(channelCavityWidth, yes, sparse)              \
+    field(channelLip, yes, sparse)                      \
+    field(channelProfile, yes, sparse)                  \
+    field(channelCable, yes, sparse)                    \
+    field(channelGrip, yes, sparse)                     \
+    field(channelBendRadius, yes, sparse)               \
+    field(gearModule, yes, sparse)                      \
+    field(gearTeeth, yes, sparse)                       \
+    field(gearPressureAngle, yes, withGear)             \
+    field(gearBore, yes, sparse)                        \
+    field(cam, yes, sparse)                             \
+    field(endOffset, yes, sparse)                       \
+    field(startOffset, yes, sparse)                     \
+    field(startFaceName, yes, sparse)                   \
+    field(directionEdgeName, yes, sparse)               \
+    field(secondDepth, yes, sparse)                     \
+    field(secondThroughAll, yes, sparse)                \
+    field(edgeNames, yes, always)                       \
+    field(faceNames, yes, alwaysWritten)                \
+    field(brep, byDigest, sparse)                       \
+    field(holeTeardrop, yes, sparse)                    \
+    field(textInlayColour, yes, sparse)                 \
+    field(holeBridgeLayer, yes, sparse)                 \
+    field(threadClearance, yes, sparse)                 \
+    /* The thread step reads the face, pitch and clearance only. */ \
+    field(threadInside, no, sparse)                     \
+    field(threadNominal, no, sparse)                    \
+    field(patternSource, yes, sparse)                   \
+    field(patternKind, yes, sparse)                     \
+    field(patternCount, yes, sparse)                    \
+    field(patternDX, yes, sparse)                       \
+    field(patternDY, yes, sparse)                       \
+    field(patternCX, yes, sparse)                       \
+    field(patternCY, yes, sparse)                       \
+    field(patternAngle, yes, sparse)                    \
+    field(moveX, yes, sparse)                           \
+    field(moveY, yes, sparse)                           \
+    field(moveZ, yes, sparse)                           \
+    field(moveAxis, yes, sparse)                        \
+    field(moveAngle, yes, sparse)                       \
+    field(textString, yes, sparse)                      \
+    field(textHeight, yes, withText)                    \
+    field(textX, yes, withText)                         \
+    field(textY, yes, withText)                         \
+    field(textAngle, yes, sparseWithText)               \
+    field(textFont, yes, withText)                      \
+    field(artworkName, yes, sparse)                     \
+    field(valueExpression, no, sparse)                  \
+    field(suppressed, no, always)                       \
+    field(name, no, sparse)
+// clang-format on
+
 // Calls visit(key, &Feature::member, keyed) once for every field.
 template <class Visit>
 void visitFeatureFields(Visit&& visit) {
-    using K = CacheKeyed;
-    visit("id", &Feature::id, K::yes);
-    visit("kind", &Feature::kind, K::yes);
-    visit("value", &Feature::value, K::yes);
-    visit("op", &Feature::op, K::yes);
-    visit("endCondition", &Feature::endCondition, K::yes);
-    visit("followsDragDirection", &Feature::followsDragDirection, K::yes);
-    visit("axisIsVertical", &Feature::axisIsVertical, K::yes);
-    visit("holeSize", &Feature::holeSize, K::yes);
-    visit("holeStyle", &Feature::holeStyle, K::yes);
-    visit("sketchId", &Feature::sketchId, K::yes);
-    visit("secondSketchId", &Feature::secondSketchId, K::yes);
-    visit("loftSectionIds", &Feature::loftSectionIds, K::yes);
-    visit("loftIsRuled", &Feature::loftIsRuled, K::yes);
-    visit("generatedBy", &Feature::generatedBy, K::no);
-    visit("regionSeeds", &Feature::regionSeeds, K::yes);
-    visit("thinThickness", &Feature::thinThickness, K::yes);
-    visit("draftNeutralZ", &Feature::draftNeutralZ, K::yes);
-    visit("radiusEnd", &Feature::radiusEnd, K::yes);
-    visit("draftAngle", &Feature::draftAngle, K::yes);
-    visit("latticeDiameter", &Feature::latticeDiameter, K::yes);
-    visit("domeRadius", &Feature::domeRadius, K::yes);
-    visit("latticeStyle", &Feature::latticeStyle, K::yes);
-    visit("latticeMargin", &Feature::latticeMargin, K::yes);
-    visit("latticeDepth", &Feature::latticeDepth, K::yes);
-    visit("splitKeep", &Feature::splitKeep, K::yes);
-    visit("ribFlip", &Feature::ribFlip, K::yes);
-    visit("channelWidth", &Feature::channelWidth, K::yes);
-    visit("channelCavityWidth", &Feature::channelCavityWidth, K::yes);
-    visit("channelLip", &Feature::channelLip, K::yes);
-    visit("channelProfile", &Feature::channelProfile, K::yes);
-    visit("channelCable", &Feature::channelCable, K::yes);
-    visit("channelGrip", &Feature::channelGrip, K::yes);
-    visit("channelBendRadius", &Feature::channelBendRadius, K::yes);
-    visit("gearModule", &Feature::gearModule, K::yes);
-    visit("gearTeeth", &Feature::gearTeeth, K::yes);
-    visit("gearPressureAngle", &Feature::gearPressureAngle, K::yes);
-    visit("gearBore", &Feature::gearBore, K::yes);
-    visit("cam", &Feature::cam, K::yes);
-    visit("endOffset", &Feature::endOffset, K::yes);
-    visit("startOffset", &Feature::startOffset, K::yes);
-    visit("startFaceName", &Feature::startFaceName, K::yes);
-    visit("directionEdgeName", &Feature::directionEdgeName, K::yes);
-    visit("secondDepth", &Feature::secondDepth, K::yes);
-    visit("secondThroughAll", &Feature::secondThroughAll, K::yes);
-    visit("edgeNames", &Feature::edgeNames, K::yes);
-    visit("faceNames", &Feature::faceNames, K::yes);
-    visit("brep", &Feature::brep, K::byDigest);
-    visit("holeTeardrop", &Feature::holeTeardrop, K::yes);
-    visit("textInlayColour", &Feature::textInlayColour, K::yes);
-    visit("holeBridgeLayer", &Feature::holeBridgeLayer, K::yes);
-    visit("threadClearance", &Feature::threadClearance, K::yes);
-    // The thread step reads the face, pitch and clearance only.
-    visit("threadInside", &Feature::threadInside, K::no);
-    visit("threadNominal", &Feature::threadNominal, K::no);
-    visit("patternSource", &Feature::patternSource, K::yes);
-    visit("patternKind", &Feature::patternKind, K::yes);
-    visit("patternCount", &Feature::patternCount, K::yes);
-    visit("patternDX", &Feature::patternDX, K::yes);
-    visit("patternDY", &Feature::patternDY, K::yes);
-    visit("patternCX", &Feature::patternCX, K::yes);
-    visit("patternCY", &Feature::patternCY, K::yes);
-    visit("patternAngle", &Feature::patternAngle, K::yes);
-    visit("moveX", &Feature::moveX, K::yes);
-    visit("moveY", &Feature::moveY, K::yes);
-    visit("moveZ", &Feature::moveZ, K::yes);
-    visit("moveAxis", &Feature::moveAxis, K::yes);
-    visit("moveAngle", &Feature::moveAngle, K::yes);
-    visit("textString", &Feature::textString, K::yes);
-    visit("textHeight", &Feature::textHeight, K::yes);
-    visit("textX", &Feature::textX, K::yes);
-    visit("textY", &Feature::textY, K::yes);
-    visit("textAngle", &Feature::textAngle, K::yes);
-    visit("textFont", &Feature::textFont, K::yes);
-    visit("artworkName", &Feature::artworkName, K::yes);
-    visit("valueExpression", &Feature::valueExpression, K::no);
-    visit("suppressed", &Feature::suppressed, K::no);
-    visit("name", &Feature::name, K::no);
+#define MORVO_VISIT_FEATURE_FIELD(member, keyed, stored) visit(#member, &Feature::member, CacheKeyed::keyed);
+    MORVO_FEATURE_FIELDS(MORVO_VISIT_FEATURE_FIELD)
+#undef MORVO_VISIT_FEATURE_FIELD
 }
 
 }  // namespace morvo

@@ -12,14 +12,54 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "model/part/Feature.h"
+#include "model/part/FeatureFields.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
 
 class Sketch;
+
+// What a field of a Feature is held as in the file record, from its type and
+// its stored form: an enumeration as its name (or number), a plain value
+// stored sparsely as an optional one, an always-written one as itself.
+template <class T>
+struct FeatureStoredValue {
+    using type = T;
+};
+template <class T>
+struct FeatureStoredValue<std::optional<T>> : FeatureStoredValue<T> {};
+template <class T>
+requires std::is_enum_v<T>
+struct FeatureStoredValue<T> {
+    using type = std::string;
+};
+
+template <class T, FeatureStored S>
+struct FeatureSlotOf {
+    using type = std::optional<typename FeatureStoredValue<T>::type>;
+};
+template <class T>
+struct FeatureSlotOf<T, FeatureStored::always> {
+    using type = T;
+};
+template <class T>
+struct FeatureSlotOf<T, FeatureStored::byName> {
+    using type = std::string;
+};
+template <class T>
+struct FeatureSlotOf<T, FeatureStored::byNumber> {
+    using type = int;
+};
+template <class T>
+struct FeatureSlotOf<T, FeatureStored::asPairs> {
+    using type = std::optional<std::vector<std::vector<double>>>;
+};
+
+template <class T, FeatureStored S>
+using FeatureSlot = typename FeatureSlotOf<T, S>::type;
 
 struct DocumentFile {
     // ---------------------------------------------------------- sketch records
@@ -137,87 +177,17 @@ struct DocumentFile {
     // One step of the history, stored sparsely: fields a feature does not
     // use carry no key. Enumerations are kept as their stored names so that
     // names the program does not know can be reported rather than guessed.
+    // A member for every field of Feature's field list, of the type its
+    // stored form takes, under the same name.
     struct FeatureFile {
-        int id = 0;
-        std::string kind;
-        std::optional<int> sketchId;
-        std::optional<int> secondSketchId;
-        std::optional<std::vector<int>> loftSectionIds;
-        std::optional<bool> loftIsRuled;
-        double value = 0;
-        int op = 0;
+#define MORVO_FEATURE_FILE_SLOT(member, keyed, stored) \
+    FeatureSlot<decltype(Feature::member), FeatureStored::stored> member{};
+        MORVO_FEATURE_FIELDS(MORVO_FEATURE_FILE_SLOT)
+#undef MORVO_FEATURE_FILE_SLOT
         // Written for older readers; never read back.
         bool symmetric = false;
-        std::optional<std::string> endCondition;
-        bool axisIsVertical = false;
-        std::optional<bool> followsDragDirection;
-        std::vector<std::string> edgeNames;
-        std::optional<std::vector<std::string>> faceNames;
-        bool suppressed = false;
-        std::optional<std::string> holeSize;
-        std::optional<std::string> holeStyle;
-        std::optional<int> patternSource;
-        std::optional<std::string> patternKind;
-        std::optional<int> patternCount;
-        std::optional<double> patternDX;
-        std::optional<double> patternDY;
-        std::optional<double> patternCX;
-        std::optional<double> patternCY;
-        std::optional<double> patternAngle;
-        std::optional<double> moveX;
-        std::optional<double> moveY;
-        std::optional<double> moveZ;
-        std::optional<int> moveAxis;
-        std::optional<double> moveAngle;
-        std::optional<std::string> textString;
-        std::optional<double> textHeight;
-        std::optional<double> textX;
-        std::optional<double> textY;
-        std::optional<double> textAngle;
-        std::optional<std::string> textFont;
-        std::optional<std::string> artworkName;
-        std::optional<std::string> valueExpression;
-        std::optional<std::string> name;
-        std::optional<std::string> brep;
         // Set only by the package writer, which moves the body text out.
         std::optional<std::string> brepRef;
-        std::optional<std::vector<std::vector<double>>> regionSeeds;
-        std::optional<double> thinThickness;
-        std::optional<double> draftNeutralZ;
-        std::optional<double> latticeDiameter;
-        std::optional<double> domeRadius;
-        std::optional<std::string> channelProfile;
-        std::optional<double> channelCable;
-        std::optional<double> channelGrip;
-        std::optional<double> channelBendRadius;
-        std::optional<bool> holeTeardrop;
-        std::optional<std::string> textInlayColour;
-        std::optional<double> holeBridgeLayer;
-        std::optional<double> threadClearance;
-        std::optional<bool> threadInside;
-        std::optional<double> threadNominal;
-        std::optional<std::string> latticeStyle;
-        std::optional<double> latticeMargin;
-        std::optional<double> latticeDepth;
-        std::optional<int> splitKeep;
-        std::optional<bool> ribFlip;
-        std::optional<double> channelWidth;
-        std::optional<double> channelCavityWidth;
-        std::optional<double> channelLip;
-        std::optional<double> gearModule;
-        std::optional<int> gearTeeth;
-        std::optional<double> gearPressureAngle;
-        std::optional<double> gearBore;
-        std::optional<double> radiusEnd;
-        std::optional<double> endOffset;
-        std::optional<double> startOffset;
-        std::optional<std::string> startFaceName;
-        std::optional<std::string> directionEdgeName;
-        std::optional<double> secondDepth;
-        std::optional<bool> secondThroughAll;
-        std::optional<double> draftAngle;
-        std::optional<Json> cam;
-        std::optional<std::string> generatedBy;
 
         bool operator==(const FeatureFile&) const = default;
         Json toJson() const;

@@ -311,3 +311,41 @@ TEST(FeatureFile, BrepRefIsCarriedButNeverConverted) {
     EXPECT_FALSE(feature.brep);
     EXPECT_FALSE(FeatureFile::fromFeature(feature).brepRef);
 }
+
+TEST(FeatureFile, ARecordFromAnotherWriterWritesBackByteForByte) {
+    // Names and modes the program does not know, keys at their default
+    // values, odd seeds, the record-only brepRef and a text placement
+    // without a text all come back as they were read.
+    Json odd = minimalRecord("warpDrive");
+    odd["op"] = 7;
+    odd["endCondition"] = "toTheMoon";
+    odd["symmetric"] = false;
+    odd["holeStyle"] = "Counterbore";
+    odd["patternKind"] = "spiral";
+    odd["latticeStyle"] = "";
+    odd["channelProfile"] = "tube";
+    odd["regionSeeds"] = Json::parse("[[1.0, 2.0], [3.0], [4.0, 5.0, 6.0], []]");
+    odd["moveAxis"] = 2;
+    odd["loftIsRuled"] = true;
+    odd["followsDragDirection"] = false;
+    odd["patternCount"] = 0;
+    odd["textAngle"] = 0.0;
+    odd["textFont"] = "Sans";
+    odd["gearPressureAngle"] = 20.0;
+    odd["faceNames"] = Json::array();
+    odd["brepRef"] = "ab12";
+    Json twoSided = minimalRecord();
+    twoSided["id"] = 5;
+    twoSided["endCondition"] = "throughAllBoth";
+    twoSided["symmetric"] = true;
+
+    const std::string record = writeJson(odd);
+    EXPECT_EQ(writeJson(FeatureFile::fromJson(readJson(record)).toJson()), record);
+
+    const std::string document = writeJson(Json{{"version", 3},
+                                                {"sketches", Json::array()},
+                                                {"features", {odd, twoSided}},
+                                                {"nextSketchId", 1},
+                                                {"nextFeatureId", 6}});
+    EXPECT_EQ(DocumentFile::decode(document).encoded(), document);
+}
