@@ -443,7 +443,8 @@ Answer measure(Document* document, const Words&) {
         const auto& features = doc.part().features.get();
         std::vector<std::string> entries;
         for (const auto& [id, seconds] : steps) {
-            auto feature = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == id; });
+            auto feature =
+                std::find_if(features.begin(), features.end(), [id = id](const Feature& f) { return f.id == id; });
             const std::string label = feature != features.end() ? feature->displayName() : std::to_string(id);
             entries.push_back(cformat("%s %.0f ms", label.c_str(), seconds * 1000));
         }

@@ -222,7 +222,7 @@ Sketch::WalkedProfile Sketch::walkedProfileLoops(const std::vector<Point2D>& see
             auto [arranged, circlesUsed] = arrangementProfile();
             if (auto* loops = std::get_if<std::vector<WalkedLoop>>(&arranged)) {
                 walked = std::move(*loops);
-                std::erase_if(circleLoops, [&](const WalkedLoop& loop) {
+                std::erase_if(circleLoops, [&, &circlesUsed = circlesUsed](const WalkedLoop& loop) {
                     const MKProfileSeg& first = loop.front().seg;
                     if (first.kind != MKProfileSeg::arc) return false;
                     for (std::int64_t circleId : circlesUsed) {
