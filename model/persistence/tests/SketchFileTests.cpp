@@ -137,7 +137,15 @@ TEST(SketchFile, EverythingSurvivesTheRoundTripThroughText) {
     EXPECT_EQ(back->ellipses.get()[1].rotation, 0);
     file.ellipses->at(1).rotation.reset();
     EXPECT_EQ(SketchFile::fromSketch(*back), file);
+    // Every entity list compares whole, so a field the conversion misses shows.
     EXPECT_EQ(back->points.get(), sketch->points.get());
+    EXPECT_EQ(back->lines.get(), sketch->lines.get());
+    EXPECT_EQ(back->arcs.get(), sketch->arcs.get());
+    EXPECT_EQ(back->circles.get(), sketch->circles.get());
+    auto ellipses = sketch->ellipses.get();
+    ellipses[1].rotation = 0;
+    EXPECT_EQ(back->ellipses.get(), ellipses);
+    EXPECT_EQ(back->constraints.get(), sketch->constraints.get());
     EXPECT_EQ(back->splines.get(), sketch->splines.get());
     EXPECT_EQ(back->invertedSeeds.get(), sketch->invertedSeeds.get());
     EXPECT_EQ(back->planeRef.get(), sketch->planeRef.get());
