@@ -145,7 +145,12 @@ TEST(SketchFile, EverythingSurvivesTheRoundTripThroughText) {
     auto ellipses = sketch->ellipses.get();
     ellipses[1].rotation = 0;
     EXPECT_EQ(back->ellipses.get(), ellipses);
-    EXPECT_EQ(back->constraints.get(), sketch->constraints.get());
+    // A reference of 0 or below means none; the file holds none as 0.
+    auto constraints = sketch->constraints.get();
+    for (auto& c : constraints)
+        for (auto* reference : {&c.pointA, &c.pointB, &c.entityA, &c.entityB})
+            if (*reference <= 0) *reference = 0;
+    EXPECT_EQ(back->constraints.get(), constraints);
     EXPECT_EQ(back->splines.get(), sketch->splines.get());
     EXPECT_EQ(back->invertedSeeds.get(), sketch->invertedSeeds.get());
     EXPECT_EQ(back->planeRef.get(), sketch->planeRef.get());
