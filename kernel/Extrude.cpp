@@ -14,10 +14,6 @@ namespace morvo {
 
 namespace {
 
-constexpr double kNoArea = 1e-9;
-constexpr const char* kNoAreaSentence =
-    "The profile encloses no area, so there is nothing to extrude \u2014 give the shape some width";
-
 // The body both public forms share; `direction` is a unit vector or none.
 MKShapeRef extrudeCommon(const MKLoops& loops, const MKPlane& plane, double height, bool symmetric,
                          const std::optional<gp_Vec>& direction, std::string_view tag, KernelError* error) {
@@ -40,8 +36,8 @@ MKShapeRef extrudeCommon(const MKLoops& loops, const MKPlane& plane, double heig
         // sweeping it would give a solid of no volume.
         GProp_GProps area;
         BRepGProp::SurfaceProperties(region, area);
-        if (!(std::abs(area.Mass()) > kNoArea)) {
-            setError(error, 15, kNoAreaSentence);
+        if (!(std::abs(area.Mass()) > MKKernel::kNoArea)) {
+            setError(error, 15, MKKernel::kNoAreaSentence);
             return nullptr;
         }
 

@@ -210,16 +210,14 @@ MKShapeRef MKKernel::shellShape(const MKShapeRef& body, const std::vector<std::s
         maker.MakeThickSolidByJoin(shapeOf(body), openings, -wall, 1e-3, BRepOffset_Skin, Standard_False,
                                    Standard_False, GeomAbs_Arc, Standard_False);
         maker.Build();
-        if (!maker.IsDone()) {
-            setError(error, 65, "Shell failed — try a thinner wall or fewer open faces");
-            return nullptr;
-        }
         // A wall that fills the whole solid can come back as no solid, or
         // as the solid unchanged: neither is a shell.
-        GProp_GProps before, after;
-        BRepGProp::VolumeProperties(shapeOf(body), before);
-        BRepGProp::VolumeProperties(maker.Shape(), after);
-        if (!(after.Mass() > 1e-9) || !(after.Mass() < before.Mass() - 1e-9)) {
+        const auto hollowed = [&] {
+            GProp_GProps after;
+            BRepGProp::VolumeProperties(maker.Shape(), after);
+            return after.Mass() > 1e-9 && after.Mass() < MKKernel::volumeOf(body) - 1e-9;
+        };
+        if (!maker.IsDone() || !hollowed()) {
             setError(error, 65, "Shell failed — try a thinner wall or fewer open faces");
             return nullptr;
         }

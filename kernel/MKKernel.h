@@ -43,6 +43,11 @@ public:
     // The area one closed loop of a profile encloses, in mm² (arcs and
     // Béziers sampled); 0 for a loop whose sides lie on one another.
     static double enclosedAreaOf(const std::vector<MKProfileSeg>& loop);
+    // A profile enclosing no more than this (mm²) has nothing to extrude,
+    // and an extrusion of it is refused with this sentence.
+    static constexpr double kNoArea = 1e-9;
+    static constexpr const char* kNoAreaSentence =
+        "The profile encloses no area, so there is nothing to extrude \u2014 give the shape some width";
 
     // ---- revolution
 

@@ -157,8 +157,7 @@ const MKTessellationRef& Document::displayMesh() {
     if (fullMesh || !shape() || !rebuildState.displayMeshOnDemand) return fullMesh;
     // Meshed as the rebuild would have: coarser when the solid is invalid.
     const bool valid = !rebuildState.validateGeometry.get() || MKKernel::isValid(shape());
-    fullMesh = valid ? MKKernel::tessellate(shape(), kReplayDeflection)
-                     : MKKernel::tessellate(shape(), 8 * kReplayDeflection, 0.5);
+    fullMesh = displayMeshOf(shape(), valid, kReplayDeflection);
     if (fullMesh) renderer_->setMesh(fullMesh, false);
     return fullMesh;
 }

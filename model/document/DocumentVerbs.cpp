@@ -113,10 +113,8 @@ bool Document::addExtrude(double depth, MKBooleanOp op, bool symmetric, Feature:
         // anything: refused here, before anything is recorded.
         const auto& loops = std::get<std::vector<std::vector<MKProfileSeg>>>(profile);
         if (std::none_of(loops.begin(), loops.end(),
-                         [](const auto& loop) { return MKKernel::enclosedAreaOf(loop) > 1e-9; })) {
-            messages.errorMessage.set(
-                "The profile encloses no area, so there is nothing to extrude — give the "
-                "shape some width");
+                         [](const auto& loop) { return MKKernel::enclosedAreaOf(loop) > MKKernel::kNoArea; })) {
+            messages.errorMessage.set(MKKernel::kNoAreaSentence);
             return false;
         }
     }

@@ -13,6 +13,10 @@ void recordFailure(const ReplayStep& step, const std::string& message, ReplayRes
 
 }  // namespace
 
+MKTessellationRef displayMeshOf(const MKShapeRef& body, bool valid, double deflection) {
+    return valid ? MKKernel::tessellate(body, deflection) : MKKernel::tessellate(body, 8 * deflection, 0.5);
+}
+
 ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody, bool validate,
                          const std::map<int, ToolpathRef>& carriedToolpaths,
                          const std::map<int, MKPlane>& resolvedPlanes, double deflection) {
@@ -46,9 +50,7 @@ ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef&
     if (body) {
         if (validate) result.isValid = MKKernel::isValid(body);
         // No deflection: the caller meshes for display itself, when it draws.
-        if (deflection > 0)
-            result.tessellation = result.isValid ? MKKernel::tessellate(body, deflection)
-                                                 : MKKernel::tessellate(body, 8 * deflection, 0.5);
+        if (deflection > 0) result.tessellation = displayMeshOf(body, result.isValid, deflection);
     }
     return result;
 }

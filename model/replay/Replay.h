@@ -10,6 +10,10 @@
 
 namespace morvo {
 
+// The display mesh of a body: at `deflection`, or coarser (8 × deflection,
+// 0.5 rad) for a body that failed the validity check.
+MKTessellationRef displayMeshOf(const MKShapeRef& body, bool valid, double deflection);
+
 // Runs the steps in order on the calling thread, starting from `startBody`;
 // the final body is meshed at `deflection`, or not at all when it is zero.
 ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef& startBody, bool validate,

@@ -18,7 +18,8 @@ using namespace morvo;
 namespace {
 
 [[noreturn]] void runScript(const std::string& path) {
-    // The document comes first: without a device the script is not even read.
+    // The renderer opens its device only when a picture is asked for, so a
+    // script that draws nothing runs without the graphics stack.
     auto headless = makeHeadlessDocument();
     // A script draws nothing: its rebuilds make no display mesh.
     headless.document->rebuildState.displayMeshOnDemand = true;
