@@ -187,6 +187,12 @@ void collect(const Node& n, Drawn d, Json& out) {
         e["scale"] = d.scale;
         out.push_back(std::move(e));
     }
+    // A background is drawn before what it lies behind.
+    if (std::string_view(n.kind()) == "Background" && n.children.size() == 2) {
+        collect(*n.children[1], d, out);
+        collect(*n.children[0], d, out);
+        return;
+    }
     for (const auto& c : n.children) collect(*c, d, out);
 }
 }  // namespace
