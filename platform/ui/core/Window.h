@@ -47,6 +47,9 @@ public:
     Size size() const { return size_; }
 
     void setNeedsUpdate();
+    // The same without telling onNeedsUpdate: a host drawing the frames of a
+    // running animation paces them itself.
+    void setNeedsFrame() { dirty_ = true; }
     bool needsUpdate() const { return dirty_; }
     // Called (once per change burst) when the window needs an update; the host
     // uses it to schedule a redraw.

@@ -256,7 +256,7 @@ bool SdlWindowHost::runOnce(double timeoutSeconds) {
     if (!m.open) return false;
     mainQueue().drain();
     // While something moves, every turn draws a fresh frame from the clock.
-    if (m.window->isAnimating()) m.window->setNeedsUpdate();
+    if (m.window->isAnimating()) m.window->setNeedsFrame();
     if (m.needsDraw || m.window->needsDisplay()) m.draw();
     return true;
 }
