@@ -327,3 +327,53 @@ TEST(Views, SpinnerDrawsOneFixedFrameOnAFrozenClock) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(std::memcmp(a->data(), b->data(), size_t(a->bytesPerRow()) * a->height()), 0);
 }
+
+TEST(Animator, WithAnimationMovesOpacityAndColourAndABounceIsOnePulse) {
+    bool on = false;
+    int bumps = 0;
+    UiDriver d(
+        [&] {
+            return HStack({ColorFill(on ? Color{255, 0, 0, 1} : Color{0, 0, 255, 1})
+                               .frame(10, 10)
+                               .opacity(on ? 1 : 0.2)
+                               .testId("box"),
+                           ColorFill({0, 0, 0, 1}).frame(10, 10).testId("bounce").symbolBounce(std::to_string(bumps), 2)},
+                          0);
+        },
+        {20, 10});
+    auto value = [&](const char* id, const char* field) {
+        for (const auto& e : d.layout())
+            if (e["id"] == id) return e[field].get<double>();
+        return -1.0;
+    };
+    EXPECT_NEAR(value("box", "opacity"), 0.2, 1e-9);
+    withAnimation(&d.window(), Animation::linear(0.2), [&] {
+        on = true;
+        d.window().setNeedsUpdate();
+    });
+    d.advance(0.1);
+    EXPECT_NEAR(value("box", "opacity"), 0.6, 1e-3);
+    auto img = d.render(1);
+    ASSERT_TRUE(img);
+    Color mid = img->pixel(5, 5);
+    EXPECT_GT(mid.red, 80);
+    EXPECT_GT(mid.blue, 80);
+    d.advance(0.15);
+    EXPECT_EQ(value("box", "opacity"), 1);
+    // A plain change lands at once.
+    on = false;
+    d.window().setNeedsUpdate();
+    EXPECT_NEAR(value("box", "opacity"), 0.2, 1e-9);
+
+    double peak = 1;
+    ++bumps;
+    d.window().setNeedsUpdate();
+    for (int i = 0; i < 30; ++i) {
+        d.advance(1.0 / 60);
+        peak = std::max(peak, value("bounce", "scale"));
+    }
+    EXPECT_GT(peak, 1.15);
+    EXPECT_NEAR(value("bounce", "scale"), 1, 0.01);
+    d.settle();
+    EXPECT_FALSE(d.window().isAnimating());
+}
