@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
 
 #include "platform/dispatch/Dispatch.h"
@@ -376,4 +377,31 @@ TEST(Animator, WithAnimationMovesOpacityAndColourAndABounceIsOnePulse) {
     EXPECT_NEAR(value("bounce", "scale"), 1, 0.01);
     d.settle();
     EXPECT_FALSE(d.window().isAnimating());
+}
+
+TEST(Views, RowStateFollowsItsIdWhenRowsBeforeItGo) {
+    std::vector<std::string> ids{"a", "b", "c"};
+    std::map<std::string, int> seen;
+    std::function<void()> bumpC;
+    UiDriver d(
+        [&] {
+            auto rows = ForEach(ids, [](const std::string& id) { return id; }, [&](const std::string& id) {
+                return Component([&, id](BuildContext& bc) {
+                    auto count = bc.state("count", 0);
+                    seen[id] = count.get();
+                    if (id == "c") bumpC = [count] { count.set(count.get() + 1); };
+                    return EmptyView();
+                });
+            });
+            return HStack(rows, 0);
+        },
+        {10, 10});
+    d.window().update();
+    bumpC();
+    d.window().update();
+    EXPECT_EQ(seen["c"], 1);
+    ids = {"c"};
+    d.window().setNeedsUpdate();
+    d.window().update();
+    EXPECT_EQ(seen["c"], 1);
 }
