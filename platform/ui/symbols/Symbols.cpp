@@ -112,8 +112,10 @@ void drawScribbleVariable(Canvas& c, Rect box, Color color, double stroke) {
 void drawWireCube(Canvas& c, Rect box, Color color, double stroke) {
     // Front square and back square joined at the corners, hidden edges dashed.
     c.stroke(polygon(box, {{3.5, 8}, {15.5, 8}, {15.5, 20}, {3.5, 20}}), color, pen(stroke));
-    c.stroke(polygon(box, {{8.5, 3.5}, {20.5, 3.5}, {20.5, 15.5}}), color, pen(stroke));
     Path open;
+    open.moveTo(grid(box, 8.5, 3.5));
+    open.lineTo(grid(box, 20.5, 3.5));
+    open.lineTo(grid(box, 20.5, 15.5));
     open.moveTo(grid(box, 8.5, 3.5));
     open.lineTo(grid(box, 3.5, 8));
     open.moveTo(grid(box, 20.5, 3.5));
@@ -131,9 +133,12 @@ void drawWireCube(Canvas& c, Rect box, Color color, double stroke) {
 }
 
 void drawCircleDashed(Canvas& c, Rect box, Color color, double stroke) {
+    // Butt ends, so the gaps stay open at small sizes.
     double circumference = 2 * 3.14159265358979 * 9.6 * unit(box);
-    double dash = circumference / 24;
-    c.stroke(circleAt(box, 12, 12, 9.6), color, pen(stroke, {dash * 0.55, dash * 0.45}));
+    double dash = circumference / 12;
+    gfx::StrokeStyle st = pen(stroke, {dash * 0.6, dash * 0.4});
+    st.cap = gfx::LineCap::butt;
+    c.stroke(circleAt(box, 12, 12, 9.6), color, st);
 }
 
 void drawCircleHexagonGrid(Canvas& c, Rect box, Color color, double stroke) {
