@@ -26,6 +26,12 @@ gfx::Color saveDotColor(bool unsaved, Appearance a) {
     return gfx::Color::fromHex(unsaved ? (dark ? "#ff9f0a" : "#ff9500") : (dark ? "#30d158" : "#28cd41"));
 }
 
+const KeyframeTrack& saveDotPop() {
+    static const KeyframeTrack pop{1, {Keyframe::springTo(1.9, 0.14, Spring::withDuration(0.5, 0)),
+                                       Keyframe::springTo(1.0, 0.35, Spring::withDuration(0.5, 0.3))}};
+    return pop;
+}
+
 namespace {
 
 // An icon button's face: the symbol by the 14-point font in a 30 × 30 square.
@@ -83,10 +89,7 @@ View MorvoTitleBar::view() const {
         auto naming = bc.state("naming", false);
         auto typedName = bc.state("typedName", std::string());
         auto nameFocused = bc.state("nameFocused", false);
-        // The unsaved flag as last drawn: a change of it shows at its final
-        // state at once, the save dot and the readout without a transition.
-        auto lastUnsaved = bc.state("lastUnsaved", doc.hasUnsavedChanges());
-        if (lastUnsaved.get() != doc.hasUnsavedChanges()) lastUnsaved.set(doc.hasUnsavedChanges());
+        bool unsaved = doc.hasUnsavedChanges();
 
         auto withRename = [=](auto change) {
             return [=] {
@@ -155,14 +158,19 @@ View MorvoTitleBar::view() const {
                                       .help(kOlderFileTooltip)
                                       .testId("chip.badge"));
         }
-        View dot =
-            Fill(shapes::circle(), saveDotColor(doc.hasUnsavedChanges(), bar.appearance)).frame(6, 6).testId("saveDot");
-        chipRow.push_back(HStack({dot, Text(readoutText(doc, now)).font(12).testId("readout.text")}, 6)
+        // Each change of the unsaved flag pops the dot; the rest of the
+        // readout moves on the standard curve and its text cross-fades.
+        View dotFace = Fill(shapes::circle(), saveDotColor(unsaved, bar.appearance)).frame(6, 6).testId("saveDot");
+        View dot = KeyframeAnimator(unsaved ? "unsaved" : "saved", saveDotPop(),
+                                    [dotFace](double scale) { return dotFace.scaleEffect(scale); });
+        std::string readout = readoutText(doc, now);
+        chipRow.push_back(HStack({dot, Text(readout).font(12).crossFade(readout).testId("readout.text")}, 6)
                               .fixedSize()
                               .foreground(p.fg3)
                               .help(readoutTooltip(doc))
                               .testId("readout")
-                              .padding(Insets{0, 2, 0, 0}));
+                              .padding(Insets{0, 2, 0, 0})
+                              .id("readout"));
         View chipFace = HStack(std::move(chipRow), 8)
                             .padding(Insets{0, 12, 0, 14})
                             .frame(std::nullopt, 30)
@@ -174,6 +182,7 @@ View MorvoTitleBar::view() const {
                         .help(chipTooltip(doc))
                         .testId("chip")
                         .padding(Insets::horizontal(12))
+                        .id("documentChip")
                         .layoutPriority(1);
 
         // Trailing group.
@@ -192,6 +201,7 @@ View MorvoTitleBar::view() const {
         return HStack({leading.frame({.maxWidth = infinity, .alignment = Alignment::leading()}), chip,
                        trailing.frame({.maxWidth = infinity, .alignment = Alignment::trailing()})},
                       0)
+            .animation(Animation::standard(), unsaved ? "unsaved" : "saved")
             .frame(std::nullopt, kTitleBarHeight)
             .background(ColorFill(surface))
             .overlay(hairline.allowsHitTesting(false), Alignment::bottom())

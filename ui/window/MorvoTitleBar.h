@@ -35,6 +35,10 @@ struct MorvoTitleBar {
 // horizontal one, on a 24-unit square; only ever stroked.
 gfx::Path brandMarkPath(gfx::Rect rect);
 
+// The save dot's scale after a change of the unsaved flag: 1 → 1.9 → 1.0
+// through two spring keyframes.
+const ui::KeyframeTrack& saveDotPop();
+
 // The save dot's fixed colours.
 gfx::Color saveDotColor(bool unsaved, MorvoTheme::Appearance appearance);
 

@@ -109,12 +109,14 @@ void Canvas::stroke(const Path& path, Color color, const StrokeStyle& s) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void Canvas::strokeInside(const Path& path, Color color, double width) {
+void Canvas::strokeInside(const Path& path, Color color, const StrokeStyle& style) {
+    // Twice as wide, centred on the edge, clipped to the inside: what is left
+    // is the wanted width inside. Dashes keep their lengths along the edge.
     save();
     clip(path);
-    StrokeStyle style;
-    style.width = 2 * width;
-    stroke(path, color, style);
+    StrokeStyle doubled = style;
+    doubled.width = 2 * style.width;
+    stroke(path, color, doubled);
     restore();
 }
 

@@ -44,8 +44,14 @@ public:
 
     void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
     void stroke(const Path& path, Color color, const StrokeStyle& style);
-    // A stroke of `width` that lies wholly inside the closed path's edge.
-    void strokeInside(const Path& path, Color color, double width);
+    // A stroke that lies wholly inside the closed path's edge, `style.width`
+    // wide, with the style's caps, joins and dashes.
+    void strokeInside(const Path& path, Color color, const StrokeStyle& style);
+    void strokeInside(const Path& path, Color color, double width) {
+        StrokeStyle style;
+        style.width = width;
+        strokeInside(path, color, style);
+    }
     void drawText(const TextLayout& layout, Point topLeft, Color color);
 
     // Group drawing: what is drawn until endLayer() is composited at `opacity`.

@@ -2,7 +2,9 @@
 
 #include "platform/ui/core/Window.h"
 
+#include <any>
 #include <cstdint>
+#include <map>
 
 namespace morvo::ui {
 
@@ -12,14 +14,44 @@ Rect aligned(Size s, Rect b, Alignment a) {
     return {x, y, s.width, s.height};
 }
 
+namespace {
+// What a stack remembers of its children that carry transitions, so one that
+// goes away under an animation can still be drawn while it leaves.
+struct RemovalRecord {
+    std::map<std::string, std::shared_ptr<Node>> shown;
+    std::vector<std::shared_ptr<Node>> leaving;
+};
+}  // namespace
+
 void Node::resolve(ResolveContext& ctx) {
     env = ctx.env;
     identity = ctx.path;
+    window = ctx.window;
     for (size_t i = 0; i < children.size(); ++i) {
         ResolveContext sub{ctx.env, ctx.path + "/" + std::to_string(i), ctx.window};
         if (!children[i]->explicitId.empty()) sub.path = ctx.path + "/#" + children[i]->explicitId;
         children[i]->resolve(sub);
     }
+    if (!window || !keepsRemovedChildren()) return;
+    std::map<std::string, std::shared_ptr<Node>> shown;
+    for (auto& c : children)
+        if (c->hasTransition()) shown[c->identity] = c;
+    std::string key = identity + ".removals";
+    auto slot = shown.empty() ? window->existingSlot(key) : window->stateSlot(key, [] { return std::any(RemovalRecord{}); });
+    if (!slot) return;
+    auto& record = *std::any_cast<RemovalRecord>(&slot->value);
+    double now = window->now();
+    std::erase_if(record.leaving, [&](const auto& n) { return n->removalFinished(now); });
+    if (const auto& animation = env->get(transactionKey)) {
+        for (auto& [id, node] : record.shown)
+            if (!shown.count(id)) {
+                node->beginRemoval(now, *animation);
+                record.leaving.push_back(node);
+            }
+    }
+    record.shown = std::move(shown);
+    removed = record.leaving;
+    if (!removed.empty()) window->animator().requestFrames();
 }
 
 void Node::place(Rect f) {
@@ -29,6 +61,7 @@ void Node::place(Rect f) {
 
 void Node::draw(gfx::Canvas& canvas) {
     for (auto& c : children) c->draw(canvas);
+    for (auto& r : removed) r->draw(canvas);
 }
 
 Node* Node::hitTest(Point p) {

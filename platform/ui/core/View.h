@@ -11,7 +11,9 @@
 
 #include "platform/gfx/geom/Color.h"
 #include "platform/gfx/geom/Geometry.h"
+#include "platform/gfx/geom/Path.h"
 #include "platform/gfx/text/Fonts.h"
+#include "platform/ui/anim/Animation.h"
 #include "platform/ui/core/Environment.h"
 #include "platform/ui/core/Input.h"
 
@@ -83,6 +85,23 @@ public:
     virtual bool keyDown(const KeyEvent&) { return false; }
     virtual void textInput(const std::string&) {}
 
+    // Insertion and removal transitions (see View::transition): whether this
+    // node, or the single child it wraps, carries one; and, for a node that
+    // has just been removed, the start of its removal.
+    virtual bool hasTransition() const { return children.size() == 1 && children[0]->hasTransition(); }
+    virtual void beginRemoval(double now, const Animation& animation) {
+        if (children.size() == 1) children[0]->beginRemoval(now, animation);
+    }
+    virtual bool removalFinished(double now) const {
+        return children.size() != 1 || children[0]->removalFinished(now);
+    }
+    // Stacks keep drawing their removed children until their transitions end.
+    virtual bool keepsRemovedChildren() const { return false; }
+    // What this node itself does to the drawing of its subtree, as drawn now:
+    // its opacity and its transform (about the frame), for layout reports.
+    virtual double ownOpacity() const { return 1; }
+    virtual gfx::Affine ownTransform() const { return {}; }
+
     std::vector<std::shared_ptr<Node>> children;
     std::shared_ptr<const Environment> env;
     std::string identity;
@@ -94,6 +113,10 @@ public:
     std::string accessibilityLabel;  // also what the test driver finds views by
     std::string testId;
     std::string explicitId;  // joins the structural identity
+    Window* window = nullptr;
+    // Children removed during an animation, drawn (not laid out or hit) at
+    // their last frames until their removal transitions end.
+    std::vector<std::shared_ptr<Node>> removed;
 };
 
 // The few toolkit-wide environment values.
@@ -101,6 +124,26 @@ inline const EnvironmentKey<gfx::FontSpec> fontKey{{"Inter", 13, FontWeight::reg
 inline const EnvironmentKey<Color> foregroundKey{{0, 0, 0, 1}};
 inline const EnvironmentKey<bool> enabledKey{true};
 inline const EnvironmentKey<bool> showsCaretKey{true};  // off in still renders
+// The animation of the change being shown: set for one update pass by
+// withAnimation or by animation(_, value:) when its value changed.
+inline const EnvironmentKey<std::optional<Animation>> transactionKey{std::nullopt};
+
+enum class Edge { leading, trailing, top, bottom };
+// How a view comes in and goes out: fading, scaling from a factor about its
+// centre, moving from an edge, or any combination of these.
+struct Transition {
+    bool fades = false;
+    std::optional<double> scale = std::nullopt;
+    std::optional<Edge> edge = std::nullopt;
+    static Transition opacity() { return {true, std::nullopt, std::nullopt}; }
+    static Transition scaled(double from) { return {false, from, std::nullopt}; }
+    static Transition move(Edge edge) { return {false, std::nullopt, edge}; }
+    Transition combined(const Transition& o) const {
+        return {fades || o.fades, scale ? scale : o.scale, edge ? edge : o.edge};
+    }
+};
+
+class TaskContext;
 
 class View {
 public:
@@ -140,8 +183,54 @@ public:
     View help(std::string text) const;
     View accessibilityLabel(std::string text) const;
     View testId(std::string id) const;
+    // An explicit identity: state and animations follow it, a new one
+    // replaces the view (with its transitions); under an animation the view's
+    // frame moves from where it was.
     View id(std::string id) const;
     View allowsHitTesting(bool on) const;
+
+    // Moves drawing and hit testing, not layout.
+    View offset(double dx, double dy) const;
+    // Scales drawing and hit testing about `anchor` (unit coordinates of the frame).
+    View scaleEffect(double scale, Point anchor = {0.5, 0.5}) const;
+    View clipped() const;
+    View clipShape(std::function<gfx::Path(Rect)> shape) const;
+
+    // Animates what changes below when `value` differs from the last update's.
+    View animation(const Animation& animation, std::string value) const;
+    View transition(const Transition& transition) const;
+    // One element per id within a namespace: when it is drawn somewhere else,
+    // it slides from its old frame to its new one.
+    View matchedGeometry(std::string id, std::string nameSpace) const;
+    // A change of `key` under an animation fades the old content out and the
+    // new one in.
+    View crossFade(std::string key) const;
+    // One scale pulse each time `trigger` changes; `speed` scales its tempo.
+    View symbolBounce(std::string trigger, double speed = 1) const;
+
+    View onAppear(std::function<void()> action) const;
+    View onDisappear(std::function<void()> action) const;
+    template <class T>
+    View onChange(T value, std::function<void(const T& oldValue, const T& newValue)> action) const {
+        auto stored = std::make_shared<T>(std::move(value));
+        return onChangeErased(
+            stored, [](const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
+                return *std::static_pointer_cast<T>(a) == *std::static_pointer_cast<T>(b);
+            },
+            [action](const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
+                action(*std::static_pointer_cast<T>(a), *std::static_pointer_cast<T>(b));
+            });
+    }
+    // Work started when the view appears, cancelled when it disappears or
+    // when `id` changes (and then started afresh).
+    View task(std::string id, std::function<void(TaskContext&)> body) const;
+
+private:
+    View onChangeErased(std::shared_ptr<void> value,
+                        std::function<bool(const std::shared_ptr<void>&, const std::shared_ptr<void>&)> equal,
+                        std::function<void(const std::shared_ptr<void>&, const std::shared_ptr<void>&)> fire) const;
+
+public:
 
 private:
     std::shared_ptr<Node> node_;
@@ -157,5 +246,26 @@ View EmptyView();
 // A view with its own state, built by `body` on every update.
 class BuildContext;
 View Component(std::function<View(BuildContext&)> body);
+
+// Rows identified by `id`: per-row state and animations follow the id when
+// rows before it come and go.
+template <class Item, class IdFn, class RowFn>
+std::vector<View> ForEach(const std::vector<Item>& items, IdFn id, RowFn row) {
+    std::vector<View> out;
+    for (const auto& item : items) out.push_back(View(row(item)).id(id(item)));
+    return out;
+}
+
+// A view drawn from a keyframe track's value: the track runs from its start
+// each time `trigger` changes, and shows its initial value otherwise.
+View KeyframeAnimator(std::string trigger, KeyframeTrack track, std::function<View(double value)> content);
+
+// The spinner of an operation without a known end: 16 points across at
+// small size, 10 at mini. A frozen clock draws one fixed frame.
+enum class ControlSize { small, mini };
+View ProgressSpinner(ControlSize size = ControlSize::small);
+
+// Runs `changes` so that what they change is shown under `animation`.
+void withAnimation(Window* window, const Animation& animation, const std::function<void()>& changes);
 
 }  // namespace morvo::ui

@@ -7,11 +7,56 @@
 
 #include "platform/gfx/image/Image.h"
 #include "platform/gfx/paint/Canvas.h"
+#include "platform/ui/anim/Scheduler.h"
 
 namespace morvo::ui {
 
 Window::Window(std::function<View()> root) : builder_(std::move(root)) {}
-Window::~Window() = default;
+Window::~Window() {
+    for (auto& [id, task] : tasks_) task->cancel();
+}
+
+double Window::now() const { return rootEnv_.get(clockKey)->now(); }
+
+std::shared_ptr<StateSlot> Window::existingSlot(const std::string& key) {
+    auto it = states_.find(key);
+    if (it == states_.end()) return nullptr;
+    it->second->generation = generation_;
+    return it->second;
+}
+
+void Window::registerHooks(const std::string& identity, LifecycleHooks hooks) {
+    passHooks_[identity] = std::move(hooks);
+}
+
+// After a pass: views that came get onAppear and their task, views that went
+// get onDisappear and lose their task, watched values that changed are told.
+void Window::runHooks() {
+    std::vector<std::function<void()>> calls;
+    for (auto& [id, h] : shownHooks_) {
+        if (passHooks_.count(id)) continue;
+        if (h.onDisappear) calls.push_back(h.onDisappear);
+        if (auto it = tasks_.find(id); it != tasks_.end()) {
+            it->second->cancel();
+            tasks_.erase(it);
+        }
+    }
+    for (auto& [id, h] : passHooks_) {
+        auto old = shownHooks_.find(id);
+        bool appeared = old == shownHooks_.end();
+        if (appeared && h.onAppear) calls.push_back(h.onAppear);
+        if (!appeared && h.change && old->second.change &&
+            !h.change->equal(old->second.change->value, h.change->value))
+            calls.push_back([c = *h.change, before = old->second.change->value] { c.fire(before, c.value); });
+        if (h.task && (appeared || h.taskId != old->second.taskId)) {
+            if (auto it = tasks_.find(id); it != tasks_.end()) it->second->cancel();
+            tasks_[id] = startTask(h.task);
+        }
+    }
+    shownHooks_ = std::move(passHooks_);
+    passHooks_.clear();
+    for (auto& call : calls) call();
+}
 
 void Window::setSize(Size points) {
     if (points == size_) return;
@@ -33,13 +78,18 @@ void Window::update() {
         notified_ = false;
         needsDisplay_ = true;
         ++generation_;
+        animator_.beginPass();
         View built = builder_();
         root_ = built.shared();
-        ResolveContext ctx{std::make_shared<Environment>(rootEnv_), "r", this};
+        auto env = std::make_shared<Environment>(rootEnv_);
+        // A withAnimation transaction applies to the first pass after it only.
+        if (pendingTransaction_) env->set(transactionKey, std::exchange(pendingTransaction_, std::nullopt));
+        ResolveContext ctx{env, "r", this};
         root_->resolve(ctx);
         root_->sizeThatFits({size_.width, size_.height});
         root_->place(
             aligned(root_->sizeThatFits({size_.width, size_.height}), Rect::fromSize(size_), Alignment::center()));
+        animator_.endPass();
         // State no longer shown is dropped, so a view shown again starts afresh.
         std::erase_if(states_, [&](const auto& kv) { return kv.second->generation != generation_; });
         if (!focusClaim_.empty()) {
@@ -50,6 +100,7 @@ void Window::update() {
             };
             walk(root_.get());
         }
+        runHooks();
     }
     notified_ = false;
 }

@@ -4,10 +4,12 @@
 // the offscreen renderer and the test driver all work through this.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "platform/ui/core/Animator.h"
 #include "platform/ui/core/Clock.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/View.h"
@@ -20,6 +22,20 @@ namespace morvo::ui {
 
 inline const EnvironmentKey<std::shared_ptr<Clock>> clockKey{realClock()};
 
+// What a view asks to hear of its own life: shown, gone, a watched value
+// changed, and work that lives as long as it is shown.
+struct LifecycleHooks {
+    std::function<void()> onAppear, onDisappear;
+    struct Change {
+        std::shared_ptr<void> value;
+        std::function<bool(const std::shared_ptr<void>&, const std::shared_ptr<void>&)> equal;
+        std::function<void(const std::shared_ptr<void>&, const std::shared_ptr<void>&)> fire;
+    };
+    std::optional<Change> change;
+    std::optional<std::string> taskId;
+    std::function<void(TaskContext&)> task;
+};
+
 class Window {
 public:
     explicit Window(std::function<View()> root);
@@ -31,6 +47,9 @@ public:
     Size size() const { return size_; }
 
     void setNeedsUpdate();
+    // The same without telling onNeedsUpdate: a host drawing the frames of a
+    // running animation paces them itself.
+    void setNeedsFrame() { dirty_ = true; }
     bool needsUpdate() const { return dirty_; }
     // Called (once per change burst) when the window needs an update; the host
     // uses it to schedule a redraw.
@@ -73,9 +92,22 @@ public:
 
     // The store of view state (used by BuildContext).
     std::shared_ptr<StateSlot> stateSlot(const std::string& key, const std::function<std::any()>& make);
+    // The slot of `key` when it exists (kept for this pass), else none.
+    std::shared_ptr<StateSlot> existingSlot(const std::string& key);
+
+    // Time as the window's clock tells it; every animation reads it.
+    double now() const;
+    Animator& animator() { return animator_; }
+    // Whether something is moving, so the host should draw another frame soon.
+    bool isAnimating() const { return animator_.isAnimating(); }
+    // The next update pass shows its changes under `animation`.
+    void setPendingTransaction(std::optional<Animation> animation) { pendingTransaction_ = std::move(animation); }
+    // Called by views while they resolve; compared after each pass.
+    void registerHooks(const std::string& identity, LifecycleHooks hooks);
 
 private:
     bool focusNext(bool backwards);
+    void runHooks();
 
     std::function<View()> builder_;
     Environment rootEnv_;
@@ -91,6 +123,10 @@ private:
     bool pressInside_ = false;
     std::string focusClaim_;
     std::shared_ptr<Window*> self_ = std::make_shared<Window*>(this);
+    Animator animator_{[this] { return now(); }};
+    std::optional<Animation> pendingTransaction_;
+    std::map<std::string, LifecycleHooks> shownHooks_, passHooks_;
+    std::map<std::string, std::shared_ptr<TaskContext>> tasks_;
 
 public:
     Window(const Window&) = delete;

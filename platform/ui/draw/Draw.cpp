@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ui/core/Window.h"
 #include "platform/ui/symbols/Symbols.h"
 
 namespace morvo::ui {
@@ -69,9 +70,14 @@ public:
     ShapeNode(ShapeFn shape, std::optional<Color> color, Mode mode, gfx::StrokeStyle style)
         : shape_(std::move(shape)), color_(color), mode_(mode), style_(std::move(style)) {}
     const char* kind() const override { return "Shape"; }
+    void resolve(ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        shown_ = color_.value_or(env->get(foregroundKey));
+        if (window) shown_ = window->animator().present(identity + ".color", shown_, env->get(transactionKey));
+    }
     Size sizeThatFits(ProposedSize p) override { return {p.width.value_or(10), p.height.value_or(10)}; }
     void draw(gfx::Canvas& c) override {
-        Color color = color_.value_or(env->get(foregroundKey));
+        Color color = shown_;
         // Straight-edged rectangles land on whole device pixels; curves stay put.
         Rect r = shape_.axisAligned ? c.snapped(frame) : frame;
         gfx::Path path = shape_.path(r);
@@ -83,7 +89,7 @@ public:
             c.stroke(path, color, style_);
             break;
         case Mode::strokeBorder:
-            c.strokeInside(path, color, style_.width);
+            c.strokeInside(path, color, style_);
             break;
         }
     }
@@ -91,6 +97,7 @@ public:
 private:
     ShapeFn shape_;
     std::optional<Color> color_;
+    Color shown_;
     Mode mode_;
     gfx::StrokeStyle style_;
 };
@@ -136,7 +143,10 @@ View Stroke(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style) {
 View StrokeBorder(ShapeFn shape, std::optional<Color> color, double width) {
     gfx::StrokeStyle style;
     style.width = width;
-    return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::strokeBorder, style));
+    return StrokeBorder(std::move(shape), color, std::move(style));
+}
+View StrokeBorder(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style) {
+    return View(std::make_shared<ShapeNode>(std::move(shape), color, ShapeNode::Mode::strokeBorder, std::move(style)));
 }
 
 }  // namespace morvo::ui

@@ -48,6 +48,8 @@ View Fill(ShapeFn shape, std::optional<Color> color = std::nullopt);
 View Stroke(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style);
 // A stroke that lies inside the shape's edge.
 View StrokeBorder(ShapeFn shape, std::optional<Color> color, double width = 1);
+// The same with caps, joins and a dash pattern.
+View StrokeBorder(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style);
 inline View ColorFill(Color c) { return Fill(shapes::rectangle(), c); }
 
 }  // namespace morvo::ui

@@ -255,13 +255,16 @@ bool SdlWindowHost::runOnce(double timeoutSeconds) {
     }
     if (!m.open) return false;
     mainQueue().drain();
+    // While something moves, every turn draws a fresh frame from the clock.
+    if (m.window->isAnimating()) m.window->setNeedsFrame();
     if (m.needsDraw || m.window->needsDisplay()) m.draw();
     return true;
 }
 
 void SdlWindowHost::run() {
-    // Short waits, so delayed main-queue tasks run close to when they are due.
-    while (runOnce(0.05)) {}
+    // Short waits, so delayed main-queue tasks run close to when they are due;
+    // about 60 frames a second only while an animation runs.
+    while (runOnce(impl_->window->isAnimating() ? 1.0 / 60 : 0.05)) {}
 }
 
 }  // namespace morvo::ui

@@ -51,6 +51,7 @@ class StackNode final : public Node {
 public:
     StackNode(Axis axis, double spacing, int crossAlign) : axis_(axis), spacing_(spacing), cross_(crossAlign) {}
     const char* kind() const override { return axis_ == Axis::horizontal ? "HStack" : "VStack"; }
+    bool keepsRemovedChildren() const override { return true; }
 
     void resolve(ResolveContext& ctx) override {
         for (auto& c : children)
@@ -149,6 +150,7 @@ class ZStackNode final : public Node {
 public:
     explicit ZStackNode(Alignment a) : align_(a) {}
     const char* kind() const override { return "ZStack"; }
+    bool keepsRemovedChildren() const override { return true; }
     Size sizeThatFits(ProposedSize p) override {
         Size out;
         for (auto& c : children) {
@@ -295,8 +297,13 @@ private:
 
 class OpacityNode final : public SingleChild {
 public:
-    OpacityNode(std::shared_ptr<Node> c, double o) : SingleChild(std::move(c)), o_(o) {}
+    OpacityNode(std::shared_ptr<Node> c, double o) : SingleChild(std::move(c)), target_(o), o_(o) {}
     const char* kind() const override { return "Opacity"; }
+    void resolve(ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        if (window) o_ = window->animator().present(identity + ".opacity", target_, env->get(transactionKey));
+    }
+    double ownOpacity() const override { return std::clamp(o_, 0.0, 1.0); }
     void draw(gfx::Canvas& c) override {
         // Transparent views keep their place but draw nothing.
         if (o_ <= 0) return;
@@ -307,7 +314,7 @@ public:
     }
 
 private:
-    double o_;
+    double target_, o_;
 };
 
 class ShadowNode final : public SingleChild {
@@ -405,10 +412,6 @@ View View::accessibilityLabel(std::string t) const {
 }
 View View::testId(std::string t) const {
     node_->testId = std::move(t);
-    return *this;
-}
-View View::id(std::string t) const {
-    node_->explicitId = std::move(t);
     return *this;
 }
 View View::allowsHitTesting(bool on) const {

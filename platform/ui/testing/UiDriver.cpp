@@ -1,6 +1,13 @@
 #include "platform/ui/testing/UiDriver.h"
 
+#include <cmath>
+#include <sstream>
+
+#include "platform/dispatch/Dispatch.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/anim/Scheduler.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/draw/Draw.h"
 
 namespace morvo::ui {
 
@@ -9,6 +16,11 @@ UiDriver::UiDriver(std::function<View()> root, Size size, double startTime)
     window_.environment().set<std::shared_ptr<Clock>>(clockKey, clock_);
     window_.environment().set(showsCaretKey, false);
     window_.setSize(size);
+    bindMainQueueClock(clock_);
+}
+
+UiDriver::~UiDriver() {
+    bindMainQueueClock(nullptr);
 }
 
 Node* UiDriver::find(const std::string& key) {
@@ -64,9 +76,132 @@ void UiDriver::press(Key key, Modifiers modifiers) {
 }
 
 void UiDriver::advance(double seconds) {
-    clock_->advance(seconds);
-    window_.setNeedsUpdate();
+    // What changed before this call starts now, then the clock moves in
+    // small steps, so timers that fall due on the way run in their order.
+    mainQueue().drain();
     window_.update();
+    double left = std::max(0.0, seconds);
+    do {
+        double step = std::min(left, 1.0 / 60);
+        clock_->advance(step);
+        left -= step;
+        mainQueue().drain();
+        window_.setNeedsUpdate();
+        window_.update();
+    } while (left > 1e-12);
+}
+
+void UiDriver::settle(double limit) {
+    mainQueue().drain();
+    window_.update();
+    for (double t = 0; t < limit && (window_.isAnimating() || mainQueue().drain() > 0); t += 1.0 / 60) advance(1.0 / 60);
+}
+
+namespace {
+std::optional<Key> keyNamed(const std::string& name) {
+    static const std::pair<const char*, Key> names[] = {
+        {"Return", Key::returnKey}, {"Enter", Key::keypadEnter}, {"Escape", Key::escape}, {"Tab", Key::tab},
+        {"Backspace", Key::backspace}, {"Delete", Key::deleteForward}, {"Left", Key::left}, {"Right", Key::right},
+        {"Up", Key::up}, {"Down", Key::down}, {"Home", Key::home}, {"End", Key::end}};
+    for (const auto& [n, k] : names)
+        if (name == n) return k;
+    return std::nullopt;
+}
+}  // namespace
+
+bool UiDriver::run(const std::string& line, std::string* error) {
+    auto fail = [&](std::string sentence) {
+        if (error) *error = std::move(sentence);
+        return false;
+    };
+    size_t space = line.find(' ');
+    std::string verb = line.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    mainQueue().drain();
+    window_.update();
+    if (verb == "click" || verb == "hover") {
+        if (!find(rest)) return fail("No view is labelled \"" + rest + "\".");
+        return verb == "click" ? click(rest) : hover(rest);
+    }
+    if (verb == "type") {
+        type(rest);
+        return true;
+    }
+    if (verb == "press") {
+        auto key = keyNamed(rest);
+        if (!key) return fail("No key is called \"" + rest + "\".");
+        press(*key);
+        return true;
+    }
+    if (verb == "wait") {
+        std::optional<double> s = readNumber(rest);
+        if (!s || !(*s >= 0) || !std::isfinite(*s)) return fail("A wait needs a number of seconds.");
+        advance(*s);
+        return true;
+    }
+    return fail("Unknown event \"" + line + "\".");
+}
+
+namespace {
+struct Drawn {
+    double opacity = 1, scale = 1;
+    gfx::Affine transform;
+};
+
+std::string firstText(const Node& n) {
+    std::string t = textOf(n);
+    if (!t.empty()) return t;
+    if (auto f = fieldTextOf(n)) return *f;
+    for (const auto& c : n.children) {
+        t = firstText(*c);
+        if (!t.empty()) return t;
+    }
+    return {};
+}
+
+const Node* controlIn(const Node& n) {
+    if (n.isInteractive()) return &n;
+    for (const auto& c : n.children)
+        if (const Node* hit = controlIn(*c)) return hit;
+    return nullptr;
+}
+
+void collect(const Node& n, Drawn d, Json& out) {
+    gfx::Affine own = n.ownTransform();
+    d.transform = own.then(d.transform);
+    d.opacity *= n.ownOpacity();
+    d.scale *= std::sqrt(std::abs(own.a * own.d - own.b * own.c));
+    if (!n.accessibilityLabel.empty() || !n.testId.empty()) {
+        Point a = d.transform.apply(n.frame.origin());
+        Point b = d.transform.apply({n.frame.maxX(), n.frame.maxY()});
+        const Node* control = controlIn(n);
+        Json e = Json::object();
+        e["label"] = n.accessibilityLabel;
+        e["id"] = n.testId;
+        e["type"] = n.kind();
+        e["frame"] = Json::array({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        e["enabled"] = control ? control->isEnabled() : true;
+        e["help"] = n.help;
+        e["text"] = firstText(n);
+        e["opacity"] = d.opacity;
+        e["scale"] = d.scale;
+        out.push_back(std::move(e));
+    }
+    // A background is drawn before what it lies behind.
+    if (std::string_view(n.kind()) == "Background" && n.children.size() == 2) {
+        collect(*n.children[1], d, out);
+        collect(*n.children[0], d, out);
+        return;
+    }
+    for (const auto& c : n.children) collect(*c, d, out);
+}
+}  // namespace
+
+Json UiDriver::layout() {
+    window_.update();
+    Json out = Json::array();
+    if (window_.root()) collect(*window_.root(), {}, out);
+    return out;
 }
 
 std::optional<gfx::Image> UiDriver::render(double scale) {

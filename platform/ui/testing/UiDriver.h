@@ -9,13 +9,19 @@
 #include <string>
 
 #include "platform/gfx/image/Image.h"
+#include "platform/json/Json.h"
 #include "platform/ui/core/Window.h"
 
 namespace morvo::ui {
 
+// The window's clock and the main queue's clock are one virtual clock while
+// a driver lives, so advancing it runs due timers and moves animations alike.
 class UiDriver {
 public:
     UiDriver(std::function<View()> root, Size size, double startTime = 1'800'000'000);
+    ~UiDriver();
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
 
     Window& window() { return window_; }
     VirtualClock& clock() { return *clock_; }
@@ -31,7 +37,19 @@ public:
     bool hover(const std::string& key);
     void type(const std::string& text);
     void press(Key key, Modifiers modifiers = {});
+    // Moves the clock on, runs what fell due on the main queue and updates.
     void advance(double seconds);
+    // Advances in frame steps until nothing moves (at most `limit` seconds).
+    void settle(double limit = 10);
+    // Runs one line of the test driver's language: "click LABEL",
+    // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
+    // Delete, Left, Right, Up, Down, Home, End) or "wait SECONDS". False with
+    // `error` set to one sentence when the line cannot run.
+    bool run(const std::string& line, std::string* error);
+    // Every node with an accessibility label or test id, in drawing order:
+    // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,
+    // text, opacity, scale.
+    Json layout();
     std::optional<gfx::Image> render(double scale = 2);
     // One line per node: kind, identity, frame, label/id/help.
     std::string dump();

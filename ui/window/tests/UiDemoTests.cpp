@@ -4,17 +4,90 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/Files.h"
 #include "platform/gfx/image/Image.h"
+#include "platform/json/Json.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int run(const std::string& args) {
-    std::string cmd = std::string("'") + UI_DEMO_PATH + "' " + args + " > /dev/null 2>&1";
+int run(const std::string& args, const std::string& out = "/dev/null") {
+    std::string cmd = std::string("'") + UI_DEMO_PATH + "' " + args + " > '" + out + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("morvo_ui_demo_scene_" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& content = {}) {
+        fs::path p = dir / name;
+        if (!content.empty()) morvo::writeFileAtomically(p, content);
+        return p.string();
+    }
+};
+
+// The first entry of a layout file with this label or id.
+morvo::Json entry(const std::string& layoutFile, const std::string& key) {
+    for (const auto& e : morvo::readJson(morvo::readFile(layoutFile)))
+        if (e["label"] == key || e["id"] == key) return e;
+    return {};
+}
 }  // namespace
+
+TEST(UiDemo, TimelineSceneLaysOutRendersAndTracesItsModel) {
+    Scratch s;
+    std::string layout = s.file("l.json"), png = s.file("t.png");
+    ASSERT_EQ(run("timeline --features sketch,extrude,fillet --width 800 --layout '" + layout + "' --png '" + png + "'"), 0);
+    auto img = morvo::gfx::Image::readPng(png);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 1600);
+    EXPECT_EQ(img->height(), 100);
+    auto marker = entry(layout, "Timeline marker")["frame"];
+    EXPECT_DOUBLE_EQ(marker[0].get<double>() + marker[2].get<double>() / 2, 258.5);
+    EXPECT_EQ(entry(layout, "timeline.status")["text"], "3 features");
+    EXPECT_EQ(entry(layout, "Step forward")["enabled"], false);
+    EXPECT_EQ(entry(layout, "Last feature")["enabled"], false);
+    EXPECT_EQ(entry(layout, "First feature")["enabled"], true);
+
+    std::string out = s.file("out.txt");
+    ASSERT_EQ(run("timeline --rollback 1 --trace --events '" + s.file("e1", "click Step back\n") + "' --layout '" +
+                      layout + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "setRollbackIndex 0\nundo step\n");
+    ASSERT_EQ(run("timeline --rollback 1 --trace --events '" + s.file("e2", "click chip.1\n") + "' --layout '" +
+                      layout + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "setRollbackIndex 1\n");
+
+    // A failed chip shows red with its reason in the tooltip; a model event adds a chip.
+    ASSERT_EQ(run("timeline --features sketch,extrude:failed --reason 'The profile is open.' --events '" +
+                  s.file("e3", "model add fillet\nmodel recover 1\nmodel fail 2\n") + "' --layout '" + layout + "'"),
+              0);
+    EXPECT_EQ(entry(layout, "chip.3")["help"], "Fillet all r10 — The profile is open.");
+    EXPECT_EQ(entry(layout, "chip.2")["help"], "Extrude 10");
+
+    EXPECT_EQ(run("timeline --features sketch,bogus --layout '" + layout + "'"), 1);
+    EXPECT_EQ(run("timeline --rollback 9 --layout '" + layout + "'"), 1);
+    EXPECT_EQ(run("timeline --events '" + s.file("e4", "click Nowhere\n") + "' --layout '" + layout + "'"), 1);
+}
+
+TEST(UiDemo, TitleBarSaveDotPopsAfterAnEdit) {
+    Scratch s;
+    std::string events = s.file("e", "model edit\n"), layout = s.file("l.json");
+    struct Case {
+        const char* at;
+        double scale;
+    } cases[] = {{"--at 0.14", 1.472}, {"--at 0.34", 1.124}, {"--at 0.6", 1.0}, {"", 1.0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("titlebar --events '" + events + "' " + c.at + " --layout '" + layout + "'"), 0) << c.at;
+        EXPECT_NEAR(entry(layout, "saveDot")["scale"].get<double>(), c.scale, 0.01) << c.at;
+    }
+    EXPECT_EQ(entry(layout, "readout.text")["text"], "Edited");
+}
 
 TEST(UiDemo, WritesTheTitleBarPngAtScaleTwo) {
     fs::path dir = fs::temp_directory_path() / ("morvo_ui_demo_" + std::to_string(::getpid()));

@@ -64,3 +64,26 @@ TEST(SdlHost, QueuedEventsReachButtonsAndFields) {
     host->postClose();
     EXPECT_FALSE(host->runOnce(0));
 }
+
+TEST(SdlHost, DrawsFramesOnlyWhileSomethingMoves) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    bool spinning = true;
+    std::string error;
+    auto host = SdlWindowHost::open(
+        "test", {100, 100},
+        [&] { return spinning ? ProgressSpinner(ControlSize::small) : ColorFill({0, 0, 255, 1}).frame(10, 10); },
+        &error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->runOnce(0));
+    int before = host->drawCount();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->runOnce(0));
+    EXPECT_EQ(host->drawCount(), before + 3);
+    EXPECT_TRUE(host->window().isAnimating());
+    spinning = false;
+    host->window().setNeedsUpdate();
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_FALSE(host->window().isAnimating());
+    before = host->drawCount();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->runOnce(0));
+    EXPECT_EQ(host->drawCount(), before);
+}
