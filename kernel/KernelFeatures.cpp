@@ -149,7 +149,9 @@ MKShapeRef MKKernel::cutHolesIn(const MKShapeRef& body, const MKPlane& plane, co
         const gp_Dir down = toDir(frame.normal).Reversed();
         const double t = cskAngle <= 0 ? 1.0 : std::tan(cskAngle * std::numbers::pi / 180 / 2);
 
-        TopoDS_Shape tools;
+        // One cut with every hole as a tool of its own: fusing the tools one
+        // into the next first costs time growing with the square of the count.
+        TopTools_ListOfShape tools;
         for (const MKPoint2& centre : centres) {
             // Every part starts 0.1 mm above the plane so no sliver of the face is left.
             const gp_Ax2 axis(framePnt(frame, centre.u, centre.v).Translated(normal * 0.1), down);
@@ -165,12 +167,12 @@ MKShapeRef MKKernel::cutHolesIn(const MKShapeRef& body, const MKPlane& plane, co
                     BRepPrimAPI_MakeCone(axis, cskDiameter / 2 + 0.1 * t, diameter / 2, height).Shape();
                 tool = BRepAlgoAPI_Fuse(tool, cone).Shape();
             }
-            tools = tools.IsNull() ? tool : BRepAlgoAPI_Fuse(tools, tool).Shape();
+            tools.Append(tool);
         }
 
-        BRepAlgoAPI_Cut cut(shapeOf(body), tools);
-        cut.Build();
-        if (!cut.IsDone()) {
+        BRepAlgoAPI_Cut cut;
+        runWithTools(cut, shapeOf(body), tools);
+        if (!cut.IsDone() || cut.HasErrors()) {
             setError(error, 28, "The holes could not be cut");
             return nullptr;
         }

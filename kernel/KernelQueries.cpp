@@ -401,26 +401,42 @@ double distance(const TopoDS_Shape& a, const TopoDS_Shape& b) {
 
 double MKKernel::distanceToFirstHitIn(const MKShapeRef& shape, double originX, double originY, double originZ,
                                       double directionX, double directionY, double directionZ, double minimum) {
+    return distancesToFirstHitIn(shape, {MKVec3{originX, originY, originZ}},
+                                 MKVec3{directionX, directionY, directionZ}, minimum)
+        .front();
+}
+
+std::vector<double> MKKernel::distancesToFirstHitIn(const MKShapeRef& shape, const std::vector<MKVec3>& origins,
+                                                    MKVec3 directionOf, double minimum) {
     kernelInit();
-    const gp_Vec direction(directionX, directionY, directionZ);
-    if (direction.Magnitude() < 1e-7) return -1;
+    std::vector<double> distances(origins.size(), -1);
+    const gp_Vec direction(directionOf.x, directionOf.y, directionOf.z);
+    if (direction.Magnitude() < 1e-7 || origins.empty()) return distances;
     try {
         Bnd_Box box;
         BRepBndLib::Add(shapeOf(shape), box, Standard_True);
-        if (box.IsVoid()) return -1;
+        if (box.IsVoid()) return distances;
         const double diagonal = std::sqrt(box.SquareExtent());
         IntCurvesFace_ShapeIntersector intersector;
         intersector.Load(shapeOf(shape), 1e-7);
-        intersector.Perform(gp_Lin(gp_Pnt(originX, originY, originZ), gp_Dir(direction)), -1e-7, 2 * diagonal + 10);
-        if (!intersector.IsDone()) return -1;
-        double best = -1;
-        for (int i = 1; i <= intersector.NbPnt(); ++i) {
-            const double w = intersector.WParameter(i);
-            if (w > minimum && (best < 0 || w < best)) best = w;
+        for (std::size_t k = 0; k < origins.size(); ++k) {
+            const MKVec3& o = origins[k];
+            try {
+                intersector.Perform(gp_Lin(gp_Pnt(o.x, o.y, o.z), gp_Dir(direction)), -1e-7, 2 * diagonal + 10);
+                if (!intersector.IsDone()) continue;
+                double best = -1;
+                for (int i = 1; i <= intersector.NbPnt(); ++i) {
+                    const double w = intersector.WParameter(i);
+                    if (w > minimum && (best < 0 || w < best)) best = w;
+                }
+                distances[k] = best;
+            } catch (const Standard_Failure&) {
+                distances[k] = -1;
+            }
         }
-        return best;
+        return distances;
     } catch (const Standard_Failure&) {
-        return -1;
+        return std::vector<double>(origins.size(), -1);
     }
 }
 

@@ -124,6 +124,10 @@ public:
     // Distance along the ray to the nearest face hit beyond `minimum`, or −1.
     static double distanceToFirstHitIn(const MKShapeRef& shape, double originX, double originY, double originZ,
                                        double directionX, double directionY, double directionZ, double minimum);
+    // The same for many rays of one direction against one shape; the faces
+    // are prepared for intersection once, not once a ray.
+    static std::vector<double> distancesToFirstHitIn(const MKShapeRef& shape, const std::vector<MKVec3>& origins,
+                                                     MKVec3 direction, double minimum);
     // 0 for an empty shape.
     static double boundingDiagonalOf(const MKShapeRef& shape);
     // Between face faceA (else edge edgeA) and face faceB (else edge edgeB); −1

@@ -69,6 +69,16 @@ TEST(Holes, PlainHoleCounterboreCountersinkAndErrors) {
     ASSERT_TRUE(pair);
     EXPECT_NEAR(MKKernel::volumeOf(pair), 24000 - 2 * std::numbers::pi * 6.25 * 10, 1e-3);
 
+    // Holes that overlap remove their union once: two ⌀5 circles 2.5 apart
+    // share a lens of area r²(2·acos(d/2r) − (d/2r)·√(4 − (d/r)²)).
+    const MKShapeRef overlapping =
+        MKKernel::cutHolesIn(box, topPlane(), packRecords(std::vector<MKPoint2>{{19, 15}, {21.5, 15}}), 5, 10, 0, 0,
+                             0, 0, "h");
+    ASSERT_TRUE(overlapping);
+    const double r = 2.5, d = 2.5;
+    const double lens = r * r * (2 * std::acos(d / (2 * r)) - (d / (2 * r)) * std::sqrt(4 - (d / r) * (d / r)));
+    EXPECT_NEAR(MKKernel::volumeOf(overlapping), 24000 - (2 * std::numbers::pi * r * r - lens) * 10, 1e-3);
+
     // Counterbore ⌀10 × 3 and a 90° countersink ⌀8 (angle 0 means 90°).
     const MKShapeRef cbore = MKKernel::cutHolesIn(box, topPlane(), centre, 5, 10, 10, 3, 0, 0, "h");
     ASSERT_TRUE(cbore);

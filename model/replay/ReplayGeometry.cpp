@@ -157,12 +157,15 @@ std::optional<double> distanceToNextFace(const MKLoops& loops, const MKPlane& pl
 
     const double sign = reversed ? -1 : 1;
     std::optional<double> best;
+    std::vector<MKVec3> origins;
+    origins.reserve(probes.size());
     for (const auto& probe : probes) {
         ReplayPoint3 o = planePoint(plane, probe[0], probe[1]);
-        double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], sign * plane.normalX, sign * plane.normalY,
-                                                  sign * plane.normalZ, 1e-6);
-        if (d > 1e-6 && (!best || d < *best)) best = d;
+        origins.push_back(MKVec3{o[0], o[1], o[2]});
     }
+    for (double d : MKKernel::distancesToFirstHitIn(
+             body, origins, MKVec3{sign * plane.normalX, sign * plane.normalY, sign * plane.normalZ}, 1e-6))
+        if (d > 1e-6 && (!best || d < *best)) best = d;
     return best;
 }
 

@@ -1,5 +1,6 @@
 #include "model/replay/ReplayNotes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -84,9 +85,10 @@ std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane
     const auto centres = unpackPoints(points);
     if (centres.empty()) return std::nullopt;
     const double ring = diameter * 0.5 * 0.98;
-    int notOver = 0, overhanging = 0;
+    // Nine rays a centre: the centre and eight points just inside the rim.
+    std::vector<MKVec3> origins;
+    origins.reserve(centres.size() * 9);
     for (const auto& c : centres) {
-        int hits = 0;
         for (int i = -1; i < 8; ++i) {
             double x = c[0], y = c[1];
             if (i >= 0) {
@@ -94,10 +96,16 @@ std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane
                 x += ring * std::cos(theta), y += ring * std::sin(theta);
             }
             ReplayPoint3 o = planePoint(plane, x, y);
-            double d = MKKernel::distanceToFirstHitIn(body, o[0], o[1], o[2], -plane.normalX, -plane.normalY,
-                                                      -plane.normalZ, 1e-6);
-            if (d >= 0) ++hits;
+            origins.push_back(MKVec3{o[0], o[1], o[2]});
         }
+    }
+    const std::vector<double> distances =
+        MKKernel::distancesToFirstHitIn(body, origins, MKVec3{-plane.normalX, -plane.normalY, -plane.normalZ}, 1e-6);
+    int notOver = 0, overhanging = 0;
+    for (std::size_t at = 0; at < distances.size(); at += 9) {
+        const auto hits = std::count_if(distances.begin() + static_cast<std::ptrdiff_t>(at),
+                                        distances.begin() + static_cast<std::ptrdiff_t>(at + 9),
+                                        [](double d) { return d >= 0; });
         if (hits == 0)
             ++notOver;
         else if (hits < 9)
