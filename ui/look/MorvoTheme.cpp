@@ -150,13 +150,12 @@ std::string_view rawValue(Hue h) { return kHues[size_t(h)]; }
 std::string_view rawValue(Side s) { return kSides[size_t(s)]; }
 
 void registerAppFonts(const std::filesystem::path& folder) {
-    gfx::registerAppFonts();
-    auto& registry = gfx::FontRegistry::shared();
+    static std::vector<std::filesystem::path> queued;
     for (const char* name : {"Inter-Variable.ttf", "JetBrainsMono-Variable.ttf"}) {
-        static std::vector<std::filesystem::path> done;
         std::filesystem::path file = folder / name;
-        if (std::find(done.begin(), done.end(), file) != done.end()) continue;
-        if (registry.registerFile(file.string())) done.push_back(file);
+        if (std::find(queued.begin(), queued.end(), file) != queued.end()) continue;
+        queued.push_back(file);
+        gfx::registerAppFontWhenNeeded(file.string());
     }
 }
 

@@ -90,7 +90,8 @@ gfx::FontSpec font(double size, gfx::FontWeight weight = gfx::FontWeight::regula
 
 // Registers the two bundled faces, "Inter-Variable.ttf" and
 // "JetBrainsMono-Variable.ttf", from `resourceFolder` for this process, after
-// the faces the system packages give; a file that is not there is skipped
+// the faces the system packages give, when text is first laid out (a headless
+// run that draws nothing reads no font); a file that is not there is skipped
 // without a word. Called once by the program entry before any window or
 // headless run; later calls add nothing.
 void registerAppFonts(const std::filesystem::path& resourceFolder);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/gfx/text/FontsPrivate.h"
 
@@ -86,17 +87,38 @@ PangoContext* FontAccess::context() {
     return FontRegistry::shared().impl_->context;
 }
 
+namespace {
+std::mutex& appFontsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+bool appFontsRegistered = false;
+std::vector<std::string>& queuedAppFonts() {
+    static std::vector<std::string> files;
+    return files;
+}
+}  // namespace
+
 void registerAppFonts() {
-    static bool done = [] {
-        auto& reg = FontRegistry::shared();
-        for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
-            reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
-        for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
-            reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
-        reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-        return true;
-    }();
-    (void)done;
+    std::lock_guard lock(appFontsMutex());
+    if (appFontsRegistered) return;
+    appFontsRegistered = true;
+    auto& reg = FontRegistry::shared();
+    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+        reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
+    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+        reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
+    reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    for (const std::string& file : queuedAppFonts()) reg.registerFile(file);
+    queuedAppFonts().clear();
+}
+
+void registerAppFontWhenNeeded(const std::string& path) {
+    std::lock_guard lock(appFontsMutex());
+    if (appFontsRegistered)
+        FontRegistry::shared().registerFile(path);
+    else
+        queuedAppFonts().push_back(path);
 }
 
 }  // namespace morvo::gfx

@@ -44,6 +44,10 @@ private:
 // The interface faces (Inter, JetBrains Mono) and the symbol font (Material Icons), from the
 // Debian packages; called once before any text is measured.
 void registerAppFonts();
+// Queues a font file of the application's own to be registered with the faces
+// above when text is first laid out (a run that draws nothing never reads a
+// font); registers it at once when that has already happened.
+void registerAppFontWhenNeeded(const std::string& path);
 
 inline constexpr const char* kSymbolFamily = "Material Icons";
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gfx/text/TextLayout.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/offscreen/Offscreen.h"
 
@@ -90,6 +91,7 @@ TEST(MorvoTheme, BundledFontsAreRegisteredAndMissingOnesSkipped) {
                   folder / "JetBrainsMono-Variable.ttf", fs::copy_options::overwrite_existing);
     registerAppFonts(folder);
     registerAppFonts(folder);  // a second call adds nothing and says nothing
+    gfx::TextLayout("Registered once text is laid out", gfx::TextStyle{});
     const auto files = gfx::FontRegistry::shared().files();
     auto registered = [&](const fs::path& file) {
         return std::find(files.begin(), files.end(), file.string()) != files.end();
