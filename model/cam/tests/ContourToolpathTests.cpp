@@ -217,7 +217,9 @@ TEST(ContourToolpath, TheLoopsChoicePicksOutlineOrHoles) {
         for (const auto& m : path.moves) rapidsUp += m.kind == Kind::rapid && m.to.z == 5;
         // Each loop ends with a rapid back up; a later loop also begins with one.
         EXPECT_EQ(rapidsUp, 2 * c.laps - 1) << c.choice;
-        if (c.choice == 2) EXPECT_EQ(path.start.x, 10);
+        if (c.choice == 2) {
+            EXPECT_EQ(path.start.x, 10);
+        }
     }
 }
 
@@ -282,6 +284,22 @@ TEST(ContourToolpath, ABezierIsCutAsItsChord) {
     ASSERT_GE(path.moves.size(), 3u);
     EXPECT_EQ(path.moves[2].kind, Kind::feed);
     EXPECT_EQ(path.moves[2].to, (MKVec3{40, 40, -1}));
+}
+
+TEST(ContourToolpath, EachLevelSweepsOneClosedBandUnderThePreviousOne) {
+    for (double ramp : {0.0, 5.0}) {
+        auto in = squareContour();
+        in.leadIn = 3;
+        in.rampAngle = ramp;
+        auto bands = contourToolpath(in).bands();
+        ASSERT_EQ(bands.size(), 2u) << ramp;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(bands[i].closed);
+            EXPECT_EQ(bands[i].loop.size(), 4u);  // leads and ramps stay out of the loop
+            EXPECT_NEAR(bands[i].thickness, 5, 1e-9);
+            EXPECT_NEAR(bands[i].plane.originZ, -5.0 * static_cast<double>(i), 1e-9);
+        }
+    }
 }
 
 TEST(ContourToolpath, NothingToCutOrTooManyPassesGiveNoMoves) {
