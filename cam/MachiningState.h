@@ -8,16 +8,11 @@
 #include <string>
 
 #include "kernel/MKTypes.h"
+#include "model/cam/Toolpath.h"
 #include "platform/json/Json.h"
 #include "platform/observe/ObservedProperty.h"
 
 namespace morvo {
-
-// One operation's toolpath, carried as its saved record.
-struct Toolpath {
-    Json record;
-    bool operator==(const Toolpath&) const = default;
-};
 
 struct SimulationLevelKey {
     int operation = 0;

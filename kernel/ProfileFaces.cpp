@@ -185,7 +185,7 @@ double segmentCrossSum(const MKProfileSeg& s) {
     return s.x1 * s.y2 - s.y1 * s.x2;
 }
 
-double loopSignedArea(const std::vector<MKProfileSeg>& segments) {
+double halfLoopSignedArea(const std::vector<MKProfileSeg>& segments) {
     double sum = 0;
     for (const MKProfileSeg& s : segments) {
         if (s.kind != MKProfileSeg::arc) {

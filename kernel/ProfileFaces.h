@@ -47,8 +47,8 @@ bool buildProfileFaces(const MKLoops& loops, const MKPlaneFrame& frame, TopoDS_S
 // sampled at twelve steps).
 double segmentCrossSum(const MKProfileSeg& segment);
 
-// A coarser signed area: chords, and two chords per arc.
-double loopSignedArea(const std::vector<MKProfileSeg>& segments);
+// A coarser signed area (not doubled): chords, and two chords per arc.
+double halfLoopSignedArea(const std::vector<MKProfileSeg>& segments);
 
 // Pairs each region edge with the segment whose recorded midpoint (moved by
 // `move`) it passes through.

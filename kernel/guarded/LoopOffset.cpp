@@ -41,12 +41,12 @@ MKLoop offsetLoop2D(const MKLoop& loop, const MKPlaneFrame& frame, double distan
         const double cx = loop[0].cx, cy = loop[0].cy;
         const double radius = arcRadiusOf(loop[0]) + distance;
         if (radius <= 1e-6) return {};
-        const bool ccw = loopSignedArea(loop) > 0;
+        const bool ccw = halfLoopSignedArea(loop) > 0;
         return {profileArc(cx + radius, cy, cx - radius, cy, cx, cy, ccw),
                 profileArc(cx - radius, cy, cx + radius, cy, cx, cy, ccw)};
     }
     try {
-        const bool reversed = !(loopSignedArea(loop) > 0);
+        const bool reversed = !(halfLoopSignedArea(loop) > 0);
         const MKLoop work = reversed ? reverseLoop(loop) : loop;
         TopoDS_Shape region;
         if (!buildProfileFaces({packRecords(work)}, frame, region, nullptr, nullptr)) return {};
@@ -60,7 +60,7 @@ MKLoop offsetLoop2D(const MKLoop& loop, const MKPlaneFrame& frame, double distan
         if (loops.empty()) return {};
         MKLoop result = std::move(loops.front());
         // The offset's wire may run either way; make it run like the work loop.
-        if (!(loopSignedArea(result) > 0)) result = reverseLoop(result);
+        if (!(halfLoopSignedArea(result) > 0)) result = reverseLoop(result);
         if (distance < 0) {
             const MKExtentU before = loopEndExtentU(loop), after = loopEndExtentU(result);
             if (after.low < before.low - 1e-6 || after.high > before.high + 1e-6) return {};

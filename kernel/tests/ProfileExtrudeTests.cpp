@@ -215,15 +215,15 @@ TEST(ProfileFaces, AreaRulesFollowTheLoopDirection) {
     double sum = 0;
     for (const MKProfileSeg& s : square) sum += segmentCrossSum(s);
     EXPECT_DOUBLE_EQ(sum / 2, 6);
-    EXPECT_DOUBLE_EQ(loopSignedArea(square), 6);
+    EXPECT_DOUBLE_EQ(halfLoopSignedArea(square), 6);
 
     // Half disc, counter-clockwise: chord then arc back over the top.
     const std::vector<MKProfileSeg> half = {profileLine(-1, 0, 1, 0), profileArc(1, 0, -1, 0, 0, 0, true)};
     double arcSum = segmentCrossSum(half[0]) + segmentCrossSum(half[1]);
     EXPECT_NEAR(arcSum / 2, 12 * std::sin(std::numbers::pi / 12) / 2, 1e-12);
-    EXPECT_NEAR(loopSignedArea(half), 1, 1e-12);  // two chords via the top point
+    EXPECT_NEAR(halfLoopSignedArea(half), 1, 1e-12);  // two chords via the top point
     const std::vector<MKProfileSeg> reversedHalf = {profileArc(-1, 0, 1, 0, 0, 0, false), profileLine(1, 0, -1, 0)};
-    EXPECT_NEAR(loopSignedArea(reversedHalf), -1, 1e-12);
+    EXPECT_NEAR(halfLoopSignedArea(reversedHalf), -1, 1e-12);
 }
 
 }  // namespace

@@ -39,12 +39,6 @@ std::string countedNoun(std::int64_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-std::string formatMinutesSeconds(double minutes) {
-    const double seconds = std::isfinite(minutes) ? std::max(0.0, std::round(minutes * 60)) : 0.0;
-    const auto whole = static_cast<long long>(std::min(seconds, 9.0e15));
-    return cformat("%lld:%02lld", whole / 60, whole % 60);
-}
-
 std::string camStatusLine(const CamStatus& status) {
     auto extents = [](const StockBox& box) {
         return cformat("%.0f \u00D7 %.0f \u00D7 %.0f", box.max[0] - box.min[0], box.max[1] - box.min[1],

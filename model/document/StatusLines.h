@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/cam/MachiningTime.h"
 #include "model/part/NotAvailable.h"
 
 namespace morvo {
@@ -25,8 +26,6 @@ inline const std::string kDesignChecksNotBuilt = notAvailableAre("Design checks"
 
 // "1 part", "3 parts".
 std::string countedNoun(std::int64_t count, std::string_view noun);
-// Minutes as "%d:%02d" minutes and seconds.
-std::string formatMinutesSeconds(double minutes);
 
 // One finding of a plan's or a board's checks.
 struct StatusFinding {

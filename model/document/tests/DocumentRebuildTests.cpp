@@ -135,23 +135,34 @@ TEST(DocumentApplyResult, AShapeWithoutAMeshKeepsShowingThePreviousOne) {
     EXPECT_EQ(doc->massProperties.get(), mass);
 }
 
+namespace {
+// A toolpath told apart from others by the one move it makes.
+Toolpath toolpathTo(double x) {
+    Toolpath path;
+    Toolpath::Move move;
+    move.to = {x, 0, 0};
+    path.moves.push_back(move);
+    return path;
+}
+}  // namespace
+
 TEST(DocumentApplyResult, ToolpathErrorsReplaceTheirToolpathsAndOrphansGo) {
     auto doc = syncDocument();
     doc->part().features.set({makeFeature(5, Feature::Kind::camContour), makeFeature(6, Feature::Kind::camPocket)});
-    doc->machining.toolpaths.set({{5, Toolpath{Json("old")}}, {6, Toolpath{Json("six")}}, {9, Toolpath{Json("gone")}}});
+    doc->machining.toolpaths.set({{5, toolpathTo(1)}, {6, toolpathTo(6)}, {9, toolpathTo(9)}});
     doc->machining.toolpathErrors.set({{9, "gone too"}});
     doc->machining.camWarnings.set({{6, "warned"}});
     ReplayResult result;
     result.toolpathErrors[5] = "Tool too large";
     doc->applyRebuildResult(result, {}, "K");
-    EXPECT_EQ(doc->machining.toolpaths.get(), (std::map<int, Toolpath>{{6, Toolpath{Json("six")}}}));
+    EXPECT_EQ(doc->machining.toolpaths.get(), (std::map<int, Toolpath>{{6, toolpathTo(6)}}));
     EXPECT_EQ(doc->machining.toolpathErrors.get(), (std::map<int, std::string>{{5, "Tool too large"}}));
     EXPECT_EQ(doc->machining.camWarnings->size(), 1u);
 
     ReplayResult fixed;
-    fixed.toolpaths[5] = std::make_shared<const Toolpath>(Toolpath{Json("new")});
+    fixed.toolpaths[5] = std::make_shared<const Toolpath>(toolpathTo(2));
     doc->applyRebuildResult(fixed, {}, "K");
-    EXPECT_EQ(doc->machining.toolpaths.get().at(5), Toolpath{Json("new")});
+    EXPECT_EQ(doc->machining.toolpaths.get().at(5), toolpathTo(2));
     EXPECT_TRUE(doc->machining.toolpathErrors->empty());
     EXPECT_TRUE(doc->machining.camWarnings->empty());
 }
