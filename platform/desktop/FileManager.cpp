@@ -37,10 +37,10 @@ bool showItems(const fs::path& item) {
     bool shown = false;
     if (connection) {
         const gchar* uris[] = {uri, nullptr};
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, kShowItemsTimeoutMs, nullptr, &error);
+        GVariant* reply =
+            g_dbus_connection_call_sync(connection, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, kShowItemsTimeoutMs, nullptr, &error);
         if (reply) {
             shown = true;
             g_variant_unref(reply);
@@ -59,10 +59,10 @@ void openFolder(const fs::path& folder) {
     // Without DO_NOT_REAP_CHILD GLib starts the opener from an intermediate
     // child, so it is never left behind as a zombie of ours.
     GError* error = nullptr;
-    g_spawn_async(nullptr, argv, nullptr,
-                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                           G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, nullptr, &error);
+    g_spawn_async(
+        nullptr, argv, nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, nullptr, &error);
     g_clear_error(&error);
 }
 

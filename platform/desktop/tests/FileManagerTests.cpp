@@ -62,10 +62,14 @@ public:
         registered_ = started.get();
     }
     ~FakeFileManager() {
-        if (loop_) g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            }, loop_);
+        if (loop_)
+            g_main_context_invoke(
+                context_,
+                [](gpointer loop) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                    return G_SOURCE_REMOVE;
+                },
+                loop_);
         thread_.join();
         g_test_dbus_down(bus_);
         g_object_unref(bus_);
@@ -89,9 +93,9 @@ private:
             nullptr, nullptr, &error);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
         static const GDBusInterfaceVTable vtable = {&FakeFileManager::handle, nullptr, nullptr, {}};
-        bool ok = connection &&
-                  g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1", node->interfaces[0],
-                                                    &vtable, this, nullptr, nullptr) > 0;
+        bool ok =
+            connection && g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1",
+                                                            node->interfaces[0], &vtable, this, nullptr, nullptr) > 0;
         if (ok) {
             GVariant* reply = g_dbus_connection_call_sync(
                 connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
