@@ -41,24 +41,26 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-// Points the per-user temporary folder (where the event trace lives) at a
-// folder of the test's own.
-class ScopedTemporaryFolder {
+// Sets an environment variable for a scope: the per-user temporary folder
+// (where the event trace lives) or the time zone.
+class ScopedEnvironment {
 public:
-    explicit ScopedTemporaryFolder(const fs::path& folder) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        fs::create_directories(folder);
-        ::setenv("TMPDIR", folder.c_str(), 1);
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+        ::tzset();
     }
-    ~ScopedTemporaryFolder() {
+    ~ScopedEnvironment() {
         if (old_) {
-            ::setenv("TMPDIR", old_->c_str(), 1);
+            ::setenv(name_, old_->c_str(), 1);
         } else {
-            ::unsetenv("TMPDIR");
+            ::unsetenv(name_);
         }
+        ::tzset();
     }
 
 private:
+    const char* name_;
     std::optional<std::string> old_;
 };
 
@@ -197,7 +199,8 @@ TEST(ProblemReport, TheReadmeAlignsItsFileListAndEndsWithoutALineFeed) {
 class ProblemReportFolder : public ::testing::Test {
 protected:
     test::ScratchFolder scratch;
-    ScopedTemporaryFolder temporary{scratch / "tmp"};
+    ScopedEnvironment temporary{"TMPDIR", (scratch / "tmp").string()};
+    void SetUp() override { fs::create_directories(scratch / "tmp"); }
     std::shared_ptr<Document> doc = test::blockDocument(10);
 };
 
@@ -242,8 +245,7 @@ TEST_F(ProblemReportFolder, AFailureIsReportedAndKeepsWhatWasWrittenBeforeIt) {
 }
 
 TEST_F(ProblemReportFolder, ThePanelAsksForANewFolderAndTheResultIsRevealed) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    ScopedEnvironment utc("TZ", "UTC");
     std::vector<ui::FilePanelRequest> asked;
     std::vector<fs::path> revealed;
     auto reveal = [&](const fs::path& path) { revealed.push_back(path); };
