@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,16 +9,20 @@
 #ifndef MORVO_APP_VERSION
 #define MORVO_APP_VERSION ""
 #endif
+#ifndef MORVO_APP_BUILD
+#define MORVO_APP_BUILD ""
+#endif
 
 namespace morvo {
 namespace {
 
-// machine-info is a shell-style assignment list; the value may be quoted.
-std::optional<std::string> prettyHostName() {
-    std::ifstream in("/etc/machine-info");
+// machine-info and os-release are shell-style assignment lists; the value
+// may be quoted.
+std::optional<std::string> assignedValue(const char* file, std::string_view name) {
+    std::ifstream in(file);
     std::string line;
+    const std::string key = std::string(name) + "=";
     while (std::getline(in, line)) {
-        constexpr std::string_view key = "PRETTY_HOSTNAME=";
         if (line.rfind(key, 0) != 0) continue;
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -37,7 +42,7 @@ std::optional<std::string> prettyHostName() {
 }  // namespace
 
 std::optional<std::string> computerName() {
-    if (auto pretty = prettyHostName()) return pretty;
+    if (auto pretty = assignedValue("/etc/machine-info", "PRETTY_HOSTNAME")) return pretty;
     char name[HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name - 1) == 0 && name[0] != '\0') return std::string(name);
     return std::nullopt;
@@ -46,6 +51,21 @@ std::optional<std::string> computerName() {
 std::string applicationVersion() {
     const std::string version = MORVO_APP_VERSION;
     return version.empty() ? "dev" : version;
+}
+
+std::optional<std::string> applicationBuildNumber() {
+    const std::string build = MORVO_APP_BUILD;
+    if (build.empty()) return std::nullopt;
+    return build;
+}
+
+std::string operatingSystemDescription() {
+    std::optional<std::string> name = assignedValue("/etc/os-release", "PRETTY_NAME");
+    if (!name) name = assignedValue("/usr/lib/os-release", "PRETTY_NAME");
+    std::string text = name.value_or("Linux");
+    struct utsname system {};
+    if (::uname(&system) == 0) text += std::string(", ") + system.sysname + " " + system.release;
+    return text;
 }
 
 }  // namespace morvo

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/utsname.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -137,6 +139,22 @@ TEST(Host, NamesTheComputerAndTheVersion) {
     EXPECT_FALSE(name->empty());
     EXPECT_FALSE(applicationVersion().empty());
     EXPECT_NE(applicationVersion(), "dev") << "this build sets a project version";
+    EXPECT_FALSE(applicationBuildNumber().has_value()) << "no build number is stamped by default";
+}
+
+TEST(Host, DescribesTheSystemByItsDistributionAndKernel) {
+    struct utsname system {};
+    ASSERT_EQ(::uname(&system), 0);
+    const std::string text = operatingSystemDescription();
+    EXPECT_TRUE(text.ends_with(std::string(", Linux ") + system.release)) << text;
+    // PRETTY_NAME unquoted, as os-release's own reader would give it.
+    std::ifstream osRelease("/etc/os-release");
+    std::string line;
+    while (std::getline(osRelease, line)) {
+        if (line.rfind("PRETTY_NAME=\"", 0) == 0 && line.back() == '"') {
+            EXPECT_TRUE(text.starts_with(line.substr(13, line.size() - 14) + ", ")) << text;
+        }
+    }
 }
 
 }  // namespace
