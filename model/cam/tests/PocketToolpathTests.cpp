@@ -245,3 +245,146 @@ TEST(PocketToolpath, NothingToOffsetGivesNoMoves) {
 
 }  // namespace
 }  // namespace morvo
+
+namespace morvo {
+namespace {
+
+PolygonSet square(double half) { return {{{-half, -half}, {half, -half}, {half, half}, {-half, half}}}; }
+
+TEST(PocketClearing, DistanceToRegionIsEvenOddOverAllPolygons) {
+    PolygonSet ring = square(10);
+    ring.push_back(square(4)[0]);
+    EXPECT_EQ(distanceToRegion(ring, {7, 0}), 0);
+    EXPECT_NEAR(distanceToRegion(ring, {0, 0}), 4, 1e-12);   // inside the hole
+    EXPECT_NEAR(distanceToRegion(ring, {13, 14}), 5, 1e-12);  // off a corner
+    EXPECT_TRUE(std::isinf(distanceToRegion({}, {0, 0})));
+    EXPECT_TRUE(std::isinf(distanceToRegion({{{0, 0}, {1, 1}}}, {0, 0})));  // two points enclose nothing
+}
+
+TEST(PocketClearing, CirclePointsAndEngagement) {
+    auto circle = circlePoints({1, 2}, 3);
+    ASSERT_EQ(circle.size(), 36u);
+    EXPECT_NEAR(circle[0].x, 4, 1e-12);
+    EXPECT_NEAR(circle[9].y, 5, 1e-12);
+
+    const PolygonSet region = square(50);
+    // Nothing cut yet: the whole cutter meets material; travelling, only the front half counts.
+    EXPECT_EQ(engagementAngle({}, {}, nullptr, region, {0, 0}, 3), 360);
+    EXPECT_NEAR(engagementAngle({}, {{{-1, 0}}}, nullptr, region, {0, 0}, 3), 180, 5);
+    // Cutting beside a pass one stepover away leaves the nominal angle, to the 5° samples.
+    std::vector<Polygon2D> paths{{{-20, -2.4}, {20, -2.4}}, {{-1, 0}}};
+    double nominal = std::acos(1 - 2.4 / 3) * 180 / std::numbers::pi;
+    EXPECT_NEAR(engagementAngle({}, paths, nullptr, region, {0, 0}, 3), nominal, 5);
+    // Rest material stands in for the region where given; cleared areas count as cut.
+    PolygonSet none;
+    EXPECT_EQ(engagementAngle({}, {}, &none, region, {0, 0}, 3), 0);
+    EXPECT_EQ(engagementAngle(square(10), {}, nullptr, region, {0, 0}, 3), 0);
+}
+
+}  // namespace
+}  // namespace morvo
+
+namespace morvo {
+namespace {
+
+TEST(PocketAdaptive, OneEngagementPerMoveAndFeedsEasedNeverBelowAQuarter) {
+    auto in = pocketInput();
+    in.adaptive = true;
+    in.rampAngle = 3;
+    in.height = 3;
+    auto path = pocketToolpath(in);
+    ASSERT_FALSE(path.moves.empty());
+    ASSERT_EQ(path.engagement.size(), path.moves.size());
+    EXPECT_TRUE(path.regions.empty());
+    const double nominal = std::acos(1 - 2.4 / 3) * 180 / std::numbers::pi;
+    int nearNominal = 0, eased = 0;
+    for (std::size_t i = 0; i < path.moves.size(); ++i) {
+        const auto& m = path.moves[i];
+        // Rapids, plunges, the helix and its lead are not measured.
+        if (m.kind == Kind::rapid || m.ramp || m.lead || m.feed == 250.0) {
+            EXPECT_EQ(path.engagement[i], 0) << i;
+            continue;
+        }
+        EXPECT_GE(*m.feed, 0.25 * 1000 - 1e-9);
+        if (*m.feed < 1000) {
+            ++eased;
+            EXPECT_GT(path.engagement[i], nominal);
+            EXPECT_NEAR(*m.feed, std::max(250.0, 1000 * nominal / path.engagement[i]), 1e-9);
+        }
+        nearNominal += std::abs(path.engagement[i] - nominal) <= 5;
+    }
+    EXPECT_GT(nearNominal, 20);  // the steady state along the straights
+    EXPECT_GT(eased, 0);         // corners dig in deeper
+}
+
+TEST(PocketAdaptive, ParallelRingsGrowTheCoreOutward) {
+    auto profile = rectangleProfile(20, 15);
+    auto plain = offsetRings(profile, 3, 2.4);
+    MKPlane plane;
+    auto parallel = parallelRings(profile, plane, 3, 2.4);
+    ASSERT_EQ(parallel.size(), plain.size());
+    EXPECT_TRUE(sameProfileLoops(parallel.front(), plain.front()));
+    EXPECT_TRUE(sameProfileLoops(parallel.back(), plain.back()));
+    // The grown rings carry arcs at their corners.
+    bool arcs = false;
+    for (const auto& seg : parallel[1][0]) arcs = arcs || seg.kind == MKProfileSeg::arc;
+    EXPECT_TRUE(arcs);
+}
+
+// The largest distance, over the level's cutting moves, by which a move's
+// ends and middle come near the polygons (plane = world here).
+double nearestApproach(const Toolpath& path, const PolygonSet& polygons, double level) {
+    double nearest = std::numeric_limits<double>::infinity();
+    MKVec3 from = path.start;
+    for (const auto& m : path.moves) {
+        if (m.kind == Kind::feed && std::abs(m.to.z - level) < 1e-9 && std::abs(from.z - level) < 1e-9) {
+            Point2D a{from.x, from.y}, b{m.to.x, m.to.y}, mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            for (auto p : {a, b, mid}) nearest = std::min(nearest, distanceToRegion(polygons, p));
+        }
+        from = m.to;
+    }
+    return nearest;
+}
+
+TEST(PocketIslands, RingsKeepClearOfAnIslandAndCarryNoRegions) {
+    auto in = pocketInput();
+    in.islands = MKKernel::boxFromX(-4, -3, 0, 4, 3, 10);
+    in.height = 6;
+    auto path = pocketToolpath(in);
+    ASSERT_FALSE(path.moves.empty());
+    EXPECT_TRUE(path.regions.empty());
+    auto section = sectionPolygons(in.islands, in.plane, 3);
+    ASSERT_EQ(section.size(), 1u);
+    for (double level : pocketLevels(6, 3, 0)) EXPECT_GE(nearestApproach(path, section, level), 3 - 0.05 - 1e-9);
+    // Beyond the island's reach the rings are still cut.
+    double far = 0;
+    for (const auto& m : path.moves) far = std::max(far, m.to.x);
+    EXPECT_NEAR(far, 17, 1e-9);
+}
+
+TEST(PocketRest, OnlyTheCornerLeftIsCutInOpenRuns) {
+    auto in = pocketInput();
+    in.toolRadius = 1.5;
+    in.stepover = 1.2;
+    in.rampAngle = 3;
+    in.height = 3;
+    // What a 6 mm cutter left in one corner of the pocket.
+    in.restMaterial = MKKernel::boxFromX(-20, -15, 0, -17, -12, 3);
+    auto rest = pocketToolpath(in);
+    in.restMaterial = nullptr;
+    auto full = pocketToolpath(in);
+    ASSERT_FALSE(rest.moves.empty());
+    EXPECT_TRUE(rest.bores.empty());
+    EXPECT_TRUE(rest.regions.empty());
+    EXPECT_LT(rest.cuttingLength(), 0.1 * full.cuttingLength());
+    for (const auto& m : rest.moves) {
+        EXPECT_FALSE(m.ramp);
+        if (m.kind != Kind::rapid) {
+            EXPECT_LT(m.to.x, -17 + 1.5 + 1.5);
+            EXPECT_LT(m.to.y, -12 + 1.5 + 1.5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvo
