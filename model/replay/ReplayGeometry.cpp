@@ -200,15 +200,22 @@ std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoi
     return probes;
 }
 
-PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body) {
-    return [faceName, body](double kerf) -> std::optional<PocketOutline> {
+PocketProfileFunction pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body) {
+    return [faceName, body](double kerf) -> std::optional<CutProfile> {
         if (!body) return std::nullopt;
-        PocketOutline outline;
-        outline.kerf = kerf;
-        auto loops = body->outlineOfFaceNamed(faceName, kerf, &outline.plane);
+        CutProfile profile;
+        profile.kerf = kerf;
+        auto loops = body->outlineOfFaceNamed(faceName, kerf, &profile.plane);
         if (!loops) return std::nullopt;
-        outline.loops = std::move(*loops);
-        return outline;
+        for (const auto& loop : *loops) profile.loops.push_back(unpackRecords<MKProfileSeg>(loop));
+        std::vector<std::vector<ProfileLoop>> faces;
+        for (const auto& region : MKKernel::regionOfLoops(*loops, profile.plane)) {
+            std::vector<ProfileLoop> face;
+            for (const auto& loop : region) face.push_back(unpackRecords<MKProfileSeg>(loop));
+            if (!face.empty()) faces.push_back(std::move(face));
+        }
+        if (!faces.empty()) profile.faces = std::move(faces);
+        return profile;
     };
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
+#include "model/cam/PocketClearing.h"
 #include "model/replay/ReplayResult.h"
 #include "model/replay/ReplayStep.h"
 
@@ -46,18 +47,10 @@ std::vector<ReplayPoint> unpackPoints(const MKBytes& packed);
 std::vector<ReplayPoint3> ribProbePoints(const std::vector<ReplayPoint>& pathPoints, const ReplayPoint& side,
                                          const MKPlane& plane, double thickness);
 
-// A face's cut outline as the pocket generator asks for it: the loops of the
-// face at one kerf, in the face's own plane.
-struct PocketOutline {
-    MKLoops loops;
-    MKPlane plane;
-    double kerf = 0;
-};
-using PocketOutlineProvider = std::function<std::optional<PocketOutline>(double kerf)>;
-
-// The outline of the named face of `body` at any kerf the pocket generator
-// asks for; none where the kernel refuses the outline.
-PocketOutlineProvider pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body);
+// The named face of `body` as the pocket generator asks for it: its cut
+// profile at any kerf, loops grouped into faces (an outer loop, then its
+// holes); none where the kernel refuses the outline.
+PocketProfileFunction pocketProfileAtKerf(const std::string& faceName, const MKShapeRef& body);
 
 // origin + x·u + y·v with the plane's vectors as given.
 ReplayPoint3 planePoint(const MKPlane& plane, double x, double y);

@@ -7,6 +7,7 @@
 
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
+#include "model/cam/PocketToolpath.h"
 #include "model/part/NotAvailable.h"
 #include "model/replay/Replay.h"
 #include "model/replay/ReplayBuilders.h"
@@ -322,13 +323,13 @@ TEST(LatticeCutting, EachStyleCutsItsPockets) {
     EXPECT_NEAR(removed(LatticeStyle::honeycomb), 2 * std::sqrt(3.0) / 2 * 4 * 4, 1e-3);
 }
 
-TEST(PocketOutline, TheFaceOutlineAtEachKerfAsked) {
+TEST(PocketProfile, TheFaceCutProfileAtEachKerfAsked) {
     const MKShapeRef box = block(40, 20, 10);
     auto provider = pocketProfileAtKerf("stock|?5", box);
-    auto bounds = [](const PocketOutline& outline) {
+    auto bounds = [](const CutProfile& profile) {
         double lo = 1e9, hi = -1e9;
-        for (const MKBytes& loop : outline.loops)
-            for (const MKProfileSeg& s : unpackRecords<MKProfileSeg>(loop)) {
+        for (const auto& loop : profile.loops)
+            for (const MKProfileSeg& s : loop) {
                 lo = std::min({lo, s.x1, s.x2});
                 hi = std::max({hi, s.x1, s.x2});
             }
@@ -336,17 +337,49 @@ TEST(PocketOutline, TheFaceOutlineAtEachKerfAsked) {
     };
     auto plain = provider(0);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->loops.size(), 1u);
+    ASSERT_EQ(plain->loops.size(), 1u);
     EXPECT_NEAR(std::abs(plain->plane.normalZ), 1, 1e-9);
     const double width = bounds(*plain);
     EXPECT_TRUE(std::abs(width - 40) < 1e-6 || std::abs(width - 20) < 1e-6);
-    auto grown = provider(1);
-    ASSERT_TRUE(grown);
-    EXPECT_EQ(grown->kerf, 1);
-    EXPECT_NEAR(bounds(*grown), width + 1, 1e-6);
+    // The face's own outline at that kerf, in its own plane, grouped into one face.
+    MKPlane plane;
+    auto loops = box->outlineOfFaceNamed("stock|?5", 0, &plane);
+    ASSERT_TRUE(loops);
+    EXPECT_TRUE(sameProfileLoop(plain->loops[0], unpackRecords<MKProfileSeg>((*loops)[0])));
+    EXPECT_EQ(plain->plane, plane);
+    ASSERT_TRUE(plain->faces.has_value());
+    ASSERT_EQ(plain->faces->size(), 1u);
+    EXPECT_EQ((*plain->faces)[0].size(), 1u);
+
+    auto inward = provider(-4);
+    ASSERT_TRUE(inward);
+    EXPECT_EQ(inward->kerf, -4);
+    EXPECT_NEAR(bounds(*inward), width - 4, 1e-6);
 
     EXPECT_FALSE(pocketProfileAtKerf("stock|?9", box)(0));
     EXPECT_FALSE(pocketProfileAtKerf("stock|?5", nullptr)(0));
+}
+
+TEST(PocketProfile, FeedsThePocketGeneratorFromTheRealFace) {
+    // A 40 × 20 floor cleared 3 deep with a 6 mm cutter.
+    const MKShapeRef box = block(40, 20, 10);
+    PocketToolpathInput in;
+    in.profile = pocketProfileAtKerf("stock|?5", box);
+    in.plane = in.profile(0)->plane;
+    in.toolId = 1;
+    in.toolRadius = 3;
+    in.stepover = 2.4;
+    in.height = 3;
+    in.stepdown = 3;
+    in.feed = 1000;
+    in.plunge = 200;
+    in.safe = 5;
+    auto path = pocketToolpath(in);
+    EXPECT_FALSE(path.moves.empty());
+    ASSERT_EQ(path.regions.size(), 1u);
+    double swept = 0;
+    for (const auto& face : path.regions[0].faces) swept += MKKernel::enclosedAreaOf(face[0]);
+    EXPECT_NEAR(swept, 40 * 20 - (4 - kPi) * 9, 1);
 }
 
 }  // namespace morvo
