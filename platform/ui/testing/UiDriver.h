@@ -16,6 +16,9 @@ namespace morvo::ui {
 
 // The window's clock and the main queue's clock are one virtual clock while
 // a driver lives, so advancing it runs due timers and moves animations alike.
+// A view's bounds in device pixels at `scale` (its frame is in points).
+Rect pixelBounds(const Node& node, double scale);
+
 class UiDriver {
 public:
     UiDriver(std::function<View()> root, Size size, double startTime = 1'800'000'000);
@@ -37,6 +40,12 @@ public:
     bool hover(const std::string& key);
     void type(const std::string& text);
     void press(Key key, Modifiers modifiers = {});
+    // The deepest view under a window point (its type is Node::kind()).
+    Node* viewAt(Point p);
+    // The first view of a type (Node::kind()) in drawing order.
+    Node* findKind(const std::string& kind);
+    // Hands `e` straight to the view found by `key`; false when none is shown.
+    bool deliver(const std::string& key, const InputEvent& e);
     // Moves the clock on, runs what fell due on the main queue and updates.
     void advance(double seconds);
     // Advances in frame steps until nothing moves (at most `limit` seconds).
