@@ -137,6 +137,13 @@ SDL_Cursor* openHandCursor() {
 
 App* g_current = nullptr;
 
+// SDL's reasons come without a full stop; ours are sentences.
+std::string sentence(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- AppWindow
@@ -349,7 +356,7 @@ bool AppWindow::post(const RawEvent& r, std::string* error) {
     }
     }
     if (SDL_PushEvent(&e) < 0) {
-        if (error) *error = std::string("The event could not be queued: ") + SDL_GetError();
+        if (error) *error = sentence(std::string("The event could not be queued: ") + SDL_GetError());
         return false;
     }
     return true;
@@ -363,7 +370,7 @@ std::unique_ptr<App> App::start(std::string* error) {
     // The first click into an inactive window acts.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("Could not start the display: ") + SDL_GetError();
+        if (error) *error = sentence(std::string("Could not start the display: ") + SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<App> app(new App());
@@ -396,7 +403,7 @@ App::~App() {
 AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> root, std::string* error) {
     std::unique_ptr<AppWindow> w(new AppWindow(*this, options));
     auto fail = [&](const char* what) -> AppWindow* {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        if (error) *error = sentence(std::string(what) + ": " + SDL_GetError());
         return nullptr;
     };
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

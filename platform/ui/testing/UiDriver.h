@@ -52,8 +52,9 @@ public:
     void settle(double limit = 10);
     // Runs one line of the test driver's language: "click LABEL",
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
-    // Delete, Left, Right, Up, Down, Home, End) or "wait SECONDS". False with
-    // `error` set to one sentence when the line cannot run.
+    // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
+    // or "wait SECONDS". False with `error` set to one sentence when the line
+    // cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
     // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,

@@ -117,6 +117,12 @@ TEST(Input, TapsSeeEveryPressAndKeyBeforeTheViews) {
     order.clear();
     d.window().keyDown({.key = Key::deleteForward, .modifiers = {.ctrl = true, .super = true}});
     EXPECT_EQ(order, std::vector<std::string>{"view key ForwardDelete +Ctrl +Super"});
+    // The driver's language names the keys the same way.
+    order.clear();
+    std::string error;
+    EXPECT_TRUE(d.run("press PageDown", &error)) << error;
+    EXPECT_TRUE(d.run("press F5", &error)) << error;
+    EXPECT_EQ(order, (std::vector<std::string>{"view key PageDown", "view key F5"}));
 }
 
 TEST(Input, LosingTheFocusReleasesHoverPressAndTheHiddenPointer) {

@@ -241,3 +241,12 @@ TEST(SdlApp, TheLoopSleepsUntilTheMainQueueHasWorkDue) {
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+TEST(SdlApp, ADisplayThatCannotStartIsReportedInOneSentence) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(App::start(&error));
+    EXPECT_EQ(error.rfind("Could not start the display: ", 0), 0u) << error;
+    EXPECT_EQ(error.back(), '.');
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
