@@ -250,3 +250,29 @@ TEST(SdlApp, ADisplayThatCannotStartIsReportedInOneSentence) {
     EXPECT_EQ(error.back(), '.');
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
+
+TEST(SdlApp, EachWindowRedrawsOnceForABurstAndShowsThePointerShapeUnderThePointer) {
+    auto app = startApp();
+    ASSERT_TRUE(app);
+    Probe one, two;
+    std::string error;
+    AppWindow* a = app->openWindow(
+        {.title = "one", .size = {200, 100}},
+        [&] {
+            return HStack({one.view().frame(100, 100), two.view().frame(100, 100).pointerStyle(PointerStyle::crosshair)},
+                          0);
+        },
+        &error);
+    AppWindow* b = app->openWindow({.title = "two", .size = {200, 100}}, [] { return EmptyView(); }, &error);
+    ASSERT_TRUE(a && b) << error;
+    app->runOnce(0);
+    int drawsA = a->drawCount(), drawsB = b->drawCount();
+    for (double x : {10, 20, 30, 150}) a->post({.kind = RawEvent::Kind::motion, .location = {x, 50}});
+    app->runOnce(0);
+    EXPECT_EQ(a->drawCount(), drawsA + 1);
+    EXPECT_EQ(b->drawCount(), drawsB);
+    EXPECT_EQ(a->pointerStyle(), PointerStyle::crosshair);
+    a->post({.kind = RawEvent::Kind::motion, .location = {50, 50}});
+    app->runOnce(0);
+    EXPECT_EQ(a->pointerStyle(), PointerStyle::arrow);
+}
