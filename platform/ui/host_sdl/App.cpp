@@ -443,6 +443,10 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
     AppWindow* raw = w.get();
     w->window_ = std::make_unique<Window>([raw, root = std::move(root)] { return raw->decorated(root); });
     w->window_->onNeedsUpdate = [this] { wake(); };
+    w->window_->addEventTap([this](const InputEvent& e) {
+        auto taps = taps_;  // a tap may remove itself
+        for (auto& [id, tap] : taps) tap(e);
+    });
     w->window_->setSize(w->size());
     windows_.push_back(std::move(w));
     return raw;
@@ -460,6 +464,13 @@ AppWindow* App::windowWithId(uint32_t id) const {
         if (!w->closing_ && w->id() == id) return w.get();
     return nullptr;
 }
+
+int App::addEventTap(std::function<void(const InputEvent&)> tap) {
+    taps_[++nextTap_] = std::move(tap);
+    return nextTap_;
+}
+
+void App::removeEventTap(int tap) { taps_.erase(tap); }
 
 void App::wake() {
     if (wakeEvent_ == uint32_t(-1)) return;
@@ -506,9 +517,11 @@ void App::handle(const void* event) {
         break;
     }
     case SDL_MOUSEMOTION:
+        pointerWindow_ = e.motion.windowID;
         if (Window* w = target(e.motion.windowID)) w->pointerMove({double(e.motion.x), double(e.motion.y)}, pointerModifiers());
         break;
     case SDL_MOUSEBUTTONDOWN:
+        pointerWindow_ = e.button.windowID;
         if (Window* w = target(e.button.windowID))
             w->pointerDown({double(e.button.x), double(e.button.y)}, buttonOf(e.button.button), e.button.clicks,
                            pointerModifiers(), e.button.button);
@@ -534,10 +547,14 @@ void App::handle(const void* event) {
         // A pinch has no window of its own: it goes to the one under the pointer.
         if (e.mgesture.numFingers >= 2) {
             SDL_Window* focus = SDL_GetMouseFocus();
-            if (!focus) focus = SDL_GetKeyboardFocus();
-            AppWindow* w = focus ? windowWithId(SDL_GetWindowID(focus)) : nullptr;
+            AppWindow* w = focus ? windowWithId(SDL_GetWindowID(focus)) : windowWithId(pointerWindow_);
+            if (!w && (focus = SDL_GetKeyboardFocus())) w = windowWithId(SDL_GetWindowID(focus));
             if (!w && windows().size() == 1) w = windows().front();
-            if (w) w->window().magnify(w->window().pointerLocation(), e.mgesture.dDist, pointerModifiers());
+            if (w) {
+                Point p = w->window().pointerLocation();
+                if (p.x < 0) p = Rect::fromSize(w->window().size()).center();
+                w->window().magnify(p, e.mgesture.dDist, pointerModifiers());
+            }
         }
         break;
     case SDL_KEYDOWN:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,10 @@ public:
     std::function<void()> onQuitRequest;
     // Safe from any thread.
     void wake();
+    // Taps that see every press and key press in any window, before it is
+    // dispatched (a tooltip card closes on any of them). The answer removes it.
+    int addEventTap(std::function<void(const InputEvent&)> tap);
+    void removeEventTap(int tap);
     // Whether the pointer is hidden now (a view of the focused window asked).
     bool pointerHidden() const { return pointerHidden_; }
 
@@ -168,9 +173,12 @@ private:
     uint32_t wakeEvent_ = 0;
     bool quit_ = false;
     bool pointerHidden_ = false;
+    uint32_t pointerWindow_ = 0;  // the window the pointer was last seen in
     uint16_t modifiers_ = 0;      // SDL's key modifier state from the last key event
     std::vector<void*> cursors_;  // SDL_Cursor by PointerStyle
     void* appliedCursor_ = nullptr;
+    int nextTap_ = 0;
+    std::map<int, std::function<void(const InputEvent&)>> taps_;
 };
 
 }  // namespace morvo::ui

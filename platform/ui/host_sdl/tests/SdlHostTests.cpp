@@ -129,6 +129,9 @@ TEST(SdlApp, RoutesEachWindowsEventsByItsIdAndDropsUnknownOnes) {
     EXPECT_NE(a->id(), b->id());
     app->runOnce(0);
     a->window().makeFocused(a->window().findKind("EventCatcher"));
+    // An app's tap hears the presses and keys of every window.
+    std::vector<std::string> tapped;
+    int tap = app->addEventTap([&](const InputEvent& e) { tapped.push_back(describe(e)); });
 
     a->post({.kind = RawEvent::Kind::wheel, .delta = {0, 1.5}});
     a->post({.kind = RawEvent::Kind::wheel, .delta = {0, 1}});
@@ -143,6 +146,16 @@ TEST(SdlApp, RoutesEachWindowsEventsByItsIdAndDropsUnknownOnes) {
     EXPECT_TRUE(one.saw("key ForwardDelete +Ctrl"));
     EXPECT_TRUE(one.saw("key q repeat"));  // no semantic name: its characters only
     EXPECT_EQ(two.lines, std::vector<std::string>{"down (20, 30) middle clicks=2"});
+    EXPECT_EQ(tapped, (std::vector<std::string>{"key Delete", "key ForwardDelete +Ctrl", "key q repeat",
+                                                "down (20, 30) middle clicks=2"}));
+    app->removeEventTap(tap);
+
+    // A pinch has no window of its own: it magnifies the view under the pointer.
+    a->post({.kind = RawEvent::Kind::motion, .location = {120, 40}});
+    a->post({.kind = RawEvent::Kind::pinch, .magnification = 0.25});
+    app->runOnce(0);
+    EXPECT_TRUE(one.saw("magnify by=0.25 at (120, 40)")) << one.lines.back();
+    EXPECT_EQ(two.lines.size(), 1u);
     EXPECT_FALSE(a->post({.kind = RawEvent::Kind::key, .keyName = "NoSuchKey"}, &error));
     EXPECT_EQ(error, "No key is called \"NoSuchKey\".");
 
