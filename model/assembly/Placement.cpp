@@ -1,6 +1,7 @@
 #include "model/assembly/Placement.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace morvo {
@@ -26,7 +27,14 @@ double dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * 
 
 Placement::Placement(const Quaternion& q, const MKVec3& t) : translation(t) {
     const double n = q.length();
-    if (n > 1e-12) rotation = {q.x / n, q.y / n, q.z / n, q.w / n};
+    // A quaternion already of unit length up to rounding is kept as it is:
+    // dividing would move its last bits, so that every save and reopen
+    // changed the placement and its checkpoints saw a change that was none.
+    if (std::fabs(n - 1) <= 4 * std::numeric_limits<double>::epsilon()) {
+        rotation = q;
+    } else if (n > 1e-12) {
+        rotation = {q.x / n, q.y / n, q.z / n, q.w / n};
+    }
 }
 
 const Placement& Placement::identity() {

@@ -33,7 +33,9 @@ public:
     // The identity: no turn, no shift.
     Placement() = default;
     // Divides the quaternion by its length when that exceeds 1e-12 and takes
-    // the identity turn otherwise; the translation is kept as given.
+    // the identity turn otherwise; the translation is kept as given. One of
+    // unit length up to rounding is kept bit for bit, so that reading back
+    // what was written gives the same placement.
     Placement(const Quaternion& rotation, const MKVec3& translation);
 
     bool operator==(const Placement&) const = default;

@@ -90,6 +90,20 @@ TEST(Placement, JsonFormPutsTheRealPartFirst) {
     EXPECT_EQ(read.toJson(), Json::parse(R"({"rotation":[1.0,0.0,0.0,0.0],"translation":[4,5,6]})"));
 }
 
+TEST(Placement, ReadingBackWhatWasWrittenGivesTheSamePlacement) {
+    const double h = std::sqrt(0.5);
+    const Quaternion turns[] = {{0, 0, h, h}, {h, 0, 0, h}, {0.1, 0.2, 0.3, 0.9}, {-0.5, 0.5, 0.5, 0.5},
+                                {1e-8, 2e-8, 0.3, 0.7}, {0.123456789, -0.987654321, 0.5, 1e-3}};
+    for (const auto& q : turns) {
+        Placement p(q, {1.1, -2.2, 3.3});
+        for (int round = 0; round < 3; ++round) {
+            const Placement back = Placement::fromJson(readJson(writeJson(p.toJson())));
+            EXPECT_EQ(back, p) << round;
+            p = back;
+        }
+    }
+}
+
 TEST(Placement, MalformedPlacementsAreRefused) {
     const Json bad[] = {
         Json::parse(R"({"rotation":[0,0,0,0],"translation":[0,0,0]})"),
