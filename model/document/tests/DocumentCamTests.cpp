@@ -164,5 +164,19 @@ TEST(DocumentCam, TheStatusLineAndTheReplayReadTheStock) {
     EXPECT_FALSE(doc->machining.plannedWithoutStock.get());
 }
 
+TEST(DocumentCam, EveryCamRecordSurvivesTheFile) {
+    auto doc = camBlock();
+    doc->setUpStock(CAMOrigin::bottomCentre, CAMMaterial::plywood, 7, 18000, std::nullopt, {1, 2, 3},
+                    MKVec3{70, 40, 0}, 2.5);
+    ASSERT_TRUE(doc->addContourOperation(topFace(*doc), 1, 3, 1, true, 2, 0.2, 500, Document::ContourTabs{3, 5, 1},
+                                         4, "holes"));
+    ASSERT_TRUE(doc->addManualOperation("raw", "M8", 0));
+    const std::string text = writeJson(doc->makeDocumentFile().toJson());
+    auto reopened = syncDocument();
+    reopened->applyDocumentFile(DocumentFile::fromJson(readJson(text)));
+    EXPECT_EQ(reopened->part().features.get(), doc->part().features.get());
+    EXPECT_EQ(reopened->camSetupFeature()->cam->material, "plywood");
+}
+
 }  // namespace
 }  // namespace morvo
