@@ -70,8 +70,7 @@ double chipFactor(CAMMaterial material) { return materialRows[static_cast<std::s
 
 const std::array<CAMTool::Kind, 5>& allCAMToolKinds() {
     static const std::array<CAMTool::Kind, 5> all = {CAMTool::Kind::endmill, CAMTool::Kind::ballnose,
-                                                     CAMTool::Kind::drill, CAMTool::Kind::chamfer,
-                                                     CAMTool::Kind::tap};
+                                                     CAMTool::Kind::drill, CAMTool::Kind::chamfer, CAMTool::Kind::tap};
     return all;
 }
 
@@ -102,9 +101,15 @@ CAMFeeds CAMFeeds::fromJson(const Json& json, const std::string& path) {
 }
 
 Json CAMTool::toJson() const {
-    Json out = {{"id", id},         {"name", name},     {"kind", std::string(storedName(kind))},
-                {"diameter", diameter}, {"flutes", flutes}, {"length", length},
-                {"rpm", rpm},       {"feed", feed},     {"plunge", plunge}};
+    Json out = {{"id", id},
+                {"name", name},
+                {"kind", std::string(storedName(kind))},
+                {"diameter", diameter},
+                {"flutes", flutes},
+                {"length", length},
+                {"rpm", rpm},
+                {"feed", feed},
+                {"plunge", plunge}};
     if (stickout) out["stickout"] = *stickout;
     if (tip) out["tip"] = *tip;
     if (feeds) {
@@ -208,12 +213,9 @@ const std::vector<CAMTool>& CAMTool::builtIn() {
             return tool;
         };
         return std::vector<CAMTool>{
-            make(1, "6 mm endmill", Kind::endmill, 6, 2, 20),
-            make(2, "3 mm endmill", Kind::endmill, 3, 2, 12),
-            make(3, "1/8\" endmill", Kind::endmill, 3.175, 2, 12),
-            make(4, "3 mm drill", Kind::drill, 3, 2, 30),
-            make(5, "90\u00B0 chamfer", Kind::chamfer, 6, 2, 6),
-            make(6, "6 mm ball nose", Kind::ballnose, 6, 2, 20),
+            make(1, "6 mm endmill", Kind::endmill, 6, 2, 20),      make(2, "3 mm endmill", Kind::endmill, 3, 2, 12),
+            make(3, "1/8\" endmill", Kind::endmill, 3.175, 2, 12), make(4, "3 mm drill", Kind::drill, 3, 2, 30),
+            make(5, "90\u00B0 chamfer", Kind::chamfer, 6, 2, 6),   make(6, "6 mm ball nose", Kind::ballnose, 6, 2, 20),
         };
     }();
     return tools;

@@ -17,9 +17,9 @@ namespace morvo {
 
 // The cutting data of one tool in one material.
 struct CAMFeeds {
-    double rpm = 0;     // rev/min
-    double feed = 0;    // mm/min
-    double plunge = 0;  // mm/min
+    double rpm = 0;            // rev/min
+    double feed = 0;           // mm/min
+    double plunge = 0;         // mm/min
     std::optional<double> vc;  // surface speed, m/min
     std::optional<double> fz;  // chip load, mm per tooth
 

@@ -103,7 +103,8 @@ std::optional<std::string> ToolLibrary::add(CAMTool tool) {
     tool.id = highest + 1;
     if (!tool.feeds) {
         std::map<std::string, CAMFeeds> feeds;
-        for (CAMMaterial material : allCAMMaterials()) feeds[std::string(storedName(material))] = tool.scaledFeeds(material);
+        for (CAMMaterial material : allCAMMaterials())
+            feeds[std::string(storedName(material))] = tool.scaledFeeds(material);
         tool.feeds = std::move(feeds);
     }
     custom_.edit([&](auto& list) { list.push_back(std::move(tool)); });

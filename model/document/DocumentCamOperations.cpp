@@ -53,8 +53,7 @@ bool isCamKind(Kind kind) {
 }
 
 // The refusal of a face an operation cannot cut from above, or none.
-std::optional<std::string> faceProblem(const Document& document, const std::string& faceName,
-                                       const char* notFlat) {
+std::optional<std::string> faceProblem(const Document& document, const std::string& faceName, const char* notFlat) {
     const auto& solid = document.shape();
     const auto plane = solid ? solid->planeForFaceNamed(faceName) : std::nullopt;
     if (!plane) return notFlat;
@@ -129,9 +128,8 @@ std::optional<int> Document::addContourOperation(const std::string& faceName, in
 
 std::optional<int> Document::addPocketOperation(const std::string& faceName, int toolId, double height,
                                                 std::optional<double> stepdown, double stepover,
-                                                std::optional<double> finishAllowance,
-                                                std::optional<double> finishFeed, std::optional<double> rampAngle,
-                                                bool rest, bool adaptive) {
+                                                std::optional<double> finishAllowance, std::optional<double> finishFeed,
+                                                std::optional<double> rampAngle, bool rest, bool adaptive) {
     if (auto problem = faceProblem(*this, faceName, "Pocket clears a flat floor — select one first"))
         return refuseOperation(*problem);
     if (!ToolLibrary::shared().tool(toolId)) return refuseOperation(kPickATool);
@@ -216,8 +214,8 @@ void Document::replaceDrillParameters(int featureId, const CAMParameters& settin
 
 void Document::updateOperation(int featureId, const CAMParameters& settings) {
     const auto& features = part_->features.get();
-    auto found = std::find_if(features.begin(), features.end(),
-                              [&](const Feature& f) { return f.id == featureId && f.cam; });
+    auto found =
+        std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == featureId && f.cam; });
     if (found == features.end()) return;
     replaceOperationParameters(featureId, settings);
 }

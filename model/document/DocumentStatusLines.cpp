@@ -9,7 +9,6 @@
 #include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/mass/MassProperties.h"
-#include "model/replay/StepLookups.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/LengthText.h"
@@ -181,7 +180,8 @@ std::string Document::camStatusLine() const {
     for (const Feature& feature : part_->features.get()) {
         if (machining.toolpaths->count(feature.id) || machining.toolpathErrors->count(feature.id)) ++status.operations;
     }
-    if (auto box = camStock()) status.stock = StockBox{{box->min.x, box->min.y, box->min.z}, {box->max.x, box->max.y, box->max.z}};
+    if (auto box = camStock())
+        status.stock = StockBox{{box->min.x, box->min.y, box->min.z}, {box->max.x, box->max.y, box->max.z}};
     if (status.operations > 0) status.totals = camJobTotals();
     status.warnings = static_cast<std::int64_t>(machining.camWarnings->size());
     status.notComputed = static_cast<std::int64_t>(machining.toolpathErrors->size());

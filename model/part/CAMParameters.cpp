@@ -48,9 +48,8 @@ T decoded(const Json& json, const std::string& path) {
 }  // namespace
 
 const std::array<CAMMaterial, 7>& allCAMMaterials() {
-    static const std::array<CAMMaterial, 7> all = {CAMMaterial::aluminium, CAMMaterial::mildSteel,
-                                                   CAMMaterial::brass,     CAMMaterial::plastic,
-                                                   CAMMaterial::hardwood,  CAMMaterial::plywood,
+    static const std::array<CAMMaterial, 7> all = {CAMMaterial::aluminium, CAMMaterial::mildSteel, CAMMaterial::brass,
+                                                   CAMMaterial::plastic,   CAMMaterial::hardwood,  CAMMaterial::plywood,
                                                    CAMMaterial::mdf};
     return all;
 }

@@ -83,9 +83,7 @@ struct CAMParameters {
     bool operator==(const CAMParameters&) const = default;
 
     // The raw material read as a material; none when absent or unknown.
-    std::optional<CAMMaterial> camMaterial() const {
-        return material ? camMaterialNamed(*material) : std::nullopt;
-    }
+    std::optional<CAMMaterial> camMaterial() const { return material ? camMaterialNamed(*material) : std::nullopt; }
 
     // An absent field writes no key; a vector is [x, y, z], an enumeration
     // its raw value.

@@ -30,8 +30,8 @@ TEST(CAMAdvice, ChipLoadLines) {
     const auto thin = CAMAdvice::forTool(slow, CAMMaterial::aluminium, std::nullopt, {}, {}, {});
     EXPECT_EQ(thin.summary, "20000 rpm · 120 mm/min · 0.003 mm/tooth");
     EXPECT_EQ(thin.lines, (std::vector<Line>{{false,
-                                             "Chip load 0.003 mm/tooth is under a third of the 0.03 aluminium wants "
-                                             "— the tool rubs and work-hardens rather than cuts"}}));
+                                              "Chip load 0.003 mm/tooth is under a third of the 0.03 aluminium wants "
+                                              "— the tool rubs and work-hardens rather than cuts"}}));
     slow.feed = 2600;  // 0.065 mm a tooth, over twice 0.03
     const auto heavy = CAMAdvice::forTool(slow, CAMMaterial::aluminium, std::nullopt, {}, {}, {});
     ASSERT_EQ(heavy.lines.size(), 1u);
@@ -51,7 +51,11 @@ TEST(CAMAdvice, StepdownDepthAndStepoverLines) {
         std::vector<Line> lines;
     } cases[] = {
         {endmill(), 25, {}, {}, {{true, "Stepdown 25 mm is past the tool's 20 mm of flute"}}},
-        {endmill(), 10, {}, {}, {{false, "Stepdown 10 mm is 1.67× the diameter — deep for a full-width cut; chips pack"}}},
+        {endmill(),
+         10,
+         {},
+         {},
+         {{false, "Stepdown 10 mm is 1.67× the diameter — deep for a full-width cut; chips pack"}}},
         {ballNose(), 10, {}, {}, {}},
         {endmill(), {}, 1.2, {}, {{true, "Stepover 1.2× is wider than the tool — material is left between passes"}}},
         {endmill(), {}, 0.9, {}, {{false, "Stepover 0.9× leaves no overlap to speak of — cusps between passes"}}},
@@ -60,15 +64,17 @@ TEST(CAMAdvice, StepdownDepthAndStepoverLines) {
         {endmill(), 9, 0.85, {}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CAMAdvice::forTool(c.tool, std::nullopt, std::nullopt, c.stepdown, c.stepover, c.depth).lines, c.lines)
+        EXPECT_EQ(CAMAdvice::forTool(c.tool, std::nullopt, std::nullopt, c.stepdown, c.stepover, c.depth).lines,
+                  c.lines)
             << c.tool.name;
 
     CAMTool held = endmill();
     held.stickout = 21;
-    EXPECT_EQ(CAMAdvice::forTool(held, std::nullopt, std::nullopt, {}, {}, 22).lines,
-              (std::vector<Line>{
-                  {true, "Depth 22 mm is past the tool's 20 mm of flute — the shank rubs the wall"},
-                  {true, "Depth 22 mm is past the 21 mm the tool stands out of its holder — the holder hits the stock"}}));
+    EXPECT_EQ(
+        CAMAdvice::forTool(held, std::nullopt, std::nullopt, {}, {}, 22).lines,
+        (std::vector<Line>{
+            {true, "Depth 22 mm is past the tool's 20 mm of flute — the shank rubs the wall"},
+            {true, "Depth 22 mm is past the 21 mm the tool stands out of its holder — the holder hits the stock"}}));
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ TEST(CAMStock, EdgesRunBottomTopThenUprights) {
     ASSERT_EQ(edges.size(), 24u);
     EXPECT_EQ(edges[0], (MKVec3{0, 0, 0}));
     EXPECT_EQ(edges[1], (MKVec3{3, 0, 0}));
-    EXPECT_EQ(edges[8], (MKVec3{0, 0, 1}));    // the top ring starts at corner 4
-    EXPECT_EQ(edges[15], (MKVec3{0, 0, 1}));   // and closes back on it
-    EXPECT_EQ(edges[22], (MKVec3{0, 2, 0}));   // the last upright, 3 to 7
+    EXPECT_EQ(edges[8], (MKVec3{0, 0, 1}));   // the top ring starts at corner 4
+    EXPECT_EQ(edges[15], (MKVec3{0, 0, 1}));  // and closes back on it
+    EXPECT_EQ(edges[22], (MKVec3{0, 2, 0}));  // the last upright, 3 to 7
     EXPECT_EQ(edges[23], (MKVec3{0, 2, 1}));
     for (std::size_t i = 0; i < 24; i += 2) {
         const MKVec3 a = edges[i], b = edges[i + 1];

@@ -53,7 +53,8 @@ TEST(CAMTool, TheBuiltInSet) {
         EXPECT_FALSE(tool.stickout || tool.tip);
         ASSERT_TRUE(tool.feeds);
         EXPECT_EQ(tool.feeds->size(), 7u);
-        expectFeeds(CAMFeeds{tool.rpm, tool.feed, tool.plunge, {}, {}}, rows[i].rpm, rows[i].feed, rows[i].plunge, rows[i].name);
+        expectFeeds(CAMFeeds{tool.rpm, tool.feed, tool.plunge, {}, {}}, rows[i].rpm, rows[i].feed, rows[i].plunge,
+                    rows[i].name);
     }
 }
 

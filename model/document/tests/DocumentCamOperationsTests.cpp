@@ -109,12 +109,12 @@ TEST_F(CamOperations, ContourRefusalsInOrderThenOneStep) {
 
 TEST_F(CamOperations, PocketFacingAndManualStorage) {
     noteState();
-    expectRefused(doc->addPocketOperation(side, 1, 2, std::nullopt, 0.4, std::nullopt, std::nullopt, std::nullopt,
-                                          false, true),
-                  kUp);
-    expectRefused(doc->addPocketOperation(top, 1, 0, std::nullopt, 0.4, std::nullopt, std::nullopt, std::nullopt,
-                                          false, true),
-                  "A pocket needs a height to clear");
+    expectRefused(
+        doc->addPocketOperation(side, 1, 2, std::nullopt, 0.4, std::nullopt, std::nullopt, std::nullopt, false, true),
+        kUp);
+    expectRefused(
+        doc->addPocketOperation(top, 1, 0, std::nullopt, 0.4, std::nullopt, std::nullopt, std::nullopt, false, true),
+        "A pocket needs a height to clear");
     expectRefused(doc->addFaceOperation(top, 1, 1, std::nullopt, 0.5), "Set up the stock first");
     expectRefused(doc->addManualOperation("comment", "hi", 0), "Set up the stock first");
 

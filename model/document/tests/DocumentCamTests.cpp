@@ -166,10 +166,10 @@ TEST(DocumentCam, TheStatusLineAndTheReplayReadTheStock) {
 
 TEST(DocumentCam, EveryCamRecordSurvivesTheFile) {
     auto doc = camBlock();
-    doc->setUpStock(CAMOrigin::bottomCentre, CAMMaterial::plywood, 7, 18000, std::nullopt, {1, 2, 3},
-                    MKVec3{70, 40, 0}, 2.5);
-    ASSERT_TRUE(doc->addContourOperation(topFace(*doc), 1, 3, 1, true, 2, 0.2, 500, Document::ContourTabs{3, 5, 1},
-                                         4, "holes"));
+    doc->setUpStock(CAMOrigin::bottomCentre, CAMMaterial::plywood, 7, 18000, std::nullopt, {1, 2, 3}, MKVec3{70, 40, 0},
+                    2.5);
+    ASSERT_TRUE(doc->addContourOperation(topFace(*doc), 1, 3, 1, true, 2, 0.2, 500, Document::ContourTabs{3, 5, 1}, 4,
+                                         "holes"));
     ASSERT_TRUE(doc->addManualOperation("raw", "M8", 0));
     const std::string text = writeJson(doc->makeDocumentFile().toJson());
     auto reopened = syncDocument();
