@@ -158,8 +158,12 @@ std::vector<HatchSegment> courses(const HatchPolygon& polygon, double courseHeig
     if (!withinCap(courseCount) || !withinCap(unitCount) || !withinCap((courseCount + 1) * (unitCount + 2)))
         return out;
     out = hatchLines({polygon}, courseHeight, 0);
-    std::int64_t j = 0;
-    for (double g = box.min.y; g < box.max.y; g += courseHeight, ++j) {
+    // Counted loops: far from the origin a step can be lost to rounding, and
+    // a loop waiting for the sum to pass the edge would never end.
+    const auto courseLimit = std::int64_t(courseCount) + 2;
+    const auto unitLimit = std::int64_t(unitCount) + 2;
+    double g = box.min.y;
+    for (std::int64_t j = 0; j < courseLimit && g < box.max.y; ++j, g += courseHeight) {
         double x = box.min.x;
         if (j % 2 == 0) {
             if (!(box.max.x > box.min.x)) continue;
@@ -169,7 +173,7 @@ std::vector<HatchSegment> courses(const HatchPolygon& polygon, double courseHeig
         }
         const double top = std::min(box.max.y, g + courseHeight);
         const double middle = (g + top) / 2;
-        for (; ; x += unitLength) {
+        for (std::int64_t unit = 0; unit < unitLimit; ++unit, x += unitLength) {
             if (inside(polygon, {x, middle})) out.push_back({{x, g}, {x, top}});
             if (!(x + unitLength < box.max.x)) break;
         }

@@ -89,6 +89,15 @@ TEST(HatchLines, BadOrHugeInputGivesNothingAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// Far from the origin a step of the pattern is lost to rounding; the
+// patterns must still come back.
+TEST(MaterialHatch, FarFromTheOriginThePatternsStillEnd) {
+    const HatchPolygon far = rect(1e17, 1e17, 1e17 + 256, 1e17 + 256);
+    const auto started = std::chrono::steady_clock::now();
+    for (auto material : sheetEnumCases<MaterialHatch>()) materialHatch::segments(far, material, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
 TEST(MaterialHatch, BrickCoursesAndPerpends) {
     const auto segments = materialHatch::segments(rect(0, 0, 20, 3.8), MaterialHatch::brick, 1);
     ASSERT_EQ(segments.size(), 12u);
