@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/part/FeatureFields.h"
+#include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
 
 namespace morvo {
@@ -250,7 +251,7 @@ struct DocumentFile {
     std::optional<Json> sheetSet;
     std::optional<Json> enclosure;
     std::optional<std::map<std::string, std::string>> bodyColours;
-    std::optional<std::vector<Json>> layerChanges;
+    std::optional<std::vector<LayerChange>> layerChanges;
     std::optional<std::map<std::string, std::string>> bodyNames;
     // Written sorted, so equal sets give equal files and digests.
     std::optional<std::vector<std::string>> hiddenBodies;

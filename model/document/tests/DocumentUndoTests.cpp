@@ -275,7 +275,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     setN(3);
     doc->lengthUnit.set("inches");
     doc->view.cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
-    doc->layerChanges.set({Json{{"layer", "x"}}});
+    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 2.0, "#C8102E", "load the red filament"}});
     doc->sheets.sheetSet.set(Json{{"sheets", Json::array()}});
     doc->enclosureSource.set(Json{{"width", 30}});
 
