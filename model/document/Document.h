@@ -45,6 +45,7 @@
 #include "model/document/state/SelectionState.h"
 #include "model/document/state/ToolState.h"
 #include "model/part/Feature.h"
+#include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
@@ -59,6 +60,10 @@
 #include "platform/json/Json.h"
 #include "print/PrintingState.h"
 #include "sheets/SheetState.h"
+
+namespace morvo::Export3MF {
+struct LayerEvent;
+}
 
 namespace morvo {
 
@@ -187,7 +192,8 @@ public:
     ObservedProperty<std::optional<Json>> board;
     // Present exactly when the document is an assembly.
     ObservedProperty<std::optional<AssemblyModel>> assembly;
-    ObservedProperty<std::vector<Json>> layerChanges;
+    // The printer stops kept with the part, in the order they were made.
+    ObservedProperty<std::vector<LayerChange>> layerChanges;
     // The document's own fastener sizes, in the order they were added.
     ObservedProperty<std::vector<FastenerSize>> customFastenerSizes;
     ObservedProperty<std::optional<Json>> enclosureSource;
@@ -299,6 +305,30 @@ public:
     // The shape with every face moved inwards by half the clearance, solid by
     // solid; none with the kernel's error when an offset fails.
     static MKShapeRef clearanceShape(const MKShapeRef& shape, double clearance, KernelError* error);
+    // ---- printing: layer changes and the print check
+    // A layer change with its print height: mm above the part's lowest point,
+    // already on the first layer boundary above where it belongs.
+    struct PlacedLayerChange {
+        LayerChange change;
+        double z = 0;
+        bool operator==(const PlacedLayerChange&) const = default;
+    };
+    // The changes that can be placed in the current solid, sorted by height
+    // (equal heights keep list order); those that cannot are left out.
+    std::vector<PlacedLayerChange> layerChangeHeights(double layerHeight) const;
+    // The same as the 3MF writer's records.
+    std::vector<Export3MF::LayerEvent> layerEvents(double layerHeight) const;
+    // A filament change at a height above the part's lowest point, with one
+    // undo step; its id, or none with the refusal in errorMessage.
+    std::optional<int> addColourChange(const std::string& colour, double height);
+    // Removes every change with the id (one undo step); an unknown id changes nothing.
+    void removeLayerChange(int id);
+    // The features the part's pauses follow.
+    std::set<int> pausedFeatureIds() const;
+    // While the check is shown, runs it on the shape and the displayed mesh
+    // and tints the flagged faces; otherwise clears findings and tints.
+    void refreshPrintCheck();
+
     enum class ExportKind { step, stl, threeMF };
     // Records a just-written export for refreshing later; a file older than a
     // few seconds was not written by this export and is not recorded.

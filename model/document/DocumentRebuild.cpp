@@ -274,8 +274,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         }
     }
     if (result.shape && (result.tessellation || meshLater)) {
-        if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck)
-            services_->printing.refreshPrintCheck(*this);
+        if (printing.showsPrintCheck.get()) refreshPrintCheck();
 
         massProperties.set(massPropertiesOf(result.shape));
 

@@ -95,7 +95,6 @@ struct DocumentServices {
     };
 
     struct Printing {
-        std::function<void(Document&)> refreshPrintCheck;
         // Ears with the printer profile of the user defaults; how many were
         // placed. No thickness: the ear feature's own default.
         std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)> addMouseEars;

@@ -18,6 +18,7 @@
 
 #include "model/assembly/AssemblyModel.h"
 #include "model/part/FeatureFields.h"
+#include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
 #include "sheets/model/SheetSet.h"
 
@@ -254,7 +255,7 @@ struct DocumentFile {
     std::optional<SheetSet> sheetSet;
     std::optional<Json> enclosure;
     std::optional<std::map<std::string, std::string>> bodyColours;
-    std::optional<std::vector<Json>> layerChanges;
+    std::optional<std::vector<LayerChange>> layerChanges;
     std::optional<std::map<std::string, std::string>> bodyNames;
     // Written sorted, so equal sets give equal files and digests.
     std::optional<std::vector<std::string>> hiddenBodies;

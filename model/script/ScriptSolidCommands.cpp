@@ -506,12 +506,29 @@ Answer showbody(Document*, const Words&) { failNotBuilt("showbody"); }
 Answer namebody(Document*, const Words&) { failNotBuilt("namebody"); }
 Answer colour(Document*, const Words&) { failNotBuilt("colour"); }
 
-Answer printcheck(Document* document, const Words&) {
+Answer printcheck(Document* document, const Words& words) {
     Document& doc = needDocument(document, "printcheck");
     if (!doc.shape()) throw Message{"printcheck: no solid"};
-    // A solid is required first; the print check itself answers with the
-    // not-available sentence.
-    failNotBuilt("printcheck");
+    // A word that is not a finite number keeps the stored threshold.
+    auto threshold = [&](std::size_t index) -> std::optional<double> {
+        if (index >= words.size()) return std::nullopt;
+        auto value = readNumber(words[index]);
+        return value && std::isfinite(*value) ? value : std::nullopt;
+    };
+    if (auto angle = threshold(0)) doc.printing.printCheckOverhang.set(*angle);
+    if (auto wall = threshold(1)) doc.printing.printCheckWall.set(*wall);
+    doc.printing.showsPrintCheck.set(true);
+    doc.refreshPrintCheck();
+    const auto& check = doc.printing.printCheck.get();
+    if (!check) throw Message{"printcheck: nothing to check"};
+    std::vector<std::string> lines{check->summary()};
+    for (const auto& finding : check->findings) {
+        const std::string name = doc.shape()->nameForFaceId(finding.faceId).value_or("#" + std::to_string(finding.faceId));
+        lines.push_back(finding.kind == PrintCheck::Finding::Kind::overhang
+                            ? cformat("  %s overhangs %.0f\u00b0", name.c_str(), finding.measure)
+                            : cformat("  %s wall %.2f", name.c_str(), finding.measure));
+    }
+    return joinedLines(lines);
 }
 
 Answer projectionEdges(Document* document, const Words& words) {

@@ -79,7 +79,7 @@ DocumentFile fullDocument() {
     file.sheetSet = morvo::testing::everyKindSheetSet();
     file.enclosure = Json{{"wall", 2.0}};
     file.bodyColours = std::map<std::string, std::string>{{"F1", "#336699"}};
-    file.layerChanges = std::vector<Json>{Json{{"z", 4.2}, {"kind", "pause"}}};
+    file.layerChanges = std::vector<LayerChange>{{1, LayerChange::Kind::pause, 4, std::nullopt, std::nullopt, "drop the nut in"}};
     file.bodyNames = std::map<std::string, std::string>{{"F1", "Base"}};
     file.hiddenBodies = std::vector<std::string>{"F1"};
     file.assembly = AssemblyModel{};
@@ -111,7 +111,7 @@ TEST(DocumentFile, EveryKeyAndEmbeddedModelSurvivesTheRoundTrip) {
     EXPECT_EQ(back.encoded(), text);
     // The other workspaces' models come back byte for byte.
     EXPECT_EQ(json.at("plan"), *file.plan);
-    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"kind":"pause","z":4.2}])");
+    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"featureId":4,"id":1,"kind":"pause","note":"drop the nut in"}])");
 
     // The least a file may hold, with an unknown key that is dropped.
     Json minimal = minimalFile();
