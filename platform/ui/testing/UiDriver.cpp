@@ -128,7 +128,7 @@ std::optional<Key> keyNamed(const std::string& name) {
         {"Up", Key::up}, {"Down", Key::down}, {"Home", Key::home}, {"End", Key::end}};
     for (const auto& [n, k] : names)
         if (name == n) return k;
-    for (Key k = Key::pageUp; k <= Key::f12; k = Key(int(k) + 1))
+    for (Key k = Key::pageUp; k <= Key::menu; k = Key(int(k) + 1))
         if (name == keyName(k)) return k;
     return std::nullopt;
 }
