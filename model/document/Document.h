@@ -28,6 +28,7 @@
 #include "board/BoardState.h"
 #include "cam/MachiningState.h"
 #include "kernel/MKTypes.h"
+#include "model/assembly/AssemblyModel.h"
 #include "model/document/DirectEditing.h"
 #include "model/document/DocumentHolders.h"
 #include "model/document/DocumentQueries.h"
@@ -185,7 +186,8 @@ public:
     SheetController& sheetController();
     ObservedProperty<std::optional<Json>> plan;
     ObservedProperty<std::optional<Json>> board;
-    ObservedProperty<std::optional<Json>> assembly;
+    // Present exactly when the document is an assembly.
+    ObservedProperty<std::optional<AssemblyModel>> assembly;
     // The printer stops kept with the part, in the order they were made.
     ObservedProperty<std::vector<LayerChange>> layerChanges;
     // The document's own fastener sizes, in the order they were added.

@@ -4,8 +4,9 @@
 // Optional members are written only when they hold a value and never as
 // null; on reading, absent and null mean the same and unknown keys are
 // ignored. The models of workspaces whose owners keep their own records
-// (sheets, plan, board, assembly, enclosure, fastener sizes, layer changes)
-// travel as their JSON, untouched.
+// (sheets, plan, board, enclosure, fastener sizes, layer changes) travel as
+// their JSON, untouched; the assembly is read and written through its own
+// model, and a fault inside it fails the whole file.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/assembly/AssemblyModel.h"
 #include "model/part/FeatureFields.h"
 #include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
@@ -255,7 +257,7 @@ struct DocumentFile {
     std::optional<std::map<std::string, std::string>> bodyNames;
     // Written sorted, so equal sets give equal files and digests.
     std::optional<std::vector<std::string>> hiddenBodies;
-    std::optional<Json> assembly;
+    std::optional<AssemblyModel> assembly;
 
     bool operator==(const DocumentFile&) const = default;
 

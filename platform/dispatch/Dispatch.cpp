@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
 namespace morvo {
 
 void DelayedTask::cancel() {
@@ -61,6 +63,16 @@ bool MainQueue::takeReady(Task& task) {
     task = std::move(ready_.front());
     ready_.pop_front();
     return true;
+}
+
+std::optional<std::chrono::nanoseconds> MainQueue::timeUntilNextDue() const {
+    std::lock_guard lock(mutex_);
+    if (!ready_.empty()) return std::chrono::nanoseconds(0);
+    for (const auto& [key, delayed] : delayed_) {
+        if (delayed.cancelled->load()) continue;
+        return std::max(std::chrono::nanoseconds(0), std::chrono::nanoseconds(key.first - clock_()));
+    }
+    return std::nullopt;
 }
 
 size_t MainQueue::drain() {

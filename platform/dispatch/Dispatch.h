@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,6 +60,10 @@ public:
 
     void setClock(Clock clock);
     SteadyTime now() const;
+
+    // How long until a task is due by the queue's clock: zero when one is
+    // ready now, none when nothing waits. An event loop sleeps this long.
+    std::optional<std::chrono::nanoseconds> timeUntilNextDue() const;
 
     // Called (from any thread) whenever a task is posted, so a windowed host
     // can wake its event loop.

@@ -66,6 +66,21 @@ TEST_F(ManualClockQueue, CancellingADueTaskBeforeTheDrainStopsIt) {
     EXPECT_EQ(ran, 0);
 }
 
+TEST_F(ManualClockQueue, TellsHowLongUntilTheNextTaskIsDue) {
+    EXPECT_FALSE(queue.timeUntilNextDue());
+    DelayedTask early = queue.postAfter(30ms, [] {});
+    queue.postAfter(80ms, [] {});
+    time += 10ms;
+    EXPECT_EQ(queue.timeUntilNextDue(), std::chrono::nanoseconds(20ms));
+    early.cancel();  // a called-off task does not keep the loop awake
+    EXPECT_EQ(queue.timeUntilNextDue(), std::chrono::nanoseconds(70ms));
+    queue.post([] {});
+    EXPECT_EQ(queue.timeUntilNextDue(), std::chrono::nanoseconds(0));
+    time += 100ms;
+    queue.drain();
+    EXPECT_FALSE(queue.timeUntilNextDue());
+}
+
 TEST(SerialQueue, OneQueuePerNameRunningInOrderOffTheMainThread) {
     SerialQueue& replay = SerialQueue::named("com.velkor.morvo.test-replay");
     EXPECT_EQ(&replay, &SerialQueue::named("com.velkor.morvo.test-replay"));

@@ -3,6 +3,7 @@
 // counters of the calls, and the change signal.
 
 #include <filesystem>
+#include <functional>
 
 #include "ui/window/TitleBarDocument.h"
 
@@ -15,6 +16,7 @@ public:
     std::optional<double> savedAt;
     int undoDepth = 0, redoDepth = 0, undoCalls = 0, redoCalls = 0;
     ChangeSignal signal;
+    std::function<void(const std::string&)> trace;  // hears "undo" and "redo"
 
     std::optional<std::string> filePath() const override { return file; }
     std::optional<std::string> draftName() const override { return draft; }
@@ -34,12 +36,14 @@ public:
     bool canUndo() const override { return undoDepth > 0; }
     bool canRedo() const override { return redoDepth > 0; }
     void undo() override {
+        if (trace) trace("undo");
         ++undoCalls;
         --undoDepth;
         ++redoDepth;
         signal.notify();
     }
     void redo() override {
+        if (trace) trace("redo");
         ++redoCalls;
         --redoDepth;
         ++undoDepth;

@@ -309,7 +309,7 @@ TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
         DocumentFile file;
         if (c.plan) file.plan = Json::object();
         if (c.board) file.board = Json::object();
-        if (c.assembly) file.assembly = Json::object();
+        if (c.assembly) file.assembly = AssemblyModel{};
         auto target = make();
         target->setMode(Document::Mode::drawing);
         target->selection.selectedEdgeNames.set({"F1|end^F1|s|L0S0"});

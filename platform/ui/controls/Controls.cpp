@@ -60,7 +60,9 @@ struct Caret {
 
 class TextFieldNode final : public Node {
 public:
-    TextFieldNode(Binding<std::string> text, TextFieldOptions o) : text_(std::move(text)), o_(std::move(o)) {}
+    TextFieldNode(Binding<std::string> text, TextFieldOptions o) : text_(std::move(text)), o_(std::move(o)) {
+        pointerStyle = PointerStyle::iBeam;
+    }
     const char* kind() const override { return "TextField"; }
 
     void resolve(ResolveContext& ctx) override {

@@ -84,6 +84,9 @@ public:
     virtual bool acceptsFocus() const { return false; }  // reached by Tab
     virtual bool keyDown(const KeyEvent&) { return false; }
     virtual void textInput(const std::string&) {}
+    // Every pointer, scroll and key event routed to this view, in window
+    // points; true when the view used it.
+    virtual bool handleEvent(const InputEvent&) { return false; }
 
     // Insertion and removal transitions (see View::transition): whether this
     // node, or the single child it wraps, carries one; and, for a node that
@@ -109,6 +112,7 @@ public:
 
     double layoutPriority = 0;
     bool hitTesting = true;
+    PointerStyle pointerStyle = PointerStyle::inherit;  // the shape under the pointer over this view
     std::string help;                // tooltip text; the node itself draws none
     std::string accessibilityLabel;  // also what the test driver finds views by
     std::string testId;
@@ -188,6 +192,8 @@ public:
     // frame moves from where it was.
     View id(std::string id) const;
     View allowsHitTesting(bool on) const;
+    // The pointer's shape while it is over this view (and no view in front names one).
+    View pointerStyle(PointerStyle style) const;
 
     // Moves drawing and hit testing, not layout.
     View offset(double dx, double dy) const;
@@ -242,6 +248,11 @@ View VStack(std::vector<View> children, double spacing = 8, HAlign alignment = H
 View ZStack(std::vector<View> children, Alignment alignment = Alignment::center());
 View Spacer(double minLength = 8);
 View EmptyView();
+// Takes the room it is offered and receives every event routed to it:
+// presses, drags, releases, clicks, context requests, moves, enter and exit,
+// scrolls, magnification, keys and text. It takes the keyboard focus when
+// pressed (or through Window::makeFocused).
+View EventCatcher(std::function<bool(const InputEvent&)> handler);
 
 // A view with its own state, built by `body` on every update.
 class BuildContext;

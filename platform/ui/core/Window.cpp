@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -144,58 +145,236 @@ Node* Window::focusedNode() const {
     return find([](const Node& n) { return n.isFocused(); });
 }
 
-void Window::pointerDown(Point p) {
+namespace {
+InputEvent pointerEvent(InputEvent::Kind kind, Point p, Modifiers modifiers) {
+    InputEvent e;
+    e.kind = kind;
+    e.location = p;
+    e.modifiers = modifiers;
+    return e;
+}
+
+// A node's children from the frontmost to the backmost as drawn.
+std::vector<Node*> frontToBack(const Node& n) {
+    std::vector<Node*> out;
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) out.push_back(it->get());
+    // A background lies behind the view it was given to.
+    if (std::string_view(n.kind()) == "Background") std::reverse(out.begin(), out.end());
+    return out;
+}
+
+// The views from the root down to the deepest one whose frame holds `p`,
+// taking the frontmost at each level and skipping views that take no
+// pointer events.
+std::vector<Node*> pathAt(Node* root, Point p) {
+    std::vector<Node*> path;
+    for (Node* n = root; n && n->hitTesting;) {
+        path.push_back(n);
+        Node* next = nullptr;
+        for (Node* c : frontToBack(*n))
+            if (c->hitTesting && c->frame.contains(p)) {
+                next = c;
+                break;
+            }
+        n = next;
+    }
+    return path;
+}
+}  // namespace
+
+Node* Window::hitAt(Point p) { return root_ ? root_->hitTest(p) : nullptr; }
+
+void Window::tap(const InputEvent& e) {
+    // A tap may remove itself (or another) while it runs.
+    auto taps = taps_;
+    for (auto& [id, t] : taps) t(e);
+}
+
+int Window::addEventTap(std::function<void(const InputEvent&)> t) {
+    taps_[++nextTap_] = std::move(t);
+    return nextTap_;
+}
+
+void Window::removeEventTap(int t) { taps_.erase(t); }
+
+bool Window::deliver(Node* node, const InputEvent& e) {
+    if (!node) return false;
+    bool used = node->handleEvent(e);
+    if (used) setNeedsUpdate();
+    return used;
+}
+
+void Window::pointerDown(Point p, PointerButton button, int clicks, Modifiers modifiers, int buttonNumber) {
     update();
-    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+    pointer_ = p;
+    InputEvent e = pointerEvent(button == PointerButton::right ? InputEvent::Kind::contextRequest
+                                                               : InputEvent::Kind::down,
+                                p, modifiers);
+    e.button = button;
+    e.buttonNumber = buttonNumber;
+    e.clicks = clicks;
+    tap(e);
+    Node* hit = hitAt(p);
+    if (button == PointerButton::right) {
+        if (hit && hit->isEnabled()) deliver(hit, e);
+        return;
+    }
+    // A second button pressed while one is held goes to the view already pressed.
+    if (!pressed_.empty()) {
+        deliver(findByIdentity(pressed_), e);
+        return;
+    }
     pressed_ = hit ? hit->identity : std::string();
     pressPoint_ = p;
     pressInside_ = true;
+    pressButton_ = button;
+    lastClicks_ = clicks;
+    dragging_ = false;
     if (hit) setNeedsUpdate();  // a button style may show the press
     if (hit && hit->isEnabled()) {
-        // A click elsewhere ends the editing of another field.
-        if (hit->acceptsFocus() && !hit->isFocused()) clearFocus();
-        hit->takeFocus();
+        if (button == PointerButton::left) {
+            // A click elsewhere ends the editing of another field.
+            if (hit->acceptsFocus() && !hit->isFocused()) clearFocus();
+            hit->takeFocus();
+        }
+        deliver(hit, e);
     }
 }
 
-void Window::pointerUp(Point p) {
+void Window::pointerUp(Point p, PointerButton button, Modifiers modifiers, int buttonNumber) {
     update();
+    pointer_ = p;
+    if (button == PointerButton::right) return;  // the press was the context request
+    InputEvent e = pointerEvent(InputEvent::Kind::up, p, modifiers);
+    e.button = button;
+    e.buttonNumber = buttonNumber;
+    if (button != pressButton_) {
+        // The release of a second button: the pressed view keeps the pointer.
+        if (!pressed_.empty()) deliver(findByIdentity(pressed_), e);
+        return;
+    }
     std::string pressed = std::move(pressed_);
     pressed_.clear();
+    pressButton_ = PointerButton::none;
     if (pressed.empty()) return;
     setNeedsUpdate();  // the press look ends
+    Node* pressedNode = findByIdentity(pressed);
+    if (pressedNode && pressedNode->isEnabled()) deliver(pressedNode, e);
     // Press and release within 4 points on the same view is a click.
-    if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
-    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+    if (dragging_ || std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) return;
+    update();
+    Node* hit = hitAt(p);
     if (hit && hit->identity == pressed && hit->isEnabled()) {
-        hit->click();
+        if (button == PointerButton::left) hit->click();
+        InputEvent click = e;
+        click.kind = InputEvent::Kind::click;
+        click.clicks = std::max(1, lastClicks_);
+        deliver(hit, click);
         setNeedsUpdate();  // what the action changed may live outside the view state
     }
 }
 
-void Window::pointerMove(Point p) {
-    update();
-    Node* hit = root_ ? root_->hitTest(p) : nullptr;
+void Window::setHovered(Node* hit, Point p, Modifiers modifiers) {
     std::string id = hit ? hit->identity : std::string();
-    if (!pressed_.empty() && (id == pressed_) != pressInside_) {
-        pressInside_ = id == pressed_;
-        setNeedsUpdate();
+    if (id == hovered_) return;
+    if (Node* old = hovered_.empty() ? nullptr : findByIdentity(hovered_))
+        deliver(old, pointerEvent(InputEvent::Kind::exit, p, modifiers));
+    hovered_ = id;
+    if (hit) deliver(hit, pointerEvent(InputEvent::Kind::enter, p, modifiers));
+    setNeedsUpdate();
+}
+
+void Window::pointerMove(Point p, Modifiers modifiers) {
+    update();
+    pointer_ = p;
+    Node* hit = hitAt(p);
+    std::string id = hit ? hit->identity : std::string();
+    if (!pressed_.empty()) {
+        if ((id == pressed_) != pressInside_) {
+            pressInside_ = id == pressed_;
+            setNeedsUpdate();
+        }
+        if (!dragging_ && std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= 4) dragging_ = true;
+        if (dragging_) {
+            InputEvent e = pointerEvent(InputEvent::Kind::drag, p, modifiers);
+            e.button = pressButton_;
+            e.delta = {p.x - pressPoint_.x, p.y - pressPoint_.y};
+            Node* pressedNode = findByIdentity(pressed_);
+            if (pressedNode && pressedNode->isEnabled()) deliver(pressedNode, e);
+        }
+        // The pressed view keeps the pointer: no other view lights up meanwhile.
+        return;
     }
-    if (id != hovered_) {
-        hovered_ = id;
-        setNeedsUpdate();
-    }
+    setHovered(hit, p, modifiers);
+    if (hit && hit->isEnabled()) deliver(hit, pointerEvent(InputEvent::Kind::move, p, modifiers));
 }
 
 void Window::pointerExit() {
-    if (!hovered_.empty()) {
-        hovered_.clear();
+    if (!hovered_.empty()) setHovered(nullptr, pointer_, {});
+    pointer_ = {-1, -1};
+}
+
+void Window::scroll(Point p, Point delta, bool precise, Modifiers modifiers) {
+    update();
+    InputEvent e = pointerEvent(InputEvent::Kind::scroll, p, modifiers);
+    e.delta = delta;
+    e.precise = precise;
+    Node* hit = hitAt(p);
+    if (hit && hit->isEnabled()) deliver(hit, e);
+}
+
+void Window::magnify(Point p, double magnification, Modifiers modifiers) {
+    update();
+    InputEvent e = pointerEvent(InputEvent::Kind::magnify, p, modifiers);
+    e.magnification = magnification;
+    Node* hit = hitAt(p);
+    if (hit && hit->isEnabled()) deliver(hit, e);
+}
+
+void Window::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (focused) return;
+    // Nothing stays hovered or pressed in a window the user has left.
+    if (!pressed_.empty()) {
+        pressed_.clear();
+        pressButton_ = PointerButton::none;
+        dragging_ = false;
         setNeedsUpdate();
     }
+    if (!hovered_.empty()) setHovered(nullptr, pointer_, {});
+    pointerHides_ = 0;
+}
+
+void Window::hidePointer() { ++pointerHides_; }
+void Window::showPointer() {
+    if (pointerHides_ > 0) --pointerHides_;
+}
+
+PointerStyle Window::pointerStyleAt(Point p) const {
+    PointerStyle style = PointerStyle::arrow;
+    for (Node* n : pathAt(root_.get(), p))
+        if (n->pointerStyle != PointerStyle::inherit) style = n->pointerStyle;
+    return style;
+}
+
+Node* Window::deepestAt(Point p) const {
+    auto path = pathAt(root_.get(), p);
+    return path.empty() ? nullptr : path.back();
+}
+
+Node* Window::findKind(const std::string& kind) const {
+    return find([&](const Node& n) { return kind == n.kind(); });
 }
 
 bool Window::keyDown(const KeyEvent& e) {
     update();
+    InputEvent event;
+    event.kind = InputEvent::Kind::keyDown;
+    event.location = pointer_;
+    event.modifiers = e.modifiers;
+    event.key = e;
+    tap(event);
     Node* f = focusedNode();
     bool handled = f && f->keyDown(e);
     if (!handled && e.key == Key::tab && !e.modifiers.ctrl && !e.modifiers.alt) handled = focusNext(e.modifiers.shift);
@@ -240,6 +419,16 @@ bool Window::focusNext(bool backwards) {
     size_t next =
         it == order.end() ? (backwards ? n - 1 : 0) : (size_t(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
     return makeFocused(order[next]);
+}
+
+void Window::keyUp(const KeyEvent& e) {
+    update();
+    InputEvent event;
+    event.kind = InputEvent::Kind::keyUp;
+    event.location = pointer_;
+    event.modifiers = e.modifiers;
+    event.key = e;
+    if (Node* f = focusedNode()) deliver(f, event);
 }
 
 void Window::textInput(const std::string& utf8) {

@@ -63,13 +63,44 @@ public:
     // Whether the tree changed since it was last drawn.
     bool needsDisplay() const { return dirty_ || needsDisplay_; }
 
-    // Input, in window points.
-    void pointerDown(Point p);
-    void pointerUp(Point p);
-    void pointerMove(Point p);
+    // Input, in window points. A press and release within 4 points on the
+    // same view is a click; past 4 points the pressed view gets drags and
+    // keeps the pointer until the release. A right press is a context request.
+    void pointerDown(Point p, PointerButton button = PointerButton::left, int clicks = 1, Modifiers modifiers = {},
+                     int buttonNumber = 0);
+    void pointerUp(Point p, PointerButton button = PointerButton::left, Modifiers modifiers = {}, int buttonNumber = 0);
+    void pointerMove(Point p, Modifiers modifiers = {});
     void pointerExit();
+    // To the view under `p`.
+    void scroll(Point p, Point delta, bool precise, Modifiers modifiers = {});
+    void magnify(Point p, double magnification, Modifiers modifiers = {});
     bool keyDown(const KeyEvent& e);
+    void keyUp(const KeyEvent& e);
     void textInput(const std::string& utf8);
+    // The window became (or stopped being) the one that takes the keys.
+    // Losing it lets go of hover and press and shows a hidden pointer.
+    void setFocused(bool focused);
+    bool isFocused() const { return focused_; }
+    // Hands `e` straight to `node`, as though it had been routed there.
+    bool deliver(Node* node, const InputEvent& e);
+    // Taps see every press and key press before it is dispatched (a tooltip
+    // closes on any of them). The answer removes the tap.
+    int addEventTap(std::function<void(const InputEvent&)> tap);
+    void removeEventTap(int tap);
+
+    // The shape the views under `p` ask for (the arrow when none does).
+    PointerStyle pointerStyleAt(Point p) const;
+    Point pointerLocation() const { return pointer_; }
+    // Counted: each hide needs a show; a show with none pending does nothing.
+    void hidePointer();
+    void showPointer();
+    bool pointerHidden() const { return pointerHides_ > 0; }
+
+    // The deepest view whose frame holds `p`, front to back, skipping views
+    // that take no pointer events; the root when nothing else does.
+    Node* deepestAt(Point p) const;
+    // The first view of this kind (Node::kind()) in drawing order.
+    Node* findKind(const std::string& kind) const;
 
     Node* root() const { return root_.get(); }
     Node* find(const std::function<bool(const Node&)>& match) const;
@@ -107,6 +138,9 @@ public:
 
 private:
     bool focusNext(bool backwards);
+    void tap(const InputEvent& e);
+    Node* hitAt(Point p);
+    void setHovered(Node* hit, Point p, Modifiers modifiers);
     void runHooks();
 
     std::function<View()> builder_;
@@ -121,6 +155,14 @@ private:
     std::string pressed_, hovered_;
     Point pressPoint_;
     bool pressInside_ = false;
+    PointerButton pressButton_ = PointerButton::none;
+    bool dragging_ = false;
+    int lastClicks_ = 1;
+    Point pointer_{-1, -1};
+    bool focused_ = true;
+    int pointerHides_ = 0;
+    int nextTap_ = 0;
+    std::map<int, std::function<void(const InputEvent&)>> taps_;
     std::string focusClaim_;
     std::shared_ptr<Window*> self_ = std::make_shared<Window*>(this);
     Animator animator_{[this] { return now(); }};

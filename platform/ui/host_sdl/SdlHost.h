@@ -1,15 +1,13 @@
 #pragma once
-// A window on the desktop through SDL2: input turned into toolkit events,
-// the view tree drawn with Cairo and shown through a streaming texture.
-// Everything runs on the main thread; other threads wake the loop with
-// wake(), which is safe from any thread.
+// One window on the desktop with its own event loop: an App with a single
+// window, for demos and tests that need no more.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/ui/core/Window.h"
+#include "platform/ui/host_sdl/App.h"
 
 namespace morvo::ui {
 
@@ -18,10 +16,14 @@ public:
     // No host (and `error` set to one line) when SDL or the window cannot start.
     static std::unique_ptr<SdlWindowHost> open(const std::string& title, Size points, std::function<View()> root,
                                                std::string* error);
+    static std::unique_ptr<SdlWindowHost> open(const WindowOptions& options, std::function<View()> root,
+                                               std::string* error);
     ~SdlWindowHost();
     SdlWindowHost(const SdlWindowHost&) = delete;
     SdlWindowHost& operator=(const SdlWindowHost&) = delete;
 
+    App& app() { return *app_; }
+    AppWindow& appWindow() { return *window_; }
     Window& window();
     uint32_t windowId() const;
     double backingScale() const;
@@ -42,9 +44,10 @@ public:
     int drawCount() const;
 
 private:
-    SdlWindowHost();
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    SdlWindowHost() = default;
+    std::unique_ptr<App> app_;
+    AppWindow* window_ = nullptr;
+    bool open_ = true;
 };
 
 }  // namespace morvo::ui

@@ -44,6 +44,29 @@ bool UiDriver::isEnabled(const std::string& key) {
     return c && c->isEnabled();
 }
 
+Rect pixelBounds(const Node& node, double scale) {
+    const Rect& f = node.frame;
+    return {f.x * scale, f.y * scale, f.width * scale, f.height * scale};
+}
+
+Node* UiDriver::viewAt(Point p) {
+    window_.update();
+    return window_.deepestAt(p);
+}
+
+Node* UiDriver::findKind(const std::string& kind) {
+    window_.update();
+    return window_.findKind(kind);
+}
+
+bool UiDriver::deliver(const std::string& key, const InputEvent& e) {
+    Node* n = find(key);
+    if (!n) return false;
+    window_.deliver(n, e);
+    window_.update();
+    return true;
+}
+
 bool UiDriver::clickAt(Point p) {
     window_.pointerMove(p);
     window_.pointerDown(p);
@@ -71,7 +94,7 @@ void UiDriver::type(const std::string& text) {
 }
 
 void UiDriver::press(Key key, Modifiers modifiers) {
-    window_.keyDown({key, modifiers, 0});
+    window_.keyDown({.key = key, .modifiers = modifiers});
     window_.update();
 }
 
@@ -105,6 +128,8 @@ std::optional<Key> keyNamed(const std::string& name) {
         {"Up", Key::up}, {"Down", Key::down}, {"Home", Key::home}, {"End", Key::end}};
     for (const auto& [n, k] : names)
         if (name == n) return k;
+    for (Key k = Key::pageUp; k <= Key::f12; k = Key(int(k) + 1))
+        if (name == keyName(k)) return k;
     return std::nullopt;
 }
 }  // namespace

@@ -16,6 +16,9 @@ namespace morvo::ui {
 
 // The window's clock and the main queue's clock are one virtual clock while
 // a driver lives, so advancing it runs due timers and moves animations alike.
+// A view's bounds in device pixels at `scale` (its frame is in points).
+Rect pixelBounds(const Node& node, double scale);
+
 class UiDriver {
 public:
     UiDriver(std::function<View()> root, Size size, double startTime = 1'800'000'000);
@@ -37,14 +40,21 @@ public:
     bool hover(const std::string& key);
     void type(const std::string& text);
     void press(Key key, Modifiers modifiers = {});
+    // The deepest view under a window point (its type is Node::kind()).
+    Node* viewAt(Point p);
+    // The first view of a type (Node::kind()) in drawing order.
+    Node* findKind(const std::string& kind);
+    // Hands `e` straight to the view found by `key`; false when none is shown.
+    bool deliver(const std::string& key, const InputEvent& e);
     // Moves the clock on, runs what fell due on the main queue and updates.
     void advance(double seconds);
     // Advances in frame steps until nothing moves (at most `limit` seconds).
     void settle(double limit = 10);
     // Runs one line of the test driver's language: "click LABEL",
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
-    // Delete, Left, Right, Up, Down, Home, End) or "wait SECONDS". False with
-    // `error` set to one sentence when the line cannot run.
+    // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
+    // or "wait SECONDS". False with `error` set to one sentence when the line
+    // cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
     // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,

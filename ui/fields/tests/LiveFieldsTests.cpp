@@ -44,7 +44,7 @@ struct Fixture {
     // Clicks into the box (which selects its text) and types over it.
     void typeOver(const std::string& text) {
         driver.click("Width");
-        driver.window().keyDown({Key::character, {.ctrl = true}, U'a'});
+        driver.window().keyDown({.key = Key::character, .modifiers = {.ctrl = true}, .character = U'a'});
         driver.type(text);
     }
 };

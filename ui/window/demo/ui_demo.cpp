@@ -3,9 +3,18 @@
 //                 [--layout FILE] [--events FILE] [--at S] [--trace] [--window]
 //   scenes: titlebar; timeline [--features KIND[:failed|:suppressed|:editing],…]
 //                              [--rollback N] [--reason TEXT]
+//   window scenes: input-probe (a view that prints every event it receives),
+//                  chrome [--decorated] (title bar, empty middle, timeline),
+//                  two-windows (a probe in each of two windows)
 // Without --png and --layout a window opens. Events run through the test
 // driver on a virtual clock before the render: the driver's lines (click,
 // hover, type, press, wait) and the scene's "model …" lines.
+// --inject FILE pushes raw desktop events into the window's queue, through
+// the whole dispatch, then ends the run:
+//   sdl-button B down|up X Y [clicks=N]   sdl-motion X Y   sdl-wheel DX DY
+//   sdl-key NAME down|up [ctrl+alt+shift+super] [repeat]   sdl-text TEXT
+//   sdl-focus lost|gained   sdl-close   sdl-pinch M   window N   wait S
+// where "@LABEL" may stand for X Y: the centre of the view of that label or id.
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +30,7 @@
 #include "platform/ui/core/RunFlags.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
-#include "platform/ui/host_sdl/SdlHost.h"
+#include "platform/ui/host_sdl/App.h"
 #include "platform/ui/testing/UiDriver.h"
 #include "ui/window/FakeTimelineDocument.h"
 #include "ui/window/FakeTitleBarDocument.h"
@@ -37,7 +46,8 @@ constexpr double kStartTime = 1'800'000'000;
 int usage() {
     std::fprintf(stderr,
                  "usage: ui_demo titlebar|timeline [--png FILE] [--dark] [--width W] [--height H] [--scale S]\n"
-                 "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window]\n"
+                 "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
+                 "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
                  " [--reason TEXT]\n");
     return 2;
@@ -74,16 +84,153 @@ struct Scene {
     std::function<bool(const std::vector<std::string>& words, double now, std::string* error)> model;
 };
 
+// Parses "ctrl+shift"-style modifier words; false on an unknown word.
+bool readModifiers(const std::string& text, ui::Modifiers& m) {
+    for (const auto& word : split(text, '+')) {
+        if (word == "ctrl")
+            m.ctrl = true;
+        else if (word == "alt")
+            m.alt = true;
+        else if (word == "shift")
+            m.shift = true;
+        else if (word == "super")
+            m.super = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+// Runs the raw events of `file` through the windows' queues, one line at a
+// time; false with a sentence naming the line when one cannot run.
+bool inject(ui::App& app, const std::vector<ui::AppWindow*>& windows, const std::string& file, std::string* error) {
+    std::string text;
+    try {
+        text = readFile(file, settingsReadLimit);
+    } catch (const std::exception& e) {
+        *error = std::string("Could not read the injected events: ") + e.what();
+        return false;
+    }
+    ui::AppWindow* target = windows.front();
+    int lineNumber = 0;
+    app.runOnce(0);
+    for (std::string line : split(text, '\n')) {
+        ++lineNumber;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        auto w = split(line, ' ');
+        auto bad = [&](const std::string& why) {
+            *error = cformat("inject line %d: %s", lineNumber, why.c_str());
+            return false;
+        };
+        // X Y, or "@LABEL": the centre of that view in the target window.
+        auto location = [&](size_t at, gfx::Point& p) {
+            if (at < w.size() && !w[at].empty() && w[at][0] == '@') {
+                std::string key = line.substr(line.find('@') + 1);
+                if (auto clicks = key.find(" clicks="); clicks != std::string::npos) key.resize(clicks);
+                target->window().update();
+                ui::Node* n = target->window().find(
+                    [&](const ui::Node& n) { return n.accessibilityLabel == key || n.testId == key; });
+                if (!n) return false;
+                p = n->frame.center();
+                return true;
+            }
+            auto x = at + 1 < w.size() ? readNumber(w[at]) : std::nullopt;
+            auto y = at + 1 < w.size() ? readNumber(w[at + 1]) : std::nullopt;
+            if (!x || !y) return false;
+            p = {*x, *y};
+            return true;
+        };
+        ui::RawEvent e;
+        std::string verb = w[0];
+        if (verb == "sdl-button") {
+            e.kind = ui::RawEvent::Kind::button;
+            auto b = w.size() > 2 ? wholeNumber(w[1], 1, 255) : std::nullopt;
+            if (!b || (w[2] != "down" && w[2] != "up") || !location(3, e.location))
+                return bad("a button is \"sdl-button B down|up X Y [clicks=N]\" or \"… @LABEL\".");
+            e.button = int(*b);
+            e.down = w[2] == "down";
+            if (auto c = line.find("clicks="); c != std::string::npos) {
+                auto n = wholeNumber(line.substr(c + 7), 1, 255);
+                if (!n) return bad("clicks= needs a whole number from 1 to 255.");
+                e.clicks = int(*n);
+            }
+        } else if (verb == "sdl-motion") {
+            e.kind = ui::RawEvent::Kind::motion;
+            if (!location(1, e.location)) return bad("a motion is \"sdl-motion X Y\" or \"sdl-motion @LABEL\".");
+        } else if (verb == "sdl-wheel") {
+            e.kind = ui::RawEvent::Kind::wheel;
+            auto dx = w.size() == 3 ? readNumber(w[1]) : std::nullopt;
+            auto dy = w.size() == 3 ? readNumber(w[2]) : std::nullopt;
+            if (!dx || !dy) return bad("a wheel is \"sdl-wheel DX DY\".");
+            e.delta = {*dx, *dy};
+            e.location = target->window().pointerLocation().x < 0 ? gfx::Point{1, 1}
+                                                                   : target->window().pointerLocation();
+        } else if (verb == "sdl-key") {
+            e.kind = ui::RawEvent::Kind::key;
+            if (w.size() < 3 || (w[2] != "down" && w[2] != "up"))
+                return bad("a key is \"sdl-key NAME down|up [ctrl+alt+shift+super] [repeat]\".");
+            e.keyName = w[1];
+            e.down = w[2] == "down";
+            for (size_t i = 3; i < w.size(); ++i) {
+                if (w[i] == "repeat")
+                    e.repeat = true;
+                else if (!readModifiers(w[i], e.modifiers))
+                    return bad("\"" + w[i] + "\" is not a modifier (ctrl, alt, shift, super).");
+            }
+        } else if (verb == "sdl-text" && w.size() > 1) {
+            e.kind = ui::RawEvent::Kind::text;
+            e.text = line.substr(9);
+        } else if (verb == "sdl-focus" && w.size() == 2 && (w[1] == "lost" || w[1] == "gained")) {
+            e.kind = ui::RawEvent::Kind::focus;
+            e.down = w[1] == "gained";
+        } else if (verb == "sdl-close" && w.size() == 1) {
+            e.kind = ui::RawEvent::Kind::close;
+        } else if (verb == "sdl-pinch" && w.size() == 2 && readNumber(w[1])) {
+            e.kind = ui::RawEvent::Kind::pinch;
+            e.magnification = *readNumber(w[1]);
+        } else if (verb == "window" && w.size() == 2) {
+            auto n = wholeNumber(w[1], 1, static_cast<long long>(windows.size()));
+            if (!n) return bad(cformat("there are windows 1 to %zu.", windows.size()));
+            target = windows[size_t(*n - 1)];
+            continue;
+        } else if (verb == "wait" && w.size() == 2) {
+            auto sec = readNumber(w[1]);
+            if (!sec || !(*sec >= 0) || *sec > 600) return bad("a wait needs 0 to 600 seconds.");
+            app.runFor(*sec);
+            continue;
+        } else {
+            return bad("unknown event \"" + line + "\".");
+        }
+        std::string why;
+        if (!target->post(e, &why)) return bad(why);
+        app.runOnce(0);
+    }
+    app.runFor(0.05);
+    return true;
+}
+
+// A full-window view that prints every event it receives.
+ui::View inputProbe(std::string prefix) {
+    return ui::EventCatcher([prefix](const ui::InputEvent& e) {
+               std::printf("%s%s\n", prefix.c_str(), ui::describe(e).c_str());
+               std::fflush(stdout);
+               return true;
+           })
+        .testId("probe");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ui::RunFlags::setCurrent(ui::RunFlags::parse(argc, argv));
     if (argc < 2) return usage();
     std::string sceneName = argv[1];
-    if (sceneName != "titlebar" && sceneName != "timeline") return usage();
+    bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
+    if (sceneName != "titlebar" && sceneName != "timeline" && !windowScene) return usage();
 
-    std::string png, layoutFile, eventsFile, features, reason = "This feature did not build.";
-    bool dark = false, trace = false, window = false;
+    std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
+    bool dark = false, trace = false, window = false, decorated = false;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
     std::optional<long long> rollback;
@@ -109,6 +256,10 @@ int main(int argc, char** argv) {
             trace = true;
         else if (a == "--window")
             window = true;
+        else if (a == "--inject" && hasValue)
+            injectFile = argv[++i];
+        else if (a == "--decorated")
+            decorated = true;
         else if (a == "-UIProof")
             continue;
         else if (a == "--width" && hasValue) {
@@ -136,6 +287,94 @@ int main(int argc, char** argv) {
 
     auto appearance =
         std::make_shared<MorvoTheme::Appearance>(dark ? MorvoTheme::Appearance::dark : MorvoTheme::Appearance::light);
+    auto withLook = [appearance](ui::View v) {
+        return v.background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+            .environment(MorvoTheme::AppearanceKey, *appearance)
+            .environment(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
+    };
+    // Opens the windows, then either runs the injected events or waits for the user.
+    auto runWindows = [&](ui::App& app, const std::vector<ui::AppWindow*>& windows) {
+        if (injectFile.empty()) {
+            app.run();
+            return 0;
+        }
+        std::string error;
+        if (!inject(app, windows, injectFile, &error)) return fail(error);
+        return 0;
+    };
+
+    if (windowScene) {
+        std::string error;
+        auto app = ui::App::start(&error);
+        if (!app) return fail(error);
+        double w = width == 1440 ? 900 : width, h = height.value_or(sceneName == "chrome" ? 400 : 300);
+        std::vector<ui::AppWindow*> windows;
+        if (sceneName == "chrome") {
+            auto titleDoc = std::make_shared<FakeTitleBarDocument>();
+            titleDoc->draft = "Wall bracket";
+            titleDoc->savedAt = kStartTime - 30;
+            titleDoc->undoDepth = 3;
+            auto timelineDoc = std::make_shared<FakeTimelineDocument>();
+            for (auto kind : {"sketch", "extrude", "fillet"}) timelineDoc->add(*featureKindNamed(kind));
+            if (trace) {
+                titleDoc->trace = [](const std::string& line) { say(true, line); };
+                timelineDoc->trace = [](const std::string& line) { say(true, line); };
+            }
+            ui::WindowOptions options;
+            options.title = "Morvo — chrome";
+            options.size = {std::max(w, kTitleBarMinimumWidth), h};
+            options.minimumSize = {kTitleBarMinimumWidth, kTitleBarHeight + kTimelineBarHeight};
+            options.style = decorated ? ui::WindowStyle::decorated : ui::WindowStyle::borderless;
+            MorvoTitleBar prototype;
+            options.buttonsWidth = decorated ? 0 : prototype.windowButtonsWidth;
+            options.buttonsHeight = kTitleBarHeight;
+            ui::AppWindow* win = app->openWindow(
+                options,
+                [=] {
+                    MorvoTitleBar bar;
+                    bar.document = titleDoc;
+                    bar.appearance = *appearance;
+                    // A decorated window has its buttons in the window manager's frame.
+                    if (decorated) bar.windowButtonsWidth = 0;
+                    bar.onGoHome = [trace] { say(trace, "onGoHome"); };
+                    bar.onOpenPalette = [trace] { say(trace, "onOpenPalette"); };
+                    bar.onToggleAppearance = [trace] { say(trace, "onToggleAppearance"); };
+                    bar.onSave = [trace] { say(trace, "onSave"); };
+                    bar.onRename = [trace](const std::string& name) -> std::optional<std::string> {
+                        say(trace, "onRename " + name);
+                        return std::nullopt;
+                    };
+                    return withLook(ui::VStack({bar.view().frame(std::nullopt, kTitleBarHeight),
+                                                ui::EmptyView().frame({.maxWidth = gfx::infinity,
+                                                                       .maxHeight = gfx::infinity}),
+                                                TimelineBar{timelineDoc, *appearance}.view().frame(
+                                                    std::nullopt, kTimelineBarHeight)},
+                                               0));
+                },
+                &error);
+            if (!win) return fail(error);
+            win->onCloseRequest = [trace] { say(trace, "close request"); };
+            // The whole title bar drags the window; its controls stay clickable.
+            win->setDragRegions({{0, 0, 100000, kTitleBarHeight}});
+            windows.push_back(win);
+        } else {
+            int count = sceneName == "two-windows" ? 2 : 1;
+            for (int i = 1; i <= count; ++i) {
+                std::string prefix = count > 1 ? cformat("window %d: ", i) : std::string();
+                ui::AppWindow* win = app->openWindow(
+                    {.title = count > 1 ? cformat("Morvo — input probe %d", i) : "Morvo — input probe",
+                     .size = {w, h}},
+                    [prefix] { return inputProbe(prefix); }, &error);
+                if (!win) return fail(error);
+                win->window().update();
+                // The probe hears keys before anything is clicked.
+                win->window().makeFocused(win->window().findKind("EventCatcher"));
+                windows.push_back(win);
+            }
+        }
+        return runWindows(*app, windows);
+    }
+
     Scene scene;
 
     if (sceneName == "titlebar") {
@@ -252,23 +491,20 @@ int main(int argc, char** argv) {
 
     if (window || (png.empty() && layoutFile.empty())) {
         std::string error;
-        auto host = ui::SdlWindowHost::open(
-            sceneName == "titlebar" ? "Morvo — title bar" : "Morvo — timeline", {width, std::max(200.0, barHeight)},
+        auto app = ui::App::start(&error);
+        if (!app) return fail(error);
+        ui::AppWindow* win = app->openWindow(
+            {.title = sceneName == "titlebar" ? "Morvo — title bar" : "Morvo — timeline",
+             .size = {width, std::max(200.0, barHeight)}},
             [&] {
-                return scene.root()
-                    .frame(std::nullopt, barHeight)
-                    .frame({.minWidth = kTitleBarMinimumWidth,
-                            .maxWidth = gfx::infinity,
-                            .maxHeight = gfx::infinity,
-                            .alignment = ui::Alignment::top()})
-                    .background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
-                    .environment(MorvoTheme::AppearanceKey, *appearance)
-                    .environment(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
+                return withLook(scene.root().frame(std::nullopt, barHeight).frame({.minWidth = kTitleBarMinimumWidth,
+                                                                                    .maxWidth = gfx::infinity,
+                                                                                    .maxHeight = gfx::infinity,
+                                                                                    .alignment = ui::Alignment::top()}));
             },
             &error);
-        if (!host) return fail(error);
-        host->run();
-        return 0;
+        if (!win) return fail(error);
+        return runWindows(*app, {win});
     }
 
     ui::UiDriver driver([&] { return scene.root(); }, {barWidth, barHeight}, kStartTime);

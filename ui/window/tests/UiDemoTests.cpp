@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/gfx/image/Image.h"
@@ -113,4 +115,89 @@ TEST(UiDemo, WritesTheTitleBarPngAtScaleTwo) {
     EXPECT_EQ(run("titlebar --width -5 --png '" + (dir / "x.png").string() + "'"), 1);
     EXPECT_EQ(run("nothing"), 2);
     fs::remove_all(dir);
+}
+
+namespace {
+// Every line of `text` that starts with `prefix`.
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+}  // namespace
+
+TEST(UiDemoWindow, TheProbeReportsRawEventsAsViewsReceiveThem) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Scratch s;
+    std::string out = s.file("out.txt");
+    ASSERT_EQ(run("input-probe --window --inject '" +
+                      s.file("i.txt", "sdl-wheel 0 1.5\nsdl-wheel 0 1\nsdl-key BACKSPACE down\n"
+                                      "sdl-key DELETE down ctrl\nsdl-key a down shift repeat\nsdl-text A\n") +
+                      "'",
+                  out),
+              0);
+    std::string text = morvo::readFile(out);
+    auto scrolls = linesStarting(text, "scroll");
+    ASSERT_EQ(scrolls.size(), 2u) << text;
+    EXPECT_EQ(scrolls[0].rfind("scroll dx=0 dy=1.5 precise", 0), 0u);
+    EXPECT_EQ(scrolls[1].rfind("scroll dx=0 dy=1 wheel", 0), 0u);
+    EXPECT_EQ(linesStarting(text, "key "), (std::vector<std::string>{"key Delete", "key ForwardDelete +Ctrl",
+                                                                      "key a repeat +Shift"}));
+    EXPECT_EQ(linesStarting(text, "text "), std::vector<std::string>{"text A"});
+
+    struct Case {
+        int releaseX;
+        bool click;
+    } cases[] = {{103, true}, {104, false}};
+    for (const auto& c : cases) {
+        std::string events = "sdl-button 1 down 100 100\nsdl-motion " + std::to_string(c.releaseX) +
+                             " 100\nsdl-button 1 up " + std::to_string(c.releaseX) + " 100\n";
+        ASSERT_EQ(run("input-probe --window --inject '" + s.file("c.txt", events) + "'", out), 0);
+        text = morvo::readFile(out);
+        auto clicks = linesStarting(text, "click");
+        if (c.click) {
+            EXPECT_EQ(clicks, std::vector<std::string>{"click (103, 100) left clicks=1"}) << text;
+            EXPECT_TRUE(linesStarting(text, "drag").empty()) << text;
+        } else {
+            EXPECT_TRUE(clicks.empty()) << text;
+            EXPECT_EQ(linesStarting(text, "drag"), std::vector<std::string>{"drag (104, 100) left by (4, 0)"});
+        }
+    }
+
+    // Two windows, each with its own probe.
+    ASSERT_EQ(run("two-windows --window --inject '" +
+                      s.file("w.txt", "sdl-button 3 down 10 10\nwindow 2\nsdl-key F5 down\n") + "'",
+                  out),
+              0);
+    text = morvo::readFile(out);
+    EXPECT_EQ(linesStarting(text, "window 1: context").size(), 1u) << text;
+    EXPECT_EQ(linesStarting(text, "window 2: key F5").size(), 1u) << text;
+    EXPECT_TRUE(linesStarting(text, "window 2: context").empty()) << text;
+
+    EXPECT_EQ(run("input-probe --window --inject '" + s.file("bad.txt", "sdl-key NOSUCHKEY down\n") + "'", out), 1);
+    EXPECT_EQ(morvo::readFile(out), "ui_demo: inject line 1: No key is called \"NOSUCHKEY\".\n");
+}
+
+TEST(UiDemoWindow, ChromeClicksGoThroughTheQueueAndTheCloseButtonOnlyAsks) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Scratch s;
+    std::string out = s.file("out.txt");
+    std::string click = "sdl-motion @Undo\nsdl-button 1 down @Undo\nsdl-button 1 up @Undo\n";
+    ASSERT_EQ(run("chrome --window --trace --inject '" + s.file("u.txt", click) + "'", out), 0);
+    EXPECT_EQ(linesStarting(morvo::readFile(out), "undo"), std::vector<std::string>{"undo"});
+
+    // The drawn close button asks once; the window stays and still takes clicks.
+    std::string close = "sdl-motion @Close\nsdl-button 1 down @Close\nsdl-button 1 up @Close\n" + click;
+    ASSERT_EQ(run("chrome --window --trace --inject '" + s.file("c.txt", close) + "'", out), 0);
+    std::string text = morvo::readFile(out);
+    EXPECT_EQ(linesStarting(text, "close request"), std::vector<std::string>{"close request"}) << text;
+    EXPECT_EQ(linesStarting(text, "undo"), std::vector<std::string>{"undo"}) << text;
+
+    // Decorated, the window manager draws the buttons: the toolkit draws none.
+    ASSERT_EQ(run("chrome --window --decorated --trace --inject '" + s.file("d.txt", "sdl-button 1 down @Close\n") +
+                      "'",
+                  out),
+              1);
 }

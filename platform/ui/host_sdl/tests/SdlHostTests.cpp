@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/dispatch/Dispatch.h"
 
@@ -86,4 +89,203 @@ TEST(SdlHost, DrawsFramesOnlyWhileSomethingMoves) {
     before = host->drawCount();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->runOnce(0));
     EXPECT_EQ(host->drawCount(), before);
+}
+
+namespace {
+
+struct Probe {
+    std::vector<std::string> lines;
+    View view() {
+        return EventCatcher([this](const InputEvent& e) {
+            lines.push_back(describe(e));
+            return true;
+        });
+    }
+    bool saw(const std::string& prefix) const {
+        for (const auto& l : lines)
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+std::unique_ptr<App> startApp() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto app = App::start(&error);
+    EXPECT_TRUE(app) << error;
+    return app;
+}
+
+}  // namespace
+
+TEST(SdlApp, RoutesEachWindowsEventsByItsIdAndDropsUnknownOnes) {
+    auto app = startApp();
+    ASSERT_TRUE(app);
+    Probe one, two;
+    std::string error;
+    AppWindow* a = app->openWindow({.title = "one", .size = {200, 100}}, [&] { return one.view(); }, &error);
+    AppWindow* b = app->openWindow({.title = "two", .size = {200, 100}}, [&] { return two.view(); }, &error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_NE(a->id(), b->id());
+    app->runOnce(0);
+    a->window().makeFocused(a->window().findKind("EventCatcher"));
+    // An app's tap hears the presses and keys of every window.
+    std::vector<std::string> tapped;
+    int tap = app->addEventTap([&](const InputEvent& e) { tapped.push_back(describe(e)); });
+
+    a->post({.kind = RawEvent::Kind::wheel, .delta = {0, 1.5}});
+    a->post({.kind = RawEvent::Kind::wheel, .delta = {0, 1}});
+    a->post({.kind = RawEvent::Kind::key, .down = true, .keyName = "BACKSPACE"});
+    a->post({.kind = RawEvent::Kind::key, .down = true, .keyName = "delete", .modifiers = {.ctrl = true}});
+    a->post({.kind = RawEvent::Kind::key, .down = true, .keyName = "q", .repeat = true});
+    b->post({.kind = RawEvent::Kind::button, .location = {20, 30}, .button = 2, .down = true, .clicks = 2});
+    app->runOnce(0);
+    EXPECT_TRUE(one.saw("scroll dx=0 dy=1.5 precise"));
+    EXPECT_TRUE(one.saw("scroll dx=0 dy=1 wheel"));
+    EXPECT_TRUE(one.saw("key Delete"));
+    EXPECT_TRUE(one.saw("key ForwardDelete +Ctrl"));
+    EXPECT_TRUE(one.saw("key q repeat"));  // no semantic name: its characters only
+    EXPECT_EQ(two.lines, std::vector<std::string>{"down (20, 30) middle clicks=2"});
+    EXPECT_EQ(tapped, (std::vector<std::string>{"key Delete", "key ForwardDelete +Ctrl", "key q repeat",
+                                                "down (20, 30) middle clicks=2"}));
+    app->removeEventTap(tap);
+
+    // A pinch has no window of its own: it magnifies the view under the pointer.
+    a->post({.kind = RawEvent::Kind::motion, .location = {120, 40}});
+    a->post({.kind = RawEvent::Kind::pinch, .magnification = 0.25});
+    app->runOnce(0);
+    EXPECT_TRUE(one.saw("magnify by=0.25 at (120, 40)")) << one.lines.back();
+    EXPECT_EQ(two.lines.size(), 1u);
+    EXPECT_FALSE(a->post({.kind = RawEvent::Kind::key, .keyName = "NoSuchKey"}, &error));
+    EXPECT_EQ(error, "No key is called \"NoSuchKey\".");
+
+    // A window that has gone takes its events with it.
+    uint32_t gone = b->id();
+    b->post({.kind = RawEvent::Kind::button, .location = {5, 5}, .button = 1, .down = true});
+    b->close();
+    two.lines.clear();
+    ASSERT_TRUE(app->runOnce(0));
+    EXPECT_FALSE(app->windowWithId(gone));
+    EXPECT_EQ(app->windows().size(), 1u);
+
+    // Losing the focus releases hover and shows a hidden pointer again.
+    a->post({.kind = RawEvent::Kind::motion, .location = {50, 50}});
+    app->runOnce(0);
+    a->window().hidePointer();
+    int lost = 0;
+    a->onFocusLost = [&] { ++lost; };
+    a->post({.kind = RawEvent::Kind::focus, .down = false});
+    app->runOnce(0);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(one.saw("exit (50, 50)"));
+    EXPECT_FALSE(a->window().pointerHidden());
+    EXPECT_FALSE(app->pointerHidden());
+}
+
+TEST(SdlApp, CloseRequestsReachTheAppAndTheWindowStays) {
+    auto app = startApp();
+    ASSERT_TRUE(app);
+    std::string error;
+    WindowOptions options{.title = "chrome", .size = {400, 300}, .style = WindowStyle::borderless, .buttonsWidth = 78};
+    int undo = 0;
+    AppWindow* w = app->openWindow(
+        options,
+        [&] {
+            return VStack({HStack({Spacer(), Button([&] { ++undo; }, ColorFill({0, 0, 0, 1}).frame(30, 30))
+                                                 .testId("undo")
+                                                 .frame(60, 44)},
+                                  0)
+                               .frame(std::nullopt, 44),
+                           ColorFill({1, 1, 1, 1})},
+                          0);
+        },
+        &error);
+    ASSERT_TRUE(w) << error;
+    w->setDragRegions({{0, 0, 400, 44}});
+    int requests = 0;
+    w->onCloseRequest = [&] { ++requests; };
+    app->runOnce(0);
+
+    // The drawn close button and the window manager's close both ask.
+    Node* close = w->window().find([](const Node& n) { return n.accessibilityLabel == "Close"; });
+    ASSERT_TRUE(close);
+    EXPECT_LE(close->frame.maxX(), 78);
+    Point c = close->frame.center();
+    w->post({.kind = RawEvent::Kind::motion, .location = c});
+    w->post({.kind = RawEvent::Kind::button, .location = c, .button = 1, .down = true});
+    w->post({.kind = RawEvent::Kind::button, .location = c, .button = 1, .down = false});
+    w->post({.kind = RawEvent::Kind::close});
+    ASSERT_TRUE(app->runOnce(0));
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(app->windows().size(), 1u);
+
+    // The bar drags the window, except over its controls and the buttons' room.
+    Node* undoButton = w->window().find([](const Node& n) { return n.testId == "undo"; });
+    ASSERT_TRUE(undoButton);
+    struct Case {
+        Point p;
+        WindowRegion region;
+    } cases[] = {{{200, 20}, WindowRegion::drag},          {undoButton->frame.center(), WindowRegion::normal},
+                 {{40, 20}, WindowRegion::normal},         {{200, 200}, WindowRegion::normal},
+                 {{200, 1}, WindowRegion::resizeTop},      {{399, 299}, WindowRegion::resizeBottomRight},
+                 {{1, 150}, WindowRegion::resizeLeft}};
+    for (const auto& k : cases) EXPECT_EQ(w->regionAt(k.p), k.region) << k.p.x << "," << k.p.y;
+
+    // The title, size and place a window's frame is saved by.
+    w->setTitle("Renamed");
+    EXPECT_EQ(w->title(), "Renamed");
+    w->setSize({500, 320});
+    EXPECT_EQ(w->size(), (Size{500, 320}));
+    EXPECT_EQ(w->window().size(), (Size{500, 320}));
+}
+
+TEST(SdlApp, TheLoopSleepsUntilTheMainQueueHasWorkDue) {
+    auto app = startApp();
+    ASSERT_TRUE(app);
+    std::string error;
+    AppWindow* w = app->openWindow({.title = "t", .size = {50, 50}}, [] { return EmptyView(); }, &error);
+    ASSERT_TRUE(w) << error;
+    app->runOnce(0);
+    bool ran = false;
+    morvo::mainQueue().postAfter(std::chrono::milliseconds(50), [&] { ran = true; });
+    auto start = std::chrono::steady_clock::now();
+    // Not a 50 ms poll: the wait ends when the task falls due, not at 10 s.
+    while (!ran && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) app->runOnce(10);
+    EXPECT_TRUE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(SdlApp, ADisplayThatCannotStartIsReportedInOneSentence) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(App::start(&error));
+    EXPECT_EQ(error.rfind("Could not start the display: ", 0), 0u) << error;
+    EXPECT_EQ(error.back(), '.');
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SdlApp, EachWindowRedrawsOnceForABurstAndShowsThePointerShapeUnderThePointer) {
+    auto app = startApp();
+    ASSERT_TRUE(app);
+    Probe one, two;
+    std::string error;
+    AppWindow* a = app->openWindow(
+        {.title = "one", .size = {200, 100}},
+        [&] {
+            return HStack({one.view().frame(100, 100), two.view().frame(100, 100).pointerStyle(PointerStyle::crosshair)},
+                          0);
+        },
+        &error);
+    AppWindow* b = app->openWindow({.title = "two", .size = {200, 100}}, [] { return EmptyView(); }, &error);
+    ASSERT_TRUE(a && b) << error;
+    app->runOnce(0);
+    int drawsA = a->drawCount(), drawsB = b->drawCount();
+    for (double x : {10, 20, 30, 150}) a->post({.kind = RawEvent::Kind::motion, .location = {x, 50}});
+    app->runOnce(0);
+    EXPECT_EQ(a->drawCount(), drawsA + 1);
+    EXPECT_EQ(b->drawCount(), drawsB);
+    EXPECT_EQ(a->pointerStyle(), PointerStyle::crosshair);
+    a->post({.kind = RawEvent::Kind::motion, .location = {50, 50}});
+    app->runOnce(0);
+    EXPECT_EQ(a->pointerStyle(), PointerStyle::arrow);
 }
