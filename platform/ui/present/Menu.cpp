@@ -106,6 +106,7 @@ void sync(Window& w) {
         Window* win = &w;
         layer.build = [win] { return menuLayerView(*win); };
         layer.keyDown = [win](const KeyEvent& e) { return menuKey(*win, e); };
+        layer.takesTyping = [win] { return isMenuOpen(*win); };
         host.push(std::move(layer));
     }
     w.setNeedsUpdate();
