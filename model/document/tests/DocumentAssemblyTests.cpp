@@ -67,6 +67,26 @@ std::string problemText(const std::variant<std::shared_ptr<Document>, ComponentP
 
 double volumeOf(const Document& document) { return document.massProperties.get()->volume; }
 
+// Keeps what it is given and remembers when it was asked to fit the camera.
+class FramingRenderer final : public DocumentRenderer {
+public:
+    std::vector<bool> frames;
+    void setMesh(MKTessellationRef mesh, bool frame) override {
+        mesh_ = std::move(mesh);
+        faceTints.clear();
+        tintRuns.reset();
+        frames.push_back(frame);
+    }
+    const MKTessellationRef& mesh() const override { return mesh_; }
+    void setSectionPlane(std::optional<std::array<float, 4>>) override {}
+    const std::optional<std::array<float, 4>>& sectionPlane() const override { return plane_; }
+    std::shared_ptr<DocumentRenderer> makeOffscreen() const override { return std::make_shared<HeadlessRenderer>(); }
+
+private:
+    MKTessellationRef mesh_;
+    std::optional<std::array<float, 4>> plane_;
+};
+
 }  // namespace
 
 TEST_F(AssemblyTest, OneComponentPerFileHowEverItIsReachedAndItWritesNothing) {
@@ -327,4 +347,20 @@ TEST_F(AssemblyTest, SavingTakesRelativePathsFromTheNewFolderAndAMovedFolderStil
     const Occurrence kept = missing->assembly.get()->occurrences[0];
     ASSERT_EQ(missing->save(scratch / "Other.morvo"), "Saved Other.morvo");
     EXPECT_EQ(missing->assembly.get()->occurrences[0], kept);
+}
+
+TEST_F(AssemblyTest, TheCameraFitsOnlyTheFirstDrawingAndComponentsGoWithTheirAssembly) {
+    const fs::path part = savePart(scratch / "Bracket.morvo", 4);
+    auto framing = std::make_shared<FramingRenderer>();
+    auto assembly = Document::make(framing);
+    assembly->newAssembly();
+    framing->frames.clear();
+    assembly->placePart(part);
+    assembly->placePart(part);
+    EXPECT_EQ(framing->frames, (std::vector<bool>{true, false}));
+
+    std::weak_ptr<Document> component = loaded(assembly->componentStore().load(part));
+    ASSERT_FALSE(component.expired());
+    assembly.reset();
+    EXPECT_TRUE(component.expired()) << "no component outlives its assembly";
 }
