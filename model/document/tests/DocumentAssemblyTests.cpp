@@ -364,3 +364,55 @@ TEST_F(AssemblyTest, TheCameraFitsOnlyTheFirstDrawingAndComponentsGoWithTheirAss
     assembly.reset();
     EXPECT_TRUE(component.expired()) << "no component outlives its assembly";
 }
+
+TEST_F(AssemblyTest, AnInsertIsAlignedWhenItsCirclesFaceTheSameWayAndAConflictIsAddedButUnmet) {
+    auto pin = test::syncDocument();
+    auto sketch = pin->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
+    sketch->addCircle(sketch->addPoint(0, 0), 3);
+    ASSERT_TRUE(pin->addExtrude(10, MKBooleanOp::none));
+    pin->exitSketch();
+    ASSERT_EQ(pin->save(scratch / "Pin.morvo"), "Saved Pin.morvo");
+    doc->placePart(scratch / "Pin.morvo");
+    doc->placePart(scratch / "Pin.morvo");
+    auto component = loaded(doc->componentStore().load(scratch / "Pin.morvo"));
+    ASSERT_TRUE(component);
+    std::optional<std::string> circle, flat;
+    const MKShape& shape = *component->shape();
+    for (std::int64_t id = 1; id <= shape.edgeCount() && !circle; ++id) {
+        const auto name = shape.nameForEdgeId(id);
+        const auto primitive = AssemblyPrimitive::fromShape(std::nullopt, name, shape);
+        if (primitive && primitive->kind == AssemblyPrimitive::Case::circle) circle = name;
+    }
+    for (std::int64_t id = 1; id <= shape.faceCount() && !flat; ++id) {
+        const auto name = shape.nameForFaceId(id);
+        const auto primitive = AssemblyPrimitive::fromShape(name, std::nullopt, shape);
+        if (primitive && primitive->kind == AssemblyPrimitive::Case::plane) flat = name;
+    }
+    ASSERT_TRUE(circle && flat);
+
+    using Kind = AssemblyConstraint::Kind;
+    const auto flatRefusal = AssemblyConstraint::refusal(
+        Kind::insert, *AssemblyPrimitive::fromShape(flat, std::nullopt, shape),
+        *AssemblyPrimitive::fromShape(flat, std::nullopt, shape));
+    ASSERT_TRUE(flatRefusal);
+    EXPECT_EQ(doc->addConstraint(Kind::insert, {1, flat, {}}, {2, flat, {}}, 0), *flatRefusal);
+
+    EXPECT_EQ(doc->addConstraint(Kind::insert, {1, {}, circle}, {2, {}, circle}, 0), "Insert Pin:1 to Pin:2");
+    EXPECT_TRUE(model().constraints.back().aligned);
+    EXPECT_EQ(doc->addConstraint(Kind::flush, {1, flat, {}}, {2, flat, {}}, 0), "Flush Pin:1 to Pin:2");
+    EXPECT_FALSE(model().constraints.back().aligned);
+    EXPECT_EQ(doc->addConstraint(Kind::flush, {1, flat, {}}, {2, flat, {}}, 7),
+              "Flush added, but it cannot be met as the parts stand");
+    EXPECT_EQ(model().constraints.size(), 3u);
+    EXPECT_TRUE(doc->messages.statusMessage.get().ends_with(" not met"))
+        << doc->messages.statusMessage.get();
+
+    // Turned over, the second pin's circle faces the other way.
+    doc->undo();
+    doc->undo();
+    doc->undo();
+    ASSERT_TRUE(model().constraints.empty());
+    EXPECT_EQ(doc->moveOccurrence(2, Placement({1, 0, 0, 0}, {30, 0, 0})), "Moved Pin:2");
+    doc->addConstraint(Kind::insert, {1, {}, circle}, {2, {}, circle}, 0);
+    EXPECT_FALSE(model().constraints.back().aligned);
+}
