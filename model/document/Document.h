@@ -286,6 +286,46 @@ public:
     // The grid spacing the renderer last drew at.
     void noteGridStep(double step);
 
+    // ---- assembly (DocumentAssembly.cpp). The verbs refuse before their undo
+    // step and answer the sentence to show; accepted edits take one undo
+    // step and rebuild at once.
+    struct AssemblySolve {
+        std::map<std::int64_t, Placement> placements;
+        std::set<std::int64_t> unmet;
+        std::map<std::int64_t, std::string> broken;  // constraint id → reason
+        std::map<std::int64_t, int> freedom;
+    };
+    // Occurrence id → the loaded component and its file's resolved path.
+    using AssemblyComponents = std::map<std::int64_t, std::pair<std::shared_ptr<Document>, std::string>>;
+    // A new, empty, unchanged assembly in the assembly workspace.
+    void newAssembly();
+    std::string placePart(const std::filesystem::path& url, std::optional<Placement> placement = std::nullopt);
+    // 10 mm beyond the highest x drawn, along +x; else the identity.
+    Placement newOccurrencePlacement(Document& component);
+    // "" when the placement is the present one.
+    std::string moveOccurrence(std::int64_t id, const Placement& placement);
+    void setOccurrenceVisible(std::int64_t id, bool visible);
+    void hideOccurrence(std::int64_t id) { setOccurrenceVisible(id, false); }
+    void showOccurrence(std::int64_t id) { setOccurrenceVisible(id, true); }
+    std::string addConstraint(AssemblyConstraint::Kind kind, const GeometryRef& a, const GeometryRef& b,
+                              double offset);
+    // The change is applied to a copy; an unchanged copy changes nothing.
+    void updateConstraint(std::int64_t id, const std::function<void(AssemblyConstraint&)>& change);
+    // The occurrence and the component's face name of a face of the drawn
+    // assembly mesh; none outside every occurrence's range.
+    std::optional<std::pair<std::int64_t, std::optional<std::string>>> assemblyFace(std::int64_t faceId);
+    // Its bookmark, else its relative path beside this document's file, else
+    // its absolute path; the answer may name no file.
+    std::filesystem::path componentURL(const Occurrence& occurrence) const;
+    // Before a save to `destination`: each found part's paths are taken again
+    // from the destination's folder, without an undo step or a rebuild.
+    void refreshComponentPaths(const std::filesystem::path& destination);
+    // The rebuild of a document holding an assembly, run at once.
+    void rebuildAssembly();
+    AssemblySolve solveAssembly(const std::vector<Occurrence>& occurrences,
+                                const std::vector<AssemblyConstraint>& constraints,
+                                const AssemblyComponents& components) const;
+
     // ---- saving, opening and exports
     // The base name offered for any export, without extension.
     std::string exportName() const;

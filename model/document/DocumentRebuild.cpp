@@ -65,11 +65,7 @@ void Document::rebuild() {
 
 void Document::rebuild(bool synchronously) {
     if (assembly->has_value()) {
-        if (services_->assemblies.buildAssembly) {
-            services_->assemblies.buildAssembly(*this);
-        } else {
-            messages.errorMessage.set(notAvailableIs("Building an assembly"));
-        }
+        rebuildAssembly();
         finishRebuild();
         return;
     }

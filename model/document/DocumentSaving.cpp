@@ -69,11 +69,8 @@ std::string Document::projectLengthUnit() const {
 }
 
 std::string Document::save(const fs::path& target, const std::optional<std::string>& thumbnailPng) {
-    if (assembly->has_value()) {
-        const auto& refreshComponentPaths = services_->assemblies.refreshComponentPaths;
-        if (!refreshComponentPaths) return "Save failed: this build cannot save an assembly yet";
-        refreshComponentPaths(*this, target);
-    }
+    // The parts' paths follow the assembly to where it is saved.
+    if (assembly->has_value()) refreshComponentPaths(target);
     const auto name = target.filename().string();
     if (!hasPackageExtension(target)) {
         try {

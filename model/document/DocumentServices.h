@@ -102,14 +102,6 @@ struct DocumentServices {
         std::function<std::optional<double>(Document&, const PrintSimulationSettings&)> firstLayerArea;
     };
 
-    struct Assemblies {
-        std::function<void(Document&)> buildAssembly;
-        // Re-resolves an assembly's component paths against a new location.
-        // While empty, a document holding an assembly is not saved, since its
-        // stored component paths would go stale at the new place.
-        std::function<void(Document&, const std::filesystem::path&)> refreshComponentPaths;
-    };
-
     struct Sheets {
         // Whether a drawing sheet holds a model view; none counts as no.
         std::function<bool(const Document&)> hasSheetViews;
@@ -146,7 +138,6 @@ struct DocumentServices {
     Boards boards;
     Plans plans;
     Printing printing;
-    Assemblies assemblies;
     Sheets sheets;
     Guides guides;
     Exchange exchange;

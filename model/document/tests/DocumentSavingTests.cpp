@@ -79,16 +79,6 @@ TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
     }
 }
 
-TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
-    test::addBlock(*doc, 4);
-    doc->assembly.set(AssemblyModel{});
-    EXPECT_EQ(doc->save(scratch / "a.morvo"), "Save failed: this build cannot save an assembly yet");
-    EXPECT_EQ(doc->save(scratch / "a.morvodoc"), "Save failed: this build cannot save an assembly yet");
-    EXPECT_FALSE(fs::exists(scratch / "a.morvo"));
-    EXPECT_FALSE(fs::exists(scratch / "a.morvodoc"));
-    EXPECT_FALSE(doc->files.fileURL->has_value());
-}
-
 TEST_F(SavingTest, TheFirstPackageSaveTakesTheDraftAlong) {
     test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
