@@ -76,9 +76,6 @@ struct DocumentServices {
 
     struct Machining {
         std::function<void(Document&)> updateSimulationStock;
-        // Whether the part's CAM setup has its stock yet.
-        std::function<bool(const Document&)> camSetupHasStock;
-        std::function<CamJobTotals(const Document&)> camJobTotals;
     };
 
     struct Boards {
@@ -155,8 +152,8 @@ struct DocumentServices {
     Exchange exchange;
     Window window;
     // What the replay looks up while it turns features into steps: text and
-    // artwork outlines, gear teeth and the CAM stock, each filled by the
-    // workspace that makes it.
+    // artwork outlines and gear teeth, each filled by the workspace that
+    // makes it.
     StepLookups stepLookups;
 };
 

@@ -42,11 +42,6 @@ ViewPlaneOf& installedViewPlaneOf() {
     return planeOf;
 }
 
-StockDepthAboveFace& installedStockDepth() {
-    static StockDepthAboveFace depth;
-    return depth;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -147,7 +142,6 @@ void refuseFillingWall(const Document& document, double thickness, bool closed) 
 }  // namespace
 
 void setViewPlaneOf(ViewPlaneOf planeOf) { installedViewPlaneOf() = std::move(planeOf); }
-void setStockDepthAboveFace(StockDepthAboveFace depth) { installedStockDepth() = std::move(depth); }
 
 namespace solid {
 
@@ -458,15 +452,6 @@ Answer measure(Document* document, const Words&) {
 Answer faces(Document* document, const Words&) {
     Document& doc = needDocument(document, "faces");
     if (!doc.shape()) throw Message{"faces: no solid"};
-    const auto& stockDepth = installedStockDepth();
-    if (!stockDepth) {
-        // With no stock depth installed a setup's stock cannot be measured; a part
-        // without a setup has no stock and its lines are complete.
-        const auto& features = doc.part().features.get();
-        if (std::any_of(features.begin(), features.end(),
-                        [](const Feature& f) { return f.kind == Feature::Kind::camSetup; }))
-            failNotBuilt("faces");
-    }
     const MKShape& shape = *doc.shape();
     const auto names = shape.faceNamesById();
     std::vector<std::string> lines;
@@ -479,8 +464,9 @@ Answer faces(Document* document, const Words&) {
         const std::string label = names[i].empty() ? "#" + std::to_string(id) : names[i];
         std::string line = cformat("%s · area %.1f · normal %.2f %.2f %.2f · centre %.2f %.2f %.2f", label.c_str(),
                                    shape.areaOfFaceId(id), normal.x, normal.y, normal.z, centre.x, centre.y, centre.z);
-        if (!names[i].empty() && stockDepth) {
-            if (auto depth = stockDepth(doc, names[i])) line += cformat(" · through %.2f", *depth);
+        // With a setup, how much stock stands above each flat face.
+        if (!names[i].empty()) {
+            if (auto depth = doc.stockAboveFace(names[i])) line += cformat(" · through %.2f", *depth);
         }
         lines.push_back(std::move(line));
     }

@@ -72,9 +72,12 @@ TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
     doc->plan.set(Json::object());
     EXPECT_EQ(doc->exportName(), "plan") << "a fresh sheet set has no title";
     auto sheets = [](const std::string& title) {
-        return Json{{"activeSheetId", 7},
-                    {"sheets", Json::array({{{"id", 1}, {"titleFields", Json::object()}},
-                                            {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
+        SheetSet set = SheetSet::init(PaperSize::a3);
+        set.sheets.push_back(Sheet{});
+        set.sheets[1].id = 7;
+        set.sheets[1].titleFields["title"] = title;
+        set.activeSheetId = 7;
+        return set;
     };
     doc->sheets.sheetSet.set(sheets("Ground Floor"));
     EXPECT_EQ(doc->exportName(), "Ground Floor");

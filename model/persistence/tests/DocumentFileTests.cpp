@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "model/persistence/DocumentFile.h"
+#include "sheets/model/tests/SheetFixtures.h"
 
 using namespace morvo;
 
@@ -75,7 +76,7 @@ DocumentFile fullDocument() {
     file.plan = Json{{"walls", Json::array()}, {"zLevel", 3}};
     file.board = Json{{"components", Json::array({Json{{"ref", "R1"}}})}};
     file.customFastenerSizes = std::vector<Json>{Json{{"name", "M2.5"}, {"clearance", 2.7}}};
-    file.sheetSet = Json{{"sheets", Json::array()}};
+    file.sheetSet = morvo::testing::everyKindSheetSet();
     file.enclosure = Json{{"wall", 2.0}};
     file.bodyColours = std::map<std::string, std::string>{{"F1", "#336699"}};
     file.layerChanges = std::vector<LayerChange>{{1, LayerChange::Kind::pause, 4, std::nullopt, std::nullopt, "drop the nut in"}};
@@ -121,6 +122,19 @@ TEST(DocumentFile, EveryKeyAndEmbeddedModelSurvivesTheRoundTrip) {
     EXPECT_FALSE(small.cameraBookmarks);
 }
 
+TEST(DocumentFile, ASheetSetIsReadOnlyWhenPresentAndStrictly) {
+    EXPECT_FALSE(DocumentFile::fromJson(minimalFile()).sheetSet);
+    Json json = minimalFile();
+    json["sheetSet"] = SheetSet::init(PaperSize::a3).toJson();
+    EXPECT_EQ(DocumentFile::fromJson(json).sheetSet, SheetSet::init(PaperSize::a3));
+    json["sheetSet"]["sheets"][0].erase("print");
+    const std::string why = refusal(json);
+    EXPECT_NE(why.find("“print”"), std::string::npos) << why;
+    EXPECT_NE(why.find("/sheetSet/sheets/0"), std::string::npos) << why;
+    json["sheetSet"] = Json::object();
+    EXPECT_NE(refusal(json), "");
+}
+
 TEST(DocumentFile, MinimumVersion) {
     struct Case {
         bool assembly, board, enclosure, flat;
@@ -136,7 +150,7 @@ TEST(DocumentFile, MinimumVersion) {
         if (c.enclosure) file.enclosure = Json::object();
         // Other models do not raise the version.
         file.plan = Json::object();
-        file.sheetSet = Json::object();
+        file.sheetSet = SheetSet::init(PaperSize::a4);
         EXPECT_EQ(file.minimumVersion(c.flat), c.version);
     }
 }
