@@ -49,10 +49,7 @@ bool Document::hasContent() const {
     for (const auto& sketch : part().sketches.get())
         if (sketch && !sketch->isAllConstruction()) return true;
     if (hasPlan()) return true;
-    if (const auto& model = assembly.get()) {
-        const auto occurrences = model->find("occurrences");
-        if (occurrences != model->end() && occurrences->is_array() && !occurrences->empty()) return true;
-    }
+    if (const auto& model = assembly.get(); model && !model->occurrences.empty()) return true;
     return false;
 }
 

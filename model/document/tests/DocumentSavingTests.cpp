@@ -81,7 +81,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
 
 TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
     test::addBlock(*doc, 4);
-    doc->assembly.set(Json{{"occurrences", Json::array()}, {"nextOccurrenceId", 1}});
+    doc->assembly.set(AssemblyModel{});
     EXPECT_EQ(doc->save(scratch / "a.morvo"), "Save failed: this build cannot save an assembly yet");
     EXPECT_EQ(doc->save(scratch / "a.morvodoc"), "Save failed: this build cannot save an assembly yet");
     EXPECT_FALSE(fs::exists(scratch / "a.morvo"));
@@ -222,9 +222,11 @@ TEST_F(SavingTest, ContentWorthKeeping) {
     auto other = test::syncDocument();
     other->board.set(Json::object());
     EXPECT_FALSE(other->hasContent()) << "a board alone";
-    other->assembly.set(Json{{"occurrences", Json::array()}});
+    other->assembly.set(AssemblyModel{});
     EXPECT_FALSE(other->hasContent()) << "an assembly without occurrences";
-    other->assembly.set(Json{{"occurrences", Json::array({Json::object()})}});
+    AssemblyModel placed;
+    placed.occurrences.push_back(Occurrence{});
+    other->assembly.set(placed);
     EXPECT_TRUE(other->hasContent());
     other->assembly.set(std::nullopt);
     other->plan.set(Json::object());
