@@ -59,7 +59,9 @@ int usage() {
                  "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
                  "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
-                 " [--reason TEXT]\n");
+                 " [--reason TEXT]\n"
+                 "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
+                 " [--trace] …\n");
     return 2;
 }
 
