@@ -1,32 +1,14 @@
 #include "model/fasteners/FastenerLibrary.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/files/Files.h"
+#include "platform/files/KeepAside.h"
 #include "platform/json/Json.h"
 #include "platform/paths/Paths.h"
-#include "platform/text/NumberText.h"
 
 namespace morvo {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    return cformat("%04d%02d%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                   parts.tm_min, parts.tm_sec);
-}
-
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
-}
-
-}  // namespace
 
 FastenerLibrary::FastenerLibrary(std::optional<fs::path> url) : url_(std::move(url)) {
     if (!url_ || !somethingAt(*url_)) return;
@@ -108,24 +90,11 @@ void FastenerLibrary::save() {
 }
 
 bool FastenerLibrary::keepUnreadableFileAside() {
-    const fs::path& file = *url_;
-    if (!somethingAt(file)) {
+    if (auto aside = morvo::keepUnreadableFileAside(*url_)) {
         unreadableFileInPlace_ = false;
-        return true;
-    }
-    std::string base = file.filename().string() + ".unreadable-" + utcStamp();
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        fs::path aside = file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-        if (somethingAt(aside)) continue;
-        try {
-            moveWithoutReplacing(file, aside);
-        } catch (const FileError&) {
-            if (somethingAt(aside)) continue;  // taken meanwhile
-            break;
-        }
-        unreadableFileInPlace_ = false;
-        notice_ = "Your fastener library file could not be read, so it was kept as “" + aside.filename().string() +
-                  "” and a new one was started";
+        if (!aside->empty())
+            notice_ = "Your fastener library file could not be read, so it was kept as “" +
+                      aside->filename().string() + "” and a new one was started";
         return true;
     }
     if (!toldOfUnsavedChanges_) {
