@@ -1,6 +1,5 @@
 #pragma once
-// The drawing sheets of the document, kept as their saved JSON, with the
-// sheet selection, the version that tells views to redraw, and the editor's
+// The drawing sheets of the document, with the sheet selection, the version that tells views to redraw, and the editor's
 // controller once made.
 #include <memory>
 #include <optional>
@@ -9,13 +8,14 @@
 
 #include "platform/json/Json.h"
 #include "platform/observe/ObservedProperty.h"
+#include "sheets/model/SheetSet.h"
 
 namespace morvo {
 
 class SheetController;
 
 struct SheetState {
-    ObservedProperty<std::optional<Json>> sheetSet;
+    ObservedProperty<std::optional<SheetSet>> sheetSet;
     ObservedProperty<int> sheetVersionStorage{0};
     ObservedProperty<std::set<std::string>> sheetSelectionStorage;
     ObservedProperty<std::shared_ptr<SheetController>> sheetControllerStorage;

@@ -125,7 +125,7 @@ std::string Document::describeChange(const DocumentFile& previous, const Documen
     for (const auto& feature : current.features)
         if (*before.at(feature.id) != feature) return "Edit " + kindWord(feature.kind);
     if (previous.sketches != current.sketches) return "Edit sketch";
-    // Sheet changes get their own names once the sheet model can tell them.
+    // Sheet changes get their own names once the sheet verbs can tell them.
     if (previous.sheetSet != current.sheetSet) return "Edit drawing";
     if (previous.plan != current.plan) return "Edit plan";
     if (previous.board != current.board) return "Edit board";

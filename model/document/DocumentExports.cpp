@@ -41,21 +41,13 @@ std::string clearanceSuffix(double clearance) {
     return clearance > 0 ? cformat(" · %.2g mm clearance applied", clearance) : std::string();
 }
 
-// The sheet set's title of its active sheet, when it is plain text.
-std::optional<std::string> activeSheetTitle(const std::optional<Json>& sheetSet) {
-    if (!sheetSet || !sheetSet->is_object()) return std::nullopt;
-    const auto sheets = sheetSet->find("sheets");
-    const auto active = sheetSet->find("activeSheetId");
-    if (sheets == sheetSet->end() || !sheets->is_array() || active == sheetSet->end()) return std::nullopt;
-    for (const auto& sheet : *sheets) {
-        if (!sheet.is_object() || !sheet.contains("id") || sheet["id"] != *active) continue;
-        const auto fields = sheet.find("titleFields");
-        if (fields == sheet.end() || !fields->is_object()) return std::nullopt;
-        const auto title = fields->find("title");
-        if (title == fields->end() || !title->is_string()) return std::nullopt;
-        return title->get<std::string>();
-    }
-    return std::nullopt;
+// The title field of the sheet set's active sheet, when it has one.
+std::optional<std::string> activeSheetTitle(const std::optional<SheetSet>& sheetSet) {
+    const auto sheet = sheetSet ? sheetSet->activeSheet() : std::nullopt;
+    if (!sheet) return std::nullopt;
+    const auto title = sheet->titleFields.find("title");
+    if (title == sheet->titleFields.end()) return std::nullopt;
+    return title->second;
 }
 
 }  // namespace

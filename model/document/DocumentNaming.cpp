@@ -56,18 +56,15 @@ std::int64_t arrayCount(const Json* member) { return member && member->is_array(
 
 class CarriedJsonContent : public NamingContent {
 public:
-    CarriedJsonContent(std::optional<Json> sheetSet, std::optional<Json> board, std::optional<Json> plan)
+    CarriedJsonContent(std::optional<SheetSet> sheetSet, std::optional<Json> board, std::optional<Json> plan)
         : sheetSet_(std::move(sheetSet)), board_(std::move(board)), plan_(std::move(plan)) {}
 
     std::vector<std::string> sheetTitles() const override {
         std::vector<std::string> titles;
         if (!sheetSet_) return titles;
-        const Json* sheets = jsonMember(*sheetSet_, "sheets");
-        if (!sheets || !sheets->is_array()) return titles;
-        for (const auto& sheet : *sheets) {
-            const Json* fields = jsonMember(sheet, "titleFields");
-            const Json* title = fields ? jsonMember(*fields, "title") : nullptr;
-            if (title && title->is_string()) titles.push_back(title->get<std::string>());
+        for (const auto& sheet : sheetSet_->sheets) {
+            const auto title = sheet.titleFields.find("title");
+            if (title != sheet.titleFields.end()) titles.push_back(title->second);
         }
         return titles;
     }
@@ -90,7 +87,7 @@ public:
     }
 
 private:
-    std::optional<Json> sheetSet_;
+    std::optional<SheetSet> sheetSet_;
     std::optional<Json> board_;
     std::optional<Json> plan_;
 };

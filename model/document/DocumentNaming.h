@@ -16,9 +16,10 @@ class Document;
 // characters; "Untitled" when no word is left.
 std::string tidyName(std::string_view text);
 
-// What names read of the models other workspaces own. Those models travel
-// as their saved JSON, and this reads the few members it needs from there; a
-// member that is missing or does not read is taken as absent, never guessed.
+// What names read of the models other workspaces own: the sheet set as its
+// typed value, the board and plan as their saved JSON, of which this reads
+// the few members it needs; a member that is missing or does not read is
+// taken as absent, never guessed.
 class NamingContent {
 public:
     struct Plan {

@@ -76,9 +76,6 @@ struct DocumentServices {
 
     struct Machining {
         std::function<void(Document&)> updateSimulationStock;
-        // Whether the part's CAM setup has its stock yet.
-        std::function<bool(const Document&)> camSetupHasStock;
-        std::function<CamJobTotals(const Document&)> camJobTotals;
     };
 
     struct Boards {
@@ -98,7 +95,6 @@ struct DocumentServices {
     };
 
     struct Printing {
-        std::function<void(Document&)> refreshPrintCheck;
         // Ears with the printer profile of the user defaults; how many were
         // placed. No thickness: the ear feature's own default.
         std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)> addMouseEars;
@@ -147,8 +143,8 @@ struct DocumentServices {
     Exchange exchange;
     Window window;
     // What the replay looks up while it turns features into steps: text and
-    // artwork outlines, gear teeth and the CAM stock, each filled by the
-    // workspace that makes it.
+    // artwork outlines and gear teeth, each filled by the workspace that
+    // makes it.
     StepLookups stepLookups;
 };
 

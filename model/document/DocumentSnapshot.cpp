@@ -77,9 +77,9 @@ DocumentFile Document::makeDocumentFile() const {
         auto& sizes = file.customFastenerSizes.emplace();
         for (const auto& size : customFastenerSizes.get()) sizes.push_back(toJson(size));
     }
-    // Without a sheet set the key stays out; reading it back means "no
-    // sheet set", so nothing is lost.
-    file.sheetSet = sheets.sheetSet.get();
+    // A document that never had a drawing saves the set its first sheet
+    // command would start from.
+    file.sheetSet = sheets.sheetSet->value_or(SheetSet::init(PaperSize::ansiB));
     file.enclosure = enclosureSource.get();
     file.bodyColours = unlessEmpty(model.bodyColours.get());
     file.layerChanges = unlessEmpty(layerChanges.get());
@@ -131,7 +131,7 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     model.hiddenBodies.set(file.hiddenBodies
                                ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
                                : std::set<std::string>{});
-    layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
+    layerChanges.set(file.layerChanges.value_or(std::vector<LayerChange>{}));
     view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);
     lengthUnit.set(lengthUnitOf(file));

@@ -57,8 +57,8 @@ std::string drawingChange(const Json& before, const Json& after) {
 
 }  // namespace
 
-std::function<std::string(const Json&, const Json&)>& sheetSetChangeLabel() {
-    static std::function<std::string(const Json&, const Json&)> label;
+std::function<std::string(const SheetSet&, const SheetSet&)>& sheetSetChangeLabel() {
+    static std::function<std::string(const SheetSet&, const SheetSet&)> label;
     return label;
 }
 

@@ -3,10 +3,10 @@
 // saved file, the undo steps, autosave copies and checkpoints all hold it.
 // Optional members are written only when they hold a value and never as
 // null; on reading, absent and null mean the same and unknown keys are
-// ignored. The models of workspaces whose owners keep their own records
-// (sheets, plan, board, enclosure, fastener sizes, layer changes) travel as
-// their JSON, untouched; the assembly is read and written through its own
-// model, and a fault inside it fails the whole file.
+// ignored. The sheet set and the assembly are read and written through their
+// own models, and a fault inside either fails the whole file; the models of
+// workspaces whose owners keep their own records (plan, board, enclosure,
+// fastener sizes, layer changes) travel as their JSON, untouched.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,7 +18,9 @@
 
 #include "model/assembly/AssemblyModel.h"
 #include "model/part/FeatureFields.h"
+#include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
+#include "sheets/model/SheetSet.h"
 
 namespace morvo {
 
@@ -249,10 +251,11 @@ struct DocumentFile {
     std::optional<Json> plan;
     std::optional<Json> board;
     std::optional<std::vector<Json>> customFastenerSizes;
-    std::optional<Json> sheetSet;
+    // Read only when present; a set that does not read fails the whole file.
+    std::optional<SheetSet> sheetSet;
     std::optional<Json> enclosure;
     std::optional<std::map<std::string, std::string>> bodyColours;
-    std::optional<std::vector<Json>> layerChanges;
+    std::optional<std::vector<LayerChange>> layerChanges;
     std::optional<std::map<std::string, std::string>> bodyNames;
     // Written sorted, so equal sets give equal files and digests.
     std::optional<std::vector<std::string>> hiddenBodies;
@@ -288,7 +291,7 @@ struct DocumentFile {
 // The sheet set's own naming of a change between two saved sheet sets,
 // installed by the drawing sheets; while empty a sheet change reads as the
 // not-available sentence for it.
-std::function<std::string(const Json& before, const Json& after)>& sheetSetChangeLabel();
+std::function<std::string(const SheetSet& before, const SheetSet& after)>& sheetSetChangeLabel();
 
 // A fresh random (version 4) UUID in upper-case text.
 std::string newUuidText();

@@ -18,8 +18,22 @@ namespace {
 
 using Answer = std::optional<std::string>;
 
-// What open and load say about the drawing sheets, which scripts cannot show.
-const std::string kSheetsNotBuilt = notAvailableAfter(" — sheets:");
+// Stands where open lists the lines of each view on the active sheet.
+const std::string kViewLinesNotBuilt = notAvailableAfter("\n  view lines:");
+
+// What open and load say of the drawing sheets: the active sheet's paper and
+// what it holds, or "?" and nothing when no sheet is active. A document
+// without sheets shows the set its first sheet would start from.
+std::string sheetSummary(const Document& document, bool withNotes) {
+    const SheetSet set = document.sheets.sheetSet->value_or(SheetSet::init(PaperSize::ansiB));
+    const auto sheet = set.activeSheet();
+    std::string summary = " — sheet " + (sheet ? shortName(sheet->size) : std::string("?"));
+    summary += " " + std::to_string(sheet ? sheet->views.size() : 0) + " views";
+    summary += " " + std::to_string(sheet ? sheet->dimensions.size() : 0) + " dimensions";
+    if (withNotes) summary += " " + std::to_string(sheet ? sheet->notes.size() : 0) + " notes";
+    if (!withNotes && sheet && !sheet->views.empty()) summary += kViewLinesNotBuilt;
+    return summary;
+}
 
 bool existsAt(const fs::path& path) {
     std::error_code error;
@@ -50,7 +64,7 @@ Answer cmdOpen(Document* document, const Words& words) {
     needDocument(document, "open");
     std::string message = document->open(path);
     if (!message.starts_with("Opened")) throw Message{message};
-    return message + kSheetsNotBuilt + shortfallLine(*document);
+    return message + sheetSummary(*document, false) + shortfallLine(*document);
 }
 
 Answer cmdLoad(Document* document, const Words& words) {
@@ -83,7 +97,7 @@ Answer cmdLoad(Document* document, const Words& words) {
         throw Message{std::string("load: ") + error.what()};
     }
     document->markClean();
-    return "Loaded v" + std::to_string(file.version) + kSheetsNotBuilt + shortfallLine(*document);
+    return "Loaded v" + std::to_string(file.version) + sheetSummary(*document, true) + shortfallLine(*document);
 }
 
 Answer cmdSave(Document* document, const Words& words) {

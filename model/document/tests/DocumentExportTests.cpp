@@ -72,9 +72,12 @@ TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
     doc->plan.set(Json::object());
     EXPECT_EQ(doc->exportName(), "plan") << "a fresh sheet set has no title";
     auto sheets = [](const std::string& title) {
-        return Json{{"activeSheetId", 7},
-                    {"sheets", Json::array({{{"id", 1}, {"titleFields", Json::object()}},
-                                            {{"id", 7}, {"titleFields", {{"title", title}}}}})}};
+        SheetSet set = SheetSet::init(PaperSize::a3);
+        set.sheets.push_back(Sheet{});
+        set.sheets[1].id = 7;
+        set.sheets[1].titleFields["title"] = title;
+        set.activeSheetId = 7;
+        return set;
     };
     doc->sheets.sheetSet.set(sheets("Ground Floor"));
     EXPECT_EQ(doc->exportName(), "Ground Floor");
@@ -180,7 +183,7 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipAndRefusesWhatItCannotWriteYet) {
     doc->part().bodyColours.set({{"F1", "#FF0000"}});
     EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
     doc->part().bodyColours.set({});
-    doc->layerChanges.set({Json{{"z", 12.4}}});
+    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 12.4, "#C8102E", "load the red filament"}});
     EXPECT_EQ(doc->export3MF(folder / "paused.3mf", true, 0.1, 0), seam);
     EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
     EXPECT_FALSE(std::filesystem::exists(folder / "paused.3mf"));

@@ -140,9 +140,12 @@ TEST(ProposedName, DraftNameThenEngravedTextThenSheetTitle) {
     auto features = doc->part().features.get();
     features[1].textString = "ACME PUMP / rev 2";
     doc->part().features.set(features);
-    doc->sheets.sheetSet.set(Json{{"sheets", Json::array({Json{{"titleFields", Json{{"drawn", "me"}}}},
-                                                          Json{{"titleFields", Json{{"title", ""}}}},
-                                                          Json{{"titleFields", Json{{"title", "Bracket: left"}}}}})}});
+    SheetSet sheetSet = SheetSet::init(PaperSize::ansiB);
+    sheetSet.sheets.resize(3);
+    sheetSet.sheets[0].titleFields = {{"drawn", "me"}};
+    sheetSet.sheets[1].titleFields = {{"title", ""}};
+    sheetSet.sheets[2].titleFields = {{"title", "Bracket: left"}};
+    doc->sheets.sheetSet.set(sheetSet);
 
     doc->files.draftName.set("  Gridfinity bin 2x3 with a very long generated name that stays whole \n");
     EXPECT_EQ(doc->proposedName(), "Gridfinity bin 2x3 with a very long generated name that stays whole");

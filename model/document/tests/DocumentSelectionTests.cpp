@@ -161,7 +161,7 @@ TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariab
     doc->switchMode(Document::Mode::board);
     doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
     doc->selection.selectedFaceNames.set({"F1|end"});
-    doc->sheets.sheetSet.set(Json::object());
+    doc->sheets.sheetSet.set(SheetSet::init(PaperSize::ansiB));
     doc->sheets.sheetSelectionStorage.set({"s1"});
     doc->rebuildState.appliedKey.set("k");
     doc->renderer().dimSolid = true;

@@ -247,9 +247,11 @@ TEST_F(UndoFixture, ASnapshotOfAnEmptyPart) {
     for (bool absent :
          {!file.lengthUnit, !file.variables, !file.cameraBookmarks, !file.bodyColours, !file.bodyNames,
           !file.hiddenBodies, !file.layerChanges, !file.customFastenerSizes, !file.drawing, !file.extraSheets,
-          !file.activeSheet, !file.rollbackIndex, !file.sheetSet, !file.plan, !file.board, !file.assembly}) {
+          !file.activeSheet, !file.rollbackIndex, !file.plan, !file.board, !file.assembly}) {
         EXPECT_TRUE(absent);
     }
+    // A document without sheets saves the set its first sheet would start.
+    EXPECT_EQ(file.sheetSet, SheetSet::init(PaperSize::ansiB));
     // Two snapshots of an unchanged document are the same value.
     EXPECT_EQ(doc->makeDocumentFile(), file);
     EXPECT_EQ(doc->makeDocumentFile().digest(), file.digest());
@@ -275,8 +277,10 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     setN(3);
     doc->lengthUnit.set("inches");
     doc->view.cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
-    doc->layerChanges.set({Json{{"layer", "x"}}});
-    doc->sheets.sheetSet.set(Json{{"sheets", Json::array()}});
+    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 2.0, "#C8102E", "load the red filament"}});
+    SheetSet sheetSet = SheetSet::init(PaperSize::a3);
+    sheetSet.sheets[0].titleFields["title"] = "Bracket";
+    doc->sheets.sheetSet.set(sheetSet);
     doc->enclosureSource.set(Json{{"width", 30}});
 
     DocumentFile file = doc->makeDocumentFile();
@@ -293,6 +297,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     EXPECT_EQ(other->controller().sketch.get(), other->part().sketches->front());
     EXPECT_EQ(other->lengthUnit.get(), "inches");
     EXPECT_EQ(other->sheets.sheetVersionStorage.get(), 1);
+    EXPECT_EQ(other->sheets.sheetSet.get(), sheetSet);
 }
 
 TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
@@ -339,7 +344,7 @@ TEST_F(UndoFixture, LengthUnitsOfOlderFiles) {
         file.lengthUnit = c.unit;
         if (c.imperialDrawing) {
             file.drawing = Json{{"imperialStored", *c.imperialDrawing}};
-            file.sheetSet = Json::object();  // a drawing already carried over
+            file.sheetSet = SheetSet::init(PaperSize::ansiB);  // a drawing already carried over
         }
         doc->lengthUnit.set("metres");
         doc->applyDocumentFile(file);
@@ -364,7 +369,7 @@ TEST_F(UndoFixture, ALegacyDrawingWithoutASheetSetIsRefusedAndNothingChanges) {
     EXPECT_EQ(counts.rebuilds, 0);
 
     // Without a drawing and a sheet set the document has no sheet set.
-    doc->sheets.sheetSet.set(Json::object());
+    doc->sheets.sheetSet.set(SheetSet::init(PaperSize::a4));
     doc->applyDocumentFile(DocumentFile{});
     EXPECT_FALSE(doc->sheets.sheetSet->has_value());
 }

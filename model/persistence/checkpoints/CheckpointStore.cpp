@@ -200,7 +200,7 @@ std::string CheckpointStore::digest(const DocumentFile& file) {
     copy.version = 0;
     copy.occtVersion.reset();
     copy.cameraBookmarks.reset();
-    if (copy.sheetSet && copy.sheetSet->is_object()) (*copy.sheetSet)["activeSheetId"] = 1;
+    if (copy.sheetSet) copy.sheetSet->activeSheetId = 1;
     return copy.digest();
 }
 

@@ -96,14 +96,14 @@ TEST(ChangeLabel, TheFirstRuleThatFindsADifferenceNamesTheChange) {
 TEST(ChangeLabel, ASheetSetChangeIsNamedByTheSheets) {
     DocumentFile before;
     DocumentFile after;
-    before.sheetSet = Json{{"sheets", 1}};
-    after.sheetSet = Json{{"sheets", 2}};
+    before.sheetSet = SheetSet::init(PaperSize::ansiB);
+    after.sheetSet = SheetSet::init(PaperSize::a3);
     auto& label = sheetSetChangeLabel();
     const auto saved = label;
     label = nullptr;
     EXPECT_EQ(DocumentFile::changeLabel(before, after), notAvailableAre("Drawing sheets"));
-    label = [](const Json&, const Json&) { return std::string("Add sheet"); };
-    EXPECT_EQ(DocumentFile::changeLabel(before, after), "Add sheet");
+    label = [](const SheetSet&, const SheetSet& to) { return "Resize to " + shortName(to.sheets[0].size); };
+    EXPECT_EQ(DocumentFile::changeLabel(before, after), "Resize to A3");
     // Only one side with sheets: not a sheet change.
     before.sheetSet.reset();
     EXPECT_EQ(DocumentFile::changeLabel(before, after), "Edit");

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "model/persistence/DocumentFile.h"
+#include "sheets/model/tests/SheetFixtures.h"
 
 using namespace morvo;
 
@@ -75,10 +76,10 @@ DocumentFile fullDocument() {
     file.plan = Json{{"walls", Json::array()}, {"zLevel", 3}};
     file.board = Json{{"components", Json::array({Json{{"ref", "R1"}}})}};
     file.customFastenerSizes = std::vector<Json>{Json{{"name", "M2.5"}, {"clearance", 2.7}}};
-    file.sheetSet = Json{{"sheets", Json::array()}};
+    file.sheetSet = morvo::testing::everyKindSheetSet();
     file.enclosure = Json{{"wall", 2.0}};
     file.bodyColours = std::map<std::string, std::string>{{"F1", "#336699"}};
-    file.layerChanges = std::vector<Json>{Json{{"z", 4.2}, {"kind", "pause"}}};
+    file.layerChanges = std::vector<LayerChange>{{1, LayerChange::Kind::pause, 4, std::nullopt, std::nullopt, "drop the nut in"}};
     file.bodyNames = std::map<std::string, std::string>{{"F1", "Base"}};
     file.hiddenBodies = std::vector<std::string>{"F1"};
     file.assembly = AssemblyModel{};
@@ -110,7 +111,7 @@ TEST(DocumentFile, EveryKeyAndEmbeddedModelSurvivesTheRoundTrip) {
     EXPECT_EQ(back.encoded(), text);
     // The other workspaces' models come back byte for byte.
     EXPECT_EQ(json.at("plan"), *file.plan);
-    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"kind":"pause","z":4.2}])");
+    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"featureId":4,"id":1,"kind":"pause","note":"drop the nut in"}])");
 
     // The least a file may hold, with an unknown key that is dropped.
     Json minimal = minimalFile();
@@ -119,6 +120,19 @@ TEST(DocumentFile, EveryKeyAndEmbeddedModelSurvivesTheRoundTrip) {
     EXPECT_EQ(small.toJson(), minimalFile());
     EXPECT_FALSE(small.variables);
     EXPECT_FALSE(small.cameraBookmarks);
+}
+
+TEST(DocumentFile, ASheetSetIsReadOnlyWhenPresentAndStrictly) {
+    EXPECT_FALSE(DocumentFile::fromJson(minimalFile()).sheetSet);
+    Json json = minimalFile();
+    json["sheetSet"] = SheetSet::init(PaperSize::a3).toJson();
+    EXPECT_EQ(DocumentFile::fromJson(json).sheetSet, SheetSet::init(PaperSize::a3));
+    json["sheetSet"]["sheets"][0].erase("print");
+    const std::string why = refusal(json);
+    EXPECT_NE(why.find("“print”"), std::string::npos) << why;
+    EXPECT_NE(why.find("/sheetSet/sheets/0"), std::string::npos) << why;
+    json["sheetSet"] = Json::object();
+    EXPECT_NE(refusal(json), "");
 }
 
 TEST(DocumentFile, MinimumVersion) {
@@ -136,7 +150,7 @@ TEST(DocumentFile, MinimumVersion) {
         if (c.enclosure) file.enclosure = Json::object();
         // Other models do not raise the version.
         file.plan = Json::object();
-        file.sheetSet = Json::object();
+        file.sheetSet = SheetSet::init(PaperSize::a4);
         EXPECT_EQ(file.minimumVersion(c.flat), c.version);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/text/Base64.h"
+#include "sheets/model/tests/SheetFixtures.h"
 
 namespace morvo::ScriptRunner {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
     auto outcome = runLines("part\nload " + base64Encode(saved) + " ignored");
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_EQ(outcome.answers.back(),
-              "Loaded v" + std::to_string(DocumentFile::decode(saved).version) + notAvailableAfter(" — sheets:"));
+              "Loaded v" + std::to_string(DocumentFile::decode(saved).version) +
+                  " — sheet ANSI B 0 views 0 dimensions 0 notes");
     EXPECT_EQ(doc->part().features->size(), 2u);
     ASSERT_TRUE(doc->shape());
     EXPECT_TRUE(doc->history.undoStack->empty());
@@ -148,17 +150,81 @@ TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {
     board.board = Json::object();
     outcome = runLines("load " + base64Encode(board.encoded()));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers.back(), "Loaded v4" + notAvailableAfter(" — sheets:"));
+    EXPECT_EQ(outcome.answers.back(), "Loaded v4 — sheet ANSI B 0 views 0 dimensions 0 notes");
 }
 
 TEST_F(FileCommandFixture, OpenReadsASavedPackageBack) {
     plate();
     auto outcome = runLines("save " + path("plate.morvodoc") + "\npart\nopen " + path("plate.morvodoc"));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers.back(), "Opened plate.morvodoc" + notAvailableAfter(" — sheets:"));
+    EXPECT_EQ(outcome.answers.back(), "Opened plate.morvodoc — sheet ANSI B 0 views 0 dimensions");
     EXPECT_EQ(doc->part().features->size(), 2u);
     EXPECT_TRUE(fs::exists(folder / "plate.morvodoc" / "document.json"));
     EXPECT_FALSE(fs::exists(folder / "plate.morvodoc" / "thumbnail.png")) << "no picture without a renderer";
+}
+
+TEST_F(FileCommandFixture, OpenAndLoadSummariseTheActiveSheet) {
+    plate();
+    DocumentFile file = doc->makeDocumentFile();
+    SheetSet set = SheetSet::init(PaperSize::a3);
+    Sheet& sheet = set.sheets.front();
+    sheet.views.resize(3);
+    for (int i = 0; i < 3; ++i) sheet.views[size_t(i)].id = 2 + i;
+    sheet.dimensions.resize(2);
+    sheet.notes.resize(1);
+    file.sheetSet = set;
+    writeFileAtomically(folder / "sheets.morvo", file.encoded());
+
+    auto outcome = runLines("load " + base64Encode(file.encoded()));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_TRUE(outcome.answers.back().ends_with(" — sheet A3 3 views 2 dimensions 1 notes")) << outcome.answers.back();
+    outcome = runLines("open " + path("sheets.morvo"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(),
+              "Opened sheets.morvo — sheet A3 3 views 2 dimensions\n  view lines: not available in this build yet");
+
+    // No active sheet: a question mark and nothing counted.
+    file.sheetSet->activeSheetId = 9;
+    outcome = runLines("load " + base64Encode(file.encoded()));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_TRUE(outcome.answers.back().ends_with(" — sheet ? 0 views 0 dimensions 0 notes")) << outcome.answers.back();
+}
+
+TEST_F(FileCommandFixture, SavedSheetSetsAreTheDefaultOrTheOneRead) {
+    auto outcome = runLines("part\nsave " + path("empty.morvo"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    const Json saved = readJson(readFile(folder / "empty.morvo"));
+    EXPECT_EQ(saved.at("sheetSet"), SheetSet::init(PaperSize::ansiB).toJson());
+    EXPECT_EQ(saved.at("sheetSet").at("nextId"), 2);
+
+    plate();
+    DocumentFile file = doc->makeDocumentFile();
+    file.sheetSet = morvo::testing::everyKindSheetSet();
+    writeFileAtomically(folder / "every.morvo", file.encoded());
+    outcome = runLines("part\nopen " + path("every.morvo") + "\nsave " + path("again.morvo"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(readJson(readFile(folder / "again.morvo")).at("sheetSet"), readJson(file.encoded()).at("sheetSet"));
+}
+
+TEST_F(FileCommandFixture, AnUnreadableSheetSetFailsTheLoad) {
+    Json json = readJson(DocumentFile{}.encoded());
+    json["sheetSet"] = morvo::testing::everyKindSheetSet().toJson();
+    json["sheetSet"]["sheets"][0].erase("print");
+    auto outcome = runLines("part\nload " + base64Encode(json.dump()));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failedLine, 2);
+    EXPECT_TRUE(outcome.failure->starts_with("load: ")) << *outcome.failure;
+    EXPECT_NE(outcome.failure->find("print"), std::string::npos) << *outcome.failure;
+    EXPECT_EQ(outcomeStatus(outcome), 1);
+
+    json["sheetSet"] = morvo::testing::everyKindSheetSet().toJson();
+    json["sheetSet"]["sheets"][0]["views"][0]["kind"]["projected"] = {{"parent", 1}, {"direction", {{"top", Json::object()}}}};
+    outcome = runLines("load " + base64Encode(json.dump()));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_NE(outcome.failure->find("Invalid number of keys found, expected one."), std::string::npos)
+        << *outcome.failure;
+    EXPECT_TRUE(outcomeReport(outcome).find("SCRIPT FAILED: line 1: load: ") != std::string::npos)
+        << outcomeReport(outcome);
 }
 
 TEST_F(FileCommandFixture, DraftKeepsTheDocumentUnderItsName) {

@@ -168,7 +168,10 @@ TEST_F(StoreFixture, SetHealthChangesOnlyDifferingRecordsAndWritesOnce) {
 
 TEST(CheckpointDigest, LeavesOutStampsBookmarksAndActiveSheet) {
     DocumentFile base = part(2);
-    base.sheetSet = Json{{"activeSheetId", 3}, {"sheets", Json::array({Json{{"id", 1}}, Json{{"id", 3}}})}};
+    base.sheetSet = SheetSet::init(PaperSize::ansiB);
+    base.sheetSet->sheets.push_back(Sheet{});
+    base.sheetSet->sheets[1].id = 3;
+    base.sheetSet->activeSheetId = 3;
     std::string digest = CheckpointStore::digest(base);
     ASSERT_EQ(digest.size(), 64u);
     EXPECT_TRUE(std::regex_match(digest, std::regex("[0-9a-f]{64}")));
@@ -177,7 +180,7 @@ TEST(CheckpointDigest, LeavesOutStampsBookmarksAndActiveSheet) {
         [](DocumentFile& f) { f.version = 5; },
         [](DocumentFile& f) { f.occtVersion = "7.6.3"; },
         [](DocumentFile& f) { f.cameraBookmarks = std::vector<DocumentFile::CameraBookmarkFile>{{}}; },
-        [](DocumentFile& f) { (*f.sheetSet)["activeSheetId"] = 1; },
+        [](DocumentFile& f) { f.sheetSet->activeSheetId = 1; },
     };
     for (auto& change : same) {
         DocumentFile copy = base;
@@ -186,7 +189,7 @@ TEST(CheckpointDigest, LeavesOutStampsBookmarksAndActiveSheet) {
     }
     std::vector<std::function<void(DocumentFile&)>> different = {
         [](DocumentFile& f) { f.namingVersion = 2; },
-        [](DocumentFile& f) { (*f.sheetSet)["sheets"][1]["id"] = 4; },
+        [](DocumentFile& f) { f.sheetSet->sheets[1].id = 4; },
         [](DocumentFile& f) { f.features[0].value = 11; },
     };
     for (auto& change : different) {

@@ -2,3 +2,5 @@
 #include "model/replay/Replay.h"
 #include "cam/MachiningState.h"
 #include "board/BoardState.h"
+#include "sheets/model/SheetSet.h"
+#include "model/print/PrintCheck.h"

@@ -1,2 +1,3 @@
 #pragma once
 #include "platform/files/Files.h"
+#include "sheets/model/SheetSet.h"

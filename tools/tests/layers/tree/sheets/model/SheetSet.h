@@ -1,0 +1,3 @@
+#pragma once
+#include "plan/model/PlanElevation.h"
+#include "platform/files/Files.h"
