@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 
 #include "platform/digest/Digest.h"
@@ -98,6 +99,40 @@ std::string jsonText(const Json& object, const char* key) {
     if (!object.is_object()) return {};
     auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Well-formed UTF-8: no stray continuation byte, overlong form, surrogate or
+// code point past U+10FFFF.
+bool isUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        std::uint32_t point = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1, point = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2, point = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3, point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if ((extra == 2 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+            (extra == 3 && (point < 0x10000 || point > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 std::string clientNonce() {
@@ -437,7 +472,9 @@ std::optional<std::string> PrinterHost::digestAuthorization(const std::string& c
 std::string PrinterHost::md5Hex(const std::string& text) { return morvo::md5Hex(text); }
 
 std::optional<std::string> PrinterHost::savedKey(const std::string& account, SecretStore& secrets) {
-    return secrets.lookup(kKeyringService, account);
+    auto key = secrets.lookup(kKeyringService, account);
+    if (key && !isUtf8(*key)) return std::nullopt;
+    return key;
 }
 
 void PrinterHost::saveKey(const std::optional<std::string>& key, const std::string& account, SecretStore& secrets) {

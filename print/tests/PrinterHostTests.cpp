@@ -252,6 +252,11 @@ TEST(PrinterHost, SavingAKeyKeepsOneItemPerAddressAsTyped) {
     EXPECT_FALSE(PrinterHost::savedKey("octopi.local", secrets));
     PrinterHost::saveKey(std::nullopt, "http://octopi.local/", secrets);
     EXPECT_EQ(secrets.count(), 0u);
+    // A stored item that is not UTF-8 text is no key.
+    secrets.store(PrinterHost::kKeyringService, "mk4.local", "caf\xc3");
+    EXPECT_FALSE(PrinterHost::savedKey("mk4.local", secrets));
+    secrets.store(PrinterHost::kKeyringService, "mk4.local", "caf\xc3\xa9");
+    EXPECT_EQ(PrinterHost::savedKey("mk4.local", secrets), "caf\xc3\xa9");
 }
 
 }  // namespace

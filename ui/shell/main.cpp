@@ -11,7 +11,7 @@
 #include "proofs/SketchProof.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/shell/ProgramEntry.h"
-#include "ui/shell/MorvoWindow.h"
+#include "ui/app/MorvoWindow.h"
 #include "ui/shell/RenderExport.h"
 
 using namespace morvo;

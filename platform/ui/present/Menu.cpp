@@ -106,6 +106,7 @@ void sync(Window& w) {
         Window* win = &w;
         layer.build = [win] { return menuLayerView(*win); };
         layer.keyDown = [win](const KeyEvent& e) { return menuKey(*win, e); };
+        layer.takesTyping = [win] { return isMenuOpen(*win); };
         host.push(std::move(layer));
     }
     w.setNeedsUpdate();
@@ -175,8 +176,10 @@ void openBarMenu(Window& w, int index, bool highlightFirst) {
     MenuState& s = stateOf(w);
     if (index < 0 || index >= int(s.barMenus.size())) return;
     s.barIndex = index;
-    double x = 8;
-    for (int i = 0; i < index; ++i) x += textWidth(s.barMenus[size_t(i)].title, 13) + 20;
+    // Under its title: the bar's inset, then each title padded 10 on both sides.
+    double x = 4;
+    for (int i = 0; i < index; ++i)
+        x += textWidth(s.barMenus[size_t(i)].title, 13, i == 0 ? FontWeight::semibold : FontWeight::regular) + 20;
     openLevel(w, s.barMenus[size_t(index)].items, x, kMenuBarHeight, -1, -1);
     s.fromBar = true;
     if (highlightFirst) s.levels.back().highlighted = nextSelectable(s.levels.back(), -1, 1);
@@ -377,7 +380,7 @@ View barView(Window& w, const Environment& env) {
                          .padding(Insets{0, 10, 0, 10})
                          .frame(std::nullopt, kMenuBarHeight);
         if (lit) label = label.background(Fill(shapes::roundedRect(4), inks.accent).padding(Insets{3, 0, 3, 0}));
-        titles.push_back(ZStack({label, HitArea([win, i](const InputEvent& e, Node&) {
+        titles.push_back(label.overlay(HitArea([win, i](const InputEvent& e, Node&) {
                                      MenuState& st = stateOf(*win);
                                      if (e.kind == InputEvent::Kind::down) {
                                          if (st.fromBar && st.barIndex == int(i))
@@ -389,7 +392,7 @@ View barView(Window& w, const Environment& env) {
                                          openBarMenu(*win, int(i), false);
                                      }
                                      return true;
-                                 })})
+                                 }))
                              .accessibilityLabel(s.barMenus[i].title)
                              .testId("menu bar title"));
     }
@@ -642,7 +645,7 @@ View MenuButton(std::string title, std::function<Menu()> items, std::string icon
     parts.push_back(Text(title));
     parts.push_back(Text("▾").font(9));
     View look = HStack(parts, 4).padding(Insets{3, 8, 3, 8});
-    return ZStack({look, HitArea([items](const InputEvent& e, Node& self) {
+    return look.overlay(HitArea([items](const InputEvent& e, Node& self) {
                        if (e.kind == InputEvent::Kind::down && self.window) {
                            if (isMenuOpen(*self.window)) {
                                closeMenus(*self.window);
@@ -651,7 +654,7 @@ View MenuButton(std::string title, std::function<Menu()> items, std::string icon
                            }
                        }
                        return true;
-                   })})
+                   }))
         .accessibilityLabel(title);
 }
 

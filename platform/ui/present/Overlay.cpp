@@ -142,7 +142,7 @@ bool OverlayHost::keyDown(const KeyEvent& e) {
 }
 
 bool OverlayHost::takesKeys() const {
-    return std::any_of(layers_.begin(), layers_.end(), [](const Layer& l) { return l.keyDown != nullptr; });
+    return std::any_of(layers_.begin(), layers_.end(), [](const Layer& l) { return l.takesTyping && l.takesTyping(); });
 }
 
 }  // namespace morvo::ui

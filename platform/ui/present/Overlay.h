@@ -32,6 +32,9 @@ public:
         // Keys reach the layers (top first) before the focused view; true
         // when the layer used the key.
         std::function<bool(const KeyEvent&)> keyDown = nullptr;
+        // Whether typed text is the layer's now (an open menu's letters pick
+        // rows) rather than the focused field's.
+        std::function<bool()> takesTyping = nullptr;
         std::function<void()> onClose = nullptr;  // after it was removed
     };
     // Puts the layer on top (replacing one of the same id).

@@ -7,6 +7,8 @@
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/core/Shortcuts.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/draw/TextStyles.h"
+#include "platform/gfx/text/TextLayout.h"
 #include "platform/ui/present/Menu.h"
 #include "platform/ui/present/Overlay.h"
 #include "platform/ui/testing/UiDriver.h"
@@ -292,4 +294,50 @@ TEST(Menus, F10ShowsTheBarLeftAndRightSwitchMenusAndShiftF10AsksForTheContextMen
     d.press(Key::f10, {.shift = true});
     d.press(Key::menu);
     EXPECT_EQ(contextRequests, 2);
+}
+
+TEST(Menus, TypingWithNoMatchBeepsAndAnOpenMenuKeepsTypingFromTheField) {
+    std::string text;
+    UiDriver d([&] { return TextField(Binding<std::string>{[&] { return text; }, [&](const std::string& t) { text = t; }}).testId("field"); },
+               {300, 200});
+    d.window().update();
+    ASSERT_TRUE(d.click("field"));
+    d.type("a");
+    EXPECT_EQ(text, "a");
+    popUpMenu(d.window(), {menuAction("Alpha", {})}, {10, 10, 60, 20});
+    int beeps = beepCount();
+    d.window().keyDown(letter('z'));
+    d.type("z");
+    EXPECT_EQ(beepCount(), beeps + 1);
+    EXPECT_EQ(text, "a");
+    closeMenus(d.window());
+    d.type("b");
+    EXPECT_EQ(text, "ab");
+}
+
+TEST(TextStyles, FixedSizesAndWrappingWithinAWidth) {
+    EXPECT_EQ(fontFor(TextStyleName::title1).size, 22);
+    EXPECT_EQ(fontFor(TextStyleName::title2).size, 17);
+    EXPECT_EQ(fontFor(TextStyleName::headline).weight, FontWeight::semibold);
+    EXPECT_EQ(fontFor(TextStyleName::callout).size, 12);
+    EXPECT_EQ(fontFor(TextStyleName::caption).size, 10);
+    morvo::gfx::FontSpec body = fontFor(TextStyleName::body);
+    auto lines = wrapLines("The document window is not available in this build yet.", body, 150);
+    ASSERT_GT(lines.size(), 1u);
+    for (const auto& l : lines) {
+        EXPECT_FALSE(l.empty());
+        EXPECT_LE(morvo::gfx::TextLayout(l, {.font = body}).size().width, 150.5) << l;
+    }
+    EXPECT_EQ(wrapLines("one\n\ntwo", body, 500), (std::vector<std::string>{"one", "", "two"}));
+    // A line limit ends the last shown line with an ellipsis.
+    UiDriver d([&] { return WrappedText("a b c d e f g h", {.font = body, .width = 20, .lineLimit = 2}).testId("t"); },
+               {300, 200});
+    d.window().update();
+    int texts = 0;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (std::string(n->kind()) == "Text") ++texts;
+        for (auto& c : n->children) walk(c.get());
+    };
+    walk(d.find("t"));
+    EXPECT_EQ(texts, 2);
 }

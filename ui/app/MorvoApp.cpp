@@ -1,4 +1,4 @@
-#include "ui/shell/MorvoApp.h"
+#include "ui/app/MorvoApp.h"
 
 #include "kernel/MKKernel.h"
 #include "model/script/ScriptRunner.h"
@@ -60,7 +60,6 @@ std::string MorvoApp::canvasRaw() const { return defaults_.get<std::string>(kCan
 
 void MorvoApp::setCanvasRaw(const std::string& value) {
     defaults_.set(kCanvasKey, value);
-    say(std::string("default ") + kCanvasKey + " " + value);
 }
 
 void MorvoApp::post(FileCommands::Kind kind) { commands_.pending.set(kind); }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ui/host_sdl/App.h"
-#include "ui/shell/MorvoApp.h"
+#include "ui/app/MorvoApp.h"
 
 namespace morvo {
 

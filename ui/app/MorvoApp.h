@@ -13,7 +13,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/present/Menu.h"
-#include "ui/shell/FileCommands.h"
+#include "ui/app/FileCommands.h"
 
 namespace morvo::ui {
 class Window;

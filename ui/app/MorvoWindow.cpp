@@ -1,4 +1,4 @@
-#include "ui/shell/MorvoWindow.h"
+#include "ui/app/MorvoWindow.h"
 
 #include <cstdio>
 

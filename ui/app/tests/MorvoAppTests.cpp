@@ -7,7 +7,7 @@
 #include "platform/ui/present/Menu.h"
 #include "platform/ui/present/Overlay.h"
 #include "platform/ui/testing/UiDriver.h"
-#include "ui/shell/MorvoApp.h"
+#include "ui/app/MorvoApp.h"
 
 using namespace morvo;
 
@@ -100,7 +100,6 @@ TEST(MorvoApp, TheCanvasPickerShowsTheStoredValueAndWritesTheChoice) {
         f.driver.press(ui::Key::right);
         ASSERT_TRUE(f.driver.click("Day — White"));
         EXPECT_EQ(f.defaults->get<std::string>(kCanvasKey), "day");
-        EXPECT_EQ(f.lines.back(), "default morvoCanvas day");
     }
 }
 

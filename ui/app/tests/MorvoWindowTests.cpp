@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ui/present/Menu.h"
-#include "ui/shell/MorvoWindow.h"
+#include "ui/app/MorvoWindow.h"
 
 using namespace morvo;
 
