@@ -3,3 +3,4 @@
 #include "cam/MachiningState.h"
 #include "board/BoardState.h"
 #include "sheets/model/SheetSet.h"
+#include "sheets/projection/ProjectionCache.h"
