@@ -21,6 +21,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/geometry/Vec2.h"
 #include "platform/json/Json.h"
+#include "sheets/projection/ProjectionCache.h"
 
 namespace morvo {
 
@@ -93,15 +94,6 @@ public:
     explicit ComponentStore(std::shared_ptr<DocumentRenderer> renderer) : renderer(std::move(renderer)) {}
     std::shared_ptr<DocumentRenderer> renderer;
     std::map<std::string, std::shared_ptr<Document>> entries;
-};
-
-// Kernel projections of drawing views, by view key.
-struct ProjectionCache {
-    std::map<std::string, Json> entries;
-    std::map<std::string, MKShapeRef> derivedShapes;
-    std::set<std::string> failed;
-    std::set<std::string> inFlight;
-    int kernelCalls = 0;
 };
 
 // A guided tutorial: steps, a name and the observed index of the current step.

@@ -42,6 +42,19 @@ const ModelView* viewWithId(const Sheet& sheet, std::int64_t id) {
 
 MKPlane viewPlane(SheetVector direction, SheetVector up) { return viewPlaneOf(vec(direction), vec(up)); }
 
+std::optional<MKPlane> namedViewPlane(std::string_view word) {
+    using Case = ViewDirection::Case;
+    static constexpr std::pair<std::string_view, Case> kWords[] = {
+        {"front", Case::front}, {"back", Case::back},     {"left", Case::left},          {"right", Case::right},
+        {"top", Case::top},     {"bottom", Case::bottom}, {"isometric", Case::isometric}};
+    for (const auto& [name, which] : kWords) {
+        if (name != word) continue;
+        const auto v = ViewDirection(which).vectors();
+        return viewPlane(v.normal, v.up);
+    }
+    return std::nullopt;
+}
+
 std::optional<MKPlane> resolvedDirection(const ModelView& start, const Sheet& sheet) {
     std::set<std::int64_t> visited;
     const ModelView* view = &start;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/MKTypes.h"
@@ -20,6 +21,10 @@ class ProjectionCache;
 // upward: origin 0, normal towards the viewer. An up vector nearly along the
 // direction is swapped for y (looking along z) or z.
 MKPlane viewPlane(SheetVector direction, SheetVector up);
+
+// The plane of a named view direction ("front" … "bottom", "isometric");
+// none for any other word.
+std::optional<MKPlane> namedViewPlane(std::string_view word);
 
 // The plane of a view on its sheet, following parent views; none for plans,
 // building sections, a missing parent, or a parent chain that loops back.

@@ -36,6 +36,14 @@ TEST(ViewPlane, NamedDirectionsFaceTheViewer) {
     expectPlane(viewPlane({0, 0, -1}, {0, 0, 1}), {0, 0, 1}, {1, 0, 0});
     // Unnormalised custom vectors.
     expectPlane(viewPlane({0, 5, 0}, {0, 0, 3}), {0, -1, 0}, {1, 0, 0});
+
+    ASSERT_TRUE(namedViewPlane("front"));
+    expectPlane(*namedViewPlane("front"), {0, -1, 0}, {1, 0, 0});
+    expectPlane(*namedViewPlane("bottom"), {0, 0, -1}, {-1, 0, 0});
+    ASSERT_TRUE(namedViewPlane("isometric"));
+    EXPECT_NEAR(namedViewPlane("isometric")->normalZ, 0.5773502691896258, 1e-12);
+    EXPECT_FALSE(namedViewPlane("Top"));
+    EXPECT_FALSE(namedViewPlane("custom"));
 }
 
 TEST(ViewPlane, ViewsResolveThroughTheirParents) {
