@@ -1,27 +1,30 @@
 #pragma once
-// The assembly's state beside its saved model: the problems of the placed
-// occurrences and constraints, their freedom, the last interference check,
-// and the face ranges of the occurrences in the built shape.
+// The assembly's state beside its saved model, as the last rebuild left it:
+// the problems of the placed occurrences and constraints, their freedom, the
+// last interference check, and which drawn faces belong to which occurrence.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "model/assembly/ComponentLinks.h"
 #include "platform/json/Json.h"
 #include "platform/observe/ObservedProperty.h"
 
 namespace morvo {
 
 struct AssemblyState {
-    ObservedProperty<std::map<int, Json>> occurrenceProblems;
-    ObservedProperty<std::set<int>> unmetConstraints;
-    ObservedProperty<std::map<int, std::string>> brokenConstraints;
-    ObservedProperty<std::map<std::string, int>> occurrenceFreedom;
+    // By occurrence id.
+    ObservedProperty<std::map<std::int64_t, ComponentProblem>> occurrenceProblems;
+    // By constraint id.
+    ObservedProperty<std::set<std::int64_t>> unmetConstraints;
+    ObservedProperty<std::map<std::int64_t, std::string>> brokenConstraints;
+    // The degrees of freedom each solved occurrence keeps, by occurrence id.
+    ObservedProperty<std::map<std::int64_t, int>> occurrenceFreedom;
     ObservedProperty<std::optional<Json>> lastInterference;
-    std::vector<std::pair<std::int64_t, std::int64_t>> assemblyFaces;  // face ranges
+    std::vector<AssemblyFaceRange> assemblyFaces;
 };
 
 }  // namespace morvo

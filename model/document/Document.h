@@ -28,6 +28,10 @@
 #include "board/BoardState.h"
 #include "cam/MachiningState.h"
 #include "kernel/MKTypes.h"
+#include "model/assembly/AssemblyModel.h"
+#include "model/cam/CAMStock.h"
+#include "model/cam/CAMTool.h"
+#include "model/cam/DrillHole.h"
 #include "model/document/DirectEditing.h"
 #include "model/document/DocumentHolders.h"
 #include "model/document/DocumentQueries.h"
@@ -41,6 +45,7 @@
 #include "model/document/state/SelectionState.h"
 #include "model/document/state/ToolState.h"
 #include "model/part/Feature.h"
+#include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
@@ -57,6 +62,10 @@
 #include "sheets/SheetState.h"
 #include "sheets/projection/ProjectedView.h"
 
+namespace morvo::Export3MF {
+struct LayerEvent;
+}
+
 namespace morvo {
 
 class PackagePresenter;
@@ -66,6 +75,7 @@ struct Draft;
 class PartModel;
 struct CheckpointRecord;
 struct DocumentServices;
+struct CamJobTotals;
 
 // Content a snapshot holds that the program cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -183,8 +193,10 @@ public:
     SheetController& sheetController();
     ObservedProperty<std::optional<Json>> plan;
     ObservedProperty<std::optional<Json>> board;
-    ObservedProperty<std::optional<Json>> assembly;
-    ObservedProperty<std::vector<Json>> layerChanges;
+    // Present exactly when the document is an assembly.
+    ObservedProperty<std::optional<AssemblyModel>> assembly;
+    // The printer stops kept with the part, in the order they were made.
+    ObservedProperty<std::vector<LayerChange>> layerChanges;
     // The document's own fastener sizes, in the order they were added.
     ObservedProperty<std::vector<FastenerSize>> customFastenerSizes;
     ObservedProperty<std::optional<Json>> enclosureSource;
@@ -277,6 +289,46 @@ public:
     // The grid spacing the renderer last drew at.
     void noteGridStep(double step);
 
+    // ---- assembly (DocumentAssembly.cpp). The verbs refuse before their undo
+    // step and answer the sentence to show; accepted edits take one undo
+    // step and rebuild at once.
+    struct AssemblySolve {
+        std::map<std::int64_t, Placement> placements;
+        std::set<std::int64_t> unmet;
+        std::map<std::int64_t, std::string> broken;  // constraint id → reason
+        std::map<std::int64_t, int> freedom;
+    };
+    // Occurrence id → the loaded component and its file's resolved path.
+    using AssemblyComponents = std::map<std::int64_t, std::pair<std::shared_ptr<Document>, std::string>>;
+    // A new, empty, unchanged assembly in the assembly workspace.
+    void newAssembly();
+    std::string placePart(const std::filesystem::path& url, std::optional<Placement> placement = std::nullopt);
+    // 10 mm beyond the highest x drawn, along +x; else the identity.
+    Placement newOccurrencePlacement(Document& component);
+    // "" when the placement is the present one.
+    std::string moveOccurrence(std::int64_t id, const Placement& placement);
+    void setOccurrenceVisible(std::int64_t id, bool visible);
+    void hideOccurrence(std::int64_t id) { setOccurrenceVisible(id, false); }
+    void showOccurrence(std::int64_t id) { setOccurrenceVisible(id, true); }
+    std::string addConstraint(AssemblyConstraint::Kind kind, const GeometryRef& a, const GeometryRef& b,
+                              double offset);
+    // The change is applied to a copy; an unchanged copy changes nothing.
+    void updateConstraint(std::int64_t id, const std::function<void(AssemblyConstraint&)>& change);
+    // The occurrence and the component's face name of a face of the drawn
+    // assembly mesh; none outside every occurrence's range.
+    std::optional<std::pair<std::int64_t, std::optional<std::string>>> assemblyFace(std::int64_t faceId);
+    // Its bookmark, else its relative path beside this document's file, else
+    // its absolute path; the answer may name no file.
+    std::filesystem::path componentURL(const Occurrence& occurrence) const;
+    // Before a save to `destination`: each found part's paths are taken again
+    // from the destination's folder, without an undo step or a rebuild.
+    void refreshComponentPaths(const std::filesystem::path& destination);
+    // The rebuild of a document holding an assembly, run at once.
+    void rebuildAssembly();
+    AssemblySolve solveAssembly(const std::vector<Occurrence>& occurrences,
+                                const std::vector<AssemblyConstraint>& constraints,
+                                const AssemblyComponents& components) const;
+
     // ---- saving, opening and exports
     // The base name offered for any export, without extension.
     std::string exportName() const;
@@ -296,6 +348,30 @@ public:
     // The shape with every face moved inwards by half the clearance, solid by
     // solid; none with the kernel's error when an offset fails.
     static MKShapeRef clearanceShape(const MKShapeRef& shape, double clearance, KernelError* error);
+    // ---- printing: layer changes and the print check
+    // A layer change with its print height: mm above the part's lowest point,
+    // already on the first layer boundary above where it belongs.
+    struct PlacedLayerChange {
+        LayerChange change;
+        double z = 0;
+        bool operator==(const PlacedLayerChange&) const = default;
+    };
+    // The changes that can be placed in the current solid, sorted by height
+    // (equal heights keep list order); those that cannot are left out.
+    std::vector<PlacedLayerChange> layerChangeHeights(double layerHeight) const;
+    // The same as the 3MF writer's records.
+    std::vector<Export3MF::LayerEvent> layerEvents(double layerHeight) const;
+    // A filament change at a height above the part's lowest point, with one
+    // undo step; its id, or none with the refusal in errorMessage.
+    std::optional<int> addColourChange(const std::string& colour, double height);
+    // Removes every change with the id (one undo step); an unknown id changes nothing.
+    void removeLayerChange(int id);
+    // The features the part's pauses follow.
+    std::set<int> pausedFeatureIds() const;
+    // While the check is shown, runs it on the shape and the displayed mesh
+    // and tints the flagged faces; otherwise clears findings and tints.
+    void refreshPrintCheck();
+
     enum class ExportKind { step, stl, threeMF };
     // Records a just-written export for refreshing later; a file older than a
     // few seconds was not written by this export and is not recorded.
@@ -790,6 +866,71 @@ public:
     // The dimensions the viewport draws now, with the angle drawn beside them.
     std::pair<std::vector<GhostDimension>, std::optional<double>> shownGhostDimensions() const;
 
+    // ---- the machining job (DocumentCam.cpp, DocumentCamOperations.cpp)
+    // The first camSetup feature; later ones are ignored.
+    std::optional<Feature> camSetupFeature() const;
+    // Writes the setup's whole record (nothing of the old one is kept), adding
+    // the setup feature when there is none; one undo step and a rebuild.
+    int setUpStock(CAMOrigin origin, std::optional<CAMMaterial> material, std::optional<double> clearance,
+                   std::optional<double> maxRPM, std::optional<double> rapidRate, MKVec3 stockMargin,
+                   std::optional<MKVec3> stockSize, std::optional<double> stockRounding);
+    // None without a setup, a shape or a bounding box.
+    std::optional<CAMStock> camStock() const;
+    std::optional<std::string> stockSizeWarning() const;
+    // The setup's values, else 5 mm, 24000 rev/min and 3000 mm/min.
+    double camClearance() const;
+    double camSpindleCap() const;
+    double camRapidRate() const;
+    // The tool's data in the setup's material under the spindle cap.
+    CAMFeeds toolCuttingData(const CAMTool& tool) const;
+    // How far the stock stands above a flat face along its normal.
+    std::optional<double> stockAboveFace(const std::string& faceName) const;
+    double clearanceAboveFace(const std::string& faceName) const;
+    std::optional<double> operationMinutes(int featureId) const;
+    CamJobTotals camJobTotals() const;
+
+    // Operation adders answer the new feature's id, or none after a refusal
+    // whose sentence is in errorMessage (and nothing changed).
+    struct ContourTabs {
+        int count = 0;
+        double width = 0;
+        double height = 0;
+    };
+    std::optional<int> addContourOperation(const std::string& faceName, int toolId, double depth,
+                                           std::optional<double> stepdown, bool climb, std::optional<double> leadIn,
+                                           std::optional<double> finishAllowance, std::optional<double> finishFeed,
+                                           std::optional<ContourTabs> tabs, std::optional<double> rampAngle,
+                                           std::optional<std::string> loops);
+    std::optional<int> addPocketOperation(const std::string& faceName, int toolId, double height,
+                                          std::optional<double> stepdown, double stepover,
+                                          std::optional<double> finishAllowance, std::optional<double> finishFeed,
+                                          std::optional<double> rampAngle, bool rest, bool adaptive);
+    std::optional<int> addFaceOperation(const std::string& faceName, int toolId, double height,
+                                        std::optional<double> stepdown, double stepover);
+    std::optional<int> addChamferOperation(const std::string& faceName, int toolId, double width);
+    std::optional<int> addManualOperation(const std::string& kind, const std::string& note, double dwell);
+    // Only a feature that has settings; anything else is ignored silently.
+    void updateOperation(int featureId, const CAMParameters& settings);
+    void replaceOperationParameters(int featureId, const CAMParameters& settings);
+    void replaceDrillParameters(int featureId, const CAMParameters& settings, std::optional<std::string> size);
+    // Steps the selected CAM feature by +1 or -1; false when nothing moved.
+    bool selectAdjacentOperation(int step);
+    // The x and y extent of the named faces; none when none is found.
+    std::optional<std::pair<std::array<double, 2>, std::array<double, 2>>> faceAreaBounds(
+        const std::vector<std::string>& faceNames) const;
+    std::optional<double> stockDepthBelowFace(const std::string& faceName) const;
+    // Whether an inner loop of the face has material standing on it.
+    bool faceCarriesBoss(const std::string& faceName) const;
+    // The holes of the Hole features before the feature with that id (the
+    // largest int for all), of one size when given.
+    std::vector<DrillHole> drillableHoles(int featureId, const std::optional<std::string>& size) const;
+    std::vector<std::string> camHoleSizes() const;
+    std::optional<int> addDrillOperation(std::optional<double> peck, bool chipBreak, bool tap,
+                                         std::optional<std::string> size);
+    std::optional<int> addBoreOperation(int toolId, std::optional<double> stepdown, std::optional<std::string> size,
+                                        double stepover);
+    void updateDrillOperation(int featureId, const CAMParameters& settings, std::optional<std::string> size);
+
     // The ready-made parts: each replaces the content with a parametric
     // history, rebuilds, and shows it from the isometric view. No undo step.
     void loadSamplePlate();
@@ -814,6 +955,11 @@ private:
     // A pick by kernel id: the name lists of the picked kind and of the other.
     void pickByName(std::optional<std::string> name, bool extending, ObservedProperty<std::vector<std::string>>& picked,
                     ObservedProperty<std::vector<std::string>>& other);
+
+    // The adding sequence every CAM adder ends with, and its refusal.
+    std::optional<int> addOperation(Feature::Kind kind, CAMParameters settings, std::vector<std::string> faceNames,
+                                    std::optional<std::string> holeSize = std::nullopt);
+    std::optional<int> refuseOperation(const std::string& sentence);
 
     Document(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services);
     void wire();

@@ -3,6 +3,7 @@
 // the document holds. Each object here carries only what the document itself
 // reads and writes.
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,9 +12,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "kernel/MKTypes.h"
+#include "model/assembly/ComponentLinks.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/fasteners/FastenerLibrary.h"
 #include "model/mass/MassProperties.h"
@@ -27,6 +30,7 @@ namespace morvo {
 
 class Document;
 class DocumentRenderer;
+struct DocumentFile;
 class Sketch;
 
 using Clock = std::chrono::system_clock;
@@ -88,12 +92,38 @@ private:
     Document* document_;
 };
 
-// Loads the part files placed in an assembly, keeping each loaded document.
+// Opens each part file an assembly places once, as a read-only component
+// document rebuilt at once, and hands that same document to every caller
+// that asks for the file. Entries live as long as the store. Main thread.
 class ComponentStore {
 public:
+    using Problem = ComponentProblem;
+    struct Entry {
+        std::shared_ptr<Document> document;
+        // As first given; later checks and reloads read this path.
+        std::filesystem::path url;
+        // The content digest of the file the document was last made from.
+        std::string digest;
+    };
+
     explicit ComponentStore(std::shared_ptr<DocumentRenderer> renderer) : renderer(std::move(renderer)) {}
     std::shared_ptr<DocumentRenderer> renderer;
-    std::map<std::string, std::shared_ptr<Document>> entries;
+    // By the resolved path of the file (resolvedFilePath).
+    std::map<std::string, Entry> entries;
+
+    // The one component for every path that resolves to the same file; a
+    // cached one is handed out without looking at the file again.
+    std::variant<std::shared_ptr<Document>, Problem> load(const std::filesystem::path& url);
+    // Whether the file no longer matches its open component (unreadable
+    // counts); false for a file never loaded.
+    bool isStale(const std::filesystem::path& url);
+    std::vector<std::filesystem::path> staleURLs();
+    // Brings the open component up to date in place; on a problem the
+    // component keeps its last build.
+    std::optional<Problem> reload(const std::filesystem::path& url);
+    // The one place a component file is read. Only regular files and package
+    // folders are opened, so a path naming a pipe or a device cannot hang.
+    static std::variant<DocumentFile, Problem> read(const std::filesystem::path& url);
 };
 
 // A guided tutorial: steps, a name and the observed index of the current step.

@@ -65,11 +65,7 @@ void Document::rebuild() {
 
 void Document::rebuild(bool synchronously) {
     if (assembly->has_value()) {
-        if (services_->assemblies.buildAssembly) {
-            services_->assemblies.buildAssembly(*this);
-        } else {
-            messages.errorMessage.set(notAvailableIs("Building an assembly"));
-        }
+        rebuildAssembly();
         finishRebuild();
         return;
     }
@@ -166,14 +162,9 @@ void Document::finishRebuild() {
     runAfterRebuildActions();
     if (const auto& running = view.guide.get()) running->advance(*this);
     if (machining.plannedWithoutStock.get()) {
-        bool hasSetup = false;
-        for (const Feature& feature : part_->features.get()) {
-            if (feature.kind == Feature::Kind::camSetup) {
-                hasSetup = true;
-                break;
-            }
-        }
-        if (hasSetup && services_->machining.camSetupHasStock && services_->machining.camSetupHasStock(*this)) {
+        // The setup's stock needs the solid this rebuild made; operations
+        // keyed before it existed are planned again with it.
+        if (camStock()) {
             machining.plannedWithoutStock.set(false);
             rebuild(rebuildState.rebuildsSynchronously.get());
         }
@@ -279,8 +270,7 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         }
     }
     if (result.shape && (result.tessellation || meshLater)) {
-        if (printing.showsPrintCheck.get() && services_->printing.refreshPrintCheck)
-            services_->printing.refreshPrintCheck(*this);
+        if (printing.showsPrintCheck.get()) refreshPrintCheck();
 
         massProperties.set(massPropertiesOf(result.shape));
 

@@ -49,10 +49,7 @@ bool Document::hasContent() const {
     for (const auto& sketch : part().sketches.get())
         if (sketch && !sketch->isAllConstruction()) return true;
     if (hasPlan()) return true;
-    if (const auto& model = assembly.get()) {
-        const auto occurrences = model->find("occurrences");
-        if (occurrences != model->end() && occurrences->is_array() && !occurrences->empty()) return true;
-    }
+    if (const auto& model = assembly.get(); model && !model->occurrences.empty()) return true;
     return false;
 }
 
@@ -72,11 +69,8 @@ std::string Document::projectLengthUnit() const {
 }
 
 std::string Document::save(const fs::path& target, const std::optional<std::string>& thumbnailPng) {
-    if (assembly->has_value()) {
-        const auto& refreshComponentPaths = services_->assemblies.refreshComponentPaths;
-        if (!refreshComponentPaths) return "Save failed: this build cannot save an assembly yet";
-        refreshComponentPaths(*this, target);
-    }
+    // The parts' paths follow the assembly to where it is saved.
+    if (assembly->has_value()) refreshComponentPaths(target);
     const auto name = target.filename().string();
     if (!hasPackageExtension(target)) {
         try {

@@ -84,9 +84,6 @@ struct DocumentServices {
 
     struct Machining {
         std::function<void(Document&)> updateSimulationStock;
-        // Whether the part's CAM setup has its stock yet.
-        std::function<bool(const Document&)> camSetupHasStock;
-        std::function<CamJobTotals(const Document&)> camJobTotals;
     };
 
     struct Boards {
@@ -106,20 +103,11 @@ struct DocumentServices {
     };
 
     struct Printing {
-        std::function<void(Document&)> refreshPrintCheck;
         // Ears with the printer profile of the user defaults; how many were
         // placed. No thickness: the ear feature's own default.
         std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)> addMouseEars;
         // The area of the first simulated layer; none without a simulation or layers.
         std::function<std::optional<double>(Document&, const PrintSimulationSettings&)> firstLayerArea;
-    };
-
-    struct Assemblies {
-        std::function<void(Document&)> buildAssembly;
-        // Re-resolves an assembly's component paths against a new location.
-        // While empty, a document holding an assembly is not saved, since its
-        // stored component paths would go stale at the new place.
-        std::function<void(Document&, const std::filesystem::path&)> refreshComponentPaths;
     };
 
     struct Sheets {
@@ -163,14 +151,13 @@ struct DocumentServices {
     Boards boards;
     Plans plans;
     Printing printing;
-    Assemblies assemblies;
     Sheets sheets;
     Guides guides;
     Exchange exchange;
     Window window;
     // What the replay looks up while it turns features into steps: text and
-    // artwork outlines, gear teeth and the CAM stock, each filled by the
-    // workspace that makes it.
+    // artwork outlines and gear teeth, each filled by the workspace that
+    // makes it.
     StepLookups stepLookups;
 };
 

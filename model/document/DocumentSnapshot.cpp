@@ -131,7 +131,7 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     model.hiddenBodies.set(file.hiddenBodies
                                ? std::set<std::string>(file.hiddenBodies->begin(), file.hiddenBodies->end())
                                : std::set<std::string>{});
-    layerChanges.set(file.layerChanges.value_or(std::vector<Json>{}));
+    layerChanges.set(file.layerChanges.value_or(std::vector<LayerChange>{}));
     view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);
     lengthUnit.set(lengthUnitOf(file));

@@ -9,7 +9,6 @@
 #include "model/document/DocumentServices.h"
 #include "model/document/StatusLines.h"
 #include "model/mass/MassProperties.h"
-#include "model/replay/StepLookups.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/LengthText.h"
@@ -177,16 +176,13 @@ std::string Document::partStatusLine() const {
 }
 
 std::string Document::camStatusLine() const {
-    const auto& camJobTotals = services_->machining.camJobTotals;
-    if (!camJobTotals) return kMachiningNotBuilt;
     CamStatus status;
     for (const Feature& feature : part_->features.get()) {
         if (machining.toolpaths->count(feature.id) || machining.toolpathErrors->count(feature.id)) ++status.operations;
     }
-    if (const auto& stock = services_->stepLookups.camStock) {
-        if (auto box = stock(*this)) status.stock = StockBox{box->first, box->second};
-    }
-    if (status.operations > 0) status.totals = camJobTotals(*this);
+    if (auto box = camStock())
+        status.stock = StockBox{{box->min.x, box->min.y, box->min.z}, {box->max.x, box->max.y, box->max.z}};
+    if (status.operations > 0) status.totals = camJobTotals();
     status.warnings = static_cast<std::int64_t>(machining.camWarnings->size());
     status.notComputed = static_cast<std::int64_t>(machining.toolpathErrors->size());
     status.simulating = machining.showingSimulation.get();

@@ -43,7 +43,11 @@ ReplayInput replayInput(const Document& document) {
     input.heldBack = document.rebuildState.previewSuppressed.get();
     for (const Feature& feature : input.features) resolveHoleSize(input, document, feature);
     input.lookups = document.services().stepLookups;
-    if (auto camStock = input.lookups.camStock) input.camStock = [&document, camStock] { return camStock(document); };
+    input.camStock = [&document]() -> std::optional<StockCorners> {
+        auto stock = document.camStock();
+        if (!stock) return std::nullopt;
+        return StockCorners{{stock->min.x, stock->min.y, stock->min.z}, {stock->max.x, stock->max.y, stock->max.z}};
+    };
     return input;
 }
 

@@ -19,7 +19,6 @@ namespace morvo {
 class Document;
 
 // Sentences shown where no service hands in the figures a line needs.
-inline const std::string kMachiningNotBuilt = notAvailableIs("Machining");
 inline const std::string kCircuitBoardsNotBuilt = notAvailableAre("Circuit boards");
 inline const std::string kElectricalNotBuilt = notAvailableIs("Electrical planning");
 inline const std::string kDesignChecksNotBuilt = notAvailableAre("Design checks");
@@ -41,6 +40,7 @@ struct StockBox {
 struct CamJobTotals {
     double minutes = 0;
     std::int64_t toolChanges = 0;
+    double cuttingLength = 0;  // mm of cutting moves
 };
 
 struct CamStatus {

@@ -46,27 +46,6 @@ std::string lowercase(std::string_view text) {
     return out;
 }
 
-// Reads of the CAM settings, which the feature keeps as their saved JSON.
-const Json* camField(const Feature& f, const char* key) {
-    if (!f.cam || !f.cam->is_object()) return nullptr;
-    auto it = f.cam->find(key);
-    if (it == f.cam->end() || it->is_null()) return nullptr;
-    return &*it;
-}
-double camNumber(const Feature& f, const char* key, double fallback = 0) {
-    const Json* v = camField(f, key);
-    return v && v->is_number() ? v->get<double>() : fallback;
-}
-std::optional<std::string> camText(const Feature& f, const char* key) {
-    const Json* v = camField(f, key);
-    if (v && v->is_string()) return v->get<std::string>();
-    return std::nullopt;
-}
-bool camFlag(const Feature& f, const char* key) {
-    const Json* v = camField(f, key);
-    return v && v->is_boolean() && v->get<bool>();
-}
-
 std::string moveBodyLabel(const Feature& f) {
     std::string label = "Move body";
     if (!f.faceNames.empty()) {
@@ -86,34 +65,31 @@ std::string moveBodyLabel(const Feature& f) {
 }
 
 std::string camLabel(const Feature& f) {
-    double depth = camNumber(f, "depth");
+    const CAMParameters cam = f.cam.value_or(CAMParameters{});
+    const double depth = cam.depth.value_or(0);
     switch (f.kind) {
-    case Feature::Kind::camSetup: {
-        const Json* margin = camField(f, "stockMargin");
-        if (margin && margin->is_array() && !margin->empty() && (*margin)[0].is_number())
-            return cformat("Setup — stock +%.3g", (*margin)[0].get<double>());
+    case Feature::Kind::camSetup:
+        if (cam.stockMargin) return cformat("Setup — stock +%.3g", cam.stockMargin->x);
         return "Setup";
-    }
     case Feature::Kind::camContour: {
-        if (const Json* chamfer = camField(f, "chamfer"); chamfer && chamfer->is_number())
-            return cformat("Chamfer %.3g", chamfer->get<double>());
-        auto loops = camText(f, "loops");
+        if (cam.chamfer) return cformat("Chamfer %.3g", *cam.chamfer);
+        const auto& loops = cam.loops;
         const char* name = loops == "outer" ? "Contour outside" : loops == "holes" ? "Contour holes" : "Contour";
         return cformat("%s %.3g deep", name, depth);
     }
     case Feature::Kind::camPocket:
-        return cformat(camFlag(f, "adaptive") ? "Adaptive %.3g deep" : "Pocket %.3g deep", depth);
+        return cformat(cam.adaptive.value_or(false) ? "Adaptive %.3g deep" : "Pocket %.3g deep", depth);
     case Feature::Kind::camDrill: {
         std::string label;
         if (!f.cam)
             label = "Drill";
-        else if (camFlag(f, "bore"))
+        else if (cam.bore.value_or(false))
             label = "Bore";
-        else if (camFlag(f, "tap"))
+        else if (cam.tap.value_or(false))
             label = "Tap";
-        else if (!camField(f, "peck"))
+        else if (!cam.peck)
             label = "Drill";
-        else if (camFlag(f, "chipBreak"))
+        else if (cam.chipBreak.value_or(false))
             label = "Drill, chip-breaking";
         else
             label = "Drill, pecking";
@@ -125,18 +101,17 @@ std::string camLabel(const Feature& f) {
     case Feature::Kind::camEngrave:
         return cformat("Engrave %.3g deep", depth);
     case Feature::Kind::camManual: {
-        std::string kind = camText(f, "manualKind").value_or("comment");
-        std::string note = camText(f, "note").value_or("");
+        std::string kind = cam.manualKind.value_or("comment");
+        std::string note = cam.note.value_or("");
         if (kind == "stop") return "Program stop (M0)";
         if (kind == "optionalStop") return "Optional stop (M1)";
-        if (kind == "dwell") return cformat("Dwell %.3g s", camNumber(f, "dwell"));
+        if (kind == "dwell") return cformat("Dwell %.3g s", cam.dwell.value_or(0));
         if (kind == "raw") return "NC: " + note;
         return "Note: " + note;
     }
     case Feature::Kind::camSurface: {
-        std::string label = camText(f, "surface") == "finish"
-                                ? std::string("3D Finish")
-                                : cformat("3D Rough, %.2g left", camNumber(f, "finishAllowance"));
+        std::string label = cam.surface == "finish" ? std::string("3D Finish")
+                                                    : cformat("3D Rough, %.2g left", cam.finishAllowance.value_or(0));
         if (!f.faceNames.empty())
             label +=
                 " · " + std::to_string(f.faceNames.size()) + " face" + plural(static_cast<long>(f.faceNames.size()));

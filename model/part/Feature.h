@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
+#include "model/part/CAMParameters.h"
 #include "model/part/HoleStyle.h"
 #include "platform/json/Json.h"
 
@@ -96,9 +97,8 @@ struct Feature {
     int gearTeeth = 0;
     double gearPressureAngle = 20;
     double gearBore = 0;
-    // The machining settings record, kept as its saved JSON and compared by
-    // value so nothing is lost.
-    std::optional<Json> cam;
+    // The machining settings of a CAM setup or operation.
+    std::optional<CAMParameters> cam;
     std::optional<double> endOffset;
     std::optional<double> startOffset;
     std::optional<std::string> startFaceName;

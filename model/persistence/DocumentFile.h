@@ -3,9 +3,10 @@
 // saved file, the undo steps, autosave copies and checkpoints all hold it.
 // Optional members are written only when they hold a value and never as
 // null; on reading, absent and null mean the same and unknown keys are
-// ignored. The sheet set is typed; the models of workspaces whose owners
-// keep their own records (plan, board, assembly, enclosure, fastener sizes, layer changes)
-// travel as their JSON, untouched.
+// ignored. The sheet set and the assembly are read and written through their
+// own models, and a fault inside either fails the whole file; the models of
+// workspaces whose owners keep their own records (plan, board, enclosure,
+// fastener sizes, layer changes) travel as their JSON, untouched.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,7 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/assembly/AssemblyModel.h"
 #include "model/part/FeatureFields.h"
+#include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
 #include "sheets/model/SheetSet.h"
 
@@ -252,11 +255,11 @@ struct DocumentFile {
     std::optional<SheetSet> sheetSet;
     std::optional<Json> enclosure;
     std::optional<std::map<std::string, std::string>> bodyColours;
-    std::optional<std::vector<Json>> layerChanges;
+    std::optional<std::vector<LayerChange>> layerChanges;
     std::optional<std::map<std::string, std::string>> bodyNames;
     // Written sorted, so equal sets give equal files and digests.
     std::optional<std::vector<std::string>> hiddenBodies;
-    std::optional<Json> assembly;
+    std::optional<AssemblyModel> assembly;
 
     bool operator==(const DocumentFile&) const = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lookups the replay builder needs from the workspaces: text outlines, gear
-// teeth, artwork outlines and the CAM stock. They reach the replay through
+// teeth and artwork outlines. They reach the replay through
 // the document's services; while one is empty, the features that need it
 // are refused with the not-available sentence for them.
 #include <array>
@@ -28,8 +28,6 @@ struct StepLookups {
                                              double bore)>
         gearProblem;
     std::function<MKLoops(int teeth, double module, double pressureAngle, double bore)> involuteToothOutline;
-    // The stock box's minimum and maximum corners, or none without a stock.
-    std::function<std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>>(const Document&)> camStock;
 };
 
 }  // namespace morvo

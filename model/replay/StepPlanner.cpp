@@ -42,6 +42,8 @@ std::string keyText(const T& value) {
             // A record that cannot be written adds nothing.
             return "";
         }
+    } else if constexpr (std::is_same_v<T, CAMParameters>) {
+        return keyText(value.toJson());
     } else if constexpr (std::is_same_v<T, std::pair<double, double>>) {
         return cformat("%.1f,%.1f", value.first, value.second);
     } else if constexpr (requires { value.has_value(); }) {

@@ -43,11 +43,6 @@ ViewPlaneOf& installedViewPlaneOf() {
     return planeOf;
 }
 
-StockDepthAboveFace& installedStockDepth() {
-    static StockDepthAboveFace depth;
-    return depth;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -148,7 +143,6 @@ void refuseFillingWall(const Document& document, double thickness, bool closed) 
 }  // namespace
 
 void setViewPlaneOf(ViewPlaneOf planeOf) { installedViewPlaneOf() = std::move(planeOf); }
-void setStockDepthAboveFace(StockDepthAboveFace depth) { installedStockDepth() = std::move(depth); }
 
 namespace solid {
 
@@ -459,15 +453,6 @@ Answer measure(Document* document, const Words&) {
 Answer faces(Document* document, const Words&) {
     Document& doc = needDocument(document, "faces");
     if (!doc.shape()) throw Message{"faces: no solid"};
-    const auto& stockDepth = installedStockDepth();
-    if (!stockDepth) {
-        // With no stock depth installed a setup's stock cannot be measured; a part
-        // without a setup has no stock and its lines are complete.
-        const auto& features = doc.part().features.get();
-        if (std::any_of(features.begin(), features.end(),
-                        [](const Feature& f) { return f.kind == Feature::Kind::camSetup; }))
-            failNotBuilt("faces");
-    }
     const MKShape& shape = *doc.shape();
     const auto names = shape.faceNamesById();
     std::vector<std::string> lines;
@@ -480,8 +465,9 @@ Answer faces(Document* document, const Words&) {
         const std::string label = names[i].empty() ? "#" + std::to_string(id) : names[i];
         std::string line = cformat("%s · area %.1f · normal %.2f %.2f %.2f · centre %.2f %.2f %.2f", label.c_str(),
                                    shape.areaOfFaceId(id), normal.x, normal.y, normal.z, centre.x, centre.y, centre.z);
-        if (!names[i].empty() && stockDepth) {
-            if (auto depth = stockDepth(doc, names[i])) line += cformat(" · through %.2f", *depth);
+        // With a setup, how much stock stands above each flat face.
+        if (!names[i].empty()) {
+            if (auto depth = doc.stockAboveFace(names[i])) line += cformat(" · through %.2f", *depth);
         }
         lines.push_back(std::move(line));
     }
@@ -521,12 +507,29 @@ Answer showbody(Document*, const Words&) { failNotBuilt("showbody"); }
 Answer namebody(Document*, const Words&) { failNotBuilt("namebody"); }
 Answer colour(Document*, const Words&) { failNotBuilt("colour"); }
 
-Answer printcheck(Document* document, const Words&) {
+Answer printcheck(Document* document, const Words& words) {
     Document& doc = needDocument(document, "printcheck");
     if (!doc.shape()) throw Message{"printcheck: no solid"};
-    // A solid is required first; the print check itself answers with the
-    // not-available sentence.
-    failNotBuilt("printcheck");
+    // A word that is not a finite number keeps the stored threshold.
+    auto threshold = [&](std::size_t index) -> std::optional<double> {
+        if (index >= words.size()) return std::nullopt;
+        auto value = readNumber(words[index]);
+        return value && std::isfinite(*value) ? value : std::nullopt;
+    };
+    if (auto angle = threshold(0)) doc.printing.printCheckOverhang.set(*angle);
+    if (auto wall = threshold(1)) doc.printing.printCheckWall.set(*wall);
+    doc.printing.showsPrintCheck.set(true);
+    doc.refreshPrintCheck();
+    const auto& check = doc.printing.printCheck.get();
+    if (!check) throw Message{"printcheck: nothing to check"};
+    std::vector<std::string> lines{check->summary()};
+    for (const auto& finding : check->findings) {
+        const std::string name = doc.shape()->nameForFaceId(finding.faceId).value_or("#" + std::to_string(finding.faceId));
+        lines.push_back(finding.kind == PrintCheck::Finding::Kind::overhang
+                            ? cformat("  %s overhangs %.0f\u00b0", name.c_str(), finding.measure)
+                            : cformat("  %s wall %.2f", name.c_str(), finding.measure));
+    }
+    return joinedLines(lines);
 }
 
 Answer projectionEdges(Document* document, const Words& words) {

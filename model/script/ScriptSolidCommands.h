@@ -63,9 +63,4 @@ SolidAnswer projectionEdges(Document* document, const Words& words, const ViewPl
 // One line per projected edge, joined with line feeds.
 std::string projectionEdgeLines(const MKTypedProjection& projection);
 
-// The height of the CAM stock above a named flat face, or none without a
-// stock or a plane; installed by the machining workspace.
-using StockDepthAboveFace = std::function<std::optional<double>(const Document& document, const std::string& face)>;
-void setStockDepthAboveFace(StockDepthAboveFace depth);
-
 }  // namespace morvo::ScriptRunner

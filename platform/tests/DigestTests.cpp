@@ -22,3 +22,22 @@ TEST(Digest, Crc32KnownValueAndContinuation) {
     EXPECT_EQ(crc32(""), 0u);
     EXPECT_EQ(crc32("56789", crc32("1234")), 0xCBF43926u);
 }
+
+namespace morvo {
+
+TEST(Digest, Md5KnownValues) {
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+TEST(Digest, RandomUuidsAreVersionFourUpperCaseAndFresh) {
+    const std::string a = randomUuidText(), b = randomUuidText();
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a[8], '-');
+    EXPECT_EQ(a[14], '4');
+    EXPECT_NE(std::string("89AB").find(a[19]), std::string::npos);
+    for (char c : a) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << a;
+}
+
+}  // namespace morvo

@@ -114,7 +114,7 @@ TEST_F(harness, aSuiteGroupRunsInAFreshStateAndGivesItsFailedMessages) {
 
 TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
     auto run = [](Document*, const DocumentServices&) {};
-    auto printing = [](const DocumentServices& services) { return bool(services.printing.refreshPrintCheck); };
+    auto printing = [](const DocumentServices& services) { return bool(services.printing.firstLayerArea); };
     const std::vector<SuiteSlot> slots{
         {"loose", 47, SlotKind::suite, SlotDocument::none, run},
         {"unlinked", 47, SlotKind::suite, SlotDocument::none, nullptr},
@@ -133,7 +133,9 @@ TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
 
     // A suite waiting on a service becomes a case once the run's services hold it.
     DocumentServices services;
-    services.printing.refreshPrintCheck = [](Document&) {};
+    services.printing.firstLayerArea = [](Document&, const PrintSimulationSettings&) {
+        return std::optional<double>();
+    };
     const auto withPrinting = suiteCases(slots, services);
     ASSERT_EQ(withPrinting.size(), 4u);
     EXPECT_EQ(withPrinting[3].slots.front()->name, std::string("print check"));

@@ -38,7 +38,5 @@ bool redirectsStores(const std::vector<std::string>& arguments);
 
 Choice chooseMode(const std::vector<std::string>& arguments);
 
-inline const std::string kNoWindowLine =
-    notAvailableIs("The application window") + " — run a script with -Script <file>";
 
 }  // namespace morvo::entry

@@ -11,6 +11,7 @@
 #include "proofs/SketchProof.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/shell/ProgramEntry.h"
+#include "ui/app/MorvoWindow.h"
 #include "ui/shell/RenderExport.h"
 
 using namespace morvo;
@@ -77,7 +78,5 @@ int main(int argc, char** argv) {
     case entry::Mode::application:
         break;
     }
-    // No window opens: the program says so and ends with status 1.
-    std::printf("%s\n", entry::kNoWindowLine.c_str());
-    endProcess(1);
+    endProcess(runMorvoApplication());
 }

@@ -1,5 +1,7 @@
 #include "ui/viewport/MeshData.h"
 
+#include "model/assembly/MergedMesh.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -95,13 +97,13 @@ MeshData MeshData::merge(const std::vector<std::pair<MeshData, Float4>>& parts) 
             merged.mergedTints.push_back({face.faceId + faceIdOffset, tint});
             largestFace = std::max(largestFace, face.faceId);
         }
-        faceIdOffset += largestFace;
+        faceIdOffset = mergedIdOffsetAfter(faceIdOffset, largestFace);
         std::int64_t largestEdge = 0;
         for (const EdgeLine& edge : mesh.edges) {
             merged.edges.push_back({edge.edgeId + edgeIdOffset, edge.points, edge.vertexStart + m, edge.vertexCount});
             largestEdge = std::max(largestEdge, edge.edgeId);
         }
-        edgeIdOffset += largestEdge;
+        edgeIdOffset = mergedIdOffsetAfter(edgeIdOffset, largestEdge);
         merged.edgeVertices.insert(merged.edgeVertices.end(), mesh.edgeVertices.begin(), mesh.edgeVertices.end());
         vertexOffset = static_cast<std::uint32_t>(merged.positions.size());
     }

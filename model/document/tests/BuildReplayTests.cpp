@@ -353,17 +353,19 @@ TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {
     EXPECT_TRUE(doc->machining.plannedWithoutStock.get());
     EXPECT_NE(steps[0].cacheKey.find(";stock none;"), std::string::npos) << steps[0].cacheKey;
 
-    Json settings = {{"margin", 2}};
+    CAMParameters settings;
+    settings.stockMargin = MKVec3{2, 2, 2};
     edit(1, [&](Feature& f) { f.cam = settings; });
     EXPECT_NE(build()[0].cacheKey, steps[0].cacheKey);
 
+    // Once a solid stands, the setup's stock box enters the key.
+    doc->rebuild(true);
+    ASSERT_TRUE(doc->shape());
     doc->machining.plannedWithoutStock.set(false);
-    doc->services().stepLookups.camStock = [](const Document&) {
-        return std::optional{std::pair{std::array<double, 3>{0, 0, -10}, std::array<double, 3>{100, 50.5, 0}}};
-    };
     auto stocked = build();
     EXPECT_FALSE(doc->machining.plannedWithoutStock.get());
-    EXPECT_NE(stocked[0].cacheKey.find(";stock 0.000,0.000,-10.000-100.000,50.500,0.000;"), std::string::npos);
+    EXPECT_NE(stocked[0].cacheKey.find(";stock -2.000,-2.000,-2.000-7.000,7.000,5.000;"), std::string::npos)
+        << stocked[0].cacheKey;
 }
 
 TEST_F(BuildReplay, UnbuiltFeaturesTellObserversOnlyOfAChange) {

@@ -107,7 +107,7 @@ TEST_F(CheckpointFixture, OnlyFeaturesOrTheAssemblyMakeAnAutomaticCheckpoint) {
     EXPECT_EQ(doc->checkpoints().size(), 1u);
     EXPECT_EQ(doc->history.historyVersion.get(), 1) << "a check that found no change moves only the baseline";
 
-    doc->assembly.set(Json{{"occurrences", Json::array()}});
+    doc->assembly.set(AssemblyModel{});
     doc->autoCheckpoint();
     EXPECT_EQ(doc->checkpoints().size(), 2u);
 }

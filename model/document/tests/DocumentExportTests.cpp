@@ -183,7 +183,7 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipAndRefusesWhatItCannotWriteYet) {
     doc->part().bodyColours.set({{"F1", "#FF0000"}});
     EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
     doc->part().bodyColours.set({});
-    doc->layerChanges.set({Json{{"z", 12.4}}});
+    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 12.4, "#C8102E", "load the red filament"}});
     EXPECT_EQ(doc->export3MF(folder / "paused.3mf", true, 0.1, 0), seam);
     EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
     EXPECT_FALSE(std::filesystem::exists(folder / "paused.3mf"));

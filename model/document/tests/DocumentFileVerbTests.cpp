@@ -68,6 +68,26 @@ TEST_F(DocumentFileVerbTest, ReadingRefusesNewerAndDamagedFiles) {
     EXPECT_TRUE(refusal(Document::readDocumentFile(folder / "missing.morvo")).starts_with("Open failed: "));
 }
 
+TEST_F(DocumentFileVerbTest, AnAssemblyOpensThroughItsModelAndABadPlacementFailsTheFile) {
+    auto json = plainPart();
+    json["assembly"] = Json::parse(R"({"occurrences":[{"id":1,"name":"Plate:1","path":"/p/Plate.morvodoc",
+        "placement":{"rotation":[2,0,0,0],"translation":[0,0,5]},"grounded":true,"visible":true}],
+        "nextOccurrenceId":2})");
+    const auto read = Document::readDocumentFile(flatFile("a.morvo", json));
+    ASSERT_EQ(refusal(read), "(read)");
+    doc->applyDocumentFile(std::get<DocumentFile>(read));
+    ASSERT_TRUE(doc->assembly->has_value());
+    EXPECT_EQ(doc->mode(), Document::Mode::assembly);
+    const Occurrence& plate = doc->assembly.get()->occurrences.at(0);
+    EXPECT_EQ(plate.placement, Placement({0, 0, 0, 1}, {0, 0, 5}));
+    EXPECT_EQ(doc->makeDocumentFile().assembly, doc->assembly.get());
+
+    json["assembly"]["occurrences"][0]["placement"]["rotation"] = {0, 0, 0, 0};
+    const auto why = refusal(Document::readDocumentFile(flatFile("bad.morvo", json)));
+    EXPECT_TRUE(why.starts_with("Open failed: A placement is a rotation [w, x, y, z] and a translation [x, y, z]"))
+        << why;
+}
+
 TEST_F(DocumentFileVerbTest, TheDriftNoteNamesTheSchemeOrTheKernel) {
     DocumentFile file;
     EXPECT_EQ(Document::driftNote(file), std::nullopt);

@@ -322,7 +322,7 @@ TEST(DocumentRebuild, AnAssemblyDocumentNeitherResolvesNorReplaysItsPart) {
     Feature bad = makeFeature(3, Feature::Kind::extrude);
     bad.valueExpression = "q+1";
     doc->part().features.set({bad});
-    doc->assembly.set(Json::object());
+    doc->assembly.set(AssemblyModel{});
     int finished = 0;
     doc->afterNextRebuild([&] { ++finished; });
     doc->rebuild(true);

@@ -79,16 +79,6 @@ TEST_F(SavingTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
     }
 }
 
-TEST_F(SavingTest, AnAssemblyIsNotSavedUntilItsComponentPathsCanMove) {
-    test::addBlock(*doc, 4);
-    doc->assembly.set(Json{{"occurrences", Json::array()}, {"nextOccurrenceId", 1}});
-    EXPECT_EQ(doc->save(scratch / "a.morvo"), "Save failed: this build cannot save an assembly yet");
-    EXPECT_EQ(doc->save(scratch / "a.morvodoc"), "Save failed: this build cannot save an assembly yet");
-    EXPECT_FALSE(fs::exists(scratch / "a.morvo"));
-    EXPECT_FALSE(fs::exists(scratch / "a.morvodoc"));
-    EXPECT_FALSE(doc->files.fileURL->has_value());
-}
-
 TEST_F(SavingTest, TheFirstPackageSaveTakesTheDraftAlong) {
     test::addBlock(*doc, 4);
     ASSERT_TRUE(doc->writeAutosave());
@@ -222,9 +212,11 @@ TEST_F(SavingTest, ContentWorthKeeping) {
     auto other = test::syncDocument();
     other->board.set(Json::object());
     EXPECT_FALSE(other->hasContent()) << "a board alone";
-    other->assembly.set(Json{{"occurrences", Json::array()}});
+    other->assembly.set(AssemblyModel{});
     EXPECT_FALSE(other->hasContent()) << "an assembly without occurrences";
-    other->assembly.set(Json{{"occurrences", Json::array({Json::object()})}});
+    AssemblyModel placed;
+    placed.occurrences.push_back(Occurrence{});
+    other->assembly.set(placed);
     EXPECT_TRUE(other->hasContent());
     other->assembly.set(std::nullopt);
     other->plan.set(Json::object());

@@ -120,11 +120,6 @@ TEST(StatusText, WorkspacesOfUnbuiltSubsystemsSaySoInsteadOfFigures) {
     EXPECT_EQ(doc->statusText(), kCircuitBoardsNotBuilt);
 
     doc = quietDocument();
-    doc->part().features.set({makeFeature(1, Feature::Kind::camSetup)});
-    doc->setMode(Document::Mode::manufacture);
-    EXPECT_EQ(doc->statusText(), kMachiningNotBuilt);
-
-    doc = quietDocument();
     doc->plan.set(Json{{"disciplineStored", "electrical"}, {"walls", Json::array({Json{{"id", 1}}})}});
     EXPECT_EQ(doc->statusText(), kElectricalNotBuilt);
 

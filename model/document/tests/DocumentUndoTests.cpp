@@ -277,7 +277,7 @@ TEST_F(UndoFixture, ASnapshotRoundTripsTheContent) {
     setN(3);
     doc->lengthUnit.set("inches");
     doc->view.cameraBookmarks.set({{2, {{1, 2, 3}, 40, 0.1, 0.2}}});
-    doc->layerChanges.set({Json{{"layer", "x"}}});
+    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 2.0, "#C8102E", "load the red filament"}});
     SheetSet sheetSet = SheetSet::init(PaperSize::a3);
     sheetSet.sheets[0].titleFields["title"] = "Bracket";
     doc->sheets.sheetSet.set(sheetSet);
@@ -314,7 +314,7 @@ TEST_F(UndoFixture, ApplyingChoosesTheWorkspaceAndClearsTheSelection) {
         DocumentFile file;
         if (c.plan) file.plan = Json::object();
         if (c.board) file.board = Json::object();
-        if (c.assembly) file.assembly = Json::object();
+        if (c.assembly) file.assembly = AssemblyModel{};
         auto target = make();
         target->setMode(Document::Mode::drawing);
         target->selection.selectedEdgeNames.set({"F1|end^F1|s|L0S0"});

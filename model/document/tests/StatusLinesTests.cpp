@@ -140,7 +140,6 @@ TEST(StatusLines, ThePartLineSaysWhatToDoNext) {
 
 TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
     auto doc = syncDocument();
-    EXPECT_EQ(doc->camStatusLine(), kMachiningNotBuilt);
     EXPECT_EQ(doc->boardStatusLine(), kCircuitBoardsNotBuilt);
     EXPECT_EQ(doc->electricalStatusLine(), "");
     EXPECT_EQ(doc->issuesLabel(), "Issues");
@@ -152,14 +151,20 @@ TEST(StatusLines, LinesOfUnbuiltSubsystemsSaySo) {
     doc->services().plans.issues = [](const Document&) {
         return std::vector<StatusFinding>(12, StatusFinding{"code", false});
     };
-    doc->services().machining.camJobTotals = [](const Document&) { return CamJobTotals{1.5, 0}; };
     EXPECT_EQ(doc->issuesLabel(), "Issues 12");
     doc->part().features.set({Feature{}, Feature{}});
     doc->part().features.edit([](std::vector<Feature>& features) {
         features[0].id = 4;
         features[1].id = 5;
     });
-    doc->machining.toolpaths.set({{4, Toolpath{}}});
+    // A minute and a half of cutting: 1500 mm at 1000 mm/min.
+    Toolpath path;
+    Toolpath::Move cut;
+    cut.kind = Toolpath::Move::Kind::feed;
+    cut.to = {1500, 0, 0};
+    cut.feed = 1000;
+    path.moves.push_back(cut);
+    doc->machining.toolpaths.set({{4, path}});
     doc->machining.toolpathErrors.set({{5, "No tool"}});
     doc->machining.showingSimulation.set(true);
     EXPECT_EQ(doc->camStatusLine(), "2 operations · 1:30 · 1 not computed · simulated stock");

@@ -449,6 +449,10 @@ T changed(const T& value) {
         return out;
     } else if constexpr (std::is_same_v<T, std::pair<double, double>>) {
         return {value.first + 1.5, value.second + 2.5};
+    } else if constexpr (std::is_same_v<T, CAMParameters>) {
+        T out = value;
+        out.depth = out.depth.value_or(0) + 1.5;
+        return out;
     } else if constexpr (requires { value.has_value(); }) {
         return value ? T(changed(*value)) : T(made<typename T::value_type>());
     } else {

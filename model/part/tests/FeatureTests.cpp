@@ -28,10 +28,10 @@ TEST(Feature, StoredNamesRoundTrip) {
 
 TEST(Feature, EqualityCopiesAndDefaults) {
     Feature a = makeFeature(0, Kind::camPocket);
-    a.cam = Json{{"depth", 3.0}};
+    a.cam = CAMParameters::fromJson(Json{{"depth", 3.0}});
     Feature b = a;
     EXPECT_EQ(a, b);
-    b.cam = Json{{"depth", 4.0}};
+    b.cam = CAMParameters::fromJson(Json{{"depth", 4.0}});
     EXPECT_NE(a, b);  // a CAM setting alone makes them differ
     Feature copy = a.duplicated(9);
     EXPECT_EQ(copy.id, 9);
@@ -67,7 +67,9 @@ TEST(Feature, DisplayNames) {
         Feature feature;
         std::string label;
     };
-    Json rawNote = {{"manualKind", "raw"}, {"note", "M8"}};
+    CAMParameters rawNote;
+    rawNote.manualKind = "raw";
+    rawNote.note = "M8";
     const std::vector<Case> cases = {
         {with(makeFeature(0, Kind::extrude, {}, 5), [](Feature& f) { f.name = ""; }), "Extrude 5"},
         {with(makeFeature(0, Kind::extrude, {}, 5), [](Feature& f) { f.name = " "; }), " "},
@@ -118,13 +120,13 @@ TEST(Feature, DisplayNames) {
         {makeFeature(0, Kind::camManual), "Note: "},
         {with(makeFeature(0, Kind::camSurface),
               [](Feature& f) {
-                  f.cam = Json{{"surface", "finish"}};
+                  f.cam = CAMParameters::fromJson(Json{{"surface", "finish"}});
                   f.faceNames = {"a"};
               }),
          "3D Finish · 1 face"},
         {with(makeFeature(0, Kind::camSurface),
               [](Feature& f) {
-                  f.cam = Json{{"finishAllowance", 0.25}};
+                  f.cam = CAMParameters::fromJson(Json{{"finishAllowance", 0.25}});
               }),
          "3D Rough, 0.25 left"},
         {with(makeFeature(0, Kind::text, {}, 0, MKBooleanOp::cut), [](Feature& f) { f.textString = "HI"; }),
@@ -149,7 +151,7 @@ TEST(Feature, DisplayNames) {
          "Honeycomb 4 across at 6 through"},
         {with(makeFeature(0, Kind::camDrill),
               [](Feature& f) {
-                  f.cam = Json{{"peck", 1.0}};
+                  f.cam = CAMParameters::fromJson(Json{{"peck", 1.0}});
                   f.holeSize = "M4";
               }),
          "Drill, pecking M4"},

@@ -79,10 +79,13 @@ DocumentFile fullDocument() {
     file.sheetSet = morvo::testing::everyKindSheetSet();
     file.enclosure = Json{{"wall", 2.0}};
     file.bodyColours = std::map<std::string, std::string>{{"F1", "#336699"}};
-    file.layerChanges = std::vector<Json>{Json{{"z", 4.2}, {"kind", "pause"}}};
+    file.layerChanges = std::vector<LayerChange>{{1, LayerChange::Kind::pause, 4, std::nullopt, std::nullopt, "drop the nut in"}};
     file.bodyNames = std::map<std::string, std::string>{{"F1", "Base"}};
     file.hiddenBodies = std::vector<std::string>{"F1"};
-    file.assembly = Json{{"parts", Json::array()}};
+    file.assembly = AssemblyModel{};
+    file.assembly->occurrences.push_back({1, "Bracket:1", "\x01\x02", "Parts/Bracket.morvodoc", "/p/Bracket.morvodoc",
+                                          Placement({0, 0, 1, 1}, {1, 2, 3}), true, true});
+    file.assembly->nextOccurrenceId = 2;
     return file;
 }
 
@@ -108,7 +111,7 @@ TEST(DocumentFile, EveryKeyAndEmbeddedModelSurvivesTheRoundTrip) {
     EXPECT_EQ(back.encoded(), text);
     // The other workspaces' models come back byte for byte.
     EXPECT_EQ(json.at("plan"), *file.plan);
-    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"kind":"pause","z":4.2}])");
+    EXPECT_EQ(json.at("layerChanges").dump(), R"([{"featureId":4,"id":1,"kind":"pause","note":"drop the nut in"}])");
 
     // The least a file may hold, with an unknown key that is dropped.
     Json minimal = minimalFile();
@@ -142,7 +145,7 @@ TEST(DocumentFile, MinimumVersion) {
           Case{false, false, true, false, 4}, Case{false, false, true, true, 4}, Case{false, false, false, true, 2},
           Case{false, false, false, false, 3}}) {
         DocumentFile file;
-        if (c.assembly) file.assembly = Json::object();
+        if (c.assembly) file.assembly = AssemblyModel{};
         if (c.board) file.board = Json::object();
         if (c.enclosure) file.enclosure = Json::object();
         // Other models do not raise the version.
@@ -280,4 +283,42 @@ TEST(DocumentFile, CountersAreRaisedPastTheIdsInUse) {
 
     json["features"] = {featureRecord(2147483647, "extrude")};
     EXPECT_EQ(refusal(json), "The ids at /features leave no room for a new one.");
+}
+
+TEST(DocumentFile, TheAssemblyIsReadAndWrittenThroughItsModel) {
+    Json json = minimalFile();
+    json["assembly"] = Json::parse(R"({"occurrences":[],"nextOccurrenceId":1})");
+    DocumentFile file = DocumentFile::fromJson(json);
+    ASSERT_TRUE(file.assembly);
+    EXPECT_EQ(*file.assembly, AssemblyModel{});
+    EXPECT_EQ(file.assembly->nextConstraintId, 1);
+    EXPECT_EQ(file.toJson()["assembly"], Json::parse(R"({"occurrences":[],"nextOccurrenceId":1})"));
+
+    const Json occurrence = Json::parse(R"({"id":1,"name":"Bracket:1","path":"/p/Bracket.morvodoc",
+        "placement":{"rotation":[2,0,0,0],"translation":[0,0,0]},"grounded":true,"visible":true})");
+    json["assembly"]["occurrences"] = {occurrence};
+    json["assembly"]["nextOccurrenceId"] = 2;
+    file = DocumentFile::decode(writeJson(json));
+    const Json written = readJson(file.encoded())["assembly"]["occurrences"][0];
+    EXPECT_EQ(written["placement"]["rotation"], Json::parse("[1,0,0,0]"));
+    EXPECT_FALSE(written.contains("bookmark"));
+    EXPECT_FALSE(written.contains("relativePath"));
+
+    // A bad placement anywhere fails the whole file.
+    for (const char* placement : {R"({"rotation":[0,0,0,0],"translation":[0,0,0]})",
+                                  R"({"rotation":[1,0,0],"translation":[0,0,0]})",
+                                  R"({"rotation":[1,0,0,0],"translation":[0,"x",0]})"}) {
+        Json bad = json;
+        bad["assembly"]["occurrences"][0]["placement"] = Json::parse(placement);
+        const auto why = refusal(bad);
+        EXPECT_NE(why.find("A placement is a rotation [w, x, y, z] and a translation [x, y, z]"), std::string::npos)
+            << placement << " → " << why;
+    }
+    Json unknownKind = json;
+    unknownKind["assembly"]["constraints"] = Json::parse(R"([{"id":1,"kind":"weld","a":{"occurrenceId":1},
+        "b":{"occurrenceId":1},"offset":0,"aligned":false,"suppressed":false}])");
+    EXPECT_EQ(refusal(unknownKind), "The constraint kind “weld” at /assembly/constraints/0/kind is not known.");
+    Json notAnObject = json;
+    notAnObject["assembly"] = Json::array();
+    EXPECT_EQ(refusal(notAnObject), "The value at /assembly is not an object.");
 }

@@ -61,7 +61,7 @@ Feature busyFeature() {
     f.gearTeeth = 17;
     f.gearPressureAngle = 0;
     f.gearBore = 5;
-    f.cam = Json{{"depth", 2.0}, {"loops", "outer"}};
+    f.cam = CAMParameters::fromJson(Json{{"depth", 2.0}, {"loops", "outer"}});
     f.endOffset = 0.5;
     f.startOffset = -0.5;
     f.startFaceName = "F1|top";
@@ -141,9 +141,11 @@ TEST(FeatureFile, APlainFeatureWritesOnlyItsNeededKeys) {
                      {"faceNames", Json::array()},
                      {"suppressed", false}};
     EXPECT_EQ(encode(plain), expected);
-    plain.cam = Json();  // settings held as null are not stored as null
+    plain.cam = CAMParameters{};  // an empty record is stored as an empty object
+    expected["cam"] = Json::object();
     EXPECT_EQ(encode(plain), expected);
     plain.cam.reset();
+    expected.erase("cam");
 
     // Neutral values of every sparse kind stay out, -0 included.
     plain.moveX = -0.0;
@@ -279,6 +281,9 @@ TEST(FeatureFile, WrongTypesAndMissingKeysRefuseTheRecord) {
         {"regionSeeds", Json::array({Json::array({1, "2"})}), "The value at /regionSeeds/0/1 is not a number."},
         {"regionSeeds", Json::array({3}), "The value at /regionSeeds/0 is not a list."},
         {"cam", Json::array(), "The value at /cam is not an object."},
+        {"cam", Json{{"origin", "middle"}}, "The value at /cam/origin is not a program zero this program knows."},
+        {"cam", Json{{"stockMargin", Json::array({1, 2})}}, "The value at /cam/stockMargin is not a list of three numbers."},
+        {"cam", Json{{"toolId", 1.5}}, "The value at /cam/toolId is not a whole number."},
         {"gearTeeth", 12.5, "The value at /gearTeeth is not a whole number."},
     };
     for (const Case& c : cases) {

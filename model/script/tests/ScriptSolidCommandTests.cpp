@@ -339,11 +339,35 @@ TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
 TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingTheirWords) {
     for (const char* line : {"rib 2 flip", "channel 4 2 bend 3", "channel cradle 6", "channel snap 6 0.2",
                              "strength 50 z side nylon printed=0.3 held-high", "bodies", "hidebody 1", "showbody",
-                             "namebody 1 Lid", "colour red top", "printcheck 50 0.8"}) {
+                             "namebody 1 Lid", "colour red top"}) {
         auto doc = blockDocument();
         const std::string command = std::string(line).substr(0, std::string(line).find(' '));
         EXPECT_EQ(run(line, doc.get()).failure, notAvailableColon(command)) << line;
     }
+}
+
+TEST(ScriptPrintCheck, AnswersTheSummaryThenOneLineAFindingAndKeepsTheThresholds) {
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\nrect 0 0 20 20\nextrude 10\n", doc.get()).failure);
+    auto clean = run("printcheck 50 0.8", doc.get());
+    ASSERT_FALSE(clean.failure) << *clean.failure;
+    ASSERT_EQ(clean.answers.size(), 1u);
+    EXPECT_EQ(clean.answers[0], "Print check \u2014 nothing overhangs past 50\u00b0 and no wall is under 0.8");
+    EXPECT_EQ(doc->printing.printCheckOverhang.get(), 50);
+    EXPECT_EQ(doc->printing.printCheckWall.get(), 0.8);
+    EXPECT_TRUE(doc->printing.showsPrintCheck.get());
+
+    // A word that is not a number keeps the stored value. Under a 25 mm
+    // minimum every face is thin, the 10 mm between top and bottom the
+    // thinnest; the bottom lies on the bed, so it is no overhang.
+    auto thin = run("printcheck steep 25", doc.get());
+    ASSERT_FALSE(thin.failure) << *thin.failure;
+    EXPECT_EQ(doc->printing.printCheckOverhang.get(), 50);
+    ASSERT_EQ(thin.answers.size(), 1u);
+    const std::string& lines = thin.answers[0];
+    EXPECT_TRUE(lines.starts_with("Print check \u2014 6 walls under 25 (thinnest 10.00) \u2014 orange")) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 6) << lines;
+    EXPECT_NE(lines.find(" wall 10.00\n"), std::string::npos) << lines;
 }
 
 MKProjectedEdge projected(std::int32_t kind, std::int32_t edgeClass) {

@@ -23,6 +23,7 @@ std::string keyName(Key key) {
     case Key::down: return "Down";
     case Key::pageUp: return "PageUp";
     case Key::pageDown: return "PageDown";
+    case Key::menu: return "Menu";
     default: break;
     }
     return "F" + std::to_string(int(key) - int(Key::f1) + 1);

@@ -34,7 +34,8 @@ enum class Key {
     f9,
     f10,
     f11,
-    f12
+    f12,
+    menu  // the context-menu key
 };
 
 // The name a key is shown and written by: Backspace is "Delete" and Delete is

@@ -9,12 +9,18 @@
 #include "platform/gfx/image/Image.h"
 #include "platform/gfx/paint/Canvas.h"
 #include "platform/ui/anim/Scheduler.h"
+#include "platform/ui/present/Overlay.h"
 
 namespace morvo::ui {
 
 Window::Window(std::function<View()> root) : builder_(std::move(root)) {}
 Window::~Window() {
     for (auto& [id, task] : tasks_) task->cancel();
+}
+
+OverlayHost& Window::overlays() {
+    if (!overlays_) overlays_ = std::make_unique<OverlayHost>(*this);
+    return *overlays_;
 }
 
 double Window::now() const { return rootEnv_.get(clockKey)->now(); }
@@ -81,6 +87,7 @@ void Window::update() {
         ++generation_;
         animator_.beginPass();
         View built = builder_();
+        if (overlays_) built = overlays_->wrap(built);
         root_ = built.shared();
         auto env = std::make_shared<Environment>(rootEnv_);
         // A withAnimation transaction applies to the first pass after it only.
@@ -375,9 +382,29 @@ bool Window::keyDown(const KeyEvent& e) {
     event.modifiers = e.modifiers;
     event.key = e;
     tap(event);
-    Node* f = focusedNode();
-    bool handled = f && f->keyDown(e);
+    bool handled = overlays_ && overlays_->keyDown(e);
+    if (!handled) {
+        // The focused view, then each of its ancestors, nearest first.
+        std::vector<Node*> chain;
+        std::function<bool(Node*)> walk = [&](Node* n) {
+            if (n->isFocused()) {
+                chain.push_back(n);
+                return true;
+            }
+            for (auto& c : n->children)
+                if (walk(c.get())) {
+                    chain.push_back(n);
+                    return true;
+                }
+            return false;
+        };
+        if (root_) walk(root_.get());
+        for (Node* n : chain)
+            if ((handled = n->keyDown(e))) break;
+    }
     if (!handled && e.key == Key::tab && !e.modifiers.ctrl && !e.modifiers.alt) handled = focusNext(e.modifiers.shift);
+    if (!handled) handled = shortcuts_.handle(e);
+    if (!handled && applicationKeyHandler()) handled = applicationKeyHandler()(*this, e);
     if (handled) setNeedsUpdate();
     return handled;
 }
@@ -433,6 +460,7 @@ void Window::keyUp(const KeyEvent& e) {
 
 void Window::textInput(const std::string& utf8) {
     update();
+    if (overlays_ && overlays_->takesKeys()) return;  // an open menu takes the typing
     if (Node* f = focusedNode()) {
         f->textInput(utf8);
         setNeedsUpdate();

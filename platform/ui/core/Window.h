@@ -11,6 +11,7 @@
 
 #include "platform/ui/core/Animator.h"
 #include "platform/ui/core/Clock.h"
+#include "platform/ui/core/Shortcuts.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/View.h"
 
@@ -19,6 +20,8 @@ class Image;
 }
 
 namespace morvo::ui {
+
+class OverlayHost;
 
 inline const EnvironmentKey<std::shared_ptr<Clock>> clockKey{realClock()};
 
@@ -74,6 +77,10 @@ public:
     // To the view under `p`.
     void scroll(Point p, Point delta, bool precise, Modifiers modifiers = {});
     void magnify(Point p, double magnification, Modifiers modifiers = {});
+    // A key goes to the overlay layers (open menus, the menu bar, the top
+    // modal panel), then to the focused view and its ancestors, then Tab
+    // moves the focus, then the window's shortcuts and the application's
+    // take it; false when nothing used it.
     bool keyDown(const KeyEvent& e);
     void keyUp(const KeyEvent& e);
     void textInput(const std::string& utf8);
@@ -103,6 +110,9 @@ public:
     Node* findKind(const std::string& kind) const;
 
     Node* root() const { return root_.get(); }
+    // Layers above the content: menus, the menu bar, sheets and alerts.
+    OverlayHost& overlays();
+    ShortcutTable& shortcuts() { return shortcuts_; }
     Node* find(const std::function<bool(const Node&)>& match) const;
     Node* findByIdentity(const std::string& identity) const;
     Node* focusedNode() const;
@@ -169,6 +179,8 @@ private:
     std::optional<Animation> pendingTransaction_;
     std::map<std::string, LifecycleHooks> shownHooks_, passHooks_;
     std::map<std::string, std::shared_ptr<TaskContext>> tasks_;
+    std::unique_ptr<OverlayHost> overlays_;
+    ShortcutTable shortcuts_;
 
 public:
     Window(const Window&) = delete;

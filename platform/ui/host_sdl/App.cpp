@@ -39,7 +39,8 @@ constexpr KeyCode kKeyCodes[] = {
     {Key::f5, SDLK_F5, "F5"},                    {Key::f6, SDLK_F6, "F6"},
     {Key::f7, SDLK_F7, "F7"},                    {Key::f8, SDLK_F8, "F8"},
     {Key::f9, SDLK_F9, "F9"},                    {Key::f10, SDLK_F10, "F10"},
-    {Key::f11, SDLK_F11, "F11"},                 {Key::f12, SDLK_F12, "F12"}};
+    {Key::f11, SDLK_F11, "F11"},                 {Key::f12, SDLK_F12, "F12"},
+    {Key::menu, SDLK_APPLICATION, "APPLICATION"}};
 
 std::string utf8(char32_t c) {
     std::string out;

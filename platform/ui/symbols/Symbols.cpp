@@ -185,6 +185,7 @@ const std::map<std::string, SymbolEntry, std::less<>>& table() {
         {"square.and.arrow.down", {0xe171, {}}},   // save_alt
         {"square.grid.2x2", {0xe9b0, {}}},         // grid_view
         {"sun.max", {0xe518, {}}},                 // light_mode
+        {"exclamationmark.triangle", {0xe002, {}}},  // warning
         // The history's feature kinds.
         {"square.and.pencil", {0xe745, {}}},  // edit_note
         {"circle.grid.cross", {0, drawCircleGridCross}},

@@ -128,7 +128,7 @@ std::optional<Key> keyNamed(const std::string& name) {
         {"Up", Key::up}, {"Down", Key::down}, {"Home", Key::home}, {"End", Key::end}};
     for (const auto& [n, k] : names)
         if (name == n) return k;
-    for (Key k = Key::pageUp; k <= Key::f12; k = Key(int(k) + 1))
+    for (Key k = Key::pageUp; k <= Key::menu; k = Key(int(k) + 1))
         if (name == keyName(k)) return k;
     return std::nullopt;
 }
@@ -156,6 +156,39 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         auto key = keyNamed(rest);
         if (!key) return fail("No key is called \"" + rest + "\".");
         press(*key);
+        return true;
+    }
+    if (verb == "key") {
+        // "key F10", "key S+ctrl", "key Z+ctrl+shift": a key with modifiers.
+        std::vector<std::string> parts;
+        for (size_t at = 0; at <= rest.size();) {
+            size_t plus = rest.find('+', at + 1);
+            if (plus == std::string::npos) plus = rest.size();
+            parts.push_back(rest.substr(at, plus - at));
+            at = plus + 1;
+        }
+        if (parts.empty() || parts[0].empty()) return fail("A key needs a name.");
+        KeyEvent k;
+        for (size_t i = 1; i < parts.size(); ++i) {
+            const std::string& m = parts[i];
+            if (m == "ctrl") k.modifiers.ctrl = true;
+            else if (m == "alt") k.modifiers.alt = true;
+            else if (m == "shift") k.modifiers.shift = true;
+            else if (m == "super") k.modifiers.super = true;
+            else return fail("\"" + m + "\" is not a modifier (ctrl, alt, shift, super).");
+        }
+        if (auto named = keyNamed(parts[0])) {
+            k.key = *named;
+        } else if (parts[0] == "Space" || parts[0].size() == 1) {
+            char c = parts[0] == "Space" ? ' ' : char(std::tolower(static_cast<unsigned char>(parts[0][0])));
+            k.key = Key::character;
+            k.character = char32_t(c);
+            k.characters = std::string(1, c);
+        } else {
+            return fail("No key is called \"" + parts[0] + "\".");
+        }
+        window_.keyDown(k);
+        window_.update();
         return true;
     }
     if (verb == "wait") {

@@ -53,7 +53,8 @@ public:
     // Runs one line of the test driver's language: "click LABEL",
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
     // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
-    // or "wait SECONDS". False with `error` set to one sentence when the line
+    // "key NAME[+ctrl][+alt][+shift][+super]" (a key name as above, a letter
+    // or Space) or "wait SECONDS". False with `error` set to one sentence when the line
     // cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -54,16 +55,17 @@ Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments,
     return ran;
 }
 
-const std::string kNoWindow = entry::kNoWindowLine + "\n";
-
 }  // namespace
 
-TEST(EntryProcess, withoutAModeSwitchItSaysTheWindowIsNotHereAndEndsWith1) {
+TEST(EntryProcess, withoutAModeSwitchOrADisplayItGivesTheReasonInOneLineAndEndsWith1) {
     test::ScratchFolder home;
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{}, {"-autoproof"}, {"-Script"}, {"file.morvo"}, {"-SCRIPT", "x"}}) {
-        const Ran ran = run(home, arguments);
-        EXPECT_EQ(ran.out, kNoWindow) << (arguments.empty() ? "" : arguments[0]);
+        // Without a mode the application's window is tried; this display cannot be had.
+        const Ran ran = run(home, arguments, {{"SDL_VIDEODRIVER", "no-such-display"}, {"DISPLAY", ""}});
+        EXPECT_EQ(ran.out.rfind("Could not start the display: ", 0), 0u) << ran.out;
+        EXPECT_EQ(std::count(ran.out.begin(), ran.out.end(), '\n'), 1) << ran.out;
+        EXPECT_EQ(ran.out.find("-Script <file>"), std::string::npos);
         EXPECT_EQ(ran.status, 1);
     }
 }

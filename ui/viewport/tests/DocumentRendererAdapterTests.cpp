@@ -182,13 +182,10 @@ TEST(HeadlessDocumentTest, TheServicesHandedToTheMakerAreTheDocumentsOwn) {
     DocumentServices services;
     int rebuilds = 0;
     services.window.rebuild = [&](Document&) { ++rebuilds; };
-    services.machining.camJobTotals = [](const Document&) { return CamJobTotals{}; };
     auto made = tryMakeHeadlessDocument(makeHeadlessRenderer, services);
     ASSERT_TRUE(made);
     made->document->rebuild();
     EXPECT_EQ(rebuilds, 1);
-    EXPECT_NE(made->document->camStatusLine(), kMachiningNotBuilt);
-    EXPECT_EQ(tryMakeHeadlessDocument()->document->camStatusLine(), kMachiningNotBuilt);
 }
 
 TEST(HeadlessDocumentTest, WithoutARendererThereIsNoDocument) {

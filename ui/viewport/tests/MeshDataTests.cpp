@@ -1,5 +1,7 @@
 #include "ui/viewport/MeshData.h"
 
+#include "model/assembly/MergedMesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +135,34 @@ TEST(MeshData, MergeShiftsBySparseLargestIdAndHandlesEmptyLists) {
     EXPECT_TRUE(none.faces.empty());
     EXPECT_EQ(none.boundsMin, Float3(0, 0, 0));
     EXPECT_EQ(none.boundsMax, Float3(0, 0, 0));
+}
+
+// The assembly joins its placed meshes in the model layer; what it hands the
+// renderer must read as this merge of the same parts would.
+TEST(MeshData, TheAssemblyMergeMatchesThisMergeOnTheSameParts) {
+    MKTessellation sparse = cubeLike();
+    sparse.faces = {{1, 0, 6}, {9, 6, 6}, {2, 12, 6}};
+    const auto first = std::make_shared<const MKTessellation>(sparse);
+    const auto second = std::make_shared<const MKTessellation>(cubeLike());
+    const Placement moved({0, 0, 0, 1}, {5, 0, 0});
+    const Float4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const MergedMesh assembled = mergePlacedMeshes(
+        {{placedMesh(first, Placement::identity()), {1, 0, 0, 1}}, {placedMesh(second, moved), {0, 0, 1, 1}}});
+    const MeshData expected = MeshData::merge({{MeshData(placedMesh(first, Placement::identity()).tessellation()), red},
+                                               {MeshData(placedMesh(second, moved).tessellation()), blue}});
+    const MeshData drawn(assembled.mesh);
+    EXPECT_EQ(drawn.faces, expected.faces);
+    EXPECT_EQ(drawn.indices, expected.indices);
+    EXPECT_EQ(drawn.positions.size(), expected.positions.size());
+    EXPECT_EQ(drawn.boundsMax, expected.boundsMax);
+    ASSERT_EQ(drawn.edges.size(), expected.edges.size());
+    for (std::size_t i = 0; i < drawn.edges.size(); ++i) EXPECT_EQ(drawn.edges[i].edgeId, expected.edges[i].edgeId);
+    ASSERT_EQ(assembled.faceTints.size(), expected.mergedTints.size());
+    for (std::size_t i = 0; i < assembled.faceTints.size(); ++i) {
+        EXPECT_EQ(assembled.faceTints[i].first, expected.mergedTints[i].faceId);
+        const auto& [r, g, b, a] = assembled.faceTints[i].second;
+        EXPECT_EQ((Float4{r, g, b, a}), expected.mergedTints[i].color);
+    }
 }
 
 TEST(MeshData, FaceIdAtTakesTheFirstRunHoldingThePosition) {

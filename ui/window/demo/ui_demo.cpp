@@ -6,6 +6,12 @@
 //   window scenes: input-probe (a view that prints every event it receives),
 //                  chrome [--decorated] (title bar, empty middle, timeline),
 //                  two-windows (a probe in each of two windows)
+//   app scenes: app-menus (the application's content and menus; F10 shows the bar),
+//               menu --items FILE (a menu tree from JSON, opened under its button),
+//               startup-failure [--reason TEXT]
+//   --defaults JSON seeds an in-memory settings store; with --trace each write
+//   prints "default KEY VALUE", and the app scenes print "pending KIND", "about",
+//   "notice TEXT" and "chose TITLE [PAYLOAD]".
 // Without --png and --layout a window opens. Events run through the test
 // driver on a virtual clock before the render: the driver's lines (click,
 // hover, type, press, wait) and the scene's "model …" lines.
@@ -32,6 +38,10 @@
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/host_sdl/App.h"
 #include "platform/ui/testing/UiDriver.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/ui/present/Menu.h"
+#include "ui/app/MorvoApp.h"
+#include "ui/app/MorvoWindow.h"
 #include "ui/window/FakeTimelineDocument.h"
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
@@ -49,7 +59,9 @@ int usage() {
                  "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
                  "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
-                 " [--reason TEXT]\n");
+                 " [--reason TEXT]\n"
+                 "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
+                 " [--trace] …\n");
     return 2;
 }
 
@@ -220,6 +232,75 @@ ui::View inputProbe(std::string prefix) {
         .testId("probe");
 }
 
+// Settings in memory that print each write when traced.
+class TracedDefaults final : public UserDefaults {
+public:
+    TracedDefaults(std::shared_ptr<UserDefaults> inner, bool trace) : inner_(std::move(inner)), trace_(trace) {}
+    std::optional<Json> value(const std::string& key) const override { return inner_->value(key); }
+    void setValue(const std::string& key, Json value) override {
+        std::string shown = value.is_string() ? value.get<std::string>() : writeCompactJson(value);
+        inner_->setValue(key, std::move(value));
+        say(trace_, "default " + key + " " + shown);
+    }
+    void remove(const std::string& key) override { inner_->remove(key); }
+
+private:
+    std::shared_ptr<UserDefaults> inner_;
+    bool trace_;
+};
+
+// A menu tree from JSON: an array of items, each an object with "title" and
+// optionally "kind" (action, header, text, separator, submenu), "subtitle",
+// "shortcut", "enabled", "checked", "destructive", "help", "icon", "payload"
+// and "items".
+ui::Menu menuFromJson(const Json& items, const std::string& path, bool trace) {
+    if (!items.is_array()) throw std::runtime_error(path + " must be an array of menu items.");
+    ui::Menu out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Json& j = items[i];
+        std::string at = cformat("%s[%zu]", path.c_str(), i);
+        requireJsonObject(j, at);
+        auto text = [&](const char* key) {
+            const Json* v = jsonMember(j, key);
+            return v ? readJsonText(*v, at + "." + key) : std::string();
+        };
+        auto flag = [&](const char* key, bool fallback) {
+            const Json* v = jsonMember(j, key);
+            return v ? readJsonBool(*v, at + "." + key) : fallback;
+        };
+        ui::MenuItem item;
+        std::string kind = text("kind");
+        if (kind.empty() || kind == "action")
+            item.kind = ui::MenuItem::Kind::action;
+        else if (kind == "header")
+            item.kind = ui::MenuItem::Kind::header;
+        else if (kind == "text")
+            item.kind = ui::MenuItem::Kind::text;
+        else if (kind == "separator")
+            item.kind = ui::MenuItem::Kind::separator;
+        else if (kind == "submenu")
+            item.kind = ui::MenuItem::Kind::submenu;
+        else
+            throw std::runtime_error(at + ".kind must be action, header, text, separator or submenu.");
+        item.title = text("title");
+        item.subtitle = text("subtitle");
+        item.shortcut = text("shortcut");
+        item.help = text("help");
+        item.icon = text("icon");
+        item.payload = text("payload");
+        item.enabled = flag("enabled", true);
+        item.checked = flag("checked", false);
+        if (flag("destructive", false)) item.role = ui::MenuItem::Role::destructive;
+        if (const Json* sub = jsonMember(j, "items")) item.items = menuFromJson(*sub, at + ".items", trace);
+        std::string title = item.title;
+        item.action = [trace, title](const std::string& payload) {
+            say(trace, "chose " + title + (payload.empty() ? "" : " " + payload));
+        };
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,9 +308,12 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
-    if (sceneName != "titlebar" && sceneName != "timeline" && !windowScene) return usage();
+    bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
+    if (sceneName != "titlebar" && sceneName != "timeline" && !windowScene && !appScene) return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
+    std::string defaultsJson, itemsFile;
+    bool reasonGiven = false;
     bool dark = false, trace = false, window = false, decorated = false;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
@@ -279,8 +363,13 @@ int main(int argc, char** argv) {
         else if (sceneName == "timeline" && a == "--rollback" && hasValue) {
             rollback = wholeNumber(argv[++i], 0, 1'000'000);
             if (!rollback) return fail("The rollback index must be a whole number of 0 or more.");
-        } else if (sceneName == "timeline" && a == "--reason" && hasValue)
+        } else if ((sceneName == "timeline" || sceneName == "startup-failure") && a == "--reason" && hasValue) {
             reason = argv[++i];
+            reasonGiven = true;
+        } else if (a == "--defaults" && hasValue)
+            defaultsJson = argv[++i];
+        else if (sceneName == "menu" && a == "--items" && hasValue)
+            itemsFile = argv[++i];
         else
             return usage();
     }
@@ -375,9 +464,62 @@ int main(int argc, char** argv) {
         return runWindows(*app, windows);
     }
 
+    std::shared_ptr<UserDefaults> memory = makeMemoryUserDefaults();
+    if (!defaultsJson.empty()) {
+        try {
+            Json seed = readJson(defaultsJson);
+            if (!seed.is_object()) return fail("--defaults needs a JSON object of settings.");
+            for (auto it = seed.begin(); it != seed.end(); ++it) memory->setValue(it.key(), it.value());
+        } catch (const std::exception& e) {
+            return fail(std::string("--defaults is not JSON: ") + e.what());
+        }
+    }
+    auto defaults = std::make_shared<TracedDefaults>(memory, trace);
+    std::unique_ptr<MorvoApp> morvoApp;
+    if (sceneName == "app-menus") {
+        morvoApp = std::make_unique<MorvoApp>(*defaults, Startup{kNoDocumentWindow});
+        morvoApp->trace = [trace](const std::string& line) { say(trace, line); };
+        if (window || (png.empty() && layoutFile.empty())) {
+            std::string error;
+            auto app = ui::App::start(&error);
+            if (!app) return fail(error);
+            ui::AppWindow* win = openMorvoWindow(*app, *morvoApp, &error);
+            if (!win) return fail(error);
+            return runWindows(*app, {win});
+        }
+    }
+
     Scene scene;
 
-    if (sceneName == "titlebar") {
+    if (appScene) {
+        scene.height = 600;
+        width = width == 1440 ? 900 : width;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        if (sceneName == "app-menus") {
+            ui::setApplicationMenus([app = morvoApp.get()] { return app->menus(); });
+            scene.root = [app = morvoApp.get()] { return app->content(); };
+        } else if (sceneName == "startup-failure") {
+            std::string why = reasonGiven ? reason : kNoDocumentWindow;
+            scene.root = [why] { return StartupFailureView(why); };
+        } else {
+            if (itemsFile.empty()) return fail("The menu scene needs --items FILE.");
+            ui::Menu items;
+            try {
+                items = menuFromJson(readJson(readFile(itemsFile, settingsReadLimit)), "items", trace);
+            } catch (const std::exception& e) {
+                return fail(std::string("Could not read the menu items: ") + e.what());
+            }
+            scene.root = [items] {
+                return ui::MenuButton("Menu", [items] { return items; })
+                    .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                            .alignment = {ui::HAlign::leading, ui::VAlign::top}})
+                    .padding(8);
+            };
+        }
+    } else if (sceneName == "titlebar") {
         auto doc = std::make_shared<FakeTitleBarDocument>();
         doc->draft = "Wall bracket";
         doc->proposed = "Bracket";
@@ -507,8 +649,10 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    ui::UiDriver driver([&] { return scene.root(); }, {barWidth, barHeight}, kStartTime);
+    double sceneWidth = appScene ? width : barWidth;
+    ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
     writeEnvironment(driver.window().environment());
+    if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };
     driver.window().update();
     if (!eventsFile.empty()) {
         std::string text;

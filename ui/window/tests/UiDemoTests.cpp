@@ -201,3 +201,83 @@ TEST(UiDemoWindow, ChromeClicksGoThroughTheQueueAndTheCloseButtonOnlyAsks) {
                   out),
               1);
 }
+
+namespace {
+// The labels of the layout's open menu rows, in order (the rows carry their
+// title as id; the bar's titles and the panel itself are left out).
+std::vector<std::string> menuRows(const std::string& layoutFile) {
+    std::vector<std::string> out;
+    bool inMenu = false;
+    for (const auto& e : morvo::readJson(morvo::readFile(layoutFile))) {
+        if (e["id"] == "menu") inMenu = true;
+        else if (inMenu && (e["type"] == "Frame" || e["id"] == "divider") && !e["label"].get<std::string>().empty())
+            out.push_back(e["label"]);
+    }
+    return out;
+}
+std::vector<std::string> checked(const std::string& layoutFile, const std::vector<std::string>& titles) {
+    std::vector<std::string> out;
+    for (const auto& t : titles)
+        if (entry(layoutFile, t)["text"] == "✓") out.push_back(t);
+    return out;
+}
+}  // namespace
+
+TEST(UiDemo, AppMenusShowInTheF10BarAndPostPendingCommandsOnce) {
+    Scratch s;
+    std::string layout = s.file("l.json"), out = s.file("out.txt");
+    ASSERT_EQ(run("app-menus --events '" + s.file("e", "key F10\nclick File\n") + "' --layout '" + layout + "'"), 0);
+    for (const char* title : {"Morvo", "File", "Edit", "View", "Help"})
+        EXPECT_EQ(entry(layout, title)["id"], "menu bar title") << title;
+    EXPECT_EQ(menuRows(layout), (std::vector<std::string>{"New Ctrl+N", "Open… Ctrl+O", "Save Ctrl+S",
+                                                          "Save As… Ctrl+Shift+S", "Revert To ▸", "—",
+                                                          "Import STEP…", "Import Brenno Terrain…", "Export ▸",
+                                                          "Script Output Folder…"}));
+
+    ASSERT_EQ(run("app-menus --trace --events '" + s.file("e2", "key S+ctrl\nkey S+ctrl\n") + "' --layout '" + layout +
+                      "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "pending save\n");
+    EXPECT_EQ(entry(layout, "reason")["label"], "The document window is not available in this build yet.");
+}
+
+TEST(UiDemo, TheCanvasPickerChecksOnlyAKnownStoredValueAndWritesTheChoice) {
+    Scratch s;
+    std::string layout = s.file("l.json"), out = s.file("out.txt");
+    std::vector<std::string> choices{"Match Appearance", "Day — White", "Night — Dark"};
+    std::string open = "key F10\nclick View\nkey Down\nkey Right\n";
+    ASSERT_EQ(run("app-menus --defaults '{\"morvoCanvas\":\"purple\"}' --events '" + s.file("e", open) +
+                  "' --layout '" + layout + "'"),
+              0);
+    EXPECT_EQ(checked(layout, choices), std::vector<std::string>{});
+    ASSERT_EQ(run("app-menus --defaults '{\"morvoCanvas\":\"night\"}' --events '" + s.file("e", open) +
+                  "' --layout '" + layout + "'"),
+              0);
+    EXPECT_EQ(checked(layout, choices), std::vector<std::string>{"Night — Dark"});
+    ASSERT_EQ(run("app-menus --trace --defaults '{\"morvoCanvas\":\"purple\"}' --events '" +
+                      s.file("e2", open + "click Day — White\n") + "' --layout '" + layout + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "default morvoCanvas day\n");
+}
+
+TEST(UiDemo, MenuAndStartupFailureScenes) {
+    Scratch s;
+    std::string layout = s.file("l.json"), out = s.file("out.txt");
+    std::string items = s.file("items.json", R"([{"kind": "header", "title": "Edit"},
+        {"title": "Rename", "shortcut": "⌘R"}, {"kind": "separator"},
+        {"title": "Delete", "destructive": true, "payload": "feature-3"},
+        {"title": "Gone", "enabled": false}])");
+    ASSERT_EQ(run("menu --items '" + items + "' --trace --events '" +
+                      s.file("e", "click Menu\nkey Down\nkey Down\nkey Return\n") + "' --layout '" + layout + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "chose Delete feature-3\n");
+    EXPECT_EQ(run("menu --items '" + s.file("bad.json", R"([{"kind": "wheel"}])") + "' --layout '" + layout + "'", out),
+              1);
+    EXPECT_NE(morvo::readFile(out).find("items[0].kind must be"), std::string::npos);
+
+    ASSERT_EQ(run("startup-failure --reason 'No graphics device.' --layout '" + layout + "'"), 0);
+    EXPECT_EQ(entry(layout, "reason")["label"], "No graphics device.");
+}

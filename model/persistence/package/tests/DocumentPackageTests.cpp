@@ -95,7 +95,7 @@ TEST(DocumentPackage, VersionStampFollowsContent) {
     DocumentFile board = plainDocument();
     board.board = Json::object();
     DocumentFile assembly = plainDocument();
-    assembly.assembly = Json::object();
+    assembly.assembly = AssemblyModel{};
     writePlain(board, root / "Board.morvodoc");
     writePlain(assembly, root / "Assembly.morvodoc");
     EXPECT_EQ(readJson(readFile(root / "Board.morvodoc/document.json"))["version"], 4);

@@ -1,0 +1,61 @@
+#include "ui/app/MorvoWindow.h"
+
+#include <cstdio>
+
+#include "platform/ui/draw/Draw.h"
+#include "ui/look/MorvoTheme.h"
+
+namespace morvo {
+
+ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error) {
+    ui::setApplicationMenus([&app] { return app.menus(); });
+    ui::App* hostPtr = &host;
+    // The About panel and notices go to the window that has the keyboard.
+    app.keyWindow = [hostPtr]() -> ui::Window* {
+        auto windows = hostPtr->windows();
+        for (auto* w : windows)
+            if (w->window().isFocused()) return &w->window();
+        return windows.empty() ? nullptr : &windows.front()->window();
+    };
+    app.onQuit = [hostPtr] {
+        // No documents exist yet, so nothing asks before the windows close.
+        for (auto* w : hostPtr->windows()) w->close();
+        hostPtr->quit();
+    };
+    ui::Size minimum = app.minimumSize();
+    ui::WindowOptions options;
+    options.title = "Morvo.Co";
+    options.size = app.startup().ready() ? ui::Size{1280, 800} : ui::Size{720, 420};
+    options.minimumSize = minimum;
+    MorvoApp* appPtr = &app;
+    return host.openWindow(
+        options,
+        [appPtr] {
+            return appPtr->content()
+                .background(ui::ColorFill(MorvoTheme::palette(MorvoTheme::Appearance::light).background))
+                .environment(MorvoTheme::AppearanceKey, MorvoTheme::Appearance::light);
+        },
+        error);
+}
+
+int runMorvoApplication() {
+    std::string error;
+    auto host = ui::App::start(&error);
+    if (!host) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+    }
+    // The start-up check belongs to the document window, which this build
+    // does not have: the window says so instead of showing a fake document.
+    MorvoApp app(standardUserDefaults(), Startup{kNoDocumentWindow});
+    if (!openMorvoWindow(*host, app, &error)) {
+        std::printf("%s\n", error.c_str());
+        ui::setApplicationMenus(nullptr);
+        return 1;
+    }
+    host->run();
+    ui::setApplicationMenus(nullptr);
+    return 0;
+}
+
+}  // namespace morvo
