@@ -60,6 +60,7 @@
 #include "platform/json/Json.h"
 #include "print/PrintingState.h"
 #include "sheets/SheetState.h"
+#include "sheets/projection/ProjectedView.h"
 
 namespace morvo::Export3MF {
 struct LayerEvent;
@@ -148,7 +149,9 @@ public:
     const std::shared_ptr<DocumentRenderer>& rendererPointer() const { return renderer_; }
     PartModel& part() { return *part_; }
     const PartModel& part() const { return *part_; }
-    ProjectionCache projectionCache;
+    // Kernel drawings of the sheet views; shared so a projection landing
+    // after the document closed finds it gone.
+    const std::shared_ptr<ProjectionCache> projectionCache = std::make_shared<ProjectionCache>();
     const std::shared_ptr<GenerationBox>& latestGeneration() const { return latestGeneration_; }
     ObservedProperty<std::shared_ptr<FastenerLibrary>> fastenerLibrary{FastenerLibrary::shared()};
     // Made on first use and kept.
@@ -584,6 +587,20 @@ public:
     // changing nothing, for content the program cannot take.
     void applyDocumentFile(const DocumentFile& file);
     bool hasSheetViews() const;
+
+    // ---- the drawings of sheet views (DocumentSheetViews.cpp)
+    // One record per model view of the sheet (the active sheet when none is
+    // given), in sheet order. A projection queued here comes back empty until
+    // it lands and raises the sheet version.
+    std::vector<ProjectedView> projectedViews(const std::optional<Sheet>& sheet = std::nullopt,
+                                              bool synchronous = false, double deflection = 0.05);
+    // One view's record; dependent views find their parent in `done`.
+    ProjectedView projectView(const ModelView& view, const MKShapeRef& solid,
+                              const std::map<std::int64_t, ProjectedView>& done, const std::string& shapeKey,
+                              bool synchronous, const Sheet& sheet, double defaultScale, double deflection);
+    // The box and placement of a plan or elevation drawn from the floor plan;
+    // none when there is nothing to draw it from.
+    std::optional<ProjectedView> planSheetView(const ModelView& view, const Sheet& sheet, double defaultScale) const;
     // The sketch the user means when none is named: the newest active sketch
     // that no extrude or revolve uses yet, else the newest active sketch.
     std::shared_ptr<Sketch> pendingSketch() const;

@@ -24,6 +24,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/geometry/Vec2.h"
 #include "platform/json/Json.h"
+#include "sheets/projection/ProjectionCache.h"
 
 namespace morvo {
 
@@ -123,15 +124,6 @@ public:
     // The one place a component file is read. Only regular files and package
     // folders are opened, so a path naming a pipe or a device cannot hang.
     static std::variant<DocumentFile, Problem> read(const std::filesystem::path& url);
-};
-
-// Kernel projections of drawing views, by view key.
-struct ProjectionCache {
-    std::map<std::string, Json> entries;
-    std::map<std::string, MKShapeRef> derivedShapes;
-    std::set<std::string> failed;
-    std::set<std::string> inFlight;
-    int kernelCalls = 0;
 };
 
 // A guided tutorial: steps, a name and the observed index of the current step.

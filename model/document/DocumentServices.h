@@ -23,6 +23,14 @@
 
 namespace morvo {
 
+// The corners of a floor-plan drawing on its sheet, sheet millimetres.
+struct PlanDrawingExtent {
+    Vec2 low, high;
+};
+
+// Said of plan and elevation views while no floor-plan drawing is installed.
+inline std::string planDrawingsNotBuilt() { return notAvailableAre("Plan drawings"); }
+
 // The print simulation a caller asks the printing workspace for.
 struct PrintSimulationSettings {
     double layerHeight = 0.2;
@@ -105,6 +113,11 @@ struct DocumentServices {
     struct Sheets {
         // Whether a drawing sheet holds a model view; none counts as no.
         std::function<bool(const Document&)> hasSheetViews;
+        // Where the floor plan's drawing of a plan or elevation view lies on
+        // the sheet; none when it draws nothing. While empty, such views have
+        // no drawing (planDrawingsNotBuilt says why).
+        std::function<std::optional<PlanDrawingExtent>(const Document&, const ModelView&, const Sheet&)>
+            planDrawingExtent;
     };
 
     struct Guides {

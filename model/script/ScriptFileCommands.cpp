@@ -6,9 +6,9 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/part/NotAvailable.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/text/Base64.h"
+#include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {
 
@@ -18,20 +18,35 @@ namespace {
 
 using Answer = std::optional<std::string>;
 
-// Stands where open lists the lines of each view on the active sheet.
-const std::string kViewLinesNotBuilt = notAvailableAfter("\n  view lines:");
+std::string pointText(Vec2 p) { return formatPlainNumber(p.x) + "," + formatPlainNumber(p.y); }
+
+// One line per projected view of the active sheet: where it sits and the
+// box its drawing covers on the sheet.
+std::string viewLines(Document& document) {
+    std::string lines;
+    for (const ProjectedView& record : document.projectedViews()) {
+        const Json kind = record.view.kind.toJson();
+        const auto only = kind.begin();  // a kind is one case name and its payload
+        lines += "\n  view " + std::to_string(record.view.id) + " " + only.key() + writeCompactJson(only.value());
+        lines += " centre " + pointText(record.view.centre);
+        lines += " anchor " + (record.view.planAnchor ? pointText(*record.view.planAnchor) : std::string("none"));
+        lines +=
+            " box " + pointText(record.pagePoint(record.modelMin)) + "…" + pointText(record.pagePoint(record.modelMax));
+    }
+    return lines;
+}
 
 // What open and load say of the drawing sheets: the active sheet's paper and
 // what it holds, or "?" and nothing when no sheet is active. A document
 // without sheets shows the set its first sheet would start from.
-std::string sheetSummary(const Document& document, bool withNotes) {
+std::string sheetSummary(Document& document, bool withNotes) {
     const SheetSet set = document.sheets.sheetSet->value_or(SheetSet::init(PaperSize::ansiB));
     const auto sheet = set.activeSheet();
     std::string summary = " — sheet " + (sheet ? shortName(sheet->size) : std::string("?"));
     summary += " " + std::to_string(sheet ? sheet->views.size() : 0) + " views";
     summary += " " + std::to_string(sheet ? sheet->dimensions.size() : 0) + " dimensions";
     if (withNotes) summary += " " + std::to_string(sheet ? sheet->notes.size() : 0) + " notes";
-    if (!withNotes && sheet && !sheet->views.empty()) summary += kViewLinesNotBuilt;
+    if (!withNotes) summary += viewLines(document);
     return summary;
 }
 

@@ -15,6 +15,7 @@
 #include "model/mass/MassProperties.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "sheets/projection/ViewPlanes.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {
@@ -38,7 +39,7 @@ namespace {
 using Answer = SolidAnswer;
 
 ViewPlaneOf& installedViewPlaneOf() {
-    static ViewPlaneOf planeOf;
+    static ViewPlaneOf planeOf = namedViewPlane;
     return planeOf;
 }
 

@@ -53,7 +53,8 @@ SolidAnswer tree(Document* document, const Words& words);
 // ---- interfaces installed by other workspaces; each may stay empty
 
 // The plane a drawing view looks onto, for "front", "back", "left", "right",
-// "top", "bottom" or "isometric"; installed by the drawing sheet model.
+// "top", "bottom" or "isometric": the drawing sheets' named view planes
+// unless another source is installed.
 using ViewPlaneOf = std::function<std::optional<MKPlane>(std::string_view direction)>;
 void setViewPlaneOf(ViewPlaneOf planeOf);
 // The projection rows with the plane source handed in; an empty source

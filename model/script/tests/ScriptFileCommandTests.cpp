@@ -180,14 +180,49 @@ TEST_F(FileCommandFixture, OpenAndLoadSummariseTheActiveSheet) {
     EXPECT_TRUE(outcome.answers.back().ends_with(" — sheet A3 3 views 2 dimensions 1 notes")) << outcome.answers.back();
     outcome = runLines("open " + path("sheets.morvo"));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers.back(),
-              "Opened sheets.morvo — sheet A3 3 views 2 dimensions\n  view lines: not available in this build yet");
+    const std::string front = " base{\"_0\":{\"front\":{}}} centre 0,0 anchor none box -20,-5…20,5";
+    EXPECT_EQ(outcome.answers.back(), "Opened sheets.morvo — sheet A3 3 views 2 dimensions\n  view 2" + front +
+                                          "\n  view 3" + front + "\n  view 4" + front);
 
     // No active sheet: a question mark and nothing counted.
     file.sheetSet->activeSheetId = 9;
     outcome = runLines("load " + base64Encode(file.encoded()));
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
     EXPECT_TRUE(outcome.answers.back().ends_with(" — sheet ? 0 views 0 dimensions 0 notes")) << outcome.answers.back();
+}
+
+TEST_F(FileCommandFixture, OpenListsTheProjectedViewsOfTheActiveSheet) {
+    auto outcome = runLines("part\nsketch xy\nrect 0 0 40 30\ncircle 20 15 5\nextrude 10");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    DocumentFile file = doc->makeDocumentFile();
+    SheetSet set = SheetSet::init(PaperSize::a3);
+    ModelView front;
+    front.id = 2;
+    front.kind = ViewKind{ViewKind::Base{ViewDirection::Case::front}};
+    front.centre = {120, 130};
+    ModelView section;
+    section.id = 3;
+    section.label = "A";
+    section.kind = ViewKind{ViewKind::Section{2, {{20, -30}, {20, 30}}, SectionKind::full}};
+    section.centre = {250, 130};
+    section.planAnchor = Vec2{1, 2.5};
+    ModelView orphan;
+    orphan.id = 4;
+    orphan.kind = ViewKind{ViewKind::Projected{9, ViewDirection::Case::top}};
+    orphan.centre = {60, 70};
+    set.sheets.front().views = {front, section, orphan};
+    file.sheetSet = set;
+    writeFileAtomically(folder / "b.morvo", file.encoded());
+
+    outcome = runLines("open " + path("b.morvo"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(),
+              "Opened b.morvo — sheet A3 3 views 0 dimensions"
+              "\n  view 2 base{\"_0\":{\"front\":{}}} centre 120,130 anchor none box 100,125…140,135"
+              "\n  view 3 section{\"kind\":\"full\",\"line\":[[20.0,-30.0],[20.0,30.0]],\"parent\":2} centre 250,130 "
+              "anchor 1,2.5 box 245,115…255,145"
+              "\n  view 4 projected{\"direction\":{\"top\":{}},\"parent\":9} centre 60,70 anchor none box "
+              "60,70…60,70");
 }
 
 TEST_F(FileCommandFixture, SavedSheetSetsAreTheDefaultOrTheOneRead) {
@@ -218,7 +253,8 @@ TEST_F(FileCommandFixture, AnUnreadableSheetSetFailsTheLoad) {
     EXPECT_EQ(outcomeStatus(outcome), 1);
 
     json["sheetSet"] = morvo::testing::everyKindSheetSet().toJson();
-    json["sheetSet"]["sheets"][0]["views"][0]["kind"]["projected"] = {{"parent", 1}, {"direction", {{"top", Json::object()}}}};
+    json["sheetSet"]["sheets"][0]["views"][0]["kind"]["projected"] = {{"parent", 1},
+                                                                      {"direction", {{"top", Json::object()}}}};
     outcome = runLines("load " + base64Encode(json.dump()));
     ASSERT_TRUE(outcome.failure);
     EXPECT_NE(outcome.failure->find("Invalid number of keys found, expected one."), std::string::npos)

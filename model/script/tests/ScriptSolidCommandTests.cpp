@@ -424,6 +424,10 @@ TEST(ScriptProjection, TheDirectionWordPicksThePlaneAndTheSolidIsProjectedOntoIt
 
     EXPECT_EQ(failureOf([&] { projectionEdges(scriptDocument().get(), {}, planes); }), "edges needs a solid");
     EXPECT_EQ(failureOf([&] { projectionEdges(doc.get(), {"top"}, ViewPlaneOf{}); }), notAvailableColon("edges"));
+    // With no plane handed in, the sheets' named view planes are used.
+    auto seenFromAbove = solid::projectionEdges(doc.get(), {"top"});
+    ASSERT_TRUE(seenFromAbove);
+    EXPECT_EQ(linesOf(*seenFromAbove).size(), lines.size());
     // No script line reaches the projection: "edges" is the solid's edge list.
     EXPECT_EQ(commandNamed("edges")->handler, &solid::edges);
 }

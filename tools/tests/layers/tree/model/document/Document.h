@@ -4,3 +4,4 @@
 #include "board/BoardState.h"
 #include "sheets/model/SheetSet.h"
 #include "model/print/PrintCheck.h"
+#include "sheets/projection/ProjectionCache.h"

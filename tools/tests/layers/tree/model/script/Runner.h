@@ -1,2 +1,3 @@
 #pragma once
 #include "model/document/Document.h"
+#include "sheets/projection/ProjectionCache.h"
