@@ -76,6 +76,7 @@ class PartModel;
 struct CheckpointRecord;
 struct DocumentServices;
 struct CamJobTotals;
+struct Post;
 
 // Content a snapshot holds that the program cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -888,6 +889,18 @@ public:
     double clearanceAboveFace(const std::string& faceName) const;
     std::optional<double> operationMinutes(int featureId) const;
     CamJobTotals camJobTotals() const;
+
+    // ---- posting the job as a G-code program (DocumentCamPost.cpp)
+    // One item per operation with a toolpath, or per manual operation that is
+    // not suppressed, in history order.
+    std::vector<std::variant<Toolpath, CAMParameters>> programItems() const;
+    // Why this job cannot be posted through the post, or none.
+    std::optional<std::string> postCheck(const Post& post) const;
+    // The program text; none without stock, toolpaths, or when refused.
+    std::optional<std::string> postProgram(const Post& post) const;
+    // Writes the program atomically and answers one sentence. Remembers the
+    // location only after this call wrote the file there.
+    std::string writeProgram(const std::filesystem::path& url, const Post& post, bool remember);
 
     // Operation adders answer the new feature's id, or none after a refusal
     // whose sentence is in errorMessage (and nothing changed).

@@ -130,6 +130,8 @@ struct DocumentServices {
         std::function<void(Document&, Document::ExportKind, const std::filesystem::path&,
                            std::optional<double> deflection, std::optional<double> clearance)>
             rememberExport;
+        // A written G-code program, by the id of the post it went through.
+        std::function<void(Document&, const std::filesystem::path&, const std::string& postId)> rememberGCodeExport;
     };
 
     // The window around the document.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "kernel/MKShape.h"
+#include "model/cam/Post.h"
 #include "model/document/Document.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/text/Base64.h"
@@ -155,7 +156,17 @@ Answer cmdExport(Document* document, const Words& words) {
         return answerIfWritten(message, {"Exported", "Wrote"}, path);
     }
     if (kind == "dxf" || kind == "pdf" || kind == "png") failNotBuilt("export " + kind);
-    if (kind == "gcode" || kind.starts_with("gcode:")) failNotBuilt("export gcode");
+    if (kind == "gcode" || kind.starts_with("gcode:")) {
+        const std::string id = kind == "gcode" ? "grbl" : kind.substr(6);
+        const auto post = PostLibrary::shared().post(id);
+        if (!post) {
+            std::string known;
+            for (const auto& other : PostLibrary::shared().ids()) known += (known.empty() ? "" : ", ") + other;
+            throw Message{"export gcode: no post named " + id + " — " + known};
+        }
+        needDocument(document, "export");
+        return answerIfWritten(document->writeProgram(path, *post, true), {"Wrote"}, path);
+    }
     throw Message{"export: " + kind + " is not step, stl, 3mf, dxf, pdf, png or gcode"};
 }
 

@@ -76,6 +76,15 @@ TEST_F(FileCommandFixture, AFailedWriteOverAnOlderFileIsAFailure) {
     EXPECT_EQ(outcome.failure, "Nothing to export");
 }
 
+TEST_F(FileCommandFixture, ExportGCodeAnswersTheWritersSentence) {
+    plate();
+    auto outcome = runLines("export gcode " + path("plate.nc"));
+    EXPECT_EQ(outcome.failure, "Set up the stock first");
+    outcome = runLines("export gcode:linuxcnc " + path("plate.nc"));
+    EXPECT_EQ(outcome.failure, "Set up the stock first");
+    EXPECT_FALSE(fs::exists(folder / "plate.nc"));
+}
+
 TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
     DocumentFile newer;
     newer.version = 6;
@@ -97,8 +106,7 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
         {"export dxf " + path("a.dxf"), notAvailableColon("export dxf")},
         {"export pdf " + path("a.pdf"), notAvailableColon("export pdf")},
         {"export png a.png", notAvailableColon("export png")},
-        {"export gcode " + path("a.nc"), notAvailableColon("export gcode")},
-        {"export gcode:linuxcnc " + path("a.nc"), notAvailableColon("export gcode")},
+        {"export gcode:mill " + path("a.nc"), "export gcode: no post named mill — grbl, linuxcnc"},
         {"recents", notAvailableColon("recents")},
         {"render pic", "render needs a name, and a solid"},
         {"sample", "sample: only bracket"},
