@@ -82,8 +82,6 @@ struct Post;
 struct DocumentContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-inline constexpr const char* kLegacyDrawingNotConverted =
-    "This file holds an older drawing, which this build cannot convert yet";
 
 // The sentences of work the document answers as not available.
 inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");

@@ -5,6 +5,8 @@
 #include "model/document/Document.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string_view>
 
 #include "kernel/MKKernel.h"
@@ -29,11 +31,34 @@ bool isLengthUnitName(const std::string& name) {
 
 std::string lengthUnitOf(const DocumentFile& file) {
     if (file.lengthUnit && isLengthUnitName(*file.lengthUnit)) return *file.lengthUnit;
-    if (file.drawing && file.drawing->is_object()) {
-        auto imperial = file.drawing->find("imperialStored");
-        if (imperial != file.drawing->end() && imperial->is_boolean() && imperial->get<bool>()) return "inches";
-    }
+    if (file.drawing && file.drawing->imperialStored.value_or(false)) return "inches";
     return std::string(kMillimetres);
+}
+
+// The storey a converted plan view shows: the plan's active one when it
+// names one, else 0.
+std::int64_t activeStoreyOf(const std::optional<Json>& plan) {
+    if (!plan || !plan->is_object()) return 0;
+    const auto found = plan->find("activeStoreyId");
+    if (found == plan->end() || !found->is_number_integer()) return 0;
+    if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) return 0;
+    return found->get<std::int64_t>();
+}
+
+// Plan callouts follow their legacy target views to the views' new ids;
+// nothing else in the plan is touched.
+void retargetCallouts(Json& plan, const std::map<std::int64_t, std::int64_t>& viewIds) {
+    if (!plan.is_object()) return;
+    const auto callouts = plan.find("calloutsStored");
+    if (callouts == plan.end() || !callouts->is_array()) return;
+    for (auto& callout : *callouts) {
+        if (!callout.is_object()) continue;
+        const auto target = callout.find("targetViewId");
+        if (target == callout.end() || !target->is_number_integer()) continue;
+        if (target->is_number_unsigned() && target->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) continue;
+        const auto mapped = viewIds.find(target->get<std::int64_t>());
+        if (mapped != viewIds.end()) *target = mapped->second;
+    }
 }
 
 template <class Map>
@@ -94,7 +119,17 @@ DocumentFile Document::makeDocumentFile() const {
 
 void Document::applyDocumentFile(const DocumentFile& file) {
     // Everything that can refuse is worked out before anything changes.
-    if (file.drawing && !file.sheetSet) throw DocumentContentError(kLegacyDrawingNotConverted);
+    // A file from before sheet sets carries its drawings instead; when it
+    // has both, the sheet set holds.
+    std::optional<SheetSet> sheetSet = file.sheetSet;
+    std::optional<Json> planJson = file.plan;
+    if (!sheetSet && file.drawing) {
+        auto [converted, viewIds] =
+            SheetSet::fromLegacyDrawing(*file.drawing, file.extraSheets.value_or(std::vector<Drawing>{}),
+                                        file.activeSheet.value_or(0), activeStoreyOf(file.plan));
+        sheetSet = std::move(converted);
+        if (planJson) retargetCallouts(*planJson, viewIds);
+    }
     std::vector<std::shared_ptr<Sketch>> sketches;
     sketches.reserve(file.sketches.size());
     for (const auto& record : file.sketches) sketches.push_back(record.makeSketch());
@@ -135,11 +170,11 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     view.cameraBookmarks.set(std::move(bookmarks));
     model.partMaterialId.set(file.partMaterial);
     lengthUnit.set(lengthUnitOf(file));
-    plan.set(file.plan);
+    plan.set(std::move(planJson));
     board.set(file.board);
     enclosureSource.set(file.enclosure);
     customFastenerSizes.set(std::move(sizes));
-    sheets.sheetSet.set(file.sheetSet);
+    sheets.sheetSet.set(std::move(sheetSet));
     sheets.sheetVersionStorage.set(sheets.sheetVersionStorage.get() + 1);
     sheets.sheetSelectionStorage.set({});
     plans.planPick.set({});

@@ -33,26 +33,12 @@ std::set<int> idsOf(const std::vector<DocumentFile::FeatureFile>& features) {
     return ids;
 }
 
-std::size_t countOf(const Json& drawing, const char* key) {
-    if (!drawing.is_object()) return 0;
-    auto found = drawing.find(key);
-    return found != drawing.end() && found->is_array() ? found->size() : 0;
-}
-
-Json memberOf(const Json& drawing, const char* key) {
-    if (!drawing.is_object()) return nullptr;
-    auto found = drawing.find(key);
-    return found != drawing.end() ? *found : Json(nullptr);
-}
-
-std::string drawingChange(const Json& before, const Json& after) {
-    const std::size_t dimensionsBefore = countOf(before, "dimensions");
-    const std::size_t dimensionsAfter = countOf(after, "dimensions");
-    if (dimensionsAfter > dimensionsBefore) return "Add dimension";
-    if (dimensionsAfter < dimensionsBefore) return "Delete dimension";
-    if (countOf(before, "views") != countOf(after, "views")) return "Change views";
-    if (countOf(before, "gdtNotes") != countOf(after, "gdtNotes")) return "Change notes";
-    return memberOf(before, "title") == memberOf(after, "title") ? "Edit drawing" : "Edit title block";
+std::string drawingChange(const Drawing& before, const Drawing& after) {
+    if (after.dimensions.size() > before.dimensions.size()) return "Add dimension";
+    if (after.dimensions.size() < before.dimensions.size()) return "Delete dimension";
+    if (before.views.size() != after.views.size()) return "Change views";
+    if (before.gdtNotes.size() != after.gdtNotes.size()) return "Change notes";
+    return before.title == after.title ? "Edit drawing" : "Edit title block";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/part/FeatureFields.h"
 #include "model/part/LayerChange.h"
 #include "platform/json/Json.h"
+#include "sheets/model/LegacyDrawing.h"
 #include "sheets/model/SheetSet.h"
 
 namespace morvo {
@@ -243,8 +244,8 @@ struct DocumentFile {
     std::optional<std::string> lengthUnit;
     // Older files only: read so they can be carried over, never written by
     // the program's snapshots.
-    std::optional<Json> drawing;
-    std::optional<std::vector<Json>> extraSheets;
+    std::optional<Drawing> drawing;
+    std::optional<std::vector<Drawing>> extraSheets;
     std::optional<std::int64_t> activeSheet;
     std::optional<std::vector<CameraBookmarkFile>> cameraBookmarks;
     std::optional<std::vector<VariableFile>> variables;

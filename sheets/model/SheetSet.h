@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/Vec2.h"
@@ -18,6 +19,9 @@
 #include "sheets/model/SheetSettings.h"
 
 namespace morvo {
+
+struct Drawing;
+struct SheetSet;
 
 struct Sheet {
     std::int64_t id = 1;
@@ -53,6 +57,12 @@ struct Sheet {
     // Width and height of the page in millimetres, portrait exchanged.
     PaperExtent pageSize() const;
 
+    // One older drawing, at `index` in its file's list, as a sheet with id
+    // `id`. Its items take ids from `set`; `viewIds` gains the new id of
+    // every legacy view. Items on a view that is gone are dropped.
+    static Sheet fromLegacyDrawing(const Drawing& drawing, std::int64_t id, std::int64_t index,
+                                   std::int64_t storeyId, SheetSet& set, std::map<std::int64_t, std::int64_t>& viewIds);
+
     bool operator==(const Sheet&) const = default;
     Json toJson() const;
     static Sheet fromJson(const Json& json, const std::string& path = "");
@@ -68,6 +78,12 @@ struct SheetSet {
 
     // One landscape sheet of this size with id 1, and the default settings.
     static SheetSet init(PaperSize size);
+
+    // The drawings of an older file, one sheet each, and the new id of every
+    // legacy view (a later drawing wins). Never fails.
+    static std::pair<SheetSet, std::map<std::int64_t, std::int64_t>> fromLegacyDrawing(
+        const Drawing& drawing, const std::vector<Drawing>& extraSheets, std::int64_t activeSheet,
+        std::int64_t storeyId);
 
     // A copy of the first sheet whose id is activeSheetId; none without one.
     std::optional<Sheet> activeSheet() const;

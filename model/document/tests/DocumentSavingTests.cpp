@@ -141,15 +141,17 @@ TEST_F(SavingTest, ARefusedOpenChangesNothing) {
     writeFileAtomically(scratch / "newer.morvo", writeJson(newer));
     DocumentFile legacy;
     legacy.version = 2;
-    legacy.drawing = Json::object();
-    writeFileAtomically(scratch / "legacy.morvo", writeJson(legacy.toJson()));
+    // An older drawing that does not read fails the whole file.
+    Json legacyJson = legacy.toJson();
+    legacyJson["drawing"] = Json::object();
+    writeFileAtomically(scratch / "legacy.morvo", writeJson(legacyJson));
 
     struct Case {
         fs::path url;
         std::string answer;
     };
     for (const auto& c : {Case{scratch / "newer.morvo", "That file was written by a newer version of Morvo"},
-                          Case{scratch / "legacy.morvo", std::string("Open failed: ") + kLegacyDrawingNotConverted},
+                          Case{scratch / "legacy.morvo", "Open failed: "},
                           Case{scratch / "none.morvodoc", "Open failed: "}}) {
         const auto answer = doc->open(c.url);
         EXPECT_TRUE(answer.starts_with(c.answer)) << answer;

@@ -343,7 +343,7 @@ TEST_F(UndoFixture, LengthUnitsOfOlderFiles) {
         DocumentFile file;
         file.lengthUnit = c.unit;
         if (c.imperialDrawing) {
-            file.drawing = Json{{"imperialStored", *c.imperialDrawing}};
+            file.drawing.emplace().imperialStored = *c.imperialDrawing;
             file.sheetSet = SheetSet::init(PaperSize::ansiB);  // a drawing already carried over
         }
         doc->lengthUnit.set("metres");
@@ -352,21 +352,44 @@ TEST_F(UndoFixture, LengthUnitsOfOlderFiles) {
     }
 }
 
-TEST_F(UndoFixture, ALegacyDrawingWithoutASheetSetIsRefusedAndNothingChanges) {
-    setN(4);
-    doc->setMode(Document::Mode::manufacture);
-    auto before = doc->makeDocumentFile();
+TEST_F(UndoFixture, ALegacyDrawingWithoutASheetSetOpensAsASheetSet) {
     DocumentFile file;
-    file.drawing = Json{{"sheet", "a3"}};
-    try {
-        doc->applyDocumentFile(file);
-        FAIL() << "applied a legacy drawing";
-    } catch (const DocumentContentError& error) {
-        EXPECT_STREQ(error.what(), "This file holds an older drawing, which this build cannot convert yet");
-    }
-    EXPECT_EQ(doc->makeDocumentFile(), before);
-    EXPECT_EQ(doc->mode(), Document::Mode::manufacture);
-    EXPECT_EQ(counts.rebuilds, 0);
+    Drawing& drawing = file.drawing.emplace();
+    DrawingView front;
+    front.id = 5;
+    front.label = "Front";
+    DrawingView right = front;
+    right.id = 6;
+    right.label = "Right";
+    right.direction = DrawingView::Direction::right;
+    right.centre = {120, 0};
+    drawing.views = {front, right};
+    file.plan = Json{{"activeStoreyId", 3},
+                     {"walls", Json::array({Json{{"id", 6}}})},
+                     {"calloutsStored", Json::array({Json{{"id", 1}, {"targetViewId", 6}}, Json{{"id", 2}},
+                                                     Json{{"id", 3}, {"targetViewId", 77}}})}};
+    doc->applyDocumentFile(file);
+    ASSERT_TRUE(doc->sheets.sheetSet->has_value());
+    const Sheet& sheet = doc->sheets.sheetSet->value().sheets.at(0);
+    ASSERT_EQ(sheet.views.size(), 2u);
+    const auto* projected = std::get_if<ViewKind::Projected>(&sheet.views[1].kind.value);
+    ASSERT_TRUE(projected);
+    EXPECT_EQ(projected->parent, sheet.views[0].id);
+    EXPECT_EQ(sheet.views[1].alongParent, 120);
+
+    Json expectedPlan = *file.plan;
+    expectedPlan["calloutsStored"][0]["targetViewId"] = sheet.views[1].id;
+    EXPECT_EQ(doc->plan.get(), expectedPlan);
+    // Saving writes the sheet set and none of the older keys.
+    const DocumentFile saved = doc->makeDocumentFile();
+    EXPECT_FALSE(saved.drawing || saved.extraSheets || saved.activeSheet);
+    EXPECT_EQ(saved.sheetSet, doc->sheets.sheetSet->value());
+
+    // A file with both keys keeps its sheet set and ignores the drawing.
+    file.sheetSet = SheetSet::init(PaperSize::a4);
+    doc->applyDocumentFile(file);
+    EXPECT_EQ(doc->sheets.sheetSet.get(), file.sheetSet);
+    EXPECT_EQ(doc->plan.get(), file.plan);
 
     // Without a drawing and a sheet set the document has no sheet set.
     doc->sheets.sheetSet.set(SheetSet::init(PaperSize::a4));

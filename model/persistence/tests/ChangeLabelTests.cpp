@@ -13,12 +13,13 @@ namespace {
 using test::featureRecord;
 using test::fileWith;
 
-Json drawing(int dimensions, int views, std::string title, std::string paper = "A4") {
-    return Json{{"dimensions", Json(std::vector<int>(dimensions, 1))},
-                {"views", Json(std::vector<int>(views, 1))},
-                {"gdtNotes", Json::array()},
-                {"title", {{"text", title}}},
-                {"paper", paper}};
+Drawing drawing(int dimensions, int views, std::string title, std::string paper = "A4") {
+    Drawing drawing;
+    drawing.dimensions.resize(static_cast<std::size_t>(dimensions));
+    drawing.views.resize(static_cast<std::size_t>(views));
+    drawing.title.partName = title;
+    drawing.sheet = paper == "A4" ? Drawing::SheetSize::a4 : Drawing::SheetSize::a3;
+    return drawing;
 }
 
 }  // namespace

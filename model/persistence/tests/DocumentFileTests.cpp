@@ -68,8 +68,10 @@ DocumentFile fullDocument() {
     file.rollbackIndex = 1;
     file.partMaterial = "pla";
     file.lengthUnit = "inches";
-    file.drawing = Json{{"views", Json::array()}};
-    file.extraSheets = std::vector<Json>{Json{{"name", "B"}}};
+    file.drawing = Drawing{};
+    Drawing second;
+    second.title.partName = "B";
+    file.extraSheets = std::vector<Drawing>{second};
     file.activeSheet = 0;
     file.cameraBookmarks = std::vector<DocumentFile::CameraBookmarkFile>{{1, 0, 0, 0, 120.5, 0.785, 0.5}};
     file.variables = std::vector<DocumentFile::VariableFile>{{"width", 40}, {"height", 12.5}};

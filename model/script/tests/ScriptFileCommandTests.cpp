@@ -12,6 +12,7 @@
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/text/Base64.h"
+#include "sheets/model/LegacyDrawing.h"
 #include "sheets/model/tests/SheetFixtures.h"
 
 namespace morvo::ScriptRunner {
@@ -231,6 +232,46 @@ TEST_F(FileCommandFixture, OpenListsTheProjectedViewsOfTheActiveSheet) {
               "anchor 1,2.5 box 245,115…255,145"
               "\n  view 4 projected{\"direction\":{\"top\":{}},\"parent\":9} centre 60,70 anchor none box "
               "60,70…60,70");
+}
+
+TEST_F(FileCommandFixture, AFileWithAnOlderDrawingLoadsAsASheetSet) {
+    using D = DrawingView::Direction;
+    Drawing drawing;
+    auto view = [](std::int64_t id, const char* label, D direction, Vec2 centre) {
+        DrawingView v;
+        v.id = id;
+        v.label = label;
+        v.direction = direction;
+        v.centre = centre;
+        return v;
+    };
+    drawing.views = {view(1, "Front", D::front, {150, 120}), view(2, "Top", D::top, {150, 220}),
+                     view(3, "Right", D::right, {290, 120})};
+    DrawingDimension dimension;
+    dimension.id = 1;
+    dimension.viewId = 1;
+    dimension.b = {40, 0};
+    dimension.tolerance = "±0.05";
+    drawing.dimensions = {dimension};
+    Json json = readJson(DocumentFile{}.encoded());
+    json["drawing"] = drawing.toJson();
+
+    auto outcome = runLines("part\nload " + base64Encode(json.dump()) + "\nsave " + path("converted.morvo"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    ASSERT_GE(outcome.answers.size(), 2u);
+    const std::string& loaded = outcome.answers[outcome.answers.size() - 2];
+    EXPECT_TRUE(loaded.ends_with(" — sheet A3 3 views 1 dimensions 0 notes")) << loaded;
+    const Json saved = readJson(readFile(folder / "converted.morvo"));
+    EXPECT_FALSE(saved.contains("drawing"));
+    const Json& sheet = saved.at("sheetSet").at("sheets").at(0);
+    const Json& front = sheet.at("views").at(0);
+    for (int i : {1, 2}) {
+        const Json& projected = sheet.at("views").at(i);
+        EXPECT_EQ(projected.at("kind").at("projected").at("parent"), front.at("id")) << i;
+    }
+    EXPECT_EQ(sheet.at("views").at(1).at("alongParent"), 100);
+    EXPECT_EQ(sheet.at("views").at(2).at("alongParent"), 140);
+    EXPECT_EQ(sheet.at("dimensions").at(0).at("tolerance"), Json({{"symmetric", {{"_0", 0.05}}}}));
 }
 
 TEST_F(FileCommandFixture, SavedSheetSetsAreTheDefaultOrTheOneRead) {
