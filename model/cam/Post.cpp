@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/files/Files.h"
+#include "platform/files/KeepAside.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo {
@@ -29,19 +30,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 const char* const kRequiredKeys[] = {"id", "name", "header", "footer", "toolChange", "rapid", "feed", "arc"};
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    return cformat("%04d%02d%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                   parts.tm_min, parts.tm_sec);
-}
-
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
-}
 
 std::optional<fs::path> absoluteVariable(const char* name) {
     if (const char* value = std::getenv(name); value && *value == '/') return fs::path(value);
@@ -268,25 +256,9 @@ void PostLibrary::save() {
 }
 
 bool PostLibrary::keepUnreadableFileAside() {
-    const fs::path& file = *url_;
-    if (!somethingAt(file)) {
-        unreadableFileInPlace_ = false;
-        return true;
-    }
-    const std::string base = file.filename().string() + ".unreadable-" + utcStamp();
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        fs::path aside = file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-        if (somethingAt(aside)) continue;
-        try {
-            moveWithoutReplacing(file, aside);
-        } catch (const FileError&) {
-            if (somethingAt(aside)) continue;
-            return false;
-        }
-        unreadableFileInPlace_ = false;
-        return true;
-    }
-    return false;
+    if (!morvo::keepUnreadableFileAside(*url_)) return false;
+    unreadableFileInPlace_ = false;
+    return true;
 }
 
 }  // namespace morvo
