@@ -249,16 +249,7 @@ void PostLibrary::save() {
     } catch (const JsonError&) {
         return;
     }
-    if (unreadableFileInPlace_ && !keepUnreadableFileAside()) return;
-    try {
-        writeFileAtomically(*url_, text);
-    } catch (const FileError&) {}
-}
-
-bool PostLibrary::keepUnreadableFileAside() {
-    if (!morvo::keepUnreadableFileAside(*url_)) return false;
-    unreadableFileInPlace_ = false;
-    return true;
+    writeSettingsFile(*url_, text, unreadableFileInPlace_);
 }
 
 }  // namespace morvo

@@ -75,8 +75,6 @@ public:
     void save();
 
 private:
-    bool keepUnreadableFileAside();
-
     std::optional<std::filesystem::path> url_;
     Observable<std::vector<Post>> custom_;
     bool unreadableFileInPlace_ = false;

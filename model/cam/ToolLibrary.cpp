@@ -115,16 +115,7 @@ void ToolLibrary::save() {
     } catch (const JsonError&) {
         return;
     }
-    if (unreadableFileInPlace_ && !keepUnreadableFileAside()) return;
-    try {
-        writeFileAtomically(*url_, text);
-    } catch (const FileError&) {}
-}
-
-bool ToolLibrary::keepUnreadableFileAside() {
-    if (!morvo::keepUnreadableFileAside(*url_)) return false;
-    unreadableFileInPlace_ = false;
-    return true;
+    writeSettingsFile(*url_, text, unreadableFileInPlace_);
 }
 
 }  // namespace morvo

@@ -47,10 +47,6 @@ public:
     void save();
 
 private:
-    // Keeps a file that failed to load under a new name beside it; false
-    // when it could not, so nothing may be written over it.
-    bool keepUnreadableFileAside();
-
     std::optional<std::filesystem::path> url_;
     Observable<std::vector<CAMTool>> custom_;
     bool unreadableFileInPlace_ = false;

@@ -43,4 +43,17 @@ std::optional<fs::path> keepUnreadableFileAside(const fs::path& file) {
     return std::nullopt;
 }
 
+bool writeSettingsFile(const fs::path& file, std::string_view text, bool& unreadableFileInPlace) {
+    if (unreadableFileInPlace) {
+        if (!keepUnreadableFileAside(file)) return false;
+        unreadableFileInPlace = false;
+    }
+    try {
+        writeFileAtomically(file, text);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 }  // namespace morvo

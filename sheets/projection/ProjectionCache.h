@@ -44,9 +44,10 @@ public:
     std::set<ProjectionKey> inFlight;
     std::int64_t kernelCalls = 0;  // every projection started, never reset
 
-    // The stored projection; or, when neither stored nor failed, a projection
-    // made now (synchronous) or queued once, answering none until it lands.
-    // `landed` runs on the main thread after a queued result is stored.
+    // Gives the stored projection. Otherwise, unless the key failed before,
+    // projects now when `synchronous`, or starts one background projection
+    // per key and gives none; `landed` runs on the main thread once that
+    // result is stored.
     static MKTypedProjectionRef lookup(const std::shared_ptr<ProjectionCache>& cache, const ProjectionKey& key,
                                        const MKShapeRef& shape, const MKPlane& plane, double deflection,
                                        bool synchronous, std::function<void()> landed);

@@ -30,7 +30,8 @@ struct Startup {
     bool ready() const { return !failure; }
 };
 
-// The document window is the root view's; this build has none yet.
+// Refusals for what the shell cannot open: the start-up failure view shows the
+// first in place of the document window, the About panel the second.
 inline const std::string kNoDocumentWindow = "The document window is not available in this build yet.";
 inline const std::string kNoFolderChooser = "Choosing a script output folder is not available in this build yet.";
 
