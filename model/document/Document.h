@@ -44,6 +44,8 @@
 #include "model/document/state/RebuildState.h"
 #include "model/document/state/SelectionState.h"
 #include "model/document/state/ToolState.h"
+#include "model/mass/MeasureReading.h"
+#include "model/mass/StrengthCheck.h"
 #include "model/part/Feature.h"
 #include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
@@ -327,6 +329,26 @@ public:
     AssemblySolve solveAssembly(const std::vector<Occurrence>& occurrences,
                                 const std::vector<AssemblyConstraint>& constraints,
                                 const AssemblyComponents& components) const;
+
+    // ---- inspection (DocumentInspection.cpp): read-only checks of the part
+    // and the assembly; none pushes an undo step.
+    // The part as a beam at `stations` sections; none without a solid or when
+    // the kernel refuses, with the reason in errorMessage.
+    std::optional<StrengthCheck> strengthCheck(const StrengthCheck::Load& load, int stations);
+    // The figures of the picked faces and edges; none without a shape.
+    std::optional<MeasureReading> measureReading();
+    // One row per component file, in order of first placement; empty without
+    // an assembly. Components are loaded through the component store.
+    std::vector<BOMRow> billOfMaterials();
+    std::optional<int> bomItem(std::int64_t occurrenceId);
+    // Grams; none without rows or when a row has no mass.
+    std::optional<double> assemblyMass();
+    // The overlap of every pair of visible, placed parts whose boxes meet.
+    InterferenceReport interferenceReport();
+    std::string describeInterference(const Interference& interference) const;
+    // Runs the check, keeps it in assemblies.lastInterference and answers
+    // its summary.
+    std::string checkInterference();
 
     // ---- saving, opening and exports
     // The base name offered for any export, without extension.
