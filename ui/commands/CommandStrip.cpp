@@ -102,6 +102,7 @@ View CommandStrip::view() const {
         bool hovered = any && w && w->hoveredIdentity().rfind(bc.identity() + "/", 0) == 0;
         View face = HStack({Symbol("ellipsis").font(13, FontWeight::medium),
                             Text(std::to_string(hidden.size()), {.monospacedDigits = true})
+                                .testId("more.count")
                                 .font(11, FontWeight::semibold)},
                            4)
                         .padding(Insets::horizontal(7))

@@ -10,6 +10,8 @@ namespace morvo::ui {
 
 namespace {
 
+constexpr double kFitSlack = 0.01;
+
 class TextNode final : public Node {
 public:
     TextNode(std::string text, TextOptions o) : text_(std::move(text)), o_(o) {}
@@ -22,7 +24,8 @@ public:
     }
     Size sizeThatFits(ProposedSize p) override {
         Size n = natural();
-        if (!p.width || *p.width >= n.width) return n;
+        // A hair narrower (rounding in the stacks) still fits.
+        if (!p.width || *p.width >= n.width - kFitSlack) return n;
         Size fitted = gfx::TextLayout(text_, fittedStyle(*p.width)).size();
         return {std::max(0.0, std::min(*p.width, fitted.width)), n.height};
     }
@@ -30,7 +33,7 @@ public:
         Size n = natural();
         gfx::TextStyle style = style_;
         std::optional<double> width;
-        if (frame.width < n.width - 1e-6) {
+        if (frame.width < n.width - kFitSlack) {
             style = fittedStyle(frame.width);
             width = std::max(0.0, frame.width);
         }
@@ -47,7 +50,7 @@ private:
         gfx::TextStyle style = style_;
         auto widthOf = [&](const gfx::TextStyle& s) { return gfx::TextLayout(text_, s).size().width; };
         double w = natural_ ? natural_->width : widthOf(style);
-        if (w <= width) return style;
+        if (w <= width + kFitSlack) return style;
         if (o_.allowsTightening) {
             style.tracking -= 0.05 * style.font.size;
             w = widthOf(style);

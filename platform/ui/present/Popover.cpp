@@ -112,6 +112,8 @@ public:
         arrow_ = children[1].get();
         Rect arrowBox = arrowPath(placement_).bounds();
         arrow_->place(arrowBox);
+        // Reported as the bubble; the layer around it only catches presses.
+        frame = placement_.bubble;
     }
     void draw(gfx::Canvas& c) override {
         gfx::Path body = gfx::Path::roundedRect(placement_.bubble, 8, true);
