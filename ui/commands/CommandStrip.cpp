@@ -98,8 +98,6 @@ View CommandStrip::view() const {
 
         std::vector<StripGroup> hidden = hiddenGroups(strip.groups, fit.get());
         bool any = !hidden.empty();
-        Window* w = bc.window();
-        bool hovered = any && w && w->hoveredIdentity().rfind(bc.identity() + "/", 0) == 0;
         View face = HStack({Symbol("ellipsis").font(13, FontWeight::medium),
                             Text(std::to_string(hidden.size()), {.monospacedDigits = true})
                                 .testId("more.count")
@@ -107,10 +105,9 @@ View CommandStrip::view() const {
                            4)
                         .padding(Insets::horizontal(7))
                         .frame(std::nullopt, 34)
-                        .foreground(p.fg2);
-        if (hovered)
-            face = face.background(ZStack(
-                {Fill(shapes::roundedRect(9), p.hover), StrokeBorder(shapes::roundedRect(9), p.line, 1)}));
+                        .foreground(p.fg2)
+                        .background(ZStack({Fill(shapes::roundedRect(9), p.hover),
+                                            StrokeBorder(shapes::roundedRect(9), p.line, 1)}));
         auto toggle = [showingMore] { showingMore.set(!showingMore.get()); };
         View more = Button(toggle, face).disabled(!any).help(moreHelpText(hidden)).accessibilityLabel("More");
         more = popover(more, showingMore.binding(), [hidden, p] { return morePopoverContent(hidden, p); },

@@ -156,3 +156,13 @@ TEST(ChromeSurface, LightIsOpaquePanelDarkIsFlatGlassOverBackground) {
         EXPECT_NEAR(px.alpha, 1, 0.01) << int(a);
     }
 }
+
+TEST(CommandStrip, WithNoGroupsIsAnEmptyBandWithAHiddenMore) {
+    ui::UiDriver d([] { return CommandStrip{{}, MorvoTheme::Appearance::dark}.view(); }, {400, 200});
+    auto strip = d.frameOf("strip");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->height, kStripHeight);
+    EXPECT_FALSE(d.isEnabled("More"));
+    EXPECT_EQ(d.find("More")->help, "");
+    EXPECT_EQ(d.window().publicationsLastPass(), 0);
+}
