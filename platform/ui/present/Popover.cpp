@@ -87,16 +87,18 @@ gfx::Path arrowPath(const PopoverPlacement& pl) {
     return p;
 }
 
+// What the owner hands its layer, fresh on every pass.
 struct PopoverShared {
     std::optional<Rect> anchor;  // where the owner was placed in the last pass
-    bool focusAsked = false;
+    PopoverOptions options;
+    std::function<View()> content;
 };
 
 // The bubble and its arrow, placed over the whole window once the owner is placed.
 class PopoverBubbleNode final : public Node {
 public:
-    PopoverBubbleNode(std::shared_ptr<PopoverShared> shared, PopoverOptions options, Color fill, Color border)
-        : shared_(std::move(shared)), options_(std::move(options)), fill_(fill), border_(border) {}
+    PopoverBubbleNode(std::shared_ptr<PopoverShared> shared, Color fill, Color border)
+        : shared_(std::move(shared)), fill_(fill), border_(border) {}
     const char* kind() const override { return "Popover"; }
     Size sizeThatFits(ProposedSize p) override {
         return {p.width.value_or(0), p.height.value_or(0)};
@@ -105,8 +107,9 @@ public:
         frame = f;
         Node& content = *children[0];
         Size ideal = content.sizeThatFits({});
-        Rect anchor = options_.anchor.value_or(shared_->anchor.value_or(Rect{}));
-        placement_ = placePopover(anchor, ideal, f.size(), options_.arrowEdge);
+        const PopoverOptions& options = shared_->options;
+        Rect anchor = options.anchor.value_or(shared_->anchor.value_or(Rect{}));
+        placement_ = placePopover(anchor, ideal, f.size(), options.arrowEdge);
         placement_.bubble = placement_.bubble.offset(f.x, f.y);
         content.place(placement_.bubble);
         arrow_ = children[1].get();
@@ -133,7 +136,6 @@ public:
 
 private:
     std::shared_ptr<PopoverShared> shared_;
-    PopoverOptions options_;
     Color fill_, border_;
     PopoverPlacement placement_;
     Node* arrow_ = nullptr;
@@ -161,10 +163,11 @@ public:
         auto slot = w->stateSlot(identity + ".popover", [] { return std::any(std::make_shared<PopoverShared>()); });
         auto shared = *std::any_cast<std::shared_ptr<PopoverShared>>(&slot->value);
         shared_ = shared;
+        shared->options = options_;
+        shared->content = content_;
         bool presented = flag_ && flag_.get();
         OverlayHost& host = w->overlays();
         if (!presented) {
-            shared->focusAsked = false;
             if (host.contains(layerId)) host.remove(layerId);
             return;
         }
@@ -180,11 +183,11 @@ public:
         const SystemInks& inks = systemInks(env->get(colorSchemeKey));
         bool dark = env->get(colorSchemeKey) == ColorScheme::dark;
         Color fill = dark ? Color{43, 43, 46, 1} : Color{250, 250, 250, 1};
-        layer.build = [w, layerId, flag = flag_, content = content_, options = options_, shared, fill,
-                       border = inks.quaternary] {
-            auto bubble = std::make_shared<PopoverBubbleNode>(shared, options, fill, border);
-            bubble->children = {content().shared(), EmptyView().testId(options.testId + " arrow").shared()};
-            bubble->testId = options.testId;
+        layer.build = [w, layerId, flag = flag_, shared, fill, border = inks.quaternary] {
+            auto bubble = std::make_shared<PopoverBubbleNode>(shared, fill, border);
+            View content = shared->content ? shared->content() : EmptyView();
+            bubble->children = {content.shared(), EmptyView().testId(shared->options.testId + " arrow").shared()};
+            bubble->testId = shared->options.testId;
             return ZStack({HitArea([w, layerId, flag](const InputEvent& e, Node&) {
                                if (e.kind == InputEvent::Kind::down || e.kind == InputEvent::Kind::contextRequest)
                                    closePopover(*w, layerId, flag);
