@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/dispatch/Dispatch.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/draw/Draw.h"
@@ -208,4 +209,37 @@ TEST(Text, ShrinksBeforeItTruncates) {
     EXPECT_GT(shrunk, natural * 0.7);
     // Below its minimum scale it takes the offer and truncates.
     EXPECT_DOUBLE_EQ(t->sizeThatFits({natural * 0.5, std::nullopt}).width, natural * 0.5);
+}
+
+TEST(Publication, SettlesWithinTheUpdateAndFallsBackToTheNextTurn) {
+    // A view that publishes the pass count from every layout never settles:
+    // the update stops after three passes and the queued write runs on the
+    // next main-queue turn.
+    int value = 0, writes = 0;
+    struct Restless final : CustomLayout<int> {
+        int* value;
+        int* writes;
+        int makeCache(const LayoutSubviews&) override { return 0; }
+        Size sizeThatFits(ProposedSize, const LayoutSubviews&, int&) override { return {10, 10}; }
+        void placeSubviews(Rect, ProposedSize, const LayoutSubviews&, int&) override {
+            int next = *value + 1;
+            // Two decisions under one key in one pass: only the later is written.
+            window->publishAfterLayout("restless", [this] { *writes += 100; });
+            window->publishAfterLayout("restless", [this, next] {
+                *value = next;
+                ++*writes;
+                window->setNeedsUpdate();
+            });
+        }
+    };
+    auto layout = std::make_shared<Restless>();
+    layout->value = &value;
+    layout->writes = &writes;
+    UiDriver d([&] { return LayoutContainer(layout, {}); }, {10, 10});
+    d.window().update();
+    EXPECT_EQ(value, 2);  // three passes, two writes between them
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(d.window().publicationsLastPass(), 2);
+    morvo::mainQueue().drain();
+    EXPECT_EQ(value, 3);
 }

@@ -667,7 +667,9 @@ int main(int argc, char** argv) {
         auto app = ui::App::start(&error);
         if (!app) return fail(error);
         ui::AppWindow* win = app->openWindow(
-            {.title = sceneName == "titlebar" ? "Morvo — title bar" : "Morvo — timeline",
+            {.title = sceneName == "titlebar" ? "Morvo — title bar"
+                      : sceneName == "strip"  ? "Morvo — command strip"
+                                              : "Morvo — timeline",
              .size = {width, std::max(200.0, barHeight)}},
             [&] {
                 return withLook(scene.root().frame(std::nullopt, barHeight).frame({.minWidth = kTitleBarMinimumWidth,
