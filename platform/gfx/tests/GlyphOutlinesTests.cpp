@@ -29,7 +29,8 @@ TEST(PostScriptFaces, EveryFaceOfTheTableIsInstalledAndRegistered) {
         // Pango must pick that very face for its family and weight.
         auto line = glyphOutlines("H", entry.name);
         ASSERT_EQ(line.glyphs.size(), 1u);
-        EXPECT_NEAR(topOf(line.glyphs[0].outline), line.capHeight, 0.02 * line.capHeight);
+        // The cap height is read from the table's file; the outline from the face Pango chose.
+        EXPECT_NEAR(topOf(line.glyphs[0].outline), line.capHeight, 1e-6);
     }
 }
 

@@ -156,18 +156,21 @@ Path glyphPath(FT_Face face, FT_UInt glyph) {
     return path;
 }
 
-// From the OS/2 table when it gives one, else the top of the "H" glyph.
+// The top of the "H" glyph, so that a capital stands exactly as tall as
+// asked; the OS/2 table's figure (which some faces round) for a face without one.
 double capHeightOf(FT_Face face) {
     if (!face) return 0;
     const double scale = unitsToSize100(face);
+    const FT_UInt h = FT_Get_Char_Index(face, 'H');
+    if (h != 0 && FT_Load_Glyph(face, h, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (box.yMax > 0) return double(box.yMax) * scale;
+    }
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->version >= 2 && os2->sCapHeight > 0) return os2->sCapHeight * scale;
-    const FT_UInt h = FT_Get_Char_Index(face, 'H');
-    if (h == 0 || FT_Load_Glyph(face, h, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
-    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
-    FT_BBox box;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
-    return double(box.yMax) * scale;
+    return 0;
 }
 
 }  // namespace
