@@ -30,7 +30,8 @@ double threadNominal(bool inside, double radius, double pitch) {
 }
 
 std::vector<double> ThreadSheet::pitchChoices(double current) {
-    std::vector<double> choices{current};
+    std::vector<double> choices;
+    if (std::isfinite(current)) choices.push_back(current);
     for (const IsoThread& row : isoCoarseThreads) choices.push_back(row.pitch);
     std::sort(choices.begin(), choices.end());
     choices.erase(std::unique(choices.begin(), choices.end()), choices.end());

@@ -78,6 +78,28 @@ TEST(SplitForBed, BarsAreCutIntoPiecesThatFitTheBed) {
     }
 }
 
+TEST(SplitForBed, PiecesAreLaidApartOnTheBed) {
+    // A tower too tall for the bed: the upper slab goes beside the lower one.
+    auto tower = test::blockDocument(300, {Corners{0, 0, 40, 40}});
+    EXPECT_EQ(tower->splitForBed(bedOf(256, 256, 256)), 2);
+    ASSERT_TRUE(tower->shape());
+    double lo[3], hi[3];
+    ASSERT_TRUE(MKKernel::boundingBoxOf(tower->shape(), lo, hi));
+    EXPECT_NEAR(hi[0], 40 + 50, 0.01);
+    EXPECT_NEAR(hi[2], 150, 0.01);
+    EXPECT_NEAR(lo[2], 0, 0.01);
+
+    // A plate in a grid of three by two: the cell (ix, iy) moves by (10 ix, 10 iy).
+    auto plate = test::blockDocument(4, {Corners{0, 0, 600, 400}});
+    EXPECT_EQ(plate->splitForBed(bedOf(256, 256, 256)), 6);
+    ASSERT_TRUE(plate->shape());
+    EXPECT_EQ(MKKernel::solidsOf(plate->shape()).size(), 6u);
+    EXPECT_EQ(countKind(*plate, Feature::Kind::moveBody), 5);
+    ASSERT_TRUE(MKKernel::boundingBoxOf(plate->shape(), lo, hi));
+    EXPECT_NEAR(hi[0], 620, 0.01);
+    EXPECT_NEAR(hi[1], 410, 0.01);
+}
+
 TEST(SplitForBed, RefusalsChangeNothing) {
     auto fits = test::blockDocument(20, {Corners{0, 0, 200, 20}});
     const auto history = fits->part().features.get().size();
