@@ -79,6 +79,8 @@ struct CheckpointRecord;
 struct DocumentServices;
 struct CamJobTotals;
 struct Post;
+struct PrinterProfile;
+struct RoundFace;
 
 // Content a snapshot holds that the program cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -509,6 +511,18 @@ public:
                     std::optional<double> secondDepth = std::nullopt, bool secondThroughAll = false,
                     std::optional<double> draftAngle = std::nullopt);
     bool addRevolve(MKBooleanOp op, bool axisIsVertical, double angle);
+
+    // ---- threads and splitting for the bed (DocumentPartTools.cpp)
+    // The one selected face as a rod or a hole, or none.
+    std::optional<RoundFace> selectedRoundFace() const;
+    // A thread on the round face; its feature id, or none with the refusal
+    // in errorMessage and nothing changed.
+    std::optional<int> addThread(const std::string& faceName, double pitch, double clearance);
+    // Cuts the part into pieces that fit the profile's bed, with pin holes
+    // across each seam, and lays the pieces apart; how many pieces, or 0
+    // with the reason in errorMessage (or noteMessage when it already fits).
+    // A split that stops keeps the steps it took.
+    int splitForBed(const PrinterProfile& profile);
     // The caller has pushed the undo step and rebuilds afterwards.
     void addImportedFeature(std::string brep);
     // Installs a whole history; no undo step, no rebuild.
