@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "start/recents/RecentDocuments.h"
 #include "start/recents/RecentProjects.h"
@@ -50,6 +51,13 @@ public:
     // The project folder that holds `document` when the recent projects list
     // it and its access is held; none otherwise.
     std::optional<std::filesystem::path> recentProjectFolder(const std::filesystem::path& document);
+
+    // Files dropped onto a listed project: its documents and terrain files
+    // are brought into the folder (moved, else copied) and listed there, and
+    // the recent lists follow. The line to show, or none when nothing
+    // dropped was of a kind a project takes.
+    std::optional<std::string> dropIntoProject(const RecentProjects::Entry& project,
+                                               const std::vector<std::filesystem::path>& dropped);
 
 private:
     UserDefaults& defaults_;

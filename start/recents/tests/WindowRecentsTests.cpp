@@ -109,3 +109,38 @@ TEST_F(WindowRecentsTest, PicturesProjectFoldersAndAccessOfTheWindow) {
 
 }  // namespace
 }  // namespace morvo
+
+namespace morvo {
+namespace {
+
+TEST_F(WindowRecentsTest, FilesDroppedOntoAProjectAreBroughtInAndFollowed) {
+    WindowRecents window(*defaults);
+    const fs::path project = Project::create("Shed", scratch.path);
+    window.projects().noteOpened(project, "Shed");
+    const RecentProjects::Entry entry = window.projects().entries->front();
+
+    fs::create_directories(scratch / "away");
+    for (const char* name : {"Door.morvo", "Roof.MORVO", "Site.tillosurvey", "Taken.morvo"})
+        writeFileAtomically(scratch / "away" / name, "{}");
+    writeFileAtomically(project / "Taken.morvo", "mine");
+    window.documents().noteOpened(scratch / "away" / "Door.morvo");
+
+    EXPECT_FALSE(window.dropIntoProject(entry, {scratch / "away" / "Site.tillosurvey"}));
+    EXPECT_TRUE(fs::exists(scratch / "away" / "Site.tillosurvey"));
+
+    const auto line = window.dropIntoProject(
+        entry, {scratch / "away" / "Door.morvo", scratch / "away" / "Site.tillosurvey", scratch / "away" / "Roof.MORVO",
+                scratch / "away" / "Taken.morvo"});
+    EXPECT_EQ(line, "Door.morvo, Roof.MORVO moved into Shed · Taken.morvo: The project could not be written: Shed "
+                    "already has a Taken.morvo");
+    EXPECT_EQ(Project::readManifest(project).documents.size(), 2u);
+    EXPECT_EQ(readFile(project / "Taken.morvo"), "mine");
+    // The recent entry of the moved file now names its new place.
+    std::vector<fs::path> recent;
+    for (const auto& listed : window.documents().entries.get()) recent.push_back(listed.url);
+    EXPECT_EQ(recent, (std::vector<fs::path>{project / "Roof.MORVO", project / "Door.morvo"}));
+    EXPECT_EQ(window.projects().entries->front().summary, "2 documents");
+}
+
+}  // namespace
+}  // namespace morvo
