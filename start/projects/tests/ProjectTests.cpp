@@ -79,6 +79,10 @@ TEST_F(ProjectTest, ANewProjectReadsBackEmptyAndIsNeverMadeTwice) {
     EXPECT_FALSE(read.notes || read.lengthUnit);
     EXPECT_EQ(Project::summary(read, project), "Empty project");
 
+    // A name that cannot be written as JSON makes no folder at all.
+    EXPECT_EQ(failureOf([&] { Project::create("Bad\xff", scratch.path); }).kind(), Project::Failure::Case::cannotWrite);
+    EXPECT_FALSE(fs::exists(scratch / "Bad\xff"));
+
     // The name is kept as given; only the folder is made safe.
     const fs::path odd = Project::create(" A/B ", scratch.path);
     EXPECT_EQ(odd, scratch.path / "A-B");
