@@ -857,6 +857,10 @@ public:
     // last; restoring an unknown slot answers false and changes nothing.
     void saveCameraBookmark(int slot);
     bool restoreCameraBookmark(int slot);
+    // Points the camera at the sketch being edited, angles unchanged: at the
+    // middle of its drawing, or at its plane's origin when nothing is drawn.
+    // Without an edited sketch nothing changes.
+    void frameSketch();
 
     // ---- history edits, setters, status text and samples
     // Edits of the history as a list. Each real change is one undo step taken
