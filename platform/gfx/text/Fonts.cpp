@@ -14,6 +14,8 @@
 namespace morvo::gfx {
 
 struct FontRegistry::Impl {
+    std::mutex missingMutex;
+    std::vector<std::string> missing;
     FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
@@ -44,9 +46,14 @@ FontRegistry& FontRegistry::shared() {
 }
 
 bool FontRegistry::registerFile(const std::string& path) {
+    auto refuse = [this, &path] {
+        std::lock_guard lock(impl_->missingMutex);
+        impl_->missing.push_back(path);
+        return false;
+    };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+    if (!std::filesystem::is_regular_file(path, ec)) return refuse();
+    if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return refuse();
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
     return true;
 }
@@ -83,6 +90,32 @@ bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
     return false;
 }
 
+std::vector<std::string> FontRegistry::missingFiles() const {
+    std::lock_guard lock(impl_->missingMutex);
+    std::vector<std::string> out = impl_->missing;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+const std::vector<FallbackFace>& symbolFallbackFaces() {
+    static const std::vector<FallbackFace> faces = {
+        {"Noto Sans Symbols", "/usr/share/fonts/truetype/noto/NotoSansSymbols-Regular.ttf"},
+        {"Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"},
+        {"Noto Sans Math", "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf"},
+    };
+    return faces;
+}
+
+std::string familyWithFallbacks(const std::string& family) {
+    std::string out = family;
+    for (const FallbackFace& face : symbolFallbackFaces()) {
+        out += ',';
+        out += face.family;
+    }
+    return out;
+}
+
 PangoContext* FontAccess::context() {
     registerAppFonts();
     return FontRegistry::shared().impl_->context;
@@ -115,6 +148,7 @@ void registerAppFonts() {
     for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
         reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
     reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    for (const FallbackFace& face : symbolFallbackFaces()) reg.registerFile(face.file);
     // The faces behind the model's PostScript font names (lettering, sheet text).
     for (const PostScriptEntry& entry : postScriptFaceTable()) reg.registerFile(entry.face.file);
     for (const std::string& file : queuedAppFonts()) reg.registerFile(file);
