@@ -42,6 +42,10 @@ public:
         c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
     }
     const std::string& text() const { return text_; }
+    gfx::FontSpec drawnFont() {
+        return frame.width < natural().width - kFitSlack ? fittedStyle(frame.width).font : style_.font;
+    }
+    Color ink() const { return o_.color.value_or(env ? env->get(foregroundKey) : Color{}); }
 
 private:
     // The style that fits `width`: tightened letters first, then a smaller
@@ -82,6 +86,7 @@ public:
         return {s, s};
     }
     const std::string& name() const { return name_; }
+    Color ink() const { return color_.value_or(env ? env->get(foregroundKey) : Color{}); }
     void draw(gfx::Canvas& c) override {
         drawSymbol(c, name_, frame, color_.value_or(env->get(foregroundKey)), env->get(fontKey).weight);
     }
@@ -139,6 +144,18 @@ View Symbol(std::string name, std::optional<Color> color) {
 std::string textOf(const Node& node) {
     auto* t = dynamic_cast<const TextNode*>(&node);
     return t ? t->text() : std::string();
+}
+
+std::optional<gfx::FontSpec> drawnFontOf(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return const_cast<TextNode*>(t)->drawnFont();
+    if (dynamic_cast<const SymbolNode*>(&node) && node.env) return node.env->get(fontKey);
+    return std::nullopt;
+}
+
+std::optional<Color> drawnInkOf(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return t->ink();
+    if (auto* s = dynamic_cast<const SymbolNode*>(&node)) return s->ink();
+    return std::nullopt;
 }
 
 std::string symbolNameOf(const Node& node) {

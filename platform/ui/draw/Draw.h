@@ -33,6 +33,11 @@ View Symbol(std::string name, std::optional<Color> color = std::nullopt);
 std::string symbolNameOf(const Node& node);
 // The whole text a Text node shows (before any shortening), or empty.
 std::string textOf(const Node& node);
+// The font a Text node is drawn in after shrinking to its frame (or a
+// Symbol node is sized by); none for other nodes.
+std::optional<gfx::FontSpec> drawnFontOf(const Node& node);
+// The colour a Text or Symbol node is drawn in.
+std::optional<Color> drawnInkOf(const Node& node);
 
 // A shape is its outline for a given rectangle; a straight-edged one is
 // snapped to device pixels when drawn.

@@ -415,6 +415,22 @@ View View::testId(std::string t) const {
     node_->testId = std::move(t);
     return *this;
 }
+View View::accessibilityValue(std::string t) const {
+    node_->accessibilityValue = std::move(t);
+    return *this;
+}
+View View::accessibilityElement() const {
+    node_->accessibilityChildrenIgnored = true;
+    return *this;
+}
+View View::contentShape(std::function<gfx::Path(Rect)> shape) const {
+    node_->contentShape = std::move(shape);
+    return *this;
+}
+View View::onHover(std::function<void(bool inside)> action) const {
+    node_->hoverAction = std::move(action);
+    return *this;
+}
 View View::allowsHitTesting(bool on) const {
     node_->hitTesting = on;
     return *this;
