@@ -526,6 +526,11 @@ const std::vector<std::pair<const char*, SymbolRecipe>>& recipes() {
          [](Canvas& c, Rect b, Color col, double st) { layers(c, b, col, st, 1.5, 3.5, -1); }},
         {"square.stack.3d.up.fill", [](Canvas& c, Rect b, Color col, double st) { layers(c, b, col, st, 0, 4, 3); }},
         {"triangle.bottomhalf.filled", halfFilled(triangleOutline, 0, 11.5, 24, 24)},
+        // Named by the sketch's perpendicular badge.
+        {"perspective", [](Canvas& c, Rect b, Color col, double st) {
+             c.stroke(polygon(b, {{8, 5}, {16, 5}, {21.5, 19}, {2.5, 19}}), col, pen(st));
+             c.stroke(lines(b, {{12, 5, 12, 19}, {5.2, 12, 18.8, 12}}), col, pen(st * 0.8));
+         }},
     };
     return list;
 }
