@@ -64,10 +64,7 @@ View RibbonLabel::view() const {
                            .symbolBounce(std::to_string(arrivals.get()), kRibbonBounceSpeed)
                            .frame(std::nullopt, sizes.symbolFrameHeight));
         if (sizes.showsTitle)
-            rows.push_back(ui::Text(title, {.color = ink})
-                               .font(sizes.titleSize)
-                               .fixedSize()
-                               .frame(std::nullopt, 13));
+            rows.push_back(ui::Text(title, {.color = ink}).font(sizes.titleSize).fixedSize().frame(std::nullopt, 13));
         const std::optional<std::string>& guideTarget = env.get(GuideTargetKey);
         View face = ui::VStack(std::move(rows), sizes.gap)
                         .frame({.minWidth = sizes.minimumWidth})
@@ -86,22 +83,32 @@ View RibbonLabel::view() const {
 
 std::string_view unitMark(LengthUnit unit) {
     switch (LengthUnit::Case(unit)) {
-    case LengthUnit::millimetres: return "mm";
-    case LengthUnit::centimetres: return "cm";
-    case LengthUnit::metres: return "m";
-    case LengthUnit::inches: return "in";
-    case LengthUnit::feetInches: return "ft in";
+    case LengthUnit::millimetres:
+        return "mm";
+    case LengthUnit::centimetres:
+        return "cm";
+    case LengthUnit::metres:
+        return "m";
+    case LengthUnit::inches:
+        return "in";
+    case LengthUnit::feetInches:
+        return "ft in";
     }
     return "mm";
 }
 
 std::string_view unitFullName(LengthUnit unit) {
     switch (LengthUnit::Case(unit)) {
-    case LengthUnit::millimetres: return "Millimetres";
-    case LengthUnit::centimetres: return "Centimetres";
-    case LengthUnit::metres: return "Metres";
-    case LengthUnit::inches: return "Inches";
-    case LengthUnit::feetInches: return "Feet & Inches";
+    case LengthUnit::millimetres:
+        return "Millimetres";
+    case LengthUnit::centimetres:
+        return "Centimetres";
+    case LengthUnit::metres:
+        return "Metres";
+    case LengthUnit::inches:
+        return "Inches";
+    case LengthUnit::feetInches:
+        return "Feet & Inches";
     }
     return "Millimetres";
 }

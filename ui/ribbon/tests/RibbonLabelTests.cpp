@@ -48,9 +48,9 @@ TEST(RibbonLabel, EachDensityAnswersWithItsFixedSizes) {
         double width, height;
         bool title;
     };
-    for (const Case& c : {Case{RibbonDensity::full, 52 + 2 * 6, 54, true}, Case{RibbonDensity::tight, 42 + 2 * 2, 54, true},
-                          Case{RibbonDensity::icons, 28 + 2 * 2, 34, false},
-                          Case{RibbonDensity::dense, 20 + 2 * 1, 34, false}}) {
+    for (const Case& c :
+         {Case{RibbonDensity::full, 52 + 2 * 6, 54, true}, Case{RibbonDensity::tight, 42 + 2 * 2, 54, true},
+          Case{RibbonDensity::icons, 28 + 2 * 2, 34, false}, Case{RibbonDensity::dense, 20 + 2 * 1, 34, false}}) {
         LabelFixture f;
         f.density = c.density;
         auto d = f.driver();
@@ -135,8 +135,8 @@ TEST(RibbonLabel, AGuideAimedAtTheTitleRingsEveryLabelOfThatTitle) {
     installGuideRing([&](ui::View content, bool on, Appearance, const MorvoTheme::Accent&) {
         return content.overlay(ui::ColorFill({255, 0, 0, on ? 1.0 : 0.0}).testId(on ? "ring" : "no ring"));
     });
-    for (std::optional<std::string> target : {std::optional<std::string>(), std::optional<std::string>("Fillet"),
-                                              std::optional<std::string>("Extrude")}) {
+    for (std::optional<std::string> target :
+         {std::optional<std::string>(), std::optional<std::string>("Fillet"), std::optional<std::string>("Extrude")}) {
         LabelFixture f;
         f.guideTarget = target;
         f.labels = {{"Extrude", "cube"}, {"Revolve", "arrow.clockwise"}, {"Extrude", "cube"}};
@@ -160,11 +160,8 @@ TEST(UnitsRibbonLabel, ShowsTheUnitsMarkAndReadsItsFullName) {
                           Case{LengthUnit::metres, RibbonDensity::icons, "m", "Metres"},
                           Case{LengthUnit::inches, RibbonDensity::full, "in", "Inches"},
                           Case{LengthUnit::feetInches, RibbonDensity::dense, "ft in", "Feet & Inches"}}) {
-        ui::UiDriver d(
-            [&] {
-                return UnitsRibbonLabel{c.unit}.view().environment(RibbonDensityKey, c.density);
-            },
-            {300, 100});
+        ui::UiDriver d([&] { return UnitsRibbonLabel{c.unit}.view().environment(RibbonDensityKey, c.density); },
+                       {300, 100});
         UnitsLabelSizes sizes = unitsLabelSizes(c.density);
         ui::Node* mark = d.find("Units mark");
         ASSERT_TRUE(mark);
@@ -186,7 +183,10 @@ TEST(UnitsRibbonLabel, AShortWidthShrinksTheMarkToSeventyPercentAtMost) {
     for (double width : {20.0, 10.0}) {
         ui::UiDriver d(
             [&] {
-                return UnitsRibbonLabel{LengthUnit::feetInches}.view().environment(RibbonDensityKey, RibbonDensity::dense).frame(width, 60);
+                return UnitsRibbonLabel{LengthUnit::feetInches}
+                    .view()
+                    .environment(RibbonDensityKey, RibbonDensity::dense)
+                    .frame(width, 60);
             },
             {100, 100});
         double size = ui::drawnFontOf(*d.find("Units mark"))->size;
@@ -200,10 +200,11 @@ TEST(RibbonAnchorKey, ALaterPublisherOfTheSameNameWins) {
     ui::Anchors seen;
     ui::UiDriver d(
         [&] {
-            ui::View row = ui::HStack({ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(10, 10), RibbonAnchorKey, "dimension"),
-                                       ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(20, 10), RibbonAnchorKey, "extrude"),
-                                       ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(30, 10), RibbonAnchorKey, "dimension")},
-                                      0);
+            ui::View row = ui::HStack(
+                {ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(10, 10), RibbonAnchorKey, "dimension"),
+                 ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(20, 10), RibbonAnchorKey, "extrude"),
+                 ui::anchorPreference(ui::ColorFill({0, 0, 0, 1}).frame(30, 10), RibbonAnchorKey, "dimension")},
+                0);
             return ui::onPreferenceChange<ui::Anchors>(row.frame(60, 10), RibbonAnchorKey,
                                                        [&](const ui::Anchors& a) { seen = a; });
         },
