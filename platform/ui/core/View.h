@@ -268,6 +268,9 @@ bool acceptsPointer(const Node& node, Point p);
 // Containers.
 View HStack(std::vector<View> children, double spacing = 8, VAlign alignment = VAlign::center);
 View VStack(std::vector<View> children, double spacing = 8, HAlign alignment = HAlign::center);
+// Children at their ideal sizes, side by side, aligned on the first baseline
+// of their texts (a child without text stands on that line).
+View BaselineHStack(std::vector<View> children, double spacing = 8);
 View ZStack(std::vector<View> children, Alignment alignment = Alignment::center());
 View Spacer(double minLength = 8);
 View EmptyView();

@@ -42,6 +42,11 @@ public:
         c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
     }
     const std::string& text() const { return text_; }
+    double firstBaseline() {
+        gfx::TextStyle style = frame.width < natural().width - kFitSlack ? fittedStyle(frame.width) : style_;
+        gfx::TextLayout layout(text_, style);
+        return frame.y + (frame.height - layout.size().height) / 2 + layout.baseline();
+    }
     gfx::FontSpec drawnFont() {
         return frame.width < natural().width - kFitSlack ? fittedStyle(frame.width).font : style_.font;
     }
@@ -75,6 +80,37 @@ private:
     TextOptions o_;
     gfx::TextStyle style_;
     std::optional<Size> natural_;
+};
+
+// Runs of several fonts and colours; wraps at word boundaries when offered
+// less than its natural width.
+class RichTextNode final : public Node {
+public:
+    explicit RichTextNode(gfx::AttributedText text) : text_(std::move(text)) {}
+    const char* kind() const override { return "RichText"; }
+    Size sizeThatFits(ProposedSize p) override {
+        Size n = gfx::TextLayout(text_).size();
+        if (!p.width || *p.width >= n.width - kFitSlack) return n;
+        return gfx::TextLayout(text_, *p.width).size();
+    }
+    void draw(gfx::Canvas& c) override {
+        Size n = gfx::TextLayout(text_).size();
+        std::optional<double> wrap;
+        if (frame.width < n.width - kFitSlack) wrap = frame.width;
+        gfx::TextLayout layout(text_, wrap);
+        c.drawText(layout, {frame.x, frame.y + (frame.height - layout.size().height) / 2}, env->get(foregroundKey));
+    }
+    std::optional<double> firstBaseline() const {
+        Size n = gfx::TextLayout(text_).size();
+        std::optional<double> wrap;
+        if (frame.width < n.width - kFitSlack) wrap = frame.width;
+        gfx::TextLayout layout(text_, wrap);
+        return frame.y + (frame.height - layout.size().height) / 2 + layout.baseline();
+    }
+    const gfx::AttributedText& text() const { return text_; }
+
+private:
+    gfx::AttributedText text_;
 };
 
 class SymbolNode final : public Node {
@@ -141,9 +177,20 @@ View Symbol(std::string name, std::optional<Color> color) {
     return View(std::make_shared<SymbolNode>(std::move(name), color));
 }
 
+View RichText(gfx::AttributedText text) { return View(std::make_shared<RichTextNode>(std::move(text))); }
+
 std::string textOf(const Node& node) {
+    if (auto* r = dynamic_cast<const RichTextNode*>(&node)) return r->text().plainText();
     auto* t = dynamic_cast<const TextNode*>(&node);
     return t ? t->text() : std::string();
+}
+
+std::optional<double> firstTextBaseline(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return const_cast<TextNode*>(t)->firstBaseline();
+    if (auto* r = dynamic_cast<const RichTextNode*>(&node)) return r->firstBaseline();
+    for (const auto& c : node.children)
+        if (auto b = firstTextBaseline(*c)) return b;
+    return std::nullopt;
 }
 
 std::optional<gfx::FontSpec> drawnFontOf(const Node& node) {

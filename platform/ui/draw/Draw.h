@@ -27,6 +27,14 @@ struct TextOptions {
 // its natural width (after tightening and shrinking, where allowed).
 View Text(std::string text, TextOptions options = {});
 
+// Attributed text: runs of their own fonts and colours (runs without a colour
+// take the environment's foreground); wraps at word boundaries when offered
+// less than its natural width.
+View RichText(gfx::AttributedText text);
+// The window y of the first line's baseline of the first text in the node's
+// subtree, as placed; none when it holds no text.
+std::optional<double> firstTextBaseline(const Node& node);
+
 // A named symbol sized by the environment's font, coloured like text.
 View Symbol(std::string name, std::optional<Color> color = std::nullopt);
 // The symbol name a node draws, or empty when it is not a symbol.
