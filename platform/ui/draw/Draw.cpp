@@ -11,6 +11,8 @@ namespace morvo::ui {
 namespace {
 
 constexpr double kFitSlack = 0.01;
+// Inter's capital height, in ems.
+constexpr double kCapHeight = 0.727;
 
 class TextNode final : public Node {
 public:
@@ -188,6 +190,9 @@ std::string textOf(const Node& node) {
 std::optional<double> firstTextBaseline(const Node& node) {
     if (auto* t = dynamic_cast<const TextNode*>(&node)) return const_cast<TextNode*>(t)->firstBaseline();
     if (auto* r = dynamic_cast<const RichTextNode*>(&node)) return r->firstBaseline();
+    // A symbol's centre sits at the middle of the capitals of text in its font.
+    if (dynamic_cast<const SymbolNode*>(&node) && node.env)
+        return node.frame.midY() + kCapHeight / 2 * node.env->get(fontKey).size;
     for (const auto& c : node.children)
         if (auto b = firstTextBaseline(*c)) return b;
     return std::nullopt;

@@ -31,8 +31,9 @@ View Text(std::string text, TextOptions options = {});
 // take the environment's foreground); wraps at word boundaries when offered
 // less than its natural width.
 View RichText(gfx::AttributedText text);
-// The window y of the first line's baseline of the first text in the node's
-// subtree, as placed; none when it holds no text.
+// The window y of the first line's baseline of the first text (or symbol) in
+// the node's subtree, as placed; none when it holds neither. A symbol answers
+// the baseline that centres it on the capitals of text in its font.
 std::optional<double> firstTextBaseline(const Node& node);
 
 // A named symbol sized by the environment's font, coloured like text.

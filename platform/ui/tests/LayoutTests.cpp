@@ -166,6 +166,19 @@ TEST(BaselineHStack, TextsOfDifferentSizesShareTheirFirstBaseline) {
     EXPECT_GT(d.frameOf("small")->y, d.frameOf("big")->y);
 }
 
+TEST(BaselineHStack, ASymbolIsCentredOnTheCapitalsOfTheTextBesideIt) {
+    UiDriver d(
+        [] {
+            return BaselineHStack({Symbol("cube").testId("symbol"), Text("Extrude").testId("text")}, 4).font(20);
+        },
+        {300, 100});
+    d.window().update();
+    auto symbol = *d.frameOf("symbol");
+    double baseline = *firstTextBaseline(*d.find("text"));
+    EXPECT_NEAR(symbol.midY(), baseline - 0.727 * 20 / 2, 1e-6);
+    EXPECT_NEAR(symbol.height, 24, 1e-9);  // the font's size times the symbol factor
+}
+
 TEST(RichText, RunsKeepTheirFontsAndWrapWhenNarrow) {
     morvo::gfx::FontSpec inter{"Inter", 13, FontWeight::regular};
     morvo::gfx::AttributedText text{{{"Depth ", inter}, {"12 mm", {"JetBrains Mono", 13, FontWeight::bold}, Color{255, 0, 0, 1}}}};
