@@ -17,6 +17,9 @@ struct FontRegistry::Impl {
     FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
+    // The files in registration order, readable from any thread.
+    mutable std::mutex filesMutex;
+    std::vector<std::string> registered;
 };
 
 FontRegistry::FontRegistry() : impl_(new Impl) {
@@ -48,6 +51,8 @@ bool FontRegistry::registerFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
+    std::lock_guard lock(impl_->filesMutex);
+    impl_->registered.push_back(path);
     return true;
 }
 
@@ -69,6 +74,11 @@ std::vector<std::string> FontRegistry::families() const { return applicationFont
 
 std::vector<std::string> FontRegistry::files() const { return applicationFontStrings(impl_->config, FC_FILE); }
 
+std::vector<std::string> FontRegistry::registeredFiles() const {
+    std::lock_guard lock(impl_->filesMutex);
+    return impl_->registered;
+}
+
 bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
     FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
     for (int i = 0; set && i < set->nfont; ++i) {
@@ -86,11 +96,6 @@ bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
 PangoContext* FontAccess::context() {
     registerAppFonts();
     return FontRegistry::shared().impl_->context;
-}
-
-FcConfig* FontAccess::config() {
-    registerAppFonts();
-    return FontRegistry::shared().impl_->config;
 }
 
 namespace {
