@@ -19,6 +19,9 @@ struct FontRegistry::Impl {
     FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
+    // The files in registration order, readable from any thread.
+    mutable std::mutex filesMutex;
+    std::vector<std::string> registered;
 };
 
 FontRegistry::FontRegistry() : impl_(new Impl) {
@@ -55,6 +58,8 @@ bool FontRegistry::registerFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return refuse();
     if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return refuse();
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
+    std::lock_guard lock(impl_->filesMutex);
+    impl_->registered.push_back(path);
     return true;
 }
 
@@ -75,6 +80,11 @@ static std::vector<std::string> applicationFontStrings(FcConfig* config, const c
 std::vector<std::string> FontRegistry::families() const { return applicationFontStrings(impl_->config, FC_FAMILY); }
 
 std::vector<std::string> FontRegistry::files() const { return applicationFontStrings(impl_->config, FC_FILE); }
+
+std::vector<std::string> FontRegistry::registeredFiles() const {
+    std::lock_guard lock(impl_->filesMutex);
+    return impl_->registered;
+}
 
 bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
     FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
@@ -119,11 +129,6 @@ std::string familyWithFallbacks(const std::string& family) {
 PangoContext* FontAccess::context() {
     registerAppFonts();
     return FontRegistry::shared().impl_->context;
-}
-
-FcConfig* FontAccess::config() {
-    registerAppFonts();
-    return FontRegistry::shared().impl_->config;
 }
 
 namespace {

@@ -27,6 +27,8 @@ public:
     std::vector<std::string> families() const;
     // Paths of the registered files (sorted, no repeats).
     std::vector<std::string> files() const;
+    // The same in registration order, repeats kept; safe from any thread.
+    std::vector<std::string> registeredFiles() const;
     // Whether the family's face has a glyph for the code point.
     bool hasGlyph(const std::string& family, char32_t codepoint) const;
     // Files that were asked for and could not be registered (sorted, no repeats).
