@@ -11,6 +11,7 @@
 #include "model/cam/Post.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentRenderer.h"
+#include "model/document/DocumentServices.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/files/Files.h"
 #include "platform/paths/Paths.h"
@@ -176,7 +177,11 @@ Answer cmdExport(Document* document, const Words& words) {
     throw Message{"export: " + kind + " is not step, stl, 3mf, dxf, pdf, png or gcode"};
 }
 
-Answer cmdRecents(Document*, const Words&) { failNotBuilt("recents"); }
+Answer cmdRecents(Document* document, const Words&) {
+    // The recent lists live above the document; the program installs them.
+    if (!document || !document->services().recents.report) failNotBuilt("recents");
+    return document->services().recents.report();
+}
 
 Answer cmdRender(Document* document, const Words& words) {
     static const std::string needs = "render needs a name, and a solid";

@@ -112,7 +112,6 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
         {"export pdf " + path("a.pdf"), notAvailableColon("export pdf")},
         {"export png a.png", notAvailableColon("export png")},
         {"export gcode:mill " + path("a.nc"), "export gcode: no post named mill — grbl, linuxcnc"},
-        {"recents", notAvailableColon("recents")},
         {"render pic", "render needs a name, and a solid"},
         {"sample", "sample: only bracket"},
         {"sample Bracket", "sample: only bracket"},
