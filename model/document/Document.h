@@ -669,8 +669,9 @@ public:
     CheckpointRecord::Health checkpointHealth() const;
     // Feature count, volume, mass and bounding box of the part now.
     CheckpointRecord::Metrics checkpointMetrics() const;
-    // A 336 × 240 PNG of the part; none without a shape or a picture.
-    std::optional<std::string> checkpointThumbnail() const;
+    // A 336 × 240 PNG of the part; none without a shape or a picture. Meshes
+    // the part first when its rebuild left that for later.
+    std::optional<std::string> checkpointThumbnail();
     // "Add Fillet +1 features" for added features, else describeChange.
     static std::string checkpointLabel(const DocumentFile& previous, const DocumentFile& current);
     // The first difference between two states as a short label ("Delete

@@ -97,8 +97,9 @@ Record::Metrics Document::checkpointMetrics() const {
     return metrics;
 }
 
-std::optional<std::string> Document::checkpointThumbnail() const {
+std::optional<std::string> Document::checkpointThumbnail() {
     if (!shape()) return std::nullopt;
+    displayMesh();
     return renderer_->renderPng(kThumbnailWidth, kThumbnailHeight);
 }
 

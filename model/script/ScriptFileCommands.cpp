@@ -214,6 +214,7 @@ Answer cmdRender(Document* document, const Words& words) {
     camera.distance = distance > 1 ? distance : 1;
     renderer.setCamera(camera);
 
+    document->displayMesh();  // a headless rebuild leaves the mesh for the first picture
     const auto picture = renderer.renderPng(1400, 1000);
     if (!picture) throw Message{"render: nothing to draw"};
     fs::path path;

@@ -141,6 +141,32 @@ TEST(EntryProcess, aScriptThatDrawsNothingNeverLoadsTheGraphicsStack) {
     }
 }
 
+// The width and height a PNG file's header gives; (0, 0) when it is no PNG.
+std::pair<unsigned, unsigned> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
+    if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+    auto word = [&](int at) {
+        return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 |
+               header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+TEST(EntryProcess, aScriptRendersTheSampleAndSavesItsThumbnail) {
+    test::ScratchFolder home;
+    const auto package = home / "bracket.morvodoc";
+    std::ofstream(home / "render.morvo-script") << "sample bracket\nrender box iso\nsave " << package.string() << "\n";
+    const Ran ran = run(home, {"-Script", (home / "render.morvo-script").string()});
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("rendered " + (home / "tmp" / "box.png").string() + "\n"), std::string::npos) << ran.out;
+    EXPECT_EQ(ran.out.find("not available in this build yet"), std::string::npos) << ran.out;
+    EXPECT_TRUE(ran.out.ends_with("SCRIPT OK\n")) << ran.out;
+    EXPECT_EQ(pngSize(home / "tmp" / "box.png"), (std::pair<unsigned, unsigned>{1400, 1000}));
+    EXPECT_EQ(pngSize(package / "thumbnail.png"), (std::pair<unsigned, unsigned>{336, 240}));
+}
+
 TEST(EntryProcess, dumpRendersExportsThePicturesOfThePrivateTemporaryFolder) {
     test::ScratchFolder home;
     const Ran empty = run(home, {"-DumpRenders"});

@@ -361,13 +361,12 @@ TEST_F(FrameTest, TheGridStepIsReportedOnlyWhenItChanges) {
     std::vector<float> heard;
     r.onGridStep = [&](float step) { heard.push_back(step); };
     r.fixedGridStep = 10;
-    const float blockStep = frame().draws.front().block.gridStep;
+    EXPECT_EQ(frame().draws.back().block.gridStep, 10);
     frame();
     r.camera.distance = 5000;
     const RecordingEncoder far = frame();
     EXPECT_EQ(far.draws.back().block.gridStep, 10);
     EXPECT_EQ(heard, std::vector<float>{10});
-    (void)blockStep;
 
     // Automatic spacing follows the zoom.
     r.fixedGridStep.reset();
