@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/present/HelpTag.h"
 #include "platform/ui/testing/UiDriver.h"
@@ -98,7 +100,9 @@ TEST(CommandStrip, FitsTheTableAndShowsMore) {
         ASSERT_TRUE(more);
         EXPECT_EQ(d.isEnabled("More"), !c.more.empty()) << c.width;
         EXPECT_EQ(more->help.empty(), c.more.empty()) << c.width;
-        if (!c.more.empty()) EXPECT_EQ(ui::textOf(*d.find("more.count")), c.more);
+        if (!c.more.empty()) {
+            EXPECT_EQ(ui::textOf(*d.find("more.count")), c.more);
+        }
     }
     StripFixture f;
     ui::UiDriver d([&] { return f.view(); }, {366, 300});
@@ -146,8 +150,9 @@ TEST(ChromeSurface, LightIsOpaquePanelDarkIsFlatGlassOverBackground) {
         if (a == MorvoTheme::Appearance::dark) {
             // The glass ink composed over the background ink.
             double t = p.glass.alpha;
-            expected = {p.glass.red * t + p.background.red * (1 - t), p.glass.green * t + p.background.green * (1 - t),
-                        p.glass.blue * t + p.background.blue * (1 - t), 1};
+            expected = {static_cast<int>(std::lround(p.glass.red * t + p.background.red * (1 - t))),
+                        static_cast<int>(std::lround(p.glass.green * t + p.background.green * (1 - t))),
+                        static_cast<int>(std::lround(p.glass.blue * t + p.background.blue * (1 - t))), 1};
         }
         auto px = img->pixel(20, 10);
         EXPECT_NEAR(px.red, expected.red, 1.5) << int(a);
