@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "assembly/AssemblyState.h"
+#include "exchange/remembered/RememberedExport.h"
 #include "board/BoardState.h"
 #include "cam/MachiningState.h"
 #include "kernel/MKTypes.h"
@@ -72,6 +73,7 @@ struct LayerEvent;
 namespace morvo {
 
 class PackagePresenter;
+struct CutSheet;
 namespace Drafts {
 struct Draft;
 }
@@ -396,11 +398,43 @@ public:
     // and tints the flagged faces; otherwise clears findings and tints.
     void refreshPrintCheck();
 
-    enum class ExportKind { step, stl, threeMF };
     // Records a just-written export for refreshing later; a file older than a
     // few seconds was not written by this export and is not recorded.
-    void rememberFreshExport(bool remember, const std::filesystem::path& url, ExportKind kind,
+    void rememberFreshExport(bool remember, const std::filesystem::path& url, RememberedExport::Kind kind,
                              std::optional<double> deflection, std::optional<double> clearance);
+
+    // ---- remembered exports (DocumentRememberedExports.cpp). Only a document
+    // in a package remembers; for any other every call here does nothing.
+    // An unreadable package header reads as an empty list and is never
+    // written over.
+    std::vector<RememberedExport> rememberedExports() const;
+    // The digest of the document as it is now, as remembered exports keep it.
+    std::string currentDigest() const;
+    // After a file was written: the record of that path and kind is updated
+    // (its id and refresh switch kept), or a new one appended.
+    void rememberExport(RememberedExport::Kind kind, const std::filesystem::path& url,
+                        std::optional<double> deflection, std::optional<double> clearance,
+                        std::optional<std::string> post);
+    void setExportRefresh(const std::string& id, bool refresh);
+    void forgetExport(const std::string& id);
+    // Writes again every record (`all`), or those marked for refresh whose
+    // document changed since and that this installation made. "Refreshed
+    // <n> export(s)" with what could not be written; none when nothing was
+    // chosen.
+    std::optional<std::string> refreshExports(bool all);
+    // The record's exporter, not remembering; its sentence.
+    std::string reexport(const RememberedExport& record, const std::filesystem::path& url);
+    // The whole list into the package header (an empty one removes the key);
+    // raises historyVersion.
+    void saveExports(const std::vector<RememberedExport>& exports);
+
+    // ---- cut files (DocumentCutFiles.cpp) of the selected flat faces, in the
+    // modelling and manufacturing workspaces. A ".svg" file (any case) gets
+    // SVG, any other DXF. Each answers the sentence to show.
+    std::string exportCutProfile(const std::filesystem::path& url, double kerf);
+    // The sheet of every selected face, `copies` of each; or the refusal.
+    std::variant<CutSheet, std::string> makeCutSheet(double kerf, double gap, int copies = 1) const;
+    std::string exportCutSheet(const std::filesystem::path& url, double kerf, double gap, int copies = 1);
     // Appends an imported-body feature carrying the BREP text.
     void addImportedBody(std::string brep);
     void clearUndoHistory();
@@ -995,6 +1029,8 @@ public:
 
 private:
     std::optional<std::pair<std::size_t, std::shared_ptr<const PlanImage>>> decodedUnderlay_;
+    // In a workspace that cuts the model, with a solid to cut from.
+    bool cutsFromModel() const;
     // A new unit rewrites the grid readout and the volume in the status
     // message, and tells the sketch editor.
     void lengthUnitChanged();

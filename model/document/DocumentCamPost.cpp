@@ -63,8 +63,7 @@ std::string Document::writeProgram(const std::filesystem::path& url, const Post&
     machining.postedGCode.set(true);
     // Only a file this call wrote is remembered: a refusal leaves whatever
     // another program keeps at the location alone.
-    if (remember && services_->exchange.rememberGCodeExport)
-        services_->exchange.rememberGCodeExport(*this, url, post.id);
+    if (remember) rememberExport(RememberedExport::Kind::gcode, url, std::nullopt, std::nullopt, post.id);
     std::size_t lines = 0;
     for (char c : *text) lines += c == '\n';
     return "Wrote " + url.filename().string() + " — " + std::to_string(lines) + " lines for " + post.name;

@@ -72,7 +72,7 @@ std::string Document::exportSTEP(const std::filesystem::path& url, bool remember
     if (!MKKernel::writeSTEP(shape(), url.string(), &error)) return exportFailure(error);
     // Only a file this export wrote is remembered: a failed write may have
     // left a partial file that must not be refreshed later as if it were good.
-    rememberFreshExport(remember, url, ExportKind::step, std::nullopt, std::nullopt);
+    rememberFreshExport(remember, url, RememberedExport::Kind::step, std::nullopt, std::nullopt);
     return exportedLine(url, "");
 }
 
@@ -97,7 +97,7 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
     auto body = clearanceShape(shape(), clearance, &error);
     if (!body) return "Export failed: " + error.sentence;
     if (!MKKernel::writeSTL(body, url.string(), deflection, &error)) return exportFailure(error);
-    rememberFreshExport(remember, url, ExportKind::stl, deflection, clearance);
+    rememberFreshExport(remember, url, RememberedExport::Kind::stl, deflection, clearance);
     return exportedLine(url, clearanceSuffix(clearance));
 }
 
@@ -121,7 +121,7 @@ std::string Document::export3MF(const std::filesystem::path& url, bool remember,
     } catch (const std::exception& failure) {
         return std::string("Export failed: ") + failure.what();
     }
-    rememberFreshExport(remember, url, ExportKind::threeMF, deflection, clearance);
+    rememberFreshExport(remember, url, RememberedExport::Kind::threeMF, deflection, clearance);
     std::string suffix = clearanceSuffix(clearance);
     for (const auto& event : events) {
         suffix += cformat(" · %s at %.2f mm (%s)", event.isColourChange ? "change filament" : "pause", event.z,
@@ -130,16 +130,15 @@ std::string Document::export3MF(const std::filesystem::path& url, bool remember,
     return exportedLine(url, suffix);
 }
 
-void Document::rememberFreshExport(bool remember, const std::filesystem::path& url, ExportKind kind,
+void Document::rememberFreshExport(bool remember, const std::filesystem::path& url, RememberedExport::Kind kind,
                                    std::optional<double> deflection, std::optional<double> clearance) {
-    const auto& rememberExport = services_->exchange.rememberExport;
-    if (!remember || !rememberExport) return;
+    if (!remember) return;
     std::error_code error;
     const auto written = std::filesystem::last_write_time(url, error);
     if (error) return;
     const auto age = std::filesystem::file_time_type::clock::now() - written;
     if (age >= std::chrono::seconds(5)) return;
-    rememberExport(*this, kind, url, deflection, clearance);
+    rememberExport(kind, url, deflection, clearance, std::nullopt);
 }
 
 void Document::addImportedBody(std::string brep) {

@@ -124,16 +124,6 @@ struct DocumentServices {
         std::function<std::vector<GuideStep>()> firstJobGuideSteps;
     };
 
-    // The exchange formats: where remembered exports are kept. While empty,
-    // exports are not remembered and nothing claims they are.
-    struct Exchange {
-        std::function<void(Document&, Document::ExportKind, const std::filesystem::path&,
-                           std::optional<double> deflection, std::optional<double> clearance)>
-            rememberExport;
-        // A written G-code program, by the id of the post it went through.
-        std::function<void(Document&, const std::filesystem::path&, const std::string& postId)> rememberGCodeExport;
-    };
-
     // The start screen's recent lists, which the script reads.
     struct Recents {
         // The recents row's answer from the stored records; while empty the
@@ -162,7 +152,6 @@ struct DocumentServices {
     Printing printing;
     Sheets sheets;
     Guides guides;
-    Exchange exchange;
     Recents recents;
     Window window;
     // What the replay looks up while it turns features into steps: text and

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "model/cam/GCode.h"
-#include "model/document/DocumentServices.h"
 #include "model/document/tests/CamTestSupport.h"
 #include "model/part/PartModel.h"
 #include "platform/files/Files.h"
@@ -21,9 +20,17 @@ protected:
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        doc->services().exchange.rememberGCodeExport = [this](Document&, const fs::path& url, const std::string& id) {
-            remembered.push_back(url.filename().string() + " " + id);
-        };
+        // Saved as a package, the document remembers what it writes.
+        ASSERT_TRUE(doc->save(folder / "Job.morvodoc").starts_with("Saved"));
+    }
+    // "<file> <post>" of each remembered program.
+    std::vector<std::string> remembered() const {
+        std::vector<std::string> programs;
+        for (const auto& record : doc->rememberedExports()) {
+            EXPECT_EQ(record.kind, RememberedExport::Kind::gcode);
+            programs.push_back(fs::path(record.path).filename().string() + " " + record.post.value_or("?"));
+        }
+        return programs;
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -43,7 +50,6 @@ protected:
 
     std::shared_ptr<Document> doc = camBlock();
     fs::path folder;
-    std::vector<std::string> remembered;
 };
 
 TEST_F(DocumentPostTest, RefusesWithoutSetupOrOperationsAndWritesNothing) {
@@ -55,7 +61,7 @@ TEST_F(DocumentPostTest, RefusesWithoutSetupOrOperationsAndWritesNothing) {
     EXPECT_FALSE(doc->postProgram(grbl));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(doc->machining.postedGCode.get());
-    EXPECT_TRUE(remembered.empty());
+    EXPECT_TRUE(remembered().empty());
 }
 
 TEST_F(DocumentPostTest, WritesTheProgramAndCountsItsLines) {
@@ -69,7 +75,7 @@ TEST_F(DocumentPostTest, WritesTheProgramAndCountsItsLines) {
     EXPECT_NE(text.find("T3 M6\n(tool: "), std::string::npos) << text;
     EXPECT_NE(text.find("G1 X50 Y0 Z-2 F500"), std::string::npos) << text;  // zero at the stock top, Z 11
     EXPECT_TRUE(doc->machining.postedGCode.get());
-    EXPECT_EQ(remembered, std::vector<std::string>{"part.nc grbl"});
+    EXPECT_EQ(remembered(), std::vector<std::string>{"part.nc grbl"});
 
     // A five-line program.
     Post small = Post::builtIns()[0];
@@ -82,7 +88,7 @@ TEST_F(DocumentPostTest, WritesTheProgramAndCountsItsLines) {
     doc->machining.toolpaths.set({{2, still}});
     EXPECT_EQ(doc->writeProgram(folder / "small.nc", small, false), "Wrote small.nc — 5 lines for GRBL")
         << readFile(folder / "small.nc", 1 << 20);
-    EXPECT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered().size(), 1u);
 }
 
 TEST_F(DocumentPostTest, RefusalsComeBeforeWritingAndRememberNothing) {
@@ -114,13 +120,13 @@ TEST_F(DocumentPostTest, RefusalsComeBeforeWritingAndRememberNothing) {
               "The model didn't fully rebuild (Extrude 2 failed) — fix that first; the toolpaths are for a different "
               "part");
     EXPECT_EQ(readFile(file, 1 << 20), "someone else's program\n");
-    EXPECT_TRUE(remembered.empty());
+    EXPECT_TRUE(remembered().empty());
 
     doc->messages.buildFailure.set(std::nullopt);
     EXPECT_EQ(doc->writeProgram(folder / "missing" / "part.nc", Post::builtIns()[0], true).rfind(
                   "Could not write the program: ", 0),
               0u);
-    EXPECT_TRUE(remembered.empty());
+    EXPECT_TRUE(remembered().empty());
 }
 
 TEST_F(DocumentPostTest, ManualOperationsTakeTheirPlaceUnlessSuppressed) {

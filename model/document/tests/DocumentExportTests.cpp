@@ -11,7 +11,6 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/document/DocumentServices.h"
 #include "model/part/PartModel.h"
 #include "model/print/PrinterProfile.h"
 #include "model/sketch/Sketch.h"
@@ -38,25 +37,15 @@ MKShapeRef box(double x, double y, double z, double size) {
     return MKKernel::boxFromX(x, y, z, x + size, y + size, z + size);
 }
 
-struct Remembered {
-    Document::ExportKind kind;
-    std::filesystem::path url;
-    std::optional<double> deflection, clearance;
-};
-
 class DocumentExportTest : public ::testing::Test {
 protected:
     test::ScratchFolder folder;
+    test::ScratchFolder packageFolder;
     std::shared_ptr<Document> doc = Document::make(nullptr);
-    std::vector<Remembered> remembered;
 
-    void SetUp() override {
-        doc->services().exchange.rememberExport =
-            [this](Document&, Document::ExportKind kind, const std::filesystem::path& url,
-                   std::optional<double> deflection, std::optional<double> clearance) {
-                remembered.push_back({kind, url, deflection, clearance});
-            };
-    }
+    // Saved as a package, the document remembers its exports.
+    void SetUp() override { ASSERT_TRUE(doc->save(packageFolder / "Part.morvodoc").starts_with("Saved")); }
+    std::vector<RememberedExport> remembered() const { return doc->rememberedExports(); }
     std::string sizeLine(const std::string& name) {
         return cformat("Exported %s (%.1f KB)", name.c_str(),
                        static_cast<double>(std::filesystem::file_size(folder / name)) / 1024.0);
@@ -66,6 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(DocumentExportTest, TheExportNameFollowsTitleSheetTitleAndContent) {
+    doc = Document::make(nullptr);  // not yet saved
     EXPECT_EQ(doc->exportName(), "part");
     doc->board.set(Json::object());
     EXPECT_EQ(doc->exportName(), "board");
@@ -105,7 +95,7 @@ TEST_F(DocumentExportTest, ExportsRefuseWithoutASolidOrAfterAnIncompleteRebuild)
         EXPECT_EQ(doc->exportSTL(folder / "a.stl", true, 0.1, 0), answer);
         EXPECT_EQ(doc->export3MF(folder / "a.3mf", true, 0.1, 0), answer);
         EXPECT_TRUE(std::filesystem::is_empty(folder.path));
-        EXPECT_TRUE(remembered.empty());
+        EXPECT_TRUE(remembered().empty());
     }
     doc->messages.failedFeatures.set({{3, "a"}});
     EXPECT_EQ(doc->exportBlocker(),
@@ -117,12 +107,12 @@ TEST_F(DocumentExportTest, AStepExportAnswersItsSizeAndIsRememberedOnlyWhenWritt
     doc->setShape(box(0, 0, 0, 10));
     auto answer = doc->exportSTEP(folder / "a.step", false);
     EXPECT_EQ(answer, sizeLine("a.step"));
-    EXPECT_TRUE(remembered.empty()) << "not asked to remember";
+    EXPECT_TRUE(remembered().empty()) << "not asked to remember";
     answer = doc->exportSTEP(folder / "b.step", true);
     EXPECT_EQ(answer, sizeLine("b.step"));
-    ASSERT_EQ(remembered.size(), 1u);
-    EXPECT_EQ(remembered[0].kind, Document::ExportKind::step);
-    EXPECT_EQ(remembered[0].url, folder / "b.step");
+    ASSERT_EQ(remembered().size(), 1u);
+    EXPECT_EQ(remembered()[0].kind, RememberedExport::Kind::step);
+    EXPECT_EQ(remembered()[0].path, (folder / "b.step").string());
     auto back = MKKernel::readSTEPFromPath((folder / "b.step").string());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->faceCount(), 6);
@@ -132,7 +122,7 @@ TEST_F(DocumentExportTest, AStepExportAnswersItsSizeAndIsRememberedOnlyWhenWritt
     std::filesystem::create_directory(folder / "c.step");
     answer = doc->exportSTEP(folder / "c.step", true);
     EXPECT_TRUE(answer.starts_with("Export failed: ")) << answer;
-    EXPECT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered().size(), 1u);
 }
 
 TEST_F(DocumentExportTest, ClearanceShrinksEverySolidByHalfOnEachFace) {
@@ -155,10 +145,10 @@ TEST_F(DocumentExportTest, AnStlExportWithClearanceReadsBackShrunk) {
     doc->setShape(box(0, 0, 0, 10));
     const auto answer = doc->exportSTL(folder / "part.stl", true, 0.05, 0.2);
     EXPECT_EQ(answer, sizeLine("part.stl") + " · 0.2 mm clearance applied");
-    ASSERT_EQ(remembered.size(), 1u);
-    EXPECT_EQ(remembered[0].kind, Document::ExportKind::stl);
-    EXPECT_EQ(remembered[0].deflection, 0.05);
-    EXPECT_EQ(remembered[0].clearance, 0.2);
+    ASSERT_EQ(remembered().size(), 1u);
+    EXPECT_EQ(remembered()[0].kind, RememberedExport::Kind::stl);
+    EXPECT_EQ(remembered()[0].deflection, 0.05);
+    EXPECT_EQ(remembered()[0].clearance, 0.2);
 
     int status = -1;
     const auto report = runCommand("admesh '" + (folder / "part.stl").string() + "'", &status);
@@ -174,8 +164,8 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipWithTheLayerFilesOfItsStops) {
     doc->setShape(MKKernel::compoundOf({box(0, 0, 0, 10), box(20, 0, 0, 10)}));
     const auto answer = doc->export3MF(folder / "part.3mf", true, 0.1, 0.4);
     EXPECT_EQ(answer, sizeLine("part.3mf") + " · 0.4 mm clearance applied");
-    ASSERT_EQ(remembered.size(), 1u);
-    EXPECT_EQ(remembered[0].kind, Document::ExportKind::threeMF);
+    ASSERT_EQ(remembered().size(), 1u);
+    EXPECT_EQ(remembered()[0].kind, RememberedExport::Kind::threeMF);
     int status = -1;
     auto report = runCommand("unzip -t '" + (folder / "part.3mf").string() + "'", &status);
     EXPECT_EQ(status, 0) << report;
@@ -210,7 +200,7 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipWithTheLayerFilesOfItsStops) {
     doc->part().bodyColours.set({{"F1", "#FF0000"}});
     EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
     EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
-    EXPECT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered().size(), 1u);
 }
 
 TEST_F(DocumentExportTest, ImportingAStepFileAddsOneImportedBody) {
