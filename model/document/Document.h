@@ -645,6 +645,10 @@ public:
     // Forgets the newest step without applying it, for an edit that did not
     // happen; the redo history that step cleared comes back.
     void dropLastUndoStep();
+    // Records the undo step of a new feature and makes a blank one of the
+    // kind with the next id; none, with the step dropped and the sentence
+    // shown, when the part has no id left (a damaged file).
+    std::optional<Feature> startFeatureStep(Feature::Kind kind);
     // Empties both stacks; a given snapshot becomes the only undo step.
     void replaceUndoHistory(std::optional<DocumentFile> snapshot);
     ViewState captureViewState() const;

@@ -75,16 +75,9 @@ std::optional<double> farthestStock(const std::optional<CAMStock>& stock, MKVec3
 
 std::optional<int> Document::addOperation(Feature::Kind kind, CAMParameters settings,
                                           std::vector<std::string> faceNames, std::optional<std::string> holeSize) {
-    pushUndoStep();
-    Feature feature;
-    try {
-        feature.id = static_cast<int>(part_->takeFeatureId());
-    } catch (const SketchError& refusal) {
-        dropLastUndoStep();
-        messages.errorMessage.set(refusal.what());
-        return std::nullopt;
-    }
-    feature.kind = kind;
+    auto started = startFeatureStep(kind);
+    if (!started) return std::nullopt;
+    Feature feature = std::move(*started);
     feature.cam = std::move(settings);
     feature.faceNames = std::move(faceNames);
     feature.holeSize = std::move(holeSize);

@@ -84,22 +84,6 @@ std::optional<Feature> Document::adjacentFillet(const std::vector<std::string>& 
 
 namespace {
 
-// Records the undo step and makes a blank feature of the kind with the next
-// identifier; none, with the step dropped and the sentence shown, when the
-// part has no identifier left (a damaged file).
-std::optional<Feature> startFeature(Document& document, Feature::Kind kind) {
-    document.pushUndoStep();
-    Feature feature;
-    try {
-        feature.id = static_cast<int>(document.part().takeFeatureId());
-    } catch (const SketchError& refusal) {
-        document.dropLastUndoStep();
-        document.messages.errorMessage.set(refusal.what());
-        return std::nullopt;
-    }
-    feature.kind = kind;
-    return feature;
-}
 
 }  // namespace
 
@@ -134,7 +118,7 @@ void Document::addFillet(const std::vector<std::string>& edgeNames, double radiu
         }
     }
 
-    auto feature = startFeature(*this, Feature::Kind::fillet);
+    auto feature = startFeatureStep(Feature::Kind::fillet);
     if (!feature) return;
     feature->value = radius;
     feature->radiusEnd = radiusEnd;
@@ -154,7 +138,7 @@ void Document::addFillet(const std::vector<std::string>& edgeNames, double radiu
 
 void Document::addChamfer(const std::vector<std::string>& edgeNames, double distance) {
     tools.lastChamferDistance.set(distance);
-    auto feature = startFeature(*this, Feature::Kind::chamfer);
+    auto feature = startFeatureStep(Feature::Kind::chamfer);
     if (!feature) return;
     feature->value = distance;
     feature->edgeNames = expandTangentChains(edgeNames);
@@ -164,7 +148,7 @@ void Document::addChamfer(const std::vector<std::string>& edgeNames, double dist
 
 void Document::addShell(const std::vector<std::string>& openFaceNames, double thickness) {
     tools.lastShellThickness.set(thickness);
-    auto feature = startFeature(*this, Feature::Kind::shell);
+    auto feature = startFeatureStep(Feature::Kind::shell);
     if (!feature) return;
     feature->value = thickness;
     feature->faceNames = openFaceNames;
@@ -175,7 +159,7 @@ void Document::addShell(const std::vector<std::string>& openFaceNames, double th
 void Document::addDome(const std::vector<std::string>& faceNames, double height, double radius) {
     tools.lastDomeHeight.set(height);
     tools.lastDomeRadius.set(radius);
-    auto feature = startFeature(*this, Feature::Kind::dome);
+    auto feature = startFeatureStep(Feature::Kind::dome);
     if (!feature) return;
     feature->value = height;
     feature->domeRadius = radius;
@@ -191,7 +175,7 @@ void Document::addDraftFeature(const std::vector<std::string>& faceNames, double
         messages.errorMessage.set("Select the faces to draft");
         return;
     }
-    auto feature = startFeature(*this, Feature::Kind::draft);
+    auto feature = startFeatureStep(Feature::Kind::draft);
     if (!feature) return;
     feature->value = angle;
     feature->draftNeutralZ = neutralZ;

@@ -7,7 +7,6 @@
 #include "model/parttools/SplitPlan.h"
 #include "model/parttools/Threads.h"
 #include "model/part/PartModel.h"
-#include "model/part/SketchError.h"
 #include "model/print/PrinterProfile.h"
 #include "model/sketch/Sketch.h"
 
@@ -53,16 +52,9 @@ std::optional<int> Document::addThread(const std::string& faceName, double pitch
         messages.errorMessage.set(kThreadNeedsPitch);
         return std::nullopt;
     }
-    pushUndoStep();
-    Feature feature;
-    try {
-        feature.id = static_cast<int>(part_->takeFeatureId());
-    } catch (const SketchError& error) {
-        dropLastUndoStep();
-        messages.errorMessage.set(error.what());
-        return std::nullopt;
-    }
-    feature.kind = Feature::Kind::thread;
+    auto started = startFeatureStep(Feature::Kind::thread);
+    if (!started) return std::nullopt;
+    Feature feature = std::move(*started);
     feature.faceNames = {faceName};
     feature.value = pitch;
     feature.threadClearance = clearance;
@@ -96,14 +88,9 @@ int Document::splitForBed(const PrinterProfile& profile) {
 
     // One undoable feature each; none when the part has no ids left.
     auto addOwnFeature = [&](Feature feature) {
-        pushUndoStep();
-        try {
-            feature.id = static_cast<int>(part_->takeFeatureId());
-        } catch (const SketchError& error) {
-            dropLastUndoStep();
-            messages.errorMessage.set(error.what());
-            return;
-        }
+        auto started = startFeatureStep(feature.kind);
+        if (!started) return;
+        feature.id = started->id;
         addFeature(std::move(feature));
         rebuild(synchronous);
     };

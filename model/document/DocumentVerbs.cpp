@@ -71,7 +71,7 @@ void Document::exitSketch() {
     updateOverlay();
 }
 
-std::optional<Feature> Document::startSketchFeature(Feature::Kind kind, const Sketch& sketch) {
+std::optional<Feature> Document::startFeatureStep(Feature::Kind kind) {
     pushUndoStep();
     Feature feature;
     try {
@@ -83,7 +83,12 @@ std::optional<Feature> Document::startSketchFeature(Feature::Kind kind, const Sk
         return std::nullopt;
     }
     feature.kind = kind;
-    feature.sketchId = static_cast<int>(sketch.id);
+    return feature;
+}
+
+std::optional<Feature> Document::startSketchFeature(Feature::Kind kind, const Sketch& sketch) {
+    auto feature = startFeatureStep(kind);
+    if (feature) feature->sketchId = static_cast<int>(sketch.id);
     return feature;
 }
 
