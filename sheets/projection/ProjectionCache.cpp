@@ -57,7 +57,10 @@ MKTypedProjectionRef ProjectionCache::lookup(const std::shared_ptr<ProjectionCac
     ++cache->kernelCalls;
     // The work item hands its own reference to the cache on, so that only the
     // weak hop back holds it once the kernel is done.
-    queue().async([shape, plane, deflection, cache, key, landed = std::move(landed)]() mutable {
+    // An init-capture, not a plain one: a plain capture of the const
+    // reference would be a const member, which std::move only copies.
+    queue().async([shape, plane, deflection, cache = std::shared_ptr<ProjectionCache>(cache), key,
+                   landed = std::move(landed)]() mutable {
         projectInBackground(std::move(shape), plane, deflection, std::move(cache), std::move(key), std::move(landed));
     });
     return nullptr;
