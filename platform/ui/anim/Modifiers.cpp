@@ -16,12 +16,7 @@ namespace morvo::ui {
 
 namespace {
 
-class Wrapper : public Node {
-public:
-    explicit Wrapper(std::shared_ptr<Node> child) { children.push_back(std::move(child)); }
-    Node& child() const { return *children.front(); }
-    Size sizeThatFits(ProposedSize p) override { return child().sizeThatFits(p); }
-};
+using Wrapper = SingleChildNode;
 
 std::optional<Animation> transactionOf(const Node& n) { return n.env ? n.env->get(transactionKey) : std::nullopt; }
 

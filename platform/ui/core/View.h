@@ -128,6 +128,14 @@ public:
     std::vector<std::shared_ptr<Node>> removed;
 };
 
+// A node that sizes itself as its one child does: the base of the modifiers.
+class SingleChildNode : public Node {
+public:
+    explicit SingleChildNode(std::shared_ptr<Node> child) { children.push_back(std::move(child)); }
+    Node& child() const { return *children.front(); }
+    Size sizeThatFits(ProposedSize p) override { return child().sizeThatFits(p); }
+};
+
 // The few toolkit-wide environment values.
 inline const EnvironmentKey<gfx::FontSpec> fontKey{{"Inter", 13, FontWeight::regular}};
 inline const EnvironmentKey<Color> foregroundKey{{0, 0, 0, 1}};

@@ -9,12 +9,7 @@ namespace morvo::ui {
 
 namespace {
 
-class Wrapper : public Node {
-public:
-    explicit Wrapper(std::shared_ptr<Node> child) { children.push_back(std::move(child)); }
-    Node& child() const { return *children.front(); }
-    Size sizeThatFits(ProposedSize p) override { return child().sizeThatFits(p); }
-};
+using Wrapper = SingleChildNode;
 
 // The named spaces around the view being placed, innermost last.
 std::vector<std::pair<std::string, Point>>& spaces() {

@@ -20,12 +20,7 @@ std::optional<double>& along(ProposedSize& p, Axis a) { return a == Axis::horizo
 double along(Size s, Axis a) { return a == Axis::horizontal ? s.width : s.height; }
 double across(Size s, Axis a) { return a == Axis::horizontal ? s.height : s.width; }
 
-class SingleChild : public Node {
-public:
-    explicit SingleChild(std::shared_ptr<Node> child) { children.push_back(std::move(child)); }
-    Node& child() const { return *children.front(); }
-    Size sizeThatFits(ProposedSize p) override { return child().sizeThatFits(p); }
-};
+using SingleChild = SingleChildNode;
 
 class SpacerNode final : public Node {
 public:
