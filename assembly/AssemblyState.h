@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/assembly/AssemblyInspection.h"
 #include "model/assembly/ComponentLinks.h"
-#include "platform/json/Json.h"
 #include "platform/observe/ObservedProperty.h"
 
 namespace morvo {
@@ -23,7 +23,8 @@ struct AssemblyState {
     ObservedProperty<std::map<std::int64_t, std::string>> brokenConstraints;
     // The degrees of freedom each solved occurrence keeps, by occurrence id.
     ObservedProperty<std::map<std::int64_t, int>> occurrenceFreedom;
-    ObservedProperty<std::optional<Json>> lastInterference;
+    // The last interference check; cleared by every assembly rebuild.
+    ObservedProperty<std::optional<InterferenceReport>> lastInterference;
     std::vector<AssemblyFaceRange> assemblyFaces;
 };
 

@@ -110,6 +110,20 @@ TEST(Export3MF, BodiesTakeIdsColoursAndAnAssemblingPart) {
     EXPECT_EQ(plain.find("pid="), std::string::npos);
 }
 
+TEST(Export3MF, ColourTextsThatAreNotHexColoursFallBackToTheDefault) {
+    // Written unescaped, such a text would end the attribute and add markup.
+    for (const std::string bad : {"red\"/><x", "red", "#12345", "#GGGGGG", "#A1ADC2 "}) {
+        const std::string text = Export3MF::modelText(twoFaces().mesh(), {0, 5}, {{5, bad}});
+        EXPECT_EQ(text.find("colorgroup"), std::string::npos) << bad;
+        EXPECT_EQ(text.find("<x"), std::string::npos) << bad;
+    }
+    const std::string kept = Export3MF::modelText(twoFaces().mesh(), {0, 5}, {{0, "#c8102e80"}, {5, "red\"/><x"}});
+    EXPECT_NE(kept.find("<m:color color=\"#A1ADC2\"/>\n<m:color color=\"#c8102e80\"/>\n</m:colorgroup>"),
+              std::string::npos)
+        << kept;
+    EXPECT_NE(kept.find("name=\"Body 2\" pid=\"1\" pindex=\"0\""), std::string::npos) << kept;
+}
+
 TEST(Export3MF, FacesOutsideTheBodyListAndMeshesWithoutFaces) {
     // Face id 7 has no entry: body 0, together with face 1.
     MeshBuilder b = twoFaces();

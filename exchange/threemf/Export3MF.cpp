@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +81,17 @@ std::map<int, std::vector<std::size_t>> trianglesByBody(const MKTessellation& me
     return bodies;
 }
 
+// A colour text that is not plain "#RRGGBB" or "#RRGGBBAA" could break the
+// model's markup (it is written unescaped), so it stands as the default.
+const std::string& writableColour(const std::string& colour) {
+    static const std::string fallback = kDefaultColour;
+    if (colour.size() != 7 && colour.size() != 9) return fallback;
+    if (colour[0] != '#') return fallback;
+    for (std::size_t i = 1; i < colour.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(colour[i]))) return fallback;
+    return colour;
+}
+
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -113,7 +125,7 @@ std::string modelText(const MKTessellation& mesh, const std::vector<int>& bodyOf
     std::vector<std::size_t> colourIndex;
     for (const auto& [body, triangles] : bodies) {
         auto own = colours.find(body);
-        const std::string& colour = own == colours.end() ? colourList.front() : own->second;
+        const std::string& colour = own == colours.end() ? colourList.front() : writableColour(own->second);
         auto found = std::find(colourList.begin(), colourList.end(), colour);
         if (found == colourList.end()) found = colourList.insert(colourList.end(), colour);
         colourIndex.push_back(static_cast<std::size_t>(found - colourList.begin()));

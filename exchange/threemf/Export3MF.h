@@ -31,7 +31,8 @@ inline constexpr const char* kDefaultColour = "#A1ADC2";
 
 // Writes the package to `url` atomically, replacing what is there. Entry k of
 // bodyOfEachFace is the body of face id k + 1; colours maps a body to its
-// colour text. Throws MeshError for a damaged mesh (nothing is written) and
+// colour text ("#RRGGBB" or "#RRGGBBAA"; any other text counts as the
+// default colour). Throws MeshError for a damaged mesh (nothing is written) and
 // the file system's error when the file cannot be written.
 void write(const MKTessellation& mesh, const std::filesystem::path& url, const std::vector<int>& bodyOfEachFace,
            const std::map<int, std::string>& colours, const std::vector<LayerEvent>& layerEvents);

@@ -42,6 +42,10 @@ double turning(const MKLoop& loop) {
 std::optional<MKLoops> MKShape::outlineOfFaceNamed(std::string_view name, double kerf, MKPlane* plane,
                                                    KernelError* error) const {
     kernelInit();
+    if (faceIdForName(name) <= 0) {
+        setError(error, 70, "That face is no longer on the model");
+        return std::nullopt;
+    }
     const std::optional<MKFacePlane> facePlane = planeForFaceNamed(name);
     if (!facePlane) {
         setError(error, 70, "Cut profiles come from flat faces");

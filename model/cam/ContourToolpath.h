@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "model/cam/CutProfile.h"
+#include "exchange/cut/CutProfile.h"
 #include "model/cam/Toolpath.h"
 
 namespace morvo {

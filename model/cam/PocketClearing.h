@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/cam/CutProfile.h"
+#include "exchange/cut/CutProfile.h"
 #include "model/sketch/SketchEntities.h"
 
 namespace morvo {

@@ -5,7 +5,7 @@
 // distance along a polyline. Bézier segments count as their chords.
 #include <vector>
 
-#include "model/cam/CutProfile.h"
+#include "exchange/cut/CutProfile.h"
 #include "model/sketch/SketchEntities.h"
 
 namespace morvo {

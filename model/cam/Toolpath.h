@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
-#include "model/cam/CutProfile.h"
+#include "exchange/cut/CutProfile.h"
 #include "model/cam/DrillHole.h"
 #include "model/sketch/SketchEntities.h"
 

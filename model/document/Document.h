@@ -44,6 +44,8 @@
 #include "model/document/state/RebuildState.h"
 #include "model/document/state/SelectionState.h"
 #include "model/document/state/ToolState.h"
+#include "model/mass/MeasureReading.h"
+#include "model/mass/StrengthCheck.h"
 #include "model/part/Feature.h"
 #include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
@@ -77,6 +79,8 @@ struct CheckpointRecord;
 struct DocumentServices;
 struct CamJobTotals;
 struct Post;
+struct PrinterProfile;
+struct RoundFace;
 
 // Content a snapshot holds that the program cannot show; nothing was changed.
 struct DocumentContentError : std::runtime_error {
@@ -328,6 +332,26 @@ public:
                                 const std::vector<AssemblyConstraint>& constraints,
                                 const AssemblyComponents& components) const;
 
+    // ---- inspection (DocumentInspection.cpp): read-only checks of the part
+    // and the assembly; none pushes an undo step.
+    // The part as a beam at `stations` sections; none without a solid or when
+    // the kernel refuses, with the reason in errorMessage.
+    std::optional<StrengthCheck> strengthCheck(const StrengthCheck::Load& load, int stations);
+    // The figures of the picked faces and edges; none without a shape.
+    std::optional<MeasureReading> measureReading();
+    // One row per component file, in order of first placement; empty without
+    // an assembly. Components are loaded through the component store.
+    std::vector<BOMRow> billOfMaterials();
+    std::optional<int> bomItem(std::int64_t occurrenceId);
+    // Grams; none without rows or when a row has no mass.
+    std::optional<double> assemblyMass();
+    // The overlap of every pair of visible, placed parts whose boxes meet.
+    InterferenceReport interferenceReport();
+    std::string describeInterference(const Interference& interference) const;
+    // Runs the check, keeps it in assemblies.lastInterference and answers
+    // its summary.
+    std::string checkInterference();
+
     // ---- saving, opening and exports
     // The base name offered for any export, without extension.
     std::string exportName() const;
@@ -487,6 +511,18 @@ public:
                     std::optional<double> secondDepth = std::nullopt, bool secondThroughAll = false,
                     std::optional<double> draftAngle = std::nullopt);
     bool addRevolve(MKBooleanOp op, bool axisIsVertical, double angle);
+
+    // ---- threads and splitting for the bed (DocumentPartTools.cpp)
+    // The one selected face as a rod or a hole, or none.
+    std::optional<RoundFace> selectedRoundFace() const;
+    // A thread on the round face; its feature id, or none with the refusal
+    // in errorMessage and nothing changed.
+    std::optional<int> addThread(const std::string& faceName, double pitch, double clearance);
+    // Cuts the part into pieces that fit the profile's bed, with pin holes
+    // across each seam, and lays the pieces apart; how many pieces, or 0
+    // with the reason in errorMessage (or noteMessage when it already fits).
+    // A split that stops keeps the steps it took.
+    int splitForBed(const PrinterProfile& profile);
     // The caller has pushed the undo step and rebuilds afterwards.
     void addImportedFeature(std::string brep);
     // Installs a whole history; no undo step, no rebuild.
@@ -821,6 +857,10 @@ public:
     // last; restoring an unknown slot answers false and changes nothing.
     void saveCameraBookmark(int slot);
     bool restoreCameraBookmark(int slot);
+    // Points the camera at the sketch being edited, angles unchanged: at the
+    // middle of its drawing, or at its plane's origin when nothing is drawn.
+    // Without an edited sketch nothing changes.
+    void frameSketch();
 
     // ---- history edits, setters, status text and samples
     // Edits of the history as a list. Each real change is one undo step taken

@@ -8,7 +8,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/cam/CAMStock.h"
-#include "model/cam/CutProfileOpenings.h"
+#include "exchange/cut/CutProfile.h"
 #include "model/cam/DrillHole.h"
 #include "model/cam/ToolLibrary.h"
 #include "model/document/Document.h"
@@ -270,12 +270,11 @@ bool Document::faceCarriesBoss(const std::string& faceName) const {
     if (!solid) return false;
     std::optional<CutProfile> profile;
     try {
-        profile = cutProfileOfFace(*solid, faceName, 0.5);
+        profile = CutProfile::init(*solid, faceName, 0.5);
     } catch (const std::exception&) {
         return false;
     }
-    if (!profile) return false;
-    return throughOpenings(*profile, *solid).loops.size() < profile->loops.size();
+    return profile->throughCuts(*solid).loops.size() < profile->loops.size();
 }
 
 std::vector<DrillHole> Document::drillableHoles(int featureId, const std::optional<std::string>& size) const {

@@ -24,6 +24,9 @@ constexpr const char* kCheckpointGone = "That checkpoint is gone";
 constexpr const char* kCheckpointDoesNotBuild = "That checkpoint does not build, so there is nothing to show";
 // Automatic checkpoints render a picture at most this often.
 constexpr auto kThumbnailInterval = std::chrono::seconds(10);
+// The picture kept with a checkpoint and a saved package, in pixels.
+constexpr int kThumbnailWidth = 336;
+constexpr int kThumbnailHeight = 240;
 
 std::optional<DocumentFile> readSnapshot(const CheckpointStore& store, std::int64_t id) {
     try {
@@ -95,9 +98,8 @@ Record::Metrics Document::checkpointMetrics() const {
 }
 
 std::optional<std::string> Document::checkpointThumbnail() const {
-    // The document draws no offscreen picture of the part, so records say
-    // they have no thumbnail.
-    return std::nullopt;
+    if (!shape()) return std::nullopt;
+    return renderer_->renderPng(kThumbnailWidth, kThumbnailHeight);
 }
 
 std::string Document::checkpointLabel(const DocumentFile& previous, const DocumentFile& current) {

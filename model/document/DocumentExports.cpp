@@ -9,6 +9,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/part/PartModel.h"
+#include "model/print/PrinterProfile.h"
 #include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
 
@@ -17,8 +18,7 @@ namespace morvo {
 namespace {
 
 constexpr const char* kNothingToExport = "Nothing to export";
-constexpr const char* kLayerSeam =
-    "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
+constexpr const char* kBodyColourSeam = "Export failed: this build cannot write body colours into a 3MF yet";
 
 std::string fileName(const std::filesystem::path& url) { return url.filename().string(); }
 
@@ -104,9 +104,9 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
 std::string Document::export3MF(const std::filesystem::path& url, bool remember, double deflection, double clearance) {
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
-    // This writer carries no body colours or layer changes; a file without
-    // them would silently lose what the user set, so it is refused.
-    if (!part().bodyColours.get().empty() || !layerChanges->empty()) return kLayerSeam;
+    // Body colours cannot be told to the writer yet; a file without them
+    // would silently lose what the user set, so it is refused.
+    if (!part().bodyColours.get().empty()) return kBodyColourSeam;
     KernelError error;
     auto body = clearanceShape(shape(), clearance, &error);
     if (!body) return "Export failed: " + error.sentence;
@@ -114,7 +114,8 @@ std::string Document::export3MF(const std::filesystem::path& url, bool remember,
     if (!mesh) return "Export failed: the solid would not mesh";
     std::vector<int> bodyOfEachFace;
     for (auto lump : body->lumpOfEachFace()) bodyOfEachFace.push_back(static_cast<int>(lump));
-    const std::vector<Export3MF::LayerEvent> events;
+    // The stops land on the layers of the printer the user prints on.
+    const auto events = layerEvents(PrinterProfile::load().layerHeight);
     try {
         Export3MF::write(*mesh, url, bodyOfEachFace, {}, events);
     } catch (const std::exception& failure) {

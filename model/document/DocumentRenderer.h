@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "kernel/MKTypes.h"
@@ -70,6 +71,14 @@ public:
     // A second renderer on the same device, for offscreen work; none when
     // the device cannot make one.
     virtual std::shared_ptr<DocumentRenderer> makeOffscreen() const = 0;
+    // The current scene drawn offscreen at width x height pixels, as PNG
+    // bytes; none when nothing can be drawn (so a renderer that draws
+    // nothing answers none).
+    virtual std::optional<std::string> renderPng(int width, int height) {
+        (void)width;
+        (void)height;
+        return std::nullopt;
+    }
 
     // The camera the viewport shows. Setting it lets the viewport react as it
     // does to any camera move.

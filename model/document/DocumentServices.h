@@ -134,6 +134,13 @@ struct DocumentServices {
         std::function<void(Document&, const std::filesystem::path&, const std::string& postId)> rememberGCodeExport;
     };
 
+    // The start screen's recent lists, which the script reads.
+    struct Recents {
+        // The recents row's answer from the stored records; while empty the
+        // row is not available.
+        std::function<std::string()> report;
+    };
+
     // The window around the document.
     struct Window {
         // Stands in for the whole rebuild pipeline when filled.
@@ -156,6 +163,7 @@ struct DocumentServices {
     Sheets sheets;
     Guides guides;
     Exchange exchange;
+    Recents recents;
     Window window;
     // What the replay looks up while it turns features into steps: text and
     // artwork outlines and gear teeth, each filled by the workspace that

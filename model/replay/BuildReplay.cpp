@@ -32,9 +32,6 @@ std::string refusal(const ReplayInput& input, const Feature& feature) {
     switch (feature.kind) {
     case Kind::hole:
         return kNoPointsToDrill;
-    case Kind::text:
-        if (!lookups.textOutlineLoops) return kTextNotBuilt;
-        return kBuildsNothing;
     case Kind::artwork:
         if (!lookups.artworkLoops) return kArtworkNotBuilt;
         return kBuildsNothing;

@@ -30,9 +30,8 @@ inline constexpr const char* kSketchGone = "Its sketch is gone";
 inline constexpr const char* kThinNeedsOneRun = "A thin extrude needs one open run of lines, or one closed loop";
 inline constexpr const char* kBuildsNothing = "Builds nothing";
 inline constexpr const char* kBuildsNothingBecause = "Builds nothing — ";
-// Refusals of features the replay cannot build: text, artwork and gears while
+// Refusals of features the replay cannot build: artwork and gears while
 // their lookup is empty, and CAM operations, whose toolpaths it does not make.
-inline const std::string kTextNotBuilt = notAvailableIs("Engraved text");
 inline const std::string kArtworkNotBuilt = notAvailableIs("Artwork");
 inline const std::string kGearNotBuilt = notAvailableAre("Gears");
 inline const std::string kToolpathsNotBuilt = notAvailableAre("Toolpaths");

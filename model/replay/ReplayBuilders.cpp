@@ -7,11 +7,6 @@
 
 namespace morvo {
 
-std::optional<LatticeLayout> latticeLayout(const MKShapeRef&, const std::string&, LatticeStyle, double, double, double,
-                                           double) {
-    throw ReplayError::kernel(notAvailableAre("Lattices"));
-}
-
 MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& faceNames, LatticeStyle style,
                       const std::string& tag, ReplayResult& result, double pitch, double diameter, double margin,
                       double depth) {
@@ -32,11 +27,11 @@ MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& fa
     int lost = 0, tooSmall = 0;
     // A rod or cell starts at its pocket centre and runs into the body.
     auto appendCells = [](std::vector<double>& out, const LatticeLayout& face) {
-        const std::size_t count = std::min(face.centres.size(), face.lengths.size());
+        const std::size_t count = std::min(face.centres.size(), face.depths.size());
         for (std::size_t i = 0; i < count; ++i) {
             const auto& c = face.centres[i];
             out.insert(out.end(),
-                       {c[0], c[1], c[2], -face.normal[0], -face.normal[1], -face.normal[2], face.lengths[i]});
+                       {c[0], c[1], c[2], -face.normal[0], -face.normal[1], -face.normal[2], face.depths[i]});
         }
     };
     for (const std::string& name : faceNames) {
@@ -50,13 +45,14 @@ MKShapeRef cutLattice(const MKShapeRef& body, const std::vector<std::string>& fa
         case LatticeStyle::dimples:
         case LatticeStyle::lattice:
             for (const auto& c : face->centres) balls.insert(balls.end(), c.begin(), c.end());
-            for (const auto& c : face->secondCentres) balls.insert(balls.end(), c.begin(), c.end());
+            for (const auto& c : face->farPoints) balls.insert(balls.end(), c.begin(), c.end());
             break;
         case LatticeStyle::perforated:
             appendCells(rods, *face);
             break;
         case LatticeStyle::honeycomb: {
-            HexagonGroup group{{}, face->flats};
+            // The u axis meets a flat of every hexagon at right angles.
+            HexagonGroup group{{}, face->uAxis};
             appendCells(group.cells, *face);
             if (!group.cells.empty()) hexagons.push_back(std::move(group));
             break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/MKTypes.h"
+#include "model/parttools/LatticePlacement.h"
 #include "model/replay/ReplayResult.h"
 #include "model/replay/ReplayStep.h"
 
@@ -22,26 +23,10 @@ MKShapeRef bridgeCounterbores(const MKShapeRef& drilled, const MKBytes& points, 
                               const std::string& tag, ReplayResult& result, double diameter, double cboreDiameter,
                               double cboreDepth, double bridgeLayer);
 
-// Where the pockets of a lattice go on one face: their centres on the face,
-// a second set of ball centres (dimples and lattice styles), how far each
-// rod or cell runs into the body, the face's outward unit normal and the
-// direction the hexagons' flats face.
-struct LatticeLayout {
-    std::vector<std::array<double, 3>> centres;
-    std::vector<std::array<double, 3>> secondCentres;
-    std::vector<double> lengths;
-    std::array<double, 3> normal{};
-    std::array<double, 3> flats{};
-};
 // None when the face cannot be found or outlined.
 using LatticeLayoutProvider =
     std::function<std::optional<LatticeLayout>(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
                                                double pitch, double diameter, double margin, double depth)>;
-
-// The part tools' lattice layout. The program lays out no lattice: this
-// always throws the not-available sentence for "Lattices".
-std::optional<LatticeLayout> latticeLayout(const MKShapeRef& body, const std::string& faceName, LatticeStyle style,
-                                           double pitch, double diameter, double margin, double depth);
 
 // Balls, rods or hexagons cut into the named faces, laid out by the part
 // tools' lattice layout (or the given provider).

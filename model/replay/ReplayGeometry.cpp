@@ -204,16 +204,15 @@ PocketProfileFunction pocketProfileAtKerf(const std::string& faceName, const MKS
     return [faceName, body](double kerf) -> std::optional<CutProfile> {
         if (!body) return std::nullopt;
         CutProfile profile;
-        profile.kerf = kerf;
-        auto loops = body->outlineOfFaceNamed(faceName, kerf, &profile.plane);
-        if (!loops) return std::nullopt;
-        for (const auto& loop : *loops) profile.loops.push_back(unpackRecords<MKProfileSeg>(loop));
-        std::vector<std::vector<ProfileLoop>> faces;
-        for (const auto& region : MKKernel::regionOfLoops(*loops, profile.plane)) {
-            std::vector<ProfileLoop> face;
-            for (const auto& loop : region) face.push_back(unpackRecords<MKProfileSeg>(loop));
-            if (!face.empty()) faces.push_back(std::move(face));
+        try {
+            profile = CutProfile::init(*body, faceName, kerf);
+        } catch (const CutProfileError&) {
+            return std::nullopt;
         }
+        // The loops keep the kernel's order; the regions ride along for the pocket.
+        std::vector<std::vector<ProfileLoop>> faces;
+        for (auto& face : profile.regions())
+            if (!face.empty()) faces.push_back(std::move(face));
         if (!faces.empty()) profile.faces = std::move(faces);
         return profile;
     };

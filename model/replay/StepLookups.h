@@ -2,7 +2,8 @@
 // Lookups the replay builder needs from the workspaces: text outlines, gear
 // teeth and artwork outlines. They reach the replay through
 // the document's services; while one is empty, the features that need it
-// are refused with the not-available sentence for them.
+// are refused with the not-available sentence for them. Text outlines come
+// from the part tools unless a caller puts its own in.
 #include <array>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "kernel/MKTypes.h"
+#include "model/parttools/TextOutlines.h"
 
 namespace morvo {
 
@@ -20,7 +22,8 @@ struct StepLookups {
     // degrees; an empty list when the text draws nothing.
     std::function<MKLoops(const std::string& text, const std::optional<std::string>& font, double height, double x,
                           double y, double angle)>
-        textOutlineLoops;
+        textOutlineLoops = [](const std::string& text, const std::optional<std::string>& font, double height, double x,
+                              double y, double angle) { return placedTextLoops(text, font, height, {x, y}, angle); };
     // Outlines of stored SVG text, placed like text.
     std::function<MKLoops(const std::string& svg, double height, double x, double y, double angle)> artworkLoops;
     // The sentence that refuses a gear specification, or none.

@@ -2,12 +2,19 @@
 // and picture the part.
 #include "model/script/ScriptFileCommands.h"
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
+#include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/cam/Post.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentRenderer.h"
+#include "model/document/DocumentServices.h"
 #include "model/persistence/package/DocumentPackage.h"
+#include "platform/files/Files.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Base64.h"
 #include "platform/text/NumberText.h"
 
@@ -170,7 +177,11 @@ Answer cmdExport(Document* document, const Words& words) {
     throw Message{"export: " + kind + " is not step, stl, 3mf, dxf, pdf, png or gcode"};
 }
 
-Answer cmdRecents(Document*, const Words&) { failNotBuilt("recents"); }
+Answer cmdRecents(Document* document, const Words&) {
+    // The recent lists live above the document; the program installs them.
+    if (!document || !document->services().recents.report) failNotBuilt("recents");
+    return document->services().recents.report();
+}
 
 Answer cmdRender(Document* document, const Words& words) {
     static const std::string needs = "render needs a name, and a solid";
@@ -178,7 +189,41 @@ Answer cmdRender(Document* document, const Words& words) {
     // The name becomes a file in the temporary folder and must stay there.
     const std::string& name = words.front();
     if (name.find('/') != std::string::npos || name == "." || name == "..") throw Message{needs};
-    failNotBuilt("render");
+    const std::string view = words.size() > 1 ? words[1] : "iso";
+    double low[3], high[3];
+    if (!MKKernel::boundingBoxOf(document->shape(), low, high)) throw Message{"render: nothing to draw"};
+
+    DocumentRenderer& renderer = document->renderer();
+    OrbitView camera = renderer.camera();
+    constexpr double pi = std::numbers::pi;
+    if (view == "top" || view == "bottom") {
+        camera.azimuth = -pi / 2;
+        camera.elevation = (view == "top" ? 1 : -1) * (pi / 2 - 0.02);
+        camera.target.z = 0;
+    } else if (view == "front" || view == "right") {
+        camera.azimuth = view == "front" ? -pi / 2 : 0;
+        camera.elevation = 0.001;
+    } else {
+        camera.azimuth = -pi / 4;
+        camera.elevation = pi / 7;
+    }
+    renderer.setCamera(camera);
+    // Framed to fill the whole picture: the box's diagonal, 1.4 times over.
+    camera.target = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    const double distance = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) * 1.4;
+    camera.distance = distance > 1 ? distance : 1;
+    renderer.setCamera(camera);
+
+    const auto picture = renderer.renderPng(1400, 1000);
+    if (!picture) throw Message{"render: nothing to draw"};
+    fs::path path;
+    try {
+        path = temporaryFolder() / (name + ".png");
+        writeFileAtomically(path, *picture);
+    } catch (const std::exception&) {
+        throw Message{"render: nothing to draw"};
+    }
+    return "rendered " + path.string();
 }
 
 Answer cmdSample(Document* document, const Words& words) {

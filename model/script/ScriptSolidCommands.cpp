@@ -475,30 +475,72 @@ Answer faces(Document* document, const Words&) {
 }
 
 Answer strength(Document* document, const Words& words) {
-    // The load a check would run: read in full so a bad word fails as it
-    // will once the check is here.
-    const double newtons = words.empty() ? 50 : finite(optionalNumber(words, 0, 50), words, 0);
-    (void)newtons;
+    // Held at the low end, loaded up or down, read as solid PLA.
+    StrengthCheck::Load load;
+    load.axis = 0;
+    load.newtons = words.empty() ? 50 : finite(optionalNumber(words, 0, 50), words, 0);
+    load.pull = StrengthCheck::Pull::acrossV;
+    load.heldAtLowEnd = true;
+    load.materialId = "pla";
+    load.skin = 0;
+    load.infill = 1;
     const auto& materials = PartMaterial::builtIn();
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word == "x" || word == "y" || word == "z" || word == "up" || word == "side" || word == "end" ||
-            word == "held-high" || word.starts_with("printed"))
+        if (word == "x" || word == "y" || word == "z") {
+            load.axis = word[0] - 'x';
             continue;
+        }
+        if (word == "up" || word == "side" || word == "end") {
+            load.pull = word == "up"     ? StrengthCheck::Pull::acrossV
+                        : word == "side" ? StrengthCheck::Pull::acrossU
+                                         : StrengthCheck::Pull::along;
+            continue;
+        }
+        if (word == "held-high") {
+            load.heldAtLowEnd = false;
+            continue;
+        }
+        if (word.starts_with("printed")) {
+            std::string rest = word.substr(7);
+            rest.erase(0, rest.find_first_not_of('='));
+            load.skin = 0.84;
+            load.infill = 0.15;
+            if (!rest.empty()) {
+                try {
+                    // Words for infinity or not-a-number leave the default.
+                    const double infill = optionalNumber(Words{rest}, 0, 0.15);
+                    if (std::isfinite(infill)) load.infill = infill;
+                } catch (const Message&) {
+                }
+            }
+            continue;
+        }
         const std::string key = lowered(word);
-        const bool isMaterial = std::any_of(materials.begin(), materials.end(), [&](const PartMaterial& m) {
+        auto material = std::find_if(materials.begin(), materials.end(), [&](const PartMaterial& m) {
             return lowered(m.id) == key || lowered(m.name) == key;
         });
-        if (isMaterial) continue;
+        if (material != materials.end()) {
+            load.materialId = material->id;
+            continue;
+        }
         std::string ids;
         for (std::size_t m = 0; m < materials.size(); ++m) ids += (m ? ", " : "") + materials[m].id;
         throw Message{"strength: " + word + " is not an axis (x y z), a direction (up side end) or a material (" + ids +
                       ")"};
     }
-    needDocument(document, "strength");
-    // The words are checked first; the cross-section check answers with the
-    // not-available sentence.
-    failNotBuilt("strength");
+    Document& doc = needDocument(document, "strength");
+    doc.messages.errorMessage.set(std::nullopt);
+    const auto check = doc.strengthCheck(load, 100);
+    if (!check) throw Message{doc.messages.errorMessage.get().value_or("strength: nothing to load")};
+    const char* pull = load.pull == StrengthCheck::Pull::acrossU   ? "sideways"
+                       : load.pull == StrengthCheck::Pull::acrossV ? "up or down"
+                                                                   : "end on";
+    // The number reader has already refused a load that is not finite.
+    std::string answer = std::string("loaded ") + pull + " by " + cformat("%.0f", std::trunc(load.newtons)) +
+                         " N · " + check->summary();
+    for (const std::string& note : check->notes()) answer += "\n  · " + note;
+    return answer;
 }
 
 Answer bodies(Document*, const Words&) { failNotBuilt("bodies"); }

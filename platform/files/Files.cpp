@@ -206,33 +206,29 @@ void writeFileAtomically(const fs::path& file, std::string_view bytes) {
 
 void writeNewFileAtomically(const fs::path& file, std::string_view bytes) { writeThroughTemporary(file, bytes, false); }
 
-void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
-    auto refuseExisting = [&] {
-        return FileError("Cannot move to " + quoted(to) + ": something with that name is already there.");
-    };
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        syncFolder(to.parent_path());
-        return;
-    }
-    if (errno == EEXIST) throw refuseExisting();
-    if (errno != EXDEV)
-        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+namespace {
 
-    // Another file system: copy beside the destination first, so the final
-    // step is again a rename that refuses to replace.
+// Copies `from` beside `to` under a temporary name, then renames the copy
+// into place without replacing anything; whatever a failure leaves of the
+// copy is removed. `verb` names the operation in the sentences.
+void placeCopy(const fs::path& from, const fs::path& to, const std::string& verb) {
+    auto refuseExisting = [&] {
+        return FileError("Cannot " + verb + " to " + quoted(to) + ": something with that name is already there.");
+    };
+    auto failure = [&](const std::string& why) {
+        return FileError("Cannot " + verb + " " + quoted(from) + " to " + quoted(to) + ": " + why + ".");
+    };
     std::error_code error;
     fs::path copy;
     std::string pattern = temporaryNameTemplate(to);
     if (fs::is_directory(fs::symlink_status(from))) {
-        if (!::mkdtemp(pattern.data()))
-            throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+        if (!::mkdtemp(pattern.data())) throw failure(reason(errno));
         copy = pattern;
         fs::copy(from, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
         if (!error) fs::permissions(copy, fs::status(from).permissions(), error);
     } else {
         Descriptor temp{::mkstemp(pattern.data())};
-        if (temp.fd < 0)
-            throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+        if (temp.fd < 0) throw failure(reason(errno));
         copy = pattern;
         fs::copy_file(from, copy, fs::copy_options::overwrite_existing, error);
         if (!error) {
@@ -242,19 +238,54 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     }
     if (error) {
         fs::remove_all(copy);
-        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + error.message() + ".");
+        throw failure(error.message());
     }
     if (::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        int failure = errno;
+        int failed = errno;
         fs::remove_all(copy);
-        if (failure == EEXIST) throw refuseExisting();
-        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(failure) + ".");
+        if (failed == EEXIST) throw refuseExisting();
+        throw failure(reason(failed));
     }
     syncFolder(to.parent_path());
+}
+
+}  // namespace
+
+void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        syncFolder(to.parent_path());
+        return;
+    }
+    if (errno == EEXIST)
+        throw FileError("Cannot move to " + quoted(to) + ": something with that name is already there.");
+    if (errno != EXDEV)
+        throw FileError("Cannot move " + quoted(from) + " to " + quoted(to) + ": " + reason(errno) + ".");
+
+    // Another file system: copy beside the destination first, so the final
+    // step is again a rename that refuses to replace.
+    placeCopy(from, to, "move");
+    std::error_code error;
     fs::remove_all(from, error);
     if (error)
         throw FileError("Moved " + quoted(from) + " to " + quoted(to) +
                         " but the original cannot be removed: " + error.message() + ".");
+}
+
+void copyWithoutReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(from, error)))
+        throw FileError("Cannot copy " + quoted(from) + ": there is nothing at that place.");
+    // A folder copied into itself would copy its own copy without end.
+    const fs::path source = fs::weakly_canonical(fs::absolute(from), error);
+    const fs::path target = fs::weakly_canonical(fs::absolute(to), error);
+    if (!error && fs::is_directory(fs::symlink_status(from))) {
+        const auto [inSource, inTarget] = std::mismatch(source.begin(), source.end(), target.begin(), target.end());
+        if (inSource == source.end())
+            throw FileError("Cannot copy " + quoted(from) + " into itself.");
+    }
+    if (fs::exists(fs::symlink_status(to, error)))
+        throw FileError("Cannot copy to " + quoted(to) + ": something with that name is already there.");
+    placeCopy(from, to, "copy");
 }
 
 std::string temporaryNameTemplate(const fs::path& target) {

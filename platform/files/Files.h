@@ -55,6 +55,12 @@ void writeNewFileAtomically(const std::filesystem::path& file, std::string_view 
 // is copied beside `to`, put in place the same way, then the original removed.
 void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Copies a file or folder (with all it holds) to `to`, refusing (FileError)
+// when something is there already or when a folder would be copied into
+// itself. The copy is made beside `to` and renamed into place, so a copy
+// that fails half-way leaves nothing behind.
+void copyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Every temporary file or folder the program makes is named from the item it
 // is made for: ".<name>.morvo-XXXXXX" beside it, the X's filled in by mkstemp
 // or mkdtemp. What a crash leaves behind is then recognised by its name.

@@ -70,6 +70,7 @@ void* entryPoint(const char* name);
 #define glGenRenderbuffers MORVO_GL_ENTRY(glGenRenderbuffers)
 #define glGenVertexArrays MORVO_GL_ENTRY(glGenVertexArrays)
 #define glGetError MORVO_GL_ENTRY(glGetError)
+#define glGetIntegerv MORVO_GL_ENTRY(glGetIntegerv)
 #define glGetProgramInfoLog MORVO_GL_ENTRY(glGetProgramInfoLog)
 #define glGetProgramiv MORVO_GL_ENTRY(glGetProgramiv)
 #define glGetShaderInfoLog MORVO_GL_ENTRY(glGetShaderInfoLog)

@@ -54,8 +54,11 @@ constexpr GLsizei kVectorStride = 16;  // 3-vectors are stored in 16 bytes
 
 std::shared_ptr<GLRenderTarget> GLRenderTarget::make(GLDevice& device, int width, int height) {
     if (width <= 0 || height <= 0 || !device.makeCurrent()) return nullptr;
-    std::shared_ptr<GLRenderTarget> target(new GLRenderTarget(width, height));
     while (glGetError() != GL_NO_ERROR) {}
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (width > largest || height > largest) return nullptr;
+    std::shared_ptr<GLRenderTarget> target(new GLRenderTarget(width, height));
     glGenRenderbuffers(1, &target->colorSamples_);
     glBindRenderbuffer(GL_RENDERBUFFER, target->colorSamples_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, kGLSampleCount, GL_RGBA8, width, height);
@@ -87,11 +90,13 @@ GLRenderTarget::~GLRenderTarget() {
     const GLuint renderbuffers[] = {colorSamples_, depthSamples_, resolveColor_};
     glDeleteFramebuffers(2, framebuffers);
     glDeleteRenderbuffers(3, renderbuffers);
+    if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);
 }
 
 std::vector<std::uint8_t> GLRenderTarget::readPixels() const {
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> bottomUp(row * height_);
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -151,7 +156,17 @@ void GLRenderPass::setDepthBias(float bias, float slopeScale, float) {
 }
 
 void GLRenderPass::setVertexBuffer(const GLBuffer* buffer, int slot) {
-    if (slot == 0 || slot == 1) vertexBuffers_[slot] = buffer;
+    if (slot == 0 || slot == 1) vertexBuffers_[slot] = buffer ? buffer->name() : 0;
+}
+
+void GLRenderPass::setVertexBytes(const void* bytes, std::size_t length, int slot) {
+    if (slot != 0 && slot != 1) return;
+    if (!target_.streamBuffer_) glGenBuffers(1, &target_.streamBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, target_.streamBuffer_);
+    // New storage each time, so a draw still reading the old bytes is not waited for.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vertexBuffers_[slot] = length ? target_.streamBuffer_ : 0;
 }
 
 void GLRenderPass::setUniforms(const void* bytes, std::size_t length) {
@@ -177,7 +192,7 @@ void GLRenderPass::bindAttributes() {
     const int used = layout == GLVertexLayout::mesh ? 2 : layout == GLVertexLayout::linesAndPoints ? 1 : 0;
     for (int slot = 0; slot < 2; ++slot) {
         if (slot < used && vertexBuffers_[slot]) {
-            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[slot]->name());
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[slot]);
             glEnableVertexAttribArray(slot);
             glVertexAttribPointer(slot, 3, GL_FLOAT, GL_FALSE, kVectorStride, nullptr);
         } else {

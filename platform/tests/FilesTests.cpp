@@ -312,3 +312,29 @@ TEST(Files, LeftoversOfTheDocumentAloneAreRemovedOnceOld) {
     EXPECT_EQ(removeLeftovers(work / "P.morvo", std::chrono::seconds(0)), 1u);
     EXPECT_FALSE(fs::exists(work / ".P.morvo.morvo-Fresh1"));
 }
+
+TEST(Files, CopyNeverReplacesAndLeavesNothingOfAFailedCopy) {
+    test::ScratchFolder scratch;
+    fs::create_directories(scratch / "Part.morvodoc" / "checkpoints");
+    put(scratch / "Part.morvodoc" / "document.json", "{}");
+    put(scratch / "a.txt", "a");
+    put(scratch / "b.txt", "b");
+
+    copyWithoutReplacing(scratch / "Part.morvodoc", scratch / "Copy.morvodoc");
+    EXPECT_EQ(readFile(scratch / "Copy.morvodoc" / "document.json"), "{}");
+    EXPECT_TRUE(fs::is_directory(scratch / "Copy.morvodoc" / "checkpoints"));
+    EXPECT_EQ(readFile(scratch / "Part.morvodoc" / "document.json"), "{}");
+
+    EXPECT_THROW(copyWithoutReplacing(scratch / "a.txt", scratch / "b.txt"), FileError);
+    EXPECT_EQ(readFile(scratch / "b.txt"), "b");
+    EXPECT_THROW(copyWithoutReplacing(scratch / "Missing", scratch / "Elsewhere"), FileError);
+    EXPECT_THROW(copyWithoutReplacing(scratch / "Part.morvodoc", scratch / "Part.morvodoc" / "Inner"), FileError);
+    EXPECT_FALSE(fs::exists(scratch / "Part.morvodoc" / "Inner"));
+
+    // A member that cannot be copied fails the copy half-way: no copy, no
+    // temporary.
+    ASSERT_EQ(::mkfifo((scratch / "Part.morvodoc" / "fifo").c_str(), 0600), 0);
+    EXPECT_THROW(copyWithoutReplacing(scratch / "Part.morvodoc", scratch / "Half.morvodoc"), FileError);
+    EXPECT_FALSE(fs::exists(scratch / "Half.morvodoc"));
+    EXPECT_EQ(entriesIn(scratch.path), 4u);  // Part, Copy, a.txt, b.txt
+}

@@ -153,6 +153,13 @@ std::string lengthTextWithMark(LengthTextUnit unit, double millimetres) {
     return {};
 }
 
+std::string areaText(LengthTextUnit unit, double squareMillimetres) {
+    constexpr double squareMillimetresPerSquareInch = 645.16;
+    if (unit == LengthTextUnit::inches || unit == LengthTextUnit::feetInches)
+        return cformat("%.4g in²", squareMillimetres / squareMillimetresPerSquareInch);
+    return cformat("%.4g mm²", squareMillimetres);
+}
+
 std::optional<LengthTextUnit> lengthTextUnitNamed(std::string_view storedName) {
     static constexpr std::pair<std::string_view, LengthTextUnit> names[] = {
         {"millimetres", LengthTextUnit::millimetres}, {"centimetres", LengthTextUnit::centimetres},

@@ -27,6 +27,9 @@ std::string formatFeetInchesText(double millimetres);
 std::string lengthText(LengthTextUnit unit, double millimetres);
 // The same with its mark ("43.9 mm", "1 1/2\"", "5' 6\"").
 std::string lengthTextWithMark(LengthTextUnit unit, double millimetres);
+// A small area (a face, a section): "%.4g mm²", or "%.4g in²" for inches
+// and feet and inches.
+std::string areaText(LengthTextUnit unit, double squareMillimetres);
 // The unit of a stored unit name ("feetInches"); none for any other text.
 std::optional<LengthTextUnit> lengthTextUnitNamed(std::string_view storedName);
 // "%.0f" within 5e-5 of a whole number, else up to three decimals ("2.5").

@@ -39,6 +39,9 @@ std::string title(PaperSize size) { return row(size).title; }
 std::string letter(PaperSize size) { return row(size).letter; }
 std::string shortName(PaperSize size) { return row(size).shortName; }
 
+int familyStep(PaperSize size) { return static_cast<int>(size) % 5; }
+bool isIsoSize(PaperSize size) { return static_cast<int>(size) >= static_cast<int>(PaperSize::a4); }
+
 std::optional<PaperSize> nextLarger(PaperSize size) {
     switch (size) {
         case PaperSize::ansiE:

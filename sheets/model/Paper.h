@@ -24,6 +24,12 @@ struct PaperExtent {
     bool operator==(const PaperExtent&) const = default;
 };
 
+// A rectangle on the page, millimetres from its lower-left corner.
+struct PageRect {
+    Vec2 min, max;
+    bool operator==(const PageRect&) const = default;
+};
+
 // Landscape width and height in millimetres (width the larger).
 PaperExtent millimetres(PaperSize size);
 // The long name of the sheet-size menu: "ANSI B (17 × 11 in)", "A3".
@@ -32,6 +38,11 @@ std::string title(PaperSize size);
 std::string letter(PaperSize size);
 // "ANSI B", "ARCH D", "A3": the name of status messages.
 std::string shortName(PaperSize size);
+// The size's place in its family of five, 0 for the smallest (ANSI A, ARCH A,
+// A4): borders, zones and title blocks grow with it.
+int familyStep(PaperSize size);
+// Whether the size is one of the ISO sizes A4 to A0.
+bool isIsoSize(PaperSize size);
 // The next larger size of the same family; none for the largest.
 std::optional<PaperSize> nextLarger(PaperSize size);
 

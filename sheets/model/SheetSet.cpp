@@ -65,6 +65,27 @@ PaperExtent Sheet::pageSize() const {
     return {landscape.height, landscape.width};
 }
 
+PageRect Sheet::borderRect() const {
+    double left = 20, margin = 10;
+    if (!isIsoSize(size)) {
+        const bool small = familyStep(size) <= 1;
+        left = small ? 10 : 12.7;
+        margin = small ? 6 : 12.7;
+    }
+    const PaperExtent page = pageSize();
+    return {{left, margin}, {page.width - margin, page.height - margin}};
+}
+
+PageRect Sheet::titleBlockRect() const {
+    const int step = familyStep(size);
+    const double width = step >= 3 ? 200 : 159;
+    const double inset = step == 0 ? 0 : 6;
+    const PageRect border = borderRect();
+    const double x1 = border.max.x - inset;
+    const double y0 = border.min.y + inset;
+    return {{x1 - width, y0}, {x1, y0 + 41}};
+}
+
 SheetSet SheetSet::init(PaperSize size) {
     SheetSet set;
     Sheet first;

@@ -56,6 +56,11 @@ struct Sheet {
 
     // Width and height of the page in millimetres, portrait exchanged.
     PaperExtent pageSize() const;
+    // The drawing area inside the border. The margins follow the paper size
+    // alone, so a portrait sheet keeps its wide binding margin on the left.
+    PageRect borderRect() const;
+    // The title block at the lower right of the border, 41 high.
+    PageRect titleBlockRect() const;
 
     // One older drawing, at `index` in its file's list, as a sheet with id
     // `id`. Its items take ids from `set`; `viewIds` gains the new id of

@@ -9,6 +9,7 @@
 #include "proofs/Drivers.h"
 #include "proofs/Headless.h"
 #include "proofs/SketchProof.h"
+#include "start/recents/RecentsServices.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/shell/ProgramEntry.h"
 #include "ui/app/MorvoWindow.h"
@@ -21,7 +22,9 @@ namespace {
 [[noreturn]] void runScript(const std::string& path) {
     // The renderer opens its device only when a picture is asked for, so a
     // script that draws nothing runs without the graphics stack.
-    auto headless = makeHeadlessDocument();
+    DocumentServices services;
+    installRecents(services, ScriptRunner::userDefaults());
+    auto headless = makeHeadlessDocument(makeLazyHeadlessRenderer, std::move(services));
     // A script draws nothing: its rebuilds make no display mesh.
     headless.document->rebuildState.displayMeshOnDemand = true;
     ScriptRunner::runFile(path, headless.document.get());

@@ -10,7 +10,6 @@
 namespace morvo {
 namespace {
 
-constexpr double squareMillimetresPerSquareInch = 645.16;
 constexpr double squareMillimetresPerSquareFoot = 92903.04;
 constexpr double squareMillimetresPerSquareMetre = 1'000'000;
 constexpr double cubicMillimetresPerCubicInch = 16387.064;
@@ -80,8 +79,7 @@ std::string LengthUnit::formatWithUnit(LengthUnit unit, double millimetres) {
 }
 
 std::string LengthUnit::areaText(LengthUnit unit, double squareMillimetres) {
-    if (isImperial(unit)) return cformat("%.4g in²", squareMillimetres / squareMillimetresPerSquareInch);
-    return cformat("%.4g mm²", squareMillimetres);
+    return morvo::areaText(textUnit(unit), squareMillimetres);
 }
 
 std::string LengthUnit::largeAreaText(LengthUnit unit, double squareMillimetres) {

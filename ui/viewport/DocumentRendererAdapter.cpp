@@ -113,6 +113,15 @@ std::shared_ptr<DocumentRenderer> DocumentRendererAdapter::makeOffscreen() const
     }
 }
 
+std::optional<std::string> DocumentRendererAdapter::renderPng(int width, int height) {
+    push();
+    const auto image = viewport_->renderImage(width, height);
+    if (!image) return std::nullopt;
+    const std::vector<std::uint8_t> png = image->encodePng();
+    if (png.empty()) return std::nullopt;
+    return std::string(png.begin(), png.end());
+}
+
 OrbitView DocumentRendererAdapter::camera() const {
     const OrbitCamera& c = viewport_->camera;
     return {{c.target.x, c.target.y, c.target.z}, c.distance, c.azimuth, c.elevation};

@@ -33,6 +33,9 @@ public:
     const std::optional<std::array<float, 4>>& sectionPlane() const override { return sectionPlane_; }
     // A second renderer on the viewport's device; none when it cannot be set up.
     std::shared_ptr<DocumentRenderer> makeOffscreen() const override;
+    // The viewport's picture of the current scene, with the document's
+    // display fields pushed first.
+    std::optional<std::string> renderPng(int width, int height) override;
     // The viewport's own orbit camera; setting it runs cameraDidChange.
     OrbitView camera() const override;
     void setCamera(const OrbitView& view) override;

@@ -5,7 +5,11 @@
 // shown with their device buffers, the sketch/CAM overlay and the display
 // settings the rest of the program writes directly. Main thread only.
 
+#include "model/sketch/SketchPlane.h"
+#include "platform/geometry/Vec2.h"
+#include "platform/gfx/image/Image.h"
 #include "platform/gl/GLDevice.h"
+#include "platform/gl/GLRenderPass.h"
 #include "platform/observe/Observable.h"
 #include "ui/viewport/HoverTarget.h"
 #include "ui/viewport/MeshData.h"
@@ -25,6 +29,8 @@
 #include <vector>
 
 namespace morvo {
+
+class Document;
 
 inline constexpr const char* kViewportErrorDomain = "com.velkor.morvo.viewport";
 
@@ -166,6 +172,45 @@ public:
     // The smaller free share of width and height left by the chrome (each at
     // least 0.2), used to frame the model.
     float freeViewFraction() const;
+    // Moves the image centre into the part of the view the chrome leaves free.
+    Float2 imageShift() const;
+
+    // --- screen geometry: drawable pixels, origin top-left, y down ---
+    // 40° perspective of the camera, shifted by the chrome; a zero-sized
+    // drawable counts as 1 x 1.
+    Float4x4 viewProjection(double width, double height) const;
+    // None for the eye itself and for points behind it.
+    std::optional<Float2> project(Float3 point, double width, double height) const;
+    // Where the pointer's ray meets the plane; none when the ray runs parallel
+    // to it or the plane lies behind or through the eye.
+    std::optional<Double3> rayPlaneHit(Float2 screen, double width, double height, Double3 planePoint,
+                                       Double3 planeNormal) const;
+    // The same hit in the sketch plane's (u, v) coordinates.
+    std::optional<Vec2> sketchPlanePoint(Float2 screen, double width, double height, const SketchPlane& plane) const;
+    // The unit horizontal direction from the eye towards the target; none when
+    // looking straight up or down.
+    std::optional<Double3> groundHeading() const;
+    // The grip arrow keeps its size on screen: it is 0.09 of the distance long.
+    std::optional<Float3> gripTip() const;
+    // Pixels from the point to the grip arrow as drawn.
+    std::optional<float> gripScreenDistance(Float2 screen, double width, double height) const;
+    // Frames the model (the edited sketch while sketching, handed to the
+    // document); with no model the camera returns to its isometric start.
+    void fitToModel(Document& document);
+
+    // --- drawing ---
+    // The faces drawn over the fill, later entries painting over earlier
+    // ones: flagged, selected, hovered, moved while the grip is hovered, the
+    // body, the level face. Empty in wireframe.
+    std::vector<FaceColor> highlights() const;
+    // One whole frame through `encoder` at a target of width x height pixels.
+    // Writes only visibleGridStep (telling onGridStep of a change) and, when it
+    // is none, the tintRuns cache. Draws nothing without device resources.
+    void encodeFrame(GLRenderEncoder& encoder, double width, double height);
+    // The current scene drawn offscreen as an opaque picture; none when the
+    // size is not a drawable one or the device cannot make the target. Blocks
+    // until the device has finished.
+    std::optional<gfx::Image> renderImage(double width, double height);
 
     // --- device resources, fixed once made ---
     // True once the device and its resources exist; never makes them.

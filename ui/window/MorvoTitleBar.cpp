@@ -4,6 +4,7 @@
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
+#include "ui/commands/ChromeSurface.h"
 
 namespace morvo {
 
@@ -195,15 +196,13 @@ View MorvoTitleBar::view() const {
                             .fixedSize(true, false)
                             .testId("trailingGroup");
 
-        // Light: a flat panel fill; dark: the glass ink (its flat form, no blur).
-        Color surface = bar.appearance == Appearance::dark ? p.glass : p.panel;
         View hairline = ColorFill(p.glassBorder).frame(std::nullopt, 1);
-        return HStack({leading.frame({.maxWidth = infinity, .alignment = Alignment::leading()}), chip,
-                       trailing.frame({.maxWidth = infinity, .alignment = Alignment::trailing()})},
-                      0)
-            .animation(Animation::standard(), unsaved ? "unsaved" : "saved")
-            .frame(std::nullopt, kTitleBarHeight)
-            .background(ColorFill(surface))
+        View row = HStack({leading.frame({.maxWidth = infinity, .alignment = Alignment::leading()}), chip,
+                           trailing.frame({.maxWidth = infinity, .alignment = Alignment::trailing()})},
+                          0)
+                       .animation(Animation::standard(), unsaved ? "unsaved" : "saved")
+                       .frame(std::nullopt, kTitleBarHeight);
+        return chromeSurface(row, bar.appearance)
             .overlay(hairline.allowsHitTesting(false), Alignment::bottom())
             .testId("titleBar");
     });

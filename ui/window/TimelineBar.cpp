@@ -4,6 +4,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/draw/Draw.h"
+#include "ui/commands/ChromeSurface.h"
 
 namespace morvo {
 
@@ -175,13 +176,11 @@ View TimelineBar::view() const {
                           .fixedSize()
                           .testId("timeline.status");
 
-        // Light: a flat panel fill; dark: the glass ink (its flat form).
-        gfx::Color surface = bar.appearance == Appearance::dark ? p.glass : p.panel;
         View hairline = ColorFill(p.glassBorder).frame(std::nullopt, 1);
-        return HStack({HStack(std::move(transport), 2), ColorFill(p.glassBorder).frame(1, 24), chipRow, status}, 12)
-            .padding(Insets::horizontal(12))
-            .frame(std::nullopt, kTimelineBarHeight)
-            .background(ColorFill(surface))
+        View content = HStack({HStack(std::move(transport), 2), ColorFill(p.glassBorder).frame(1, 24), chipRow, status}, 12)
+                           .padding(Insets::horizontal(12))
+                           .frame(std::nullopt, kTimelineBarHeight);
+        return chromeSurface(content, bar.appearance)
             .overlay(hairline.allowsHitTesting(false), Alignment::top())
             .accessibilityLabel("Timeline")
             .testId("timeline");

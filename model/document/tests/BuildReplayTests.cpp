@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "kernel/MKKernel.h"
 #include "model/document/tests/BuildTestSupport.h"
 
 namespace morvo {
@@ -321,9 +322,6 @@ TEST_F(BuildReplay, FeaturesThatBuildNothingGetTheirSentence) {
 
 TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNothing) {
     sketchAndExtrude();
-    Feature text = makeFeature(3, Kind::text, 1, 1);
-    text.textString = "Hi";
-    add(text);
     add(makeFeature(4, Kind::gear, 1, 5));
     Feature art = makeFeature(5, Kind::artwork, 1, 1);
     art.textString = "<svg/>";
@@ -333,13 +331,38 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     add(contour);
     build();
     EXPECT_EQ(doc->messages.unbuiltFeatures.get(),
-              (std::map<int, std::string>{
-                  {3, kTextNotBuilt}, {4, kGearNotBuilt}, {5, kArtworkNotBuilt}, {6, kToolpathsNotBuilt}}));
+              (std::map<int, std::string>{{4, kGearNotBuilt}, {5, kArtworkNotBuilt}, {6, kToolpathsNotBuilt}}));
+}
 
-    // Once the outlines come, an empty outline builds nothing as any feature.
+TEST_F(BuildReplay, EngravedTextCutsItsLettersIntoThePart) {
+    sketchAndExtrude();
+    addSketch(3, SketchPlane::datum(SketchPlane::Base::xy, 5));
+    add(makeFeature(3, Kind::sketch, 3));
+    Feature text = makeFeature(4, Kind::text, 3, 1, MKBooleanOp::cut);
+    text.textString = "HI";
+    text.textHeight = 6;
+    text.textX = 2;
+    text.textY = 2;
+    add(text);
+    auto steps = build();
+    EXPECT_TRUE(doc->messages.unbuiltFeatures.get().empty());
+    ASSERT_EQ(tags(steps).back(), "F4");
+    const auto& cut = std::get<ReplayStep::Extrude>(steps.back().kind);
+    EXPECT_EQ(cut.loops.size(), 2u);  // one outline per letter
+    const auto box = test::loopBounds(cut.loops[0]);
+    EXPECT_NEAR(box[1], 2, 0.05);
+    EXPECT_NEAR(box[3], 8, 0.05);
+
+    doc->rebuild(true);
+    ASSERT_TRUE(doc->shape());
+    const double volume = MKKernel::volumeOf(doc->shape());
+    EXPECT_LT(volume, 20 * 10 * 5 - 5);
+    EXPECT_GT(volume, 20 * 10 * 5 - 60);
+
+    // An outline lookup that gives nothing builds nothing, as any feature.
     doc->services().stepLookups.textOutlineLoops = [](auto&&...) { return MKLoops{}; };
     build();
-    EXPECT_EQ(doc->messages.unbuiltFeatures.get().at(3), kBuildsNothing);
+    EXPECT_EQ(doc->messages.unbuiltFeatures.get().at(4), kBuildsNothing);
 }
 
 TEST_F(BuildReplay, ACamSetupRowAddsItsKeyWithoutAStep) {

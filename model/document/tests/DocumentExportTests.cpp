@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "exchange/threemf/Export3MF.h"
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/part/PartModel.h"
+#include "model/print/PrinterProfile.h"
 #include "model/sketch/Sketch.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/NumberText.h"
@@ -168,25 +170,46 @@ TEST_F(DocumentExportTest, AnStlExportWithClearanceReadsBackShrunk) {
     EXPECT_EQ(plain, sizeLine("plain.stl"));
 }
 
-TEST_F(DocumentExportTest, A3mfExportIsAZipAndRefusesWhatItCannotWriteYet) {
+TEST_F(DocumentExportTest, A3mfExportIsAZipWithTheLayerFilesOfItsStops) {
     doc->setShape(MKKernel::compoundOf({box(0, 0, 0, 10), box(20, 0, 0, 10)}));
     const auto answer = doc->export3MF(folder / "part.3mf", true, 0.1, 0.4);
     EXPECT_EQ(answer, sizeLine("part.3mf") + " · 0.4 mm clearance applied");
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0].kind, Document::ExportKind::threeMF);
     int status = -1;
-    const auto report = runCommand("unzip -t '" + (folder / "part.3mf").string() + "'", &status);
+    auto report = runCommand("unzip -t '" + (folder / "part.3mf").string() + "'", &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find("3D/3dmodel.model"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Metadata/"), std::string::npos) << "no stops, no layer files";
 
-    const std::string seam = "Export failed: this build cannot write layer changes or body colours into a 3MF yet";
+    // One filament change: both slicer files, and the answer names it.
+    doc->setShape(box(0, 0, 0, 10));
+    doc->layerChanges.set(
+        {LayerChange{1, LayerChange::Kind::colour, std::nullopt, 5, "#C8102E", "load the red filament"}});
+    const double layerHeight = PrinterProfile::load().layerHeight;
+    const auto events = doc->layerEvents(layerHeight);
+    ASSERT_EQ(events.size(), 1u);
+    const auto changed = doc->export3MF(folder / "changed.3mf", false, 0.1, 0);
+    EXPECT_EQ(changed, sizeLine("changed.3mf") + cformat(" · change filament at %.2f mm (load the red filament)",
+                                                         events[0].z));
+    EXPECT_GT(events[0].z, 5.0);
+    EXPECT_LE(events[0].z, 5.0 + layerHeight + 1e-9);
+    report = runCommand("unzip -p '" + (folder / "changed.3mf").string() +
+                            "' Metadata/custom_gcode_per_layer.xml Metadata/Prusa_Slicer_custom_gcode_per_print_z.xml",
+                        &status);
+    EXPECT_EQ(status, 0) << report;
+    const std::string z = cformat("%.4g", events[0].z);
+    EXPECT_NE(report.find("<layer top_z=\"" + z + "\" type=\"0\" extruder=\"1\" color=\"#C8102E\" "
+                          "extra=\"load the red filament\" gcode=\"M600\"/>"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<code print_z=\"" + z + "\" type=\"0\""), std::string::npos) << report;
+
+    // Body colours cannot be written yet: refused, nothing left behind.
+    const std::string seam = "Export failed: this build cannot write body colours into a 3MF yet";
     doc->part().bodyColours.set({{"F1", "#FF0000"}});
     EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
-    doc->part().bodyColours.set({});
-    doc->layerChanges.set({LayerChange{1, LayerChange::Kind::colour, std::nullopt, 12.4, "#C8102E", "load the red filament"}});
-    EXPECT_EQ(doc->export3MF(folder / "paused.3mf", true, 0.1, 0), seam);
     EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "paused.3mf"));
     EXPECT_EQ(remembered.size(), 1u);
 }
 

@@ -286,16 +286,34 @@ TEST(LatticeCutting, NotesFacesLostOrTooSmallAndCutsNothing) {
     EXPECT_EQ(same, box);
     EXPECT_EQ(result.note, "1 face(s) lost \u00B7 1 face(s) too small for a ball at this pitch");
 
-    // No pitch: nothing is laid out, not even by the missing layout service.
+    // No pitch: nothing is laid out.
     ReplayResult untouched;
     EXPECT_EQ(cutLattice(box, {"stock|?5"}, LatticeStyle::dimples, "F4", untouched, 0, 2, 1, 2), box);
     EXPECT_FALSE(untouched.note);
+}
 
+TEST(LatticeCutting, ALatticeStepCutsPocketsIntoAFlatFace) {
+    const MKShapeRef plate = block(40, 30, 4);
     ReplayStep::Lattice lattice;
     lattice.faceNames = {"stock|?5"};
-    lattice.pitch = 5;
-    lattice.diameter = 2;
-    EXPECT_EQ(replay({step(lattice, 4)}, box).failedFeatures[4], notAvailableAre("Lattices"));
+    lattice.style = LatticeStyle::perforated;
+    lattice.pitch = 6;
+    lattice.diameter = 3;
+    lattice.margin = 2;
+    auto result = replay({step(lattice, 4)}, plate);
+    EXPECT_TRUE(result.failedFeatures.empty());
+    EXPECT_FALSE(result.note);
+    // Through holes of ⌀3 in a plate 4 thick.
+    const double removed = 40 * 30 * 4 - MKKernel::volumeOf(result.shape);
+    const double hole = kPi * 1.5 * 1.5 * 4;
+    EXPECT_GT(removed, 10 * hole);
+    EXPECT_NEAR(removed / hole, std::round(removed / hole), 1e-3);
+
+    // A pitch read from a damaged file gives no layout at once: the face counts as lost.
+    lattice.pitch = 1e-5;
+    auto tiny = replay({step(lattice, 4)}, plate);
+    EXPECT_EQ(tiny.note, "1 face(s) lost");
+    EXPECT_EQ(tiny.shape, plate);
 }
 
 TEST(LatticeCutting, EachStyleCutsItsPockets) {
@@ -303,10 +321,10 @@ TEST(LatticeCutting, EachStyleCutsItsPockets) {
     // Two pockets on the top face; one more centre without a length.
     LatticeLayout top;
     top.centres = {{5, 5, 10}, {15, 15, 10}, {5, 15, 10}};
-    top.secondCentres = {{15, 5, 10}};
-    top.lengths = {4, 4};
+    top.farPoints = {{15, 5, 10}};
+    top.depths = {4, 4};
     top.normal = {0, 0, 1};
-    top.flats = {0, 1, 0};
+    top.uAxis = {0, 1, 0};
     LatticeLayoutProvider layout = [&top](const MKShapeRef&, const std::string&, LatticeStyle, double, double, double,
                                           double) -> std::optional<LatticeLayout> { return top; };
     auto removed = [&](LatticeStyle style) {

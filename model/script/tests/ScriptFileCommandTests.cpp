@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "model/document/Document.h"
+#include "model/document/DocumentRenderer.h"
 #include "model/part/NotAvailable.h"
 #include "model/persistence/package/tests/PackageTestSupport.h"
 #include "model/script/ScriptRunner.h"
@@ -11,6 +14,7 @@
 #include "model/sketch/Sketch.h"
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Base64.h"
 #include "sheets/model/LegacyDrawing.h"
 #include "sheets/model/tests/SheetFixtures.h"
@@ -108,7 +112,6 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
         {"export pdf " + path("a.pdf"), notAvailableColon("export pdf")},
         {"export png a.png", notAvailableColon("export png")},
         {"export gcode:mill " + path("a.nc"), "export gcode: no post named mill — grbl, linuxcnc"},
-        {"recents", notAvailableColon("recents")},
         {"render pic", "render needs a name, and a solid"},
         {"sample", "sample: only bracket"},
         {"sample Bracket", "sample: only bracket"},
@@ -137,7 +140,35 @@ TEST_F(FileCommandFixture, RenderKeepsItsPictureInsideTheTemporaryFolder) {
     plate();
     for (const std::string name : {"../x", ".", "..", "a/b", "/etc/passwd"})
         EXPECT_EQ(runLines("render " + name).failure, "render needs a name, and a solid") << name;
-    EXPECT_EQ(runLines("render pic left").failure, notAvailableColon("render"));
+    // This document's renderer draws nothing, so there is no picture; the
+    // camera is turned and framed all the same, an unknown view as iso.
+    doc->renderer().setCamera(OrbitView{{0, 0, 0}, 10, 1, 1});
+    EXPECT_EQ(runLines("render pic left").failure, "render: nothing to draw");
+    EXPECT_FALSE(fs::exists(temporaryFolder() / "pic.png"));
+    const OrbitView iso = doc->renderer().camera();
+    EXPECT_DOUBLE_EQ(iso.azimuth, -std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(iso.elevation, std::numbers::pi / 7);
+    EXPECT_NEAR(iso.target.x, 20, 1e-6);
+    EXPECT_NEAR(iso.target.y, 15, 1e-6);
+    EXPECT_NEAR(iso.target.z, 5, 1e-6);
+    EXPECT_NEAR(iso.distance, 1.4 * std::hypot(40.0, 30.0, 10.0), 1e-6);
+
+    struct Turn {
+        const char* word;
+        double azimuth, elevation, targetZ;
+    };
+    const double pi = std::numbers::pi;
+    const Turn turns[] = {{"top", -pi / 2, pi / 2 - 0.02, 5},
+                          {"bottom", -pi / 2, -(pi / 2 - 0.02), 5},
+                          {"front", -pi / 2, 0.001, 5},
+                          {"right", 0, 0.001, 5}};
+    for (const Turn& turn : turns) {
+        runLines(std::string("render pic ") + turn.word);
+        const OrbitView view = doc->renderer().camera();
+        EXPECT_DOUBLE_EQ(view.azimuth, turn.azimuth) << turn.word;
+        EXPECT_DOUBLE_EQ(view.elevation, turn.elevation) << turn.word;
+        EXPECT_NEAR(view.target.z, turn.targetZ, 1e-9) << turn.word << ": framing aims at the box";
+    }
 }
 
 TEST_F(FileCommandFixture, LoadReadsOnlyTheFirstWordAndStartsAFreshHistory) {

@@ -103,9 +103,9 @@ TEST(ScriptRun, StopsAtTheFirstFailureWithItsLineNumber) {
 
 TEST(ScriptRun, EveryRowWithoutItsFamilySaysSo) {
     std::set<std::string> built{"part",   "plan",      "sketch",  "line",    "polyline", "rect",
-                                "circle", "presspull", "extrude", "revolve", "loft",     "help"};
+                                "circle", "presspull", "extrude", "revolve", "loft",     "help",   "strength"};
     // Rows that read their words before they find what they need missing.
-    built.insert({"mirror", "split", "strength"});
+    built.insert({"mirror", "split"});
     // The file commands read their words before they need a document.
     built.insert({"open", "load", "save", "draft", "export", "recents", "render", "sample"});
     for (const Command& row : commands()) {

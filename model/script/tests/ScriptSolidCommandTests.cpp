@@ -338,7 +338,7 @@ TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
 
 TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingTheirWords) {
     for (const char* line : {"rib 2 flip", "channel 4 2 bend 3", "channel cradle 6", "channel snap 6 0.2",
-                             "strength 50 z side nylon printed=0.3 held-high", "bodies", "hidebody 1", "showbody",
+                             "bodies", "hidebody 1", "showbody",
                              "namebody 1 Lid", "colour red top"}) {
         auto doc = blockDocument();
         const std::string command = std::string(line).substr(0, std::string(line).find(' '));
@@ -511,6 +511,54 @@ TEST(ScriptSketchRows, PresspullExtrudesTheSketchAndLoftCountsItsSections) {
     EXPECT_EQ(outcome.failure, "loft needs two or more sketches no feature has used — got 1");
     outcome = run("sketch xy 10\ncircle 5 5 3\nloft", doc.get());
     EXPECT_EQ(outcome.failure, notAvailableColon("loft"));
+}
+
+}  // namespace
+}  // namespace morvo::ScriptRunner
+
+namespace morvo::ScriptRunner {
+namespace {
+
+TEST(ScriptStrength, ReadsTheBarAsABeamAndAnswersTheSummaryThenTheNotes) {
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\nrect 0 0 100 10\nextrude 20\n", doc.get()).failure);
+    auto up = run("strength 50 x up pla", doc.get());
+    ASSERT_FALSE(up.failure) << *up.failure;
+    ASSERT_EQ(up.answers.size(), 1u);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start <= up.answers[0].size(); start = end + 1) {
+        end = up.answers[0].find('\n', start);
+        if (end == std::string::npos) end = up.answers[0].size();
+        lines.push_back(up.answers[0].substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0],
+              "loaded up or down by 50 N · worst at 0.50 · 200.0 mm² · Z 667 mm³ · σ 7.5 MPa · PLA yields at 50 · "
+              "safety ×6.70");
+    EXPECT_TRUE(lines[1].starts_with("  · Stress concentrations are not in this"));
+    EXPECT_TRUE(lines[2].starts_with("  · Read as SOLID."));
+    EXPECT_TRUE(lines[3].starts_with("  · PLA is quoted here along the layers."));
+
+    // Sideways the 10 mm way the stress doubles; along the axis it is F ÷ A.
+    auto side = run("strength 50 x side", doc.get());
+    ASSERT_FALSE(side.failure);
+    EXPECT_NE(side.answers[0].find("loaded sideways by 50 N · worst at 0.50 · 200.0 mm² · Z 333 mm³ · σ 14.9 MPa"),
+              std::string::npos)
+        << side.answers[0];
+    auto end = run("strength 50 x end", doc.get());
+    ASSERT_FALSE(end.failure);
+    EXPECT_NE(end.answers[0].find("loaded end on by 50 N · "), std::string::npos);
+    EXPECT_NE(end.answers[0].find("safety ×200.00"), std::string::npos) << end.answers[0];
+
+    // Read as printed the same bar is under more stress; the note says how it was read.
+    auto printed = run("strength 50 x up printed=0.3", doc.get());
+    ASSERT_FALSE(printed.failure);
+    EXPECT_NE(printed.answers[0].find("Read as printed: a 0.84 skin round 30% infill"), std::string::npos);
+    EXPECT_EQ(printed.answers[0].find("Read as SOLID"), std::string::npos);
+
+    auto empty = scriptDocument();
+    ASSERT_FALSE(run("part", empty.get()).failure);
+    EXPECT_EQ(run("strength", empty.get()).failure.value_or(""), "There is no solid to load");
 }
 
 }  // namespace

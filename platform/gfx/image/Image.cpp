@@ -66,11 +66,13 @@ bool Image::writePng(const std::string& path, std::string* error) const {
     return true;
 }
 
-std::optional<Image> Image::readPng(const std::string& path, double scale) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+namespace {
+
+// Copies a decoded PNG surface into an image of our own.
+std::optional<Image> fromSurface(cairo_surface_t* s, double scale) {
     std::optional<Image> out;
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        out = make(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), scale);
+        out = Image::make(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), scale);
         if (out) {
             cairo_surface_t* dst = wrap(*out);
             cairo_t* cr = cairo_create(dst);
@@ -83,6 +85,29 @@ std::optional<Image> Image::readPng(const std::string& path, double scale) {
     }
     cairo_surface_destroy(s);
     return out;
+}
+
+struct ByteReader {
+    std::string_view rest;
+};
+
+cairo_status_t takeBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(reader->rest.data(), length, data);
+    reader->rest.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<Image> Image::readPng(const std::string& path, double scale) {
+    return fromSurface(cairo_image_surface_create_from_png(path.c_str()), scale);
+}
+
+std::optional<Image> Image::decodePng(std::string_view bytes, double scale) {
+    ByteReader reader{bytes};
+    return fromSurface(cairo_image_surface_create_from_png_stream(takeBytes, &reader), scale);
 }
 
 }  // namespace morvo::gfx

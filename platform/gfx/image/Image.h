@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/geom/Color.h"
@@ -16,6 +17,9 @@ public:
     // No image when the size is not positive or too large to hold.
     static std::optional<Image> make(int pixelWidth, int pixelHeight, double scale = 1);
     static std::optional<Image> readPng(const std::string& path, double scale = 1);
+    // The same from PNG bytes already read, so callers can read the file
+    // through the guarded reader first; none for bytes that are no PNG.
+    static std::optional<Image> decodePng(std::string_view bytes, double scale = 1);
 
     int width() const { return width_; }
     int height() const { return height_; }

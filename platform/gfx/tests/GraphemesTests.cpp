@@ -24,3 +24,23 @@ TEST(Graphemes, CutsAfterUserPerceivedCharacters) {
     };
     for (const auto& c : cases) EXPECT_EQ(firstGraphemes(c.text, c.count), c.expected) << c.text;
 }
+
+TEST(Graphemes, CountsAndSplitsUserPerceivedCharacters) {
+    const std::string eAcute = "e\xCC\x81";
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    std::vector<Case> cases = {
+        {"", {}},
+        {"ab", {"a", "b"}},
+        {"\xC2\xB1" "0.5\xC2\xB0", {"\xC2\xB1", "0", ".", "5", "\xC2\xB0"}},  // ±0.5°
+        {eAcute + flag + " ", {eAcute, flag, " "}},
+        {"a\xFF", {"a", "\xEF\xBF\xBD"}},  // an invalid byte is one replacement character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(graphemeCount(c.text), c.pieces.size()) << c.text;
+        EXPECT_EQ(splitGraphemes(c.text), c.pieces) << c.text;
+    }
+}

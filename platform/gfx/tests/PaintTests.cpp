@@ -88,6 +88,13 @@ TEST(Image, PngRoundTripAndAtomicWrite) {
     EXPECT_EQ(back->width(), 6);
     EXPECT_EQ(back->height(), 4);
     EXPECT_EQ(back->pixel(3, 2), (Color{40, 205, 65, 1}));
+    const std::vector<uint8_t> png = img->encodePng();
+    const std::string bytes(png.begin(), png.end());
+    auto decoded = Image::decodePng(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixel(3, 2), (Color{40, 205, 65, 1}));
+    for (const std::string& notPng : {std::string(), std::string("not a picture"), bytes.substr(0, bytes.size() / 2)})
+        EXPECT_FALSE(Image::decodePng(notPng)) << notPng.size();
     EXPECT_FALSE(img->writePng((dir / "no/such/folder/t.png").string(), &error));
     EXPECT_FALSE(error.empty());
     std::filesystem::remove_all(dir);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/gfx/text/FontsPrivate.h"
+#include "platform/gfx/text/GlyphOutlines.h"
 
 namespace morvo::gfx {
 
@@ -87,6 +88,11 @@ PangoContext* FontAccess::context() {
     return FontRegistry::shared().impl_->context;
 }
 
+FcConfig* FontAccess::config() {
+    registerAppFonts();
+    return FontRegistry::shared().impl_->config;
+}
+
 namespace {
 std::mutex& appFontsMutex() {
     static std::mutex mutex;
@@ -109,6 +115,8 @@ void registerAppFonts() {
     for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
         reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
     reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    // The faces behind the model's PostScript font names (lettering, sheet text).
+    for (const PostScriptEntry& entry : postScriptFaceTable()) reg.registerFile(entry.face.file);
     for (const std::string& file : queuedAppFonts()) reg.registerFile(file);
     queuedAppFonts().clear();
 }

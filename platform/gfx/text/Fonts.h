@@ -41,7 +41,8 @@ private:
     Impl* impl_;
 };
 
-// The interface faces (Inter, JetBrains Mono) and the symbol font (Material Icons), from the
+// The interface faces (Inter, JetBrains Mono), the symbol font (Material Icons) and the
+// lettering faces of the PostScript-name table, from the
 // Debian packages; called once before any text is measured.
 void registerAppFonts();
 // Queues a font file of the application's own to be registered with the faces

@@ -6,11 +6,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvo {
 
 // The first `count` user-perceived characters of the text, the whole text
 // when it has no more. Invalid UTF-8 is cut at code points.
 std::string firstGraphemes(std::string_view utf8, std::size_t count);
+
+// How many user-perceived characters the text has.
+std::size_t graphemeCount(std::string_view utf8);
+
+// The text cut into its user-perceived characters, in order.
+std::vector<std::string> splitGraphemes(std::string_view utf8);
 
 }  // namespace morvo

@@ -18,9 +18,11 @@ TextLayout::TextLayout(const std::string& text, const TextStyle& style, std::opt
     pango_font_description_set_weight(desc, PangoWeight(int(style.font.weight)));
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
-    if (style.tracking != 0) {
+    if (style.tracking != 0 || style.monospacedDigits) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(style.tracking * PANGO_SCALE)));
+        if (style.tracking != 0)
+            pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(style.tracking * PANGO_SCALE)));
+        if (style.monospacedDigits) pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum 1"));
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
     }

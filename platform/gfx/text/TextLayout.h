@@ -17,6 +17,7 @@ struct TextStyle {
     FontSpec font;
     double tracking = 0;  // extra points between letters
     Truncation truncation = Truncation::end;
+    bool monospacedDigits = false;  // every digit one advance wide ("tnum"), so counts do not jiggle
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

@@ -134,5 +134,49 @@ TEST(GLRenderPass, BlendingKeepsDestinationAlpha) {
     }
 }
 
+TEST(GLRenderTarget, SizesTheDeviceCannotHoldMakeNoTarget) {
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    for (auto [w, h] : {std::pair{0, 8}, {8, -1}, {largest + 1, 8}, {8, largest + 1}})
+        EXPECT_EQ(GLRenderTarget::make(*gl, w, h), nullptr) << w << " x " << h;
+    auto one = GLRenderTarget::make(*gl, 1, 1);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->readPixels().size(), 4u);
+}
+
+// Inline vertices go through one streaming buffer that the next frame
+// overwrites: each frame must draw its own bytes, not the previous ones.
+TEST(GLRenderPass, InlineVertexBytesDrawEachFramesOwnPoints) {
+    GLShaderLibrary library;
+    library.stages = {{"at", kVertex}, {"white", kFragment}};
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    auto target = GLRenderTarget::make(*gl, 8, 8);
+    ASSERT_TRUE(target);
+    auto pipeline = gl->makePipeline(library, {"at", "white", GLVertexLayout::linesAndPoints, false});
+    auto depth = gl->makeDepthState({GLCompare::always, false});
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // A triangle over the left half, then one over the right half.
+    const float left[12] = {-1, -1, 0, 0, 0, -1, 0, 0, -1, 3, 0, 0};
+    const float right[12] = {0, -1, 0, 0, 3, -1, 0, 0, 0, 3, 0, 0};
+    for (const float* triangle : {left, right}) {
+        {
+            GLRenderPass pass(*target, {0, 0, 0, 1});
+            pass.setPipeline(*pipeline);
+            pass.setDepthState(*depth);
+            pass.setUniforms(identity, sizeof identity);
+            pass.setVertexBytes(triangle, sizeof left, 0);
+            pass.draw(GLPrimitive::triangles, 0, 3);
+        }
+        const auto pixels = target->readPixels();
+        const int leftRed = pixels[(4 * 8 + 1) * 4], rightRed = pixels[(4 * 8 + 6) * 4];
+        EXPECT_EQ(leftRed, triangle == left ? 255 : 0);
+        EXPECT_EQ(rightRed, triangle == left ? 0 : 255);
+    }
+}
+
 }  // namespace
 }  // namespace morvo

@@ -24,6 +24,16 @@ public:
     void set(const EnvironmentKey<T>& key, T value) {
         values_[&key] = std::move(value);
     }
+    // Whether a writer above set the key (else its default applies).
+    template <class T>
+    bool contains(const EnvironmentKey<T>& key) const {
+        return values_.count(&key) > 0;
+    }
+    // Takes a written value away again, so the key's default applies below.
+    template <class T>
+    void remove(const EnvironmentKey<T>& key) {
+        values_.erase(&key);
+    }
 
 private:
     std::map<const void*, std::any> values_;

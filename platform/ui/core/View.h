@@ -113,7 +113,7 @@ public:
     double layoutPriority = 0;
     bool hitTesting = true;
     PointerStyle pointerStyle = PointerStyle::inherit;  // the shape under the pointer over this view
-    std::string help;                // tooltip text; the node itself draws none
+    std::string help;                // shown as a help tag when the pointer rests on the view
     std::string accessibilityLabel;  // also what the test driver finds views by
     std::string testId;
     std::string explicitId;  // joins the structural identity
@@ -180,6 +180,11 @@ public:
     template <class T>
     View environment(const EnvironmentKey<T>& key, T value) const {
         return environment([&key, value](Environment& e) { e.set(key, value); });
+    }
+    // Below this view the key reads its default again, whatever was written above.
+    template <class T>
+    View environmentRemoved(const EnvironmentKey<T>& key) const {
+        return environment([&key](Environment& e) { e.remove(key); });
     }
 
     // Properties of this view's own node.

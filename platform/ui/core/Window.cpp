@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/image/Image.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/paint/Canvas.h"
 #include "platform/ui/anim/Scheduler.h"
 #include "platform/ui/present/Overlay.h"
@@ -79,8 +80,33 @@ void Window::setNeedsUpdate() {
     }
 }
 
+void Window::publishAfterLayout(const std::string& key, std::function<void()> write) {
+    ++publishedThisPass_;
+    auto same = std::find_if(publications_.begin(), publications_.end(), [&](const auto& p) { return p.first == key; });
+    if (same != publications_.end()) {
+        same->second = std::move(write);
+        return;
+    }
+    bool first = publications_.empty();
+    publications_.emplace_back(key, std::move(write));
+    // When the settling below runs out of passes, the next turn writes them.
+    if (first)
+        mainQueue().post([handle = std::weak_ptr<Window*>(self_)] {
+            if (auto alive = handle.lock()) (*alive)->runPublications();
+        });
+}
+
+void Window::runPublications() {
+    auto writes = std::exchange(publications_, {});
+    for (auto& [key, write] : writes) write();
+}
+
 void Window::update() {
-    for (int pass = 0; pass < 3 && dirty_; ++pass) {
+    for (int pass = 0; pass < 3 && (dirty_ || !publications_.empty()); ++pass) {
+        // Decisions of the last layout are written before the next build.
+        runPublications();
+        if (!dirty_) break;
+        publishedThisPass_ = 0;
         dirty_ = false;
         notified_ = false;
         needsDisplay_ = true;
@@ -109,6 +135,7 @@ void Window::update() {
             walk(root_.get());
         }
         runHooks();
+        publishedLastPass_ = publishedThisPass_;
     }
     notified_ = false;
 }
@@ -314,11 +341,13 @@ void Window::pointerMove(Point p, Modifiers modifiers) {
     }
     setHovered(hit, p, modifiers);
     if (hit && hit->isEnabled()) deliver(hit, pointerEvent(InputEvent::Kind::move, p, modifiers));
+    overlays().pointerMoved(p);
 }
 
 void Window::pointerExit() {
     if (!hovered_.empty()) setHovered(nullptr, pointer_, {});
     pointer_ = {-1, -1};
+    if (overlays_) overlays_->pointerLeft();
 }
 
 void Window::scroll(Point p, Point delta, bool precise, Modifiers modifiers) {
@@ -326,6 +355,7 @@ void Window::scroll(Point p, Point delta, bool precise, Modifiers modifiers) {
     InputEvent e = pointerEvent(InputEvent::Kind::scroll, p, modifiers);
     e.delta = delta;
     e.precise = precise;
+    tap(e);
     Node* hit = hitAt(p);
     if (hit && hit->isEnabled()) deliver(hit, e);
 }
@@ -350,6 +380,7 @@ void Window::setFocused(bool focused) {
         setNeedsUpdate();
     }
     if (!hovered_.empty()) setHovered(nullptr, pointer_, {});
+    if (overlays_) overlays_->pointerLeft();
     pointerHides_ = 0;
 }
 

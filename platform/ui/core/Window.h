@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/core/Animator.h"
 #include "platform/ui/core/Clock.h"
@@ -60,6 +62,14 @@ public:
     // Builds and lays out the tree when something changed (settling for at
     // most three passes when building itself changes state).
     void update();
+    // A layout pass writes no state. A decision it wants kept is queued here
+    // under `key` (a later one of the same key replaces it) and written once
+    // the pass is done: by update's settling, which then lays out again, or
+    // on the next main-queue turn. Callers compare before they queue, so an
+    // unchanged layout queues nothing.
+    void publishAfterLayout(const std::string& key, std::function<void()> write);
+    // How many publications the last layout pass queued.
+    int publicationsLastPass() const { return publishedLastPass_; }
     // Draws the tree onto the image (at the image's scale); false when it
     // could not be drawn.
     bool render(gfx::Image& image);
@@ -90,8 +100,8 @@ public:
     bool isFocused() const { return focused_; }
     // Hands `e` straight to `node`, as though it had been routed there.
     bool deliver(Node* node, const InputEvent& e);
-    // Taps see every press and key press before it is dispatched (a tooltip
-    // closes on any of them). The answer removes the tap.
+    // Taps see every press, key press and scroll before it is dispatched (a
+    // help tag closes on any of them). The answer removes the tap.
     int addEventTap(std::function<void(const InputEvent&)> tap);
     void removeEventTap(int tap);
 
@@ -152,6 +162,7 @@ private:
     Node* hitAt(Point p);
     void setHovered(Node* hit, Point p, Modifiers modifiers);
     void runHooks();
+    void runPublications();
 
     std::function<View()> builder_;
     Environment rootEnv_;
@@ -180,6 +191,8 @@ private:
     std::map<std::string, LifecycleHooks> shownHooks_, passHooks_;
     std::map<std::string, std::shared_ptr<TaskContext>> tasks_;
     std::unique_ptr<OverlayHost> overlays_;
+    std::vector<std::pair<std::string, std::function<void()>>> publications_;
+    int publishedThisPass_ = 0, publishedLastPass_ = 0;
     ShortcutTable shortcuts_;
 
 public:

@@ -10,6 +10,8 @@ namespace morvo::ui {
 
 namespace {
 
+constexpr double kFitSlack = 0.01;
+
 class TextNode final : public Node {
 public:
     TextNode(std::string text, TextOptions o) : text_(std::move(text)), o_(o) {}
@@ -17,25 +19,50 @@ public:
 
     void resolve(ResolveContext& ctx) override {
         Node::resolve(ctx);
-        style_ = {env->get(fontKey), o_.tracking, o_.truncation};
+        style_ = {env->get(fontKey), o_.tracking, o_.truncation, o_.monospacedDigits};
         natural_.reset();
     }
     Size sizeThatFits(ProposedSize p) override {
         Size n = natural();
-        if (p.width && *p.width < n.width) return {std::max(0.0, *p.width), n.height};
-        return n;
+        // A hair narrower (rounding in the stacks) still fits.
+        if (!p.width || *p.width >= n.width - kFitSlack) return n;
+        Size fitted = gfx::TextLayout(text_, fittedStyle(*p.width)).size();
+        return {std::max(0.0, std::min(*p.width, fitted.width)), n.height};
     }
     void draw(gfx::Canvas& c) override {
         Size n = natural();
+        gfx::TextStyle style = style_;
         std::optional<double> width;
-        if (frame.width < n.width - 1e-6) width = std::max(0.0, frame.width);
-        gfx::TextLayout layout(text_, style_, width);
-        double y = frame.y + (frame.height - n.height) / 2;
+        if (frame.width < n.width - kFitSlack) {
+            style = fittedStyle(frame.width);
+            width = std::max(0.0, frame.width);
+        }
+        gfx::TextLayout layout(text_, style, width);
+        double y = frame.y + (frame.height - layout.size().height) / 2;
         c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
     }
     const std::string& text() const { return text_; }
 
 private:
+    // The style that fits `width`: tightened letters first, then a smaller
+    // font down to the minimum scale; what still does not fit is shortened.
+    gfx::TextStyle fittedStyle(double width) const {
+        gfx::TextStyle style = style_;
+        auto widthOf = [&](const gfx::TextStyle& s) { return gfx::TextLayout(text_, s).size().width; };
+        double w = natural_ ? natural_->width : widthOf(style);
+        if (w <= width + kFitSlack) return style;
+        if (o_.allowsTightening) {
+            style.tracking -= 0.05 * style.font.size;
+            w = widthOf(style);
+            if (w <= width) return style;
+        }
+        if (o_.minimumScaleFactor < 1 && w > 0) {
+            double factor = std::max(o_.minimumScaleFactor, width / w);
+            style.font.size = style_.font.size * factor;
+            style.tracking *= factor;
+        }
+        return style;
+    }
     Size natural() {
         if (!natural_) natural_ = gfx::TextLayout(text_, style_).size();
         return *natural_;

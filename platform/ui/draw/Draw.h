@@ -16,9 +16,15 @@ struct TextOptions {
     double tracking = 0;
     gfx::Truncation truncation = gfx::Truncation::end;
     std::optional<Color> color = std::nullopt;  // else the environment's foreground
+    // When narrower than its natural width the text first tightens its
+    // letters (with allowsTightening), then shrinks down to this fraction of
+    // its font size, and only then is shortened.
+    double minimumScaleFactor = 1;
+    bool allowsTightening = false;
+    bool monospacedDigits = false;
 };
 // One line in the environment's font; shortened with "…" when narrower than
-// its natural width.
+// its natural width (after tightening and shrinking, where allowed).
 View Text(std::string text, TextOptions options = {});
 
 // A named symbol sized by the environment's font, coloured like text.

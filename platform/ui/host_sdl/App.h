@@ -156,8 +156,8 @@ public:
     std::function<void()> onQuitRequest;
     // Safe from any thread.
     void wake();
-    // Taps that see every press and key press in any window, before it is
-    // dispatched (a tooltip card closes on any of them). The answer removes it.
+    // Taps that see every press, key press and scroll in any window, before
+    // it is dispatched (a tooltip card closes on any of them). The answer removes it.
     int addEventTap(std::function<void(const InputEvent&)> tap);
     void removeEventTap(int tap);
     // Whether the pointer is hidden now (a view of the focused window asked).

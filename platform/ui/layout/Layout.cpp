@@ -178,7 +178,8 @@ public:
         if (p.width) q.width = std::max(0.0, *p.width - h);
         if (p.height) q.height = std::max(0.0, *p.height - v);
         Size s = child().sizeThatFits(q);
-        return {s.width + h, s.height + v};
+        // Negative insets let the content reach past the padded frame.
+        return {std::max(0.0, s.width + h), std::max(0.0, s.height + v)};
     }
     void place(Rect f) override {
         frame = f;

@@ -61,10 +61,17 @@ public:
     // The menus shown in this window (see Menu.h).
     MenuState& menus() { return *menus_; }
 
+    // Help tags follow the pointer (see HelpTag.h).
+    void pointerMoved(Point p);
+    void pointerLeft();
+    struct HelpTagState;
+    HelpTagState& helpTag();
+
 private:
     Window& window_;
     std::vector<Layer> layers_;
     std::unique_ptr<MenuState> menus_;
+    std::shared_ptr<HelpTagState> helpTag_;
 };
 
 }  // namespace morvo::ui

@@ -217,6 +217,9 @@ const std::map<std::string, SymbolEntry, std::less<>>& table() {
         {"forward.frame.fill", {0xe01f, {}}},   // fast_forward
         {"forward.end.fill", {0xe044, {}}},     // skip_next
         {"questionmark.square.dashed", {0, drawPlaceholder}},
+        // The command strip.
+        {"chevron.down", {0xe5cf, {}}},  // expand_more
+        {"ellipsis", {0xe5d3, {}}},      // more_horiz
     };
     return t;
 }

@@ -191,7 +191,7 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         window_.update();
         return true;
     }
-    if (verb == "wait") {
+    if (verb == "wait" || verb == "advance") {
         std::optional<double> s = readNumber(rest);
         if (!s || !(*s >= 0) || !std::isfinite(*s)) return fail("A wait needs a number of seconds.");
         advance(*s);

@@ -140,3 +140,39 @@ TEST(SheetSet, TakeIdNeverReusesAnId) {
 
 }  // namespace
 }  // namespace morvo
+
+namespace morvo {
+namespace {
+
+TEST(SheetPage, BorderAndTitleBlockFollowThePaperSizeNotItsOrientation) {
+    struct Case {
+        PaperSize size;
+        PaperOrientation orientation;
+        PageRect border;
+        PageRect titleBlock;
+    };
+    const auto portrait = PaperOrientation::portrait, landscape = PaperOrientation::landscape;
+    const std::vector<Case> cases = {
+        {PaperSize::a4, landscape, {{20, 10}, {287, 200}}, {{128, 10}, {287, 51}}},
+        {PaperSize::ansiB, landscape, {{10, 6}, {425.8, 273.4}}, {{260.8, 12}, {419.8, 53}}},
+        {PaperSize::a3, portrait, {{20, 10}, {287, 410}}, {{122, 16}, {281, 57}}},
+        {PaperSize::archD, landscape, {{12.7, 12.7}, {901.7, 596.9}}, {{695.7, 18.7}, {895.7, 59.7}}},
+        {PaperSize::a0, landscape, {{20, 10}, {1179, 831}}, {{973, 16}, {1173, 57}}},
+        {PaperSize::ansiA, portrait, {{10, 6}, {209.9, 273.4}}, {{50.9, 6}, {209.9, 47}}},
+    };
+    for (const auto& c : cases) {
+        Sheet sheet;
+        sheet.size = c.size;
+        sheet.orientation = c.orientation;
+        const PageRect border = sheet.borderRect(), block = sheet.titleBlockRect();
+        const std::string name = shortName(c.size);
+        for (auto [got, want] : {std::pair{border.min, c.border.min}, std::pair{border.max, c.border.max},
+                                 std::pair{block.min, c.titleBlock.min}, std::pair{block.max, c.titleBlock.max}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-9) << name;
+            EXPECT_NEAR(got.y, want.y, 1e-9) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvo

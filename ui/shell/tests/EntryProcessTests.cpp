@@ -100,6 +100,18 @@ TEST(EntryProcess, scriptsRunTheFirstPathOnlyAndAnUnreadableOneFails) {
     EXPECT_EQ(first.out.find("nonsense-command"), std::string::npos);
 }
 
+TEST(EntryProcess, aScriptReadsTheRecentDocumentsFromTheUsersSettings) {
+    test::ScratchFolder home;
+    std::ofstream(home / "recents.txt") << "recents\n";
+    const Ran ran = run(home, {"-Script", (home / "recents.txt").string()});
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("0 stored · 0 resolve"), std::string::npos) << ran.out;
+    EXPECT_EQ(ran.out.find("not available"), std::string::npos) << ran.out;
+    std::ifstream settings(home / "config" / "Morvo" / "settings.json");
+    const std::string stored{std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()};
+    EXPECT_NE(stored.find("\"RecentDocumentBookmarks\": \"W10=\""), std::string::npos) << stored;
+}
+
 // The libraries the dynamic loader opened for the run, as it logged them
 // (every file its LD_DEBUG log in `home` names).
 std::string loadedLibraries(const test::ScratchFolder& home, const std::vector<std::string>& arguments) {

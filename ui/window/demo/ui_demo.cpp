@@ -2,7 +2,9 @@
 //   ui_demo SCENE [--png FILE] [--dark] [--width W] [--height H] [--scale S]
 //                 [--layout FILE] [--events FILE] [--at S] [--trace] [--window]
 //   scenes: titlebar; timeline [--features KIND[:failed|:suppressed|:editing],…]
-//                              [--rollback N] [--reason TEXT]
+//                              [--rollback N] [--reason TEXT];
+//           strip --groups NAME:FULL/COMPACT,… (stand-in groups whose whole
+//                 width is FULL points at full density and COMPACT at the compact one)
 //   window scenes: input-probe (a view that prints every event it receives),
 //                  chrome [--decorated] (title bar, empty middle, timeline),
 //                  two-windows (a probe in each of two windows)
@@ -33,6 +35,7 @@
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/controls/SystemLook.h"
 #include "platform/ui/core/RunFlags.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
@@ -46,6 +49,8 @@
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
 #include "ui/window/TimelineBar.h"
+#include "ui/commands/CommandStrip.h"
+#include "ui/commands/FixtureStripGroups.h"
 
 using namespace morvo;
 
@@ -55,11 +60,12 @@ constexpr double kStartTime = 1'800'000'000;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: ui_demo titlebar|timeline [--png FILE] [--dark] [--width W] [--height H] [--scale S]\n"
+                 "usage: ui_demo titlebar|timeline|strip [--png FILE] [--dark] [--width W] [--height H] [--scale S]\n"
                  "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
                  "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
                  " [--reason TEXT]\n"
+                 "               strip: [--groups NAME:FULL/COMPACT,...]\n"
                  "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
                  " [--trace] …\n");
     return 2;
@@ -309,10 +315,11 @@ int main(int argc, char** argv) {
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
-    if (sceneName != "titlebar" && sceneName != "timeline" && !windowScene && !appScene) return usage();
+    if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && !windowScene && !appScene)
+        return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
-    std::string defaultsJson, itemsFile;
+    std::string defaultsJson, itemsFile, groupsText = "SKETCH:160/110,CREATE:260/170,MODIFY:220/150";
     bool reasonGiven = false;
     bool dark = false, trace = false, window = false, decorated = false;
     double width = 1440, scale = 2;
@@ -358,7 +365,9 @@ int main(int argc, char** argv) {
             double s = 0;
             if (!number(0, 600, "", s)) return fail("The time after the last event must be 0 to 600 seconds.");
             at = s;
-        } else if (sceneName == "timeline" && a == "--features" && hasValue)
+        } else if (sceneName == "strip" && a == "--groups" && hasValue)
+            groupsText = argv[++i];
+        else if (sceneName == "timeline" && a == "--features" && hasValue)
             features = argv[++i];
         else if (sceneName == "timeline" && a == "--rollback" && hasValue) {
             rollback = wholeNumber(argv[++i], 0, 1'000'000);
@@ -519,6 +528,24 @@ int main(int argc, char** argv) {
                     .padding(8);
             };
         }
+    } else if (sceneName == "strip") {
+        std::string error;
+        auto specs = parseFixtureGroups(groupsText, &error);
+        if (!specs) return fail(error);
+        std::vector<StripGroup> groups;
+        for (const auto& spec : *specs) groups.push_back(fixtureStripGroup(spec));
+        // Room under the strip for the More popover.
+        scene.height = 240;
+        scene.root = [groups, appearance] {
+            return CommandStrip{groups, *appearance}
+                .view()
+                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity, .alignment = ui::Alignment::top()})
+                .background(ui::ColorFill(MorvoTheme::palette(*appearance).background));
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "The strip's scene has no model.";
+            return false;
+        };
     } else if (sceneName == "titlebar") {
         auto doc = std::make_shared<FakeTitleBarDocument>();
         doc->draft = "Wall bracket";
@@ -623,8 +650,12 @@ int main(int argc, char** argv) {
         };
     }
 
-    auto writeEnvironment = [appearance](ui::Environment& env) {
+    auto writeEnvironment = [appearance, sceneName](ui::Environment& env) {
         env.set(MorvoTheme::AppearanceKey, *appearance);
+        // The strip's popover is the platform's and follows the system scheme.
+        if (sceneName == "strip")
+            env.set(ui::colorSchemeKey,
+                    *appearance == MorvoTheme::Appearance::dark ? ui::ColorScheme::dark : ui::ColorScheme::light);
         env.set(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
     };
     // Chrome gets the window's width but never less than its minimum.
@@ -636,7 +667,9 @@ int main(int argc, char** argv) {
         auto app = ui::App::start(&error);
         if (!app) return fail(error);
         ui::AppWindow* win = app->openWindow(
-            {.title = sceneName == "titlebar" ? "Morvo — title bar" : "Morvo — timeline",
+            {.title = sceneName == "titlebar" ? "Morvo — title bar"
+                      : sceneName == "strip"  ? "Morvo — command strip"
+                                              : "Morvo — timeline",
              .size = {width, std::max(200.0, barHeight)}},
             [&] {
                 return withLook(scene.root().frame(std::nullopt, barHeight).frame({.minWidth = kTitleBarMinimumWidth,
@@ -649,7 +682,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    double sceneWidth = appScene ? width : barWidth;
+    double sceneWidth = appScene || sceneName == "strip" ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
     writeEnvironment(driver.window().environment());
     if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };

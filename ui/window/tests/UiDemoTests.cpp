@@ -281,3 +281,72 @@ TEST(UiDemo, MenuAndStartupFailureScenes) {
     ASSERT_EQ(run("startup-failure --reason 'No graphics device.' --layout '" + layout + "'"), 0);
     EXPECT_EQ(entry(layout, "reason")["label"], "No graphics device.");
 }
+
+TEST(UiDemo, StripSceneFitsItsGroupsToTheWidth) {
+    Scratch s;
+    std::string layout = s.file("strip.json"), png = s.file("strip.png");
+    const std::string groups = "--groups A:200/150,B:200/120,C:200/130";
+    struct Case {
+        int width;
+        std::vector<std::string> shown;
+        std::string more;  // the number on More; empty when it is hidden
+    };
+    const Case cases[] = {
+        {716, {"strip.full"}, ""},
+        {516, {"strip.compact"}, ""},
+        {366, {"strip.group A", "strip.group B"}, "1"},
+        {316, {"strip.group A"}, "2"},
+        {116, {"strip.group A"}, "2"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("strip " + groups + " --width " + std::to_string(c.width) + " --layout '" + layout + "'"), 0);
+        std::vector<std::string> shown;
+        for (const auto& e : morvo::readJson(morvo::readFile(layout))) {
+            std::string id = e["id"];
+            if (id.rfind("strip.", 0) == 0 && id != "strip.more" && e["frame"][0].get<double>() >= 0) shown.push_back(id);
+        }
+        EXPECT_EQ(shown, c.shown) << c.width;
+        EXPECT_EQ(entry(layout, "More")["enabled"], !c.more.empty()) << c.width;
+        EXPECT_EQ(entry(layout, "More")["opacity"], c.more.empty() ? 0.0 : 1.0) << c.width;
+        if (!c.more.empty()) EXPECT_EQ(entry(layout, "more.count")["text"], c.more) << c.width;
+    }
+    // At 350 points of room A and B sit at offsets 0 and 150 inside the 8-point inset.
+    ASSERT_EQ(run("strip " + groups + " --width 366 --layout '" + layout + "' --png '" + png + "'"), 0);
+    EXPECT_EQ(entry(layout, "strip.group A")["frame"][0], 8.0);
+    EXPECT_EQ(entry(layout, "strip.group B")["frame"][0], 158.0);
+
+    ASSERT_EQ(run("strip " + groups + " --width 366 --at 0 --events '" + s.file("e1", "hover More\nadvance 1\n") +
+                  "' --layout '" + layout + "'"),
+              0);
+    EXPECT_EQ(entry(layout, "help tag")["label"], "1 more: C");
+
+    ASSERT_EQ(run("strip " + groups + " --width 366 --events '" + s.file("e2", "click More\n") + "' --layout '" +
+                  layout + "' --png '" + png + "'"),
+              0);
+    auto button = entry(layout, "More")["frame"];
+    auto arrow = entry(layout, "strip.more arrow")["frame"];
+    EXPECT_DOUBLE_EQ(arrow[1].get<double>(), button[1].get<double>() + button[3].get<double>());
+    EXPECT_NEAR(arrow[0].get<double>() + arrow[2].get<double>() / 2,
+                button[0].get<double>() + button[2].get<double>() / 2, 1e-9);
+    EXPECT_FALSE(entry(layout, "fixture C full").is_null());
+    EXPECT_FALSE(entry(layout, "more group C").is_null());
+
+    EXPECT_EQ(run("strip --groups A:wide/1 --layout '" + layout + "'"), 1);
+}
+
+TEST(UiDemo, TitleBarHelpTagShowsAfterARestAndEscapeRemovesIt) {
+    Scratch s;
+    std::string layout = s.file("tb.json");
+    ASSERT_EQ(run("titlebar --width 900 --at 0 --events '" +
+                  s.file("e1", "hover Search commands\nadvance 0.5\n") + "' --layout '" + layout + "'"),
+              0);
+    EXPECT_TRUE(entry(layout, "help tag").is_null());
+    ASSERT_EQ(run("titlebar --width 900 --at 0 --events '" + s.file("e2", "hover Search commands\nadvance 1\n") +
+                  "' --layout '" + layout + "'"),
+              0);
+    EXPECT_EQ(entry(layout, "help tag")["label"], "Command palette (Ctrl+K)");
+    ASSERT_EQ(run("titlebar --width 900 --at 0 --events '" +
+                  s.file("e3", "hover Search commands\nadvance 1\nkey Escape\n") + "' --layout '" + layout + "'"),
+              0);
+    EXPECT_TRUE(entry(layout, "help tag").is_null());
+}

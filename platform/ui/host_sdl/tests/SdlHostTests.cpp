@@ -129,7 +129,7 @@ TEST(SdlApp, RoutesEachWindowsEventsByItsIdAndDropsUnknownOnes) {
     EXPECT_NE(a->id(), b->id());
     app->runOnce(0);
     a->window().makeFocused(a->window().findKind("EventCatcher"));
-    // An app's tap hears the presses and keys of every window.
+    // An app's tap hears the presses, keys and scrolls of every window.
     std::vector<std::string> tapped;
     int tap = app->addEventTap([&](const InputEvent& e) { tapped.push_back(describe(e)); });
 
@@ -146,7 +146,8 @@ TEST(SdlApp, RoutesEachWindowsEventsByItsIdAndDropsUnknownOnes) {
     EXPECT_TRUE(one.saw("key ForwardDelete +Ctrl"));
     EXPECT_TRUE(one.saw("key q repeat"));  // no semantic name: its characters only
     EXPECT_EQ(two.lines, std::vector<std::string>{"down (20, 30) middle clicks=2"});
-    EXPECT_EQ(tapped, (std::vector<std::string>{"key Delete", "key ForwardDelete +Ctrl", "key q repeat",
+    EXPECT_EQ(tapped, (std::vector<std::string>{"scroll dx=0 dy=1.5 precise at (0, 0)", "scroll dx=0 dy=1 wheel at (0, 0)",
+                                                "key Delete", "key ForwardDelete +Ctrl", "key q repeat",
                                                 "down (20, 30) middle clicks=2"}));
     app->removeEventTap(tap);
 

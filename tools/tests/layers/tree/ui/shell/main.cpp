@@ -1,2 +1,3 @@
 #include "proofs/Headless.h"
 #include "ui/look/Ink.h"
+#include "start/recents/RecentDocuments.h"

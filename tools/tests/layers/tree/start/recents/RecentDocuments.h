@@ -1,0 +1,3 @@
+#pragma once
+#include "start/projects/Project.h"
+#include "platform/files/Files.h"
