@@ -63,6 +63,7 @@
 #include "print/PrintingState.h"
 #include "sheets/SheetState.h"
 #include "sheets/projection/ProjectedView.h"
+#include "sheets/scene/SceneCalloutSource.h"
 
 namespace morvo::Export3MF {
 struct LayerEvent;
@@ -91,7 +92,7 @@ struct DocumentContentError : std::runtime_error {
 inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");
 inline const std::string kHolesFromSketchNotBuilt = notAvailableAre("Holes from a sketch");
 
-class Document : public std::enable_shared_from_this<Document> {
+class Document : public std::enable_shared_from_this<Document>, public SceneCalloutSource {
 public:
     // The workspace.
     enum class Mode { modeling, sketching, drawing, plan, manufacture, board, printing, home, assembly };

@@ -18,6 +18,7 @@
 #include "platform/text/LengthText.h"
 #include "sheets/model/SheetSet.h"
 #include "sheets/projection/ProjectedView.h"
+#include "sheets/scene/SceneCalloutSource.h"
 #include "sheets/scene/SheetDisplayList.h"
 
 namespace morvo {
@@ -30,14 +31,6 @@ struct SheetThread {
     double minor = 0;
     double depth = 0;  // length along the axis; 0 or less when none is given
     bool operator==(const SheetThread&) const = default;
-};
-
-// What the builder asks of the document for hole callouts, hole tables and
-// floor-plan drawings. The document implements it, so this library need not
-// link the document's; it is held weakly and never keeps the document alive.
-class SceneCalloutSource {
-public:
-    virtual ~SceneCalloutSource() = default;
 };
 
 // The floor plan's drawings of plan and elevation views. Empty members mean

@@ -2,8 +2,10 @@
 // What the two recent lists share: their dates, and their records kept as one
 // compact JSON array in a data value (Base64 text) of the user defaults.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/json/Json.h"
 

@@ -49,3 +49,50 @@ TEST(TextLayout, MiddleTruncationKeepsBothEnds) {
     TextLayout roomy(name, style, full.size().width + 1);
     EXPECT_FALSE(roomy.isTruncated());
 }
+
+TEST(Fonts, SignsTheInterfaceFacesLackFallBackToTheSymbolFaces) {
+    registerAppFonts();
+    auto& reg = FontRegistry::shared();
+    auto missing = reg.missingFiles();
+    auto fams = reg.families();
+    for (const FallbackFace& face : symbolFallbackFaces()) {
+        EXPECT_EQ(std::find(missing.begin(), missing.end(), face.file), missing.end()) << face.file;
+        EXPECT_NE(std::find(fams.begin(), fams.end(), face.family), fams.end()) << face.family;
+    }
+    const std::string signs = "× · — ⌀ ▸ ⌥ ⌘ ⇧ ↩ ⌖ ⌒ ⌴ “ ”";
+    for (const char* family : {"Inter", "JetBrains Mono"})
+        for (FontWeight weight : {FontWeight::regular, FontWeight::semibold})
+            EXPECT_EQ(TextLayout(signs, TextStyle{{family, 13, weight}}).unknownGlyphCount(), 0) << family;
+    // A character no face has still lays out, and is counted.
+    EXPECT_EQ(TextLayout("a字b", TextStyle{{"Inter", 13}}).unknownGlyphCount(), 1);
+}
+
+TEST(Fonts, AFileThatCannotBeRegisteredIsReported) {
+    EXPECT_FALSE(FontRegistry::shared().registerFile("/no/such/face-for-the-report.ttf"));
+    auto missing = FontRegistry::shared().missingFiles();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "/no/such/face-for-the-report.ttf"), missing.end());
+}
+
+TEST(TextLayout, AttributedRunsKeepTheirOwnFontsAndWrapWithExtraLineSpacing) {
+    FontSpec inter{"Inter", 13, FontWeight::regular};
+    FontSpec boldMono{"JetBrains Mono", 13, FontWeight::bold};
+    double plain = TextLayout("Width 12", TextStyle{inter}).size().width;
+    AttributedText mixed{{{"Width ", inter, Color{255, 0, 0, 1}}, {"12", boldMono}}};
+    TextLayout mixedLayout(mixed);
+    EXPECT_EQ(mixed.plainText(), "Width 12");
+    EXPECT_EQ(mixedLayout.shownText(), "Width 12");
+    // The digits in the bold monospaced face are wider than Inter's.
+    EXPECT_GT(mixedLayout.size().width, plain + 1);
+
+    AttributedText twoLines{{{"first\nsecond", inter}}};
+    TextLayout tight(twoLines);
+    twoLines.lineSpacing = 6;
+    TextLayout spaced(twoLines);
+    EXPECT_EQ(tight.lineCount(), 2);
+    EXPECT_NEAR(spaced.size().height, tight.size().height + 6, 0.05);
+
+    AttributedText sentence{{{"one two three four five six", inter}}};
+    TextLayout wrapped(sentence, 60.0);
+    EXPECT_GT(wrapped.lineCount(), 1);
+    EXPECT_LE(wrapped.size().width, 60.0 + 1e-6);
+}

@@ -14,9 +14,14 @@
 namespace morvo::gfx {
 
 struct FontRegistry::Impl {
+    std::mutex missingMutex;
+    std::vector<std::string> missing;
     FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
+    // The files in registration order, readable from any thread.
+    mutable std::mutex filesMutex;
+    std::vector<std::string> registered;
 };
 
 FontRegistry::FontRegistry() : impl_(new Impl) {
@@ -44,10 +49,17 @@ FontRegistry& FontRegistry::shared() {
 }
 
 bool FontRegistry::registerFile(const std::string& path) {
+    auto refuse = [this, &path] {
+        std::lock_guard lock(impl_->missingMutex);
+        impl_->missing.push_back(path);
+        return false;
+    };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+    if (!std::filesystem::is_regular_file(path, ec)) return refuse();
+    if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) return refuse();
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(impl_->fontMap));
+    std::lock_guard lock(impl_->filesMutex);
+    impl_->registered.push_back(path);
     return true;
 }
 
@@ -69,6 +81,11 @@ std::vector<std::string> FontRegistry::families() const { return applicationFont
 
 std::vector<std::string> FontRegistry::files() const { return applicationFontStrings(impl_->config, FC_FILE); }
 
+std::vector<std::string> FontRegistry::registeredFiles() const {
+    std::lock_guard lock(impl_->filesMutex);
+    return impl_->registered;
+}
+
 bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
     FcFontSet* set = FcConfigGetFonts(impl_->config, FcSetApplication);
     for (int i = 0; set && i < set->nfont; ++i) {
@@ -83,14 +100,35 @@ bool FontRegistry::hasGlyph(const std::string& family, char32_t cp) const {
     return false;
 }
 
+std::vector<std::string> FontRegistry::missingFiles() const {
+    std::lock_guard lock(impl_->missingMutex);
+    std::vector<std::string> out = impl_->missing;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+const std::vector<FallbackFace>& symbolFallbackFaces() {
+    static const std::vector<FallbackFace> faces = {
+        {"Noto Sans Symbols", "/usr/share/fonts/truetype/noto/NotoSansSymbols-Regular.ttf"},
+        {"Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"},
+        {"Noto Sans Math", "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf"},
+    };
+    return faces;
+}
+
+std::string familyWithFallbacks(const std::string& family) {
+    std::string out = family;
+    for (const FallbackFace& face : symbolFallbackFaces()) {
+        out += ',';
+        out += face.family;
+    }
+    return out;
+}
+
 PangoContext* FontAccess::context() {
     registerAppFonts();
     return FontRegistry::shared().impl_->context;
-}
-
-FcConfig* FontAccess::config() {
-    registerAppFonts();
-    return FontRegistry::shared().impl_->config;
 }
 
 namespace {
@@ -115,6 +153,7 @@ void registerAppFonts() {
     for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
         reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
     reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    for (const FallbackFace& face : symbolFallbackFaces()) reg.registerFile(face.file);
     // The faces behind the model's PostScript font names (lettering, sheet text).
     for (const PostScriptEntry& entry : postScriptFaceTable()) reg.registerFile(entry.face.file);
     for (const std::string& file : queuedAppFonts()) reg.registerFile(file);

@@ -27,8 +27,12 @@ public:
     std::vector<std::string> families() const;
     // Paths of the registered files (sorted, no repeats).
     std::vector<std::string> files() const;
+    // The same in registration order, repeats kept; safe from any thread.
+    std::vector<std::string> registeredFiles() const;
     // Whether the family's face has a glyph for the code point.
     bool hasGlyph(const std::string& family, char32_t codepoint) const;
+    // Files that were asked for and could not be registered (sorted, no repeats).
+    std::vector<std::string> missingFiles() const;
 
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
@@ -51,5 +55,15 @@ void registerAppFonts();
 void registerAppFontWhenNeeded(const std::string& path);
 
 inline constexpr const char* kSymbolFamily = "Material Icons";
+
+// The faces that draw technical signs the interface fonts lack (⌀ ⌒ ⌴, ⌖ ▸ ⌘,
+// ↩), in the order text falls back to them after its own family.
+struct FallbackFace {
+    const char* family;
+    const char* file;
+};
+const std::vector<FallbackFace>& symbolFallbackFaces();
+// A font family followed by the symbol fallback families, as one family list.
+std::string familyWithFallbacks(const std::string& family);
 
 }  // namespace morvo::gfx

@@ -14,7 +14,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/gfx/text/FontsPrivate.h"
 
 namespace morvo::gfx {
 
@@ -57,15 +56,17 @@ const PostScriptFace& postScriptFace(std::string_view name) {
 
 namespace {
 
-// FreeType faces and Pango font maps are not thread-safe, and the replay
-// letters text off the main thread: every outline is read under this lock,
-// through a font map of its own over the private font set.
+// FreeType faces, fontconfig configurations and Pango font maps are not
+// thread-safe, and the replay letters text off the main thread: outlines are
+// read under one lock, through a configuration, font map and FreeType library
+// of their own that hold the same files as the private font set.
 struct OutlineFonts {
+    FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> faces;
-    std::size_t registeredFiles = 0;
+    std::size_t filesAdded = 0;
 };
 
 std::mutex& outlineMutex() {
@@ -76,8 +77,9 @@ std::mutex& outlineMutex() {
 OutlineFonts& outlineFonts() {
     static OutlineFonts* fonts = [] {
         auto* made = new OutlineFonts;
+        made->config = FcConfigCreate();
         made->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made->fontMap), FontAccess::config());
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made->fontMap), made->config);
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(made->fontMap), 72);
         made->context = pango_font_map_create_context(made->fontMap);
         cairo_font_options_t* opts = cairo_font_options_create();
@@ -89,10 +91,12 @@ OutlineFonts& outlineFonts() {
         if (FT_Init_FreeType(&made->library) != 0) made->library = nullptr;
         return made;
     }();
-    // Files registered since the last call must be seen by this map too.
-    const std::size_t registered = FontRegistry::shared().files().size();
-    if (registered != fonts->registeredFiles) {
-        fonts->registeredFiles = registered;
+    // Files registered since the last call join this configuration too.
+    const std::vector<std::string> files = FontRegistry::shared().registeredFiles();
+    if (files.size() != fonts->filesAdded) {
+        for (std::size_t i = fonts->filesAdded; i < files.size(); ++i)
+            FcConfigAppFontAddFile(fonts->config, reinterpret_cast<const FcChar8*>(files[i].c_str()));
+        fonts->filesAdded = files.size();
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts->fontMap));
     }
     return *fonts;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/geom/Color.h"
 #include "platform/gfx/geom/Geometry.h"
 #include "platform/gfx/text/Fonts.h"
 
@@ -21,10 +23,29 @@ struct TextStyle {
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
+// A piece of text in its own font, weight and colour.
+struct TextRun {
+    std::string text;
+    FontSpec font;
+    std::optional<Color> color = std::nullopt;  // else the colour the text is drawn with
+    double tracking = 0;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+// Several runs shown as one text; explicit line breaks start new lines, and
+// `lineSpacing` points go between lines on top of the fonts' own leading.
+struct AttributedText {
+    std::vector<TextRun> runs;
+    double lineSpacing = 0;
+    friend bool operator==(const AttributedText&, const AttributedText&) = default;
+    std::string plainText() const;
+};
+
 class TextLayout {
 public:
     // One line; with a width the text is shortened with "…" to fit it.
     TextLayout(const std::string& text, const TextStyle& style, std::optional<double> width = std::nullopt);
+    // Attributed text; with a width its lines wrap at word boundaries to fit it.
+    explicit TextLayout(const AttributedText& text, std::optional<double> wrapWidth = std::nullopt);
     ~TextLayout();
     TextLayout(TextLayout&&) noexcept;
     TextLayout& operator=(TextLayout&&) noexcept;
@@ -34,6 +55,10 @@ public:
     bool isTruncated() const;
     // The characters shown (with "…" standing in for what was cut).
     std::string shownText() const;
+    // Glyphs no registered face could draw (shown as boxes); 0 when every
+    // character found a face, through the fallbacks if need be.
+    int unknownGlyphCount() const;
+    int lineCount() const;
 
 private:
     friend class Canvas;

@@ -28,7 +28,7 @@ public:
     Size sizeThatFits(ProposedSize p) override { return children[0]->sizeThatFits(p); }
     bool isInteractive() const override { return true; }
     bool isEnabled() const override { return env->get(enabledKey); }
-    Node* hitTest(Point p) override { return hitTesting && frame.contains(p) ? this : nullptr; }
+    Node* hitTest(Point p) override { return hitTesting && acceptsPointer(*this, p) ? this : nullptr; }
     void click() override {
         if (action_) action_();
     }

@@ -27,6 +27,8 @@ void Node::resolve(ResolveContext& ctx) {
     env = ctx.env;
     identity = ctx.path;
     window = ctx.window;
+    // Whether the pointer was over it lives as long as the view does.
+    if (hoverAction && window) window->existingSlot(identity + ".hover");
     for (size_t i = 0; i < children.size(); ++i) {
         ResolveContext sub{ctx.env, ctx.path + "/" + std::to_string(i), ctx.window};
         if (!children[i]->explicitId.empty()) sub.path = ctx.path + "/#" + children[i]->explicitId;
@@ -64,8 +66,16 @@ void Node::draw(gfx::Canvas& canvas) {
     for (auto& r : removed) r->draw(canvas);
 }
 
+bool acceptsPointer(const Node& node, Point p) {
+    if (!node.frame.contains(p)) return false;
+    for (const Node* n = &node; n; n = n->children.size() == 1 ? n->children[0].get() : nullptr)
+        if (n->contentShape) return n->contentShape(n->frame).contains(p);
+    return true;
+}
+
 Node* Node::hitTest(Point p) {
     if (!hitTesting) return nullptr;
+    if (contentShape && !contentShape(frame).contains(p)) return nullptr;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Node* hit = (*it)->hitTest(p)) return hit;
     if (isInteractive() && frame.contains(p)) return this;

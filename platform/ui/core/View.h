@@ -115,6 +115,11 @@ public:
     PointerStyle pointerStyle = PointerStyle::inherit;  // the shape under the pointer over this view
     std::string help;                // shown as a help tag when the pointer rests on the view
     std::string accessibilityLabel;  // also what the test driver finds views by
+    std::string accessibilityValue;  // what the element holds, read after its label
+    bool accessibilityChildrenIgnored = false;  // one element: the labels below it are not read
+    // The shape that takes the pointer within the frame (the whole frame when unset).
+    std::function<gfx::Path(Rect)> contentShape;
+    std::function<void(bool inside)> hoverAction;  // see View::onHover
     std::string testId;
     std::string explicitId;  // joins the structural identity
     Window* window = nullptr;
@@ -192,6 +197,12 @@ public:
     View help(std::string text) const;
     View accessibilityLabel(std::string text) const;
     View testId(std::string id) const;
+    View accessibilityValue(std::string text) const;
+    // Makes this view one accessibility element whose children are not read.
+    View accessibilityElement() const;
+    // Only points inside `shape` (made for the view's frame) take clicks and
+    // hovering, here and in a button whose label this view is.
+    View contentShape(std::function<gfx::Path(Rect)> shape) const;
     // An explicit identity: state and animations follow it, a new one
     // replaces the view (with its transitions); under an animation the view's
     // frame moves from where it was.
@@ -219,6 +230,9 @@ public:
     // One scale pulse each time `trigger` changes; `speed` scales its tempo.
     View symbolBounce(std::string trigger, double speed = 1) const;
 
+    // Told true when the pointer comes over this view (or over a control that
+    // holds it, within its content shape) and false when it leaves.
+    View onHover(std::function<void(bool inside)> action) const;
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
     template <class T>
@@ -247,9 +261,16 @@ private:
     std::shared_ptr<Node> node_;
 };
 
+// Whether `p` lies in the node's frame and in the first content shape set on
+// it or on the single-child chain below it.
+bool acceptsPointer(const Node& node, Point p);
+
 // Containers.
 View HStack(std::vector<View> children, double spacing = 8, VAlign alignment = VAlign::center);
 View VStack(std::vector<View> children, double spacing = 8, HAlign alignment = HAlign::center);
+// Children at their ideal sizes, side by side, aligned on the first baseline
+// of their texts (a child without text stands on that line).
+View BaselineHStack(std::vector<View> children, double spacing = 8);
 View ZStack(std::vector<View> children, Alignment alignment = Alignment::center());
 View Spacer(double minLength = 8);
 View EmptyView();

@@ -310,12 +310,44 @@ void Window::pointerUp(Point p, PointerButton button, Modifiers modifiers, int b
 
 void Window::setHovered(Node* hit, Point p, Modifiers modifiers) {
     std::string id = hit ? hit->identity : std::string();
-    if (id == hovered_) return;
-    if (Node* old = hovered_.empty() ? nullptr : findByIdentity(hovered_))
-        deliver(old, pointerEvent(InputEvent::Kind::exit, p, modifiers));
-    hovered_ = id;
-    if (hit) deliver(hit, pointerEvent(InputEvent::Kind::enter, p, modifiers));
-    setNeedsUpdate();
+    if (id != hovered_) {
+        if (Node* old = hovered_.empty() ? nullptr : findByIdentity(hovered_))
+            deliver(old, pointerEvent(InputEvent::Kind::exit, p, modifiers));
+        hovered_ = id;
+        if (hit) deliver(hit, pointerEvent(InputEvent::Kind::enter, p, modifiers));
+        setNeedsUpdate();
+    }
+    refreshHoverWatchers(p);
+}
+
+void Window::refreshHoverWatchers(Point p) {
+    if (!root_) return;
+    // A watcher is over the pointer when the hovered control is the watcher,
+    // lies inside it or holds it (a label inside a button), and the point is
+    // within the watcher's own content shape.
+    auto related = [this](const std::string& id) {
+        if (hovered_.empty()) return false;
+        auto under = [](const std::string& a, const std::string& b) {
+            return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/';
+        };
+        return hovered_ == id || under(hovered_, id) || under(id, hovered_);
+    };
+    std::vector<std::pair<std::function<void(bool)>, bool>> calls;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (n.hoverAction) {
+            bool inside = related(n.identity) && acceptsPointer(n, p);
+            auto slot = stateSlot(n.identity + ".hover", [] { return std::any(false); });
+            bool& was = *std::any_cast<bool>(&slot->value);
+            if (was != inside) {
+                was = inside;
+                calls.emplace_back(n.hoverAction, inside);
+            }
+        }
+        for (auto& c : n.children) walk(*c);
+    };
+    walk(*root_);
+    for (auto& [action, inside] : calls) action(inside);
+    if (!calls.empty()) setNeedsUpdate();
 }
 
 void Window::pointerMove(Point p, Modifiers modifiers) {

@@ -161,6 +161,8 @@ private:
     void tap(const InputEvent& e);
     Node* hitAt(Point p);
     void setHovered(Node* hit, Point p, Modifiers modifiers);
+    // Tells the views that watch hovering whether the pointer at `p` is now over them.
+    void refreshHoverWatchers(Point p);
     void runHooks();
     void runPublications();
 

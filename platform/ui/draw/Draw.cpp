@@ -11,6 +11,8 @@ namespace morvo::ui {
 namespace {
 
 constexpr double kFitSlack = 0.01;
+// Inter's capital height, in ems.
+constexpr double kCapHeight = 0.727;
 
 class TextNode final : public Node {
 public:
@@ -42,6 +44,15 @@ public:
         c.drawText(layout, {frame.x, y}, o_.color.value_or(env->get(foregroundKey)));
     }
     const std::string& text() const { return text_; }
+    double firstBaseline() {
+        gfx::TextStyle style = frame.width < natural().width - kFitSlack ? fittedStyle(frame.width) : style_;
+        gfx::TextLayout layout(text_, style);
+        return frame.y + (frame.height - layout.size().height) / 2 + layout.baseline();
+    }
+    gfx::FontSpec drawnFont() {
+        return frame.width < natural().width - kFitSlack ? fittedStyle(frame.width).font : style_.font;
+    }
+    Color ink() const { return o_.color.value_or(env ? env->get(foregroundKey) : Color{}); }
 
 private:
     // The style that fits `width`: tightened letters first, then a smaller
@@ -73,6 +84,37 @@ private:
     std::optional<Size> natural_;
 };
 
+// Runs of several fonts and colours; wraps at word boundaries when offered
+// less than its natural width.
+class RichTextNode final : public Node {
+public:
+    explicit RichTextNode(gfx::AttributedText text) : text_(std::move(text)) {}
+    const char* kind() const override { return "RichText"; }
+    Size sizeThatFits(ProposedSize p) override {
+        Size n = gfx::TextLayout(text_).size();
+        if (!p.width || *p.width >= n.width - kFitSlack) return n;
+        return gfx::TextLayout(text_, *p.width).size();
+    }
+    void draw(gfx::Canvas& c) override {
+        Size n = gfx::TextLayout(text_).size();
+        std::optional<double> wrap;
+        if (frame.width < n.width - kFitSlack) wrap = frame.width;
+        gfx::TextLayout layout(text_, wrap);
+        c.drawText(layout, {frame.x, frame.y + (frame.height - layout.size().height) / 2}, env->get(foregroundKey));
+    }
+    std::optional<double> firstBaseline() const {
+        Size n = gfx::TextLayout(text_).size();
+        std::optional<double> wrap;
+        if (frame.width < n.width - kFitSlack) wrap = frame.width;
+        gfx::TextLayout layout(text_, wrap);
+        return frame.y + (frame.height - layout.size().height) / 2 + layout.baseline();
+    }
+    const gfx::AttributedText& text() const { return text_; }
+
+private:
+    gfx::AttributedText text_;
+};
+
 class SymbolNode final : public Node {
 public:
     SymbolNode(std::string name, std::optional<Color> color) : name_(std::move(name)), color_(color) {}
@@ -82,6 +124,7 @@ public:
         return {s, s};
     }
     const std::string& name() const { return name_; }
+    Color ink() const { return color_.value_or(env ? env->get(foregroundKey) : Color{}); }
     void draw(gfx::Canvas& c) override {
         drawSymbol(c, name_, frame, color_.value_or(env->get(foregroundKey)), env->get(fontKey).weight);
     }
@@ -136,9 +179,35 @@ View Symbol(std::string name, std::optional<Color> color) {
     return View(std::make_shared<SymbolNode>(std::move(name), color));
 }
 
+View RichText(gfx::AttributedText text) { return View(std::make_shared<RichTextNode>(std::move(text))); }
+
 std::string textOf(const Node& node) {
+    if (auto* r = dynamic_cast<const RichTextNode*>(&node)) return r->text().plainText();
     auto* t = dynamic_cast<const TextNode*>(&node);
     return t ? t->text() : std::string();
+}
+
+std::optional<double> firstTextBaseline(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return const_cast<TextNode*>(t)->firstBaseline();
+    if (auto* r = dynamic_cast<const RichTextNode*>(&node)) return r->firstBaseline();
+    // A symbol's centre sits at the middle of the capitals of text in its font.
+    if (dynamic_cast<const SymbolNode*>(&node) && node.env)
+        return node.frame.midY() + kCapHeight / 2 * node.env->get(fontKey).size;
+    for (const auto& c : node.children)
+        if (auto b = firstTextBaseline(*c)) return b;
+    return std::nullopt;
+}
+
+std::optional<gfx::FontSpec> drawnFontOf(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return const_cast<TextNode*>(t)->drawnFont();
+    if (dynamic_cast<const SymbolNode*>(&node) && node.env) return node.env->get(fontKey);
+    return std::nullopt;
+}
+
+std::optional<Color> drawnInkOf(const Node& node) {
+    if (auto* t = dynamic_cast<const TextNode*>(&node)) return t->ink();
+    if (auto* s = dynamic_cast<const SymbolNode*>(&node)) return s->ink();
+    return std::nullopt;
 }
 
 std::string symbolNameOf(const Node& node) {

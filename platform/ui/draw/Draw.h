@@ -27,12 +27,26 @@ struct TextOptions {
 // its natural width (after tightening and shrinking, where allowed).
 View Text(std::string text, TextOptions options = {});
 
+// Attributed text: runs of their own fonts and colours (runs without a colour
+// take the environment's foreground); wraps at word boundaries when offered
+// less than its natural width.
+View RichText(gfx::AttributedText text);
+// The window y of the first line's baseline of the first text (or symbol) in
+// the node's subtree, as placed; none when it holds neither. A symbol answers
+// the baseline that centres it on the capitals of text in its font.
+std::optional<double> firstTextBaseline(const Node& node);
+
 // A named symbol sized by the environment's font, coloured like text.
 View Symbol(std::string name, std::optional<Color> color = std::nullopt);
 // The symbol name a node draws, or empty when it is not a symbol.
 std::string symbolNameOf(const Node& node);
 // The whole text a Text node shows (before any shortening), or empty.
 std::string textOf(const Node& node);
+// The font a Text node is drawn in after shrinking to its frame (or a
+// Symbol node is sized by); none for other nodes.
+std::optional<gfx::FontSpec> drawnFontOf(const Node& node);
+// The colour a Text or Symbol node is drawn in.
+std::optional<Color> drawnInkOf(const Node& node);
 
 // A shape is its outline for a given rectangle; a straight-edged one is
 // snapped to device pixels when drawn.

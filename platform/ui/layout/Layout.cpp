@@ -8,6 +8,7 @@
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/draw/Draw.h"
 
 namespace morvo::ui {
 
@@ -143,6 +144,54 @@ private:
     double spacing_;
     int cross_;  // -1 start, 0 centre, 1 end
     std::vector<Size> sizes_;
+    Size total_;
+};
+
+// Children at their ideal sizes side by side, the first baselines of their
+// texts on one line; a child without text stands on that line.
+class BaselineRowNode final : public Node {
+public:
+    explicit BaselineRowNode(double spacing) : spacing_(spacing) {}
+    const char* kind() const override { return "BaselineHStack"; }
+    Size sizeThatFits(ProposedSize) override {
+        arrange();
+        return total_;
+    }
+    void place(Rect f) override {
+        frame = f;
+        arrange();
+        double x = f.x, y = f.y + (f.height - total_.height) / 2;
+        for (size_t i = 0; i < children.size(); ++i) {
+            children[i]->place({x, y + tops_[i], sizes_[i].width, sizes_[i].height});
+            x += sizes_[i].width + spacing_;
+        }
+    }
+
+private:
+    void arrange() {
+        size_t n = children.size();
+        sizes_.assign(n, {});
+        tops_.assign(n, 0);
+        std::vector<double> baselines(n);
+        double above = 0, width = n > 1 ? spacing_ * double(n - 1) : 0;
+        for (size_t i = 0; i < n; ++i) {
+            sizes_[i] = children[i]->sizeThatFits({});
+            // Placed at the origin once, to learn where its text sits.
+            children[i]->place({0, 0, sizes_[i].width, sizes_[i].height});
+            baselines[i] = firstTextBaseline(*children[i]).value_or(sizes_[i].height);
+            above = std::max(above, baselines[i]);
+            width += sizes_[i].width;
+        }
+        double height = 0;
+        for (size_t i = 0; i < n; ++i) {
+            tops_[i] = above - baselines[i];
+            height = std::max(height, tops_[i] + sizes_[i].height);
+        }
+        total_ = {width, height};
+    }
+    double spacing_;
+    std::vector<Size> sizes_;
+    std::vector<double> tops_;
     Size total_;
 };
 
@@ -415,6 +464,22 @@ View View::testId(std::string t) const {
     node_->testId = std::move(t);
     return *this;
 }
+View View::accessibilityValue(std::string t) const {
+    node_->accessibilityValue = std::move(t);
+    return *this;
+}
+View View::accessibilityElement() const {
+    node_->accessibilityChildrenIgnored = true;
+    return *this;
+}
+View View::contentShape(std::function<gfx::Path(Rect)> shape) const {
+    node_->contentShape = std::move(shape);
+    return *this;
+}
+View View::onHover(std::function<void(bool inside)> action) const {
+    node_->hoverAction = std::move(action);
+    return *this;
+}
 View View::allowsHitTesting(bool on) const {
     node_->hitTesting = on;
     return *this;
@@ -431,6 +496,11 @@ View HStack(std::vector<View> c, double spacing, VAlign a) {
                                          a == VAlign::top      ? -1
                                          : a == VAlign::bottom ? 1
                                                                : 0);
+    n->children = nodes(c);
+    return wrap(n);
+}
+View BaselineHStack(std::vector<View> c, double spacing) {
+    auto n = std::make_shared<BaselineRowNode>(spacing);
     n->children = nodes(c);
     return wrap(n);
 }

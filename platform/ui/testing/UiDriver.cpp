@@ -8,6 +8,7 @@
 #include "platform/ui/anim/Scheduler.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/symbols/Symbols.h"
 
 namespace morvo::ui {
 
@@ -148,6 +149,11 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         if (!find(rest)) return fail("No view is labelled \"" + rest + "\".");
         return verb == "click" ? click(rest) : hover(rest);
     }
+    if (verb == "leave" && rest.empty()) {
+        window_.pointerExit();
+        window_.update();
+        return true;
+    }
     if (verb == "type") {
         type(rest);
         return true;
@@ -204,6 +210,7 @@ namespace {
 struct Drawn {
     double opacity = 1, scale = 1;
     gfx::Affine transform;
+    bool insideElement = false;  // below a view whose children are not read
 };
 
 std::string firstText(const Node& n) {
@@ -229,7 +236,7 @@ void collect(const Node& n, Drawn d, Json& out) {
     d.transform = own.then(d.transform);
     d.opacity *= n.ownOpacity();
     d.scale *= std::sqrt(std::abs(own.a * own.d - own.b * own.c));
-    if (!n.accessibilityLabel.empty() || !n.testId.empty()) {
+    if (!n.testId.empty() || (!n.accessibilityLabel.empty() && !d.insideElement)) {
         Point a = d.transform.apply(n.frame.origin());
         Point b = d.transform.apply({n.frame.maxX(), n.frame.maxY()});
         const Node* control = controlIn(n);
@@ -243,8 +250,17 @@ void collect(const Node& n, Drawn d, Json& out) {
         e["text"] = firstText(n);
         e["opacity"] = d.opacity;
         e["scale"] = d.scale;
+        if (!n.accessibilityValue.empty()) e["value"] = n.accessibilityValue;
+        if (n.accessibilityChildrenIgnored) e["element"] = true;
+        if (auto font = drawnFontOf(n)) e["fontSize"] = font->size;
+        if (auto ink = drawnInkOf(n)) e["ink"] = Json::array({ink->red, ink->green, ink->blue, ink->alpha});
+        if (std::string symbol = symbolNameOf(n); !symbol.empty()) {
+            e["symbol"] = symbol;
+            e["placeholder"] = findSymbol(symbol) == nullptr;
+        }
         out.push_back(std::move(e));
     }
+    if (n.accessibilityChildrenIgnored) d.insideElement = true;
     // A background is drawn before what it lies behind.
     if (std::string_view(n.kind()) == "Background" && n.children.size() == 2) {
         collect(*n.children[1], d, out);

@@ -157,3 +157,29 @@ TEST(Offscreen, ShadowsAreOffsetSilhouettesUnderTheView) {
     EXPECT_EQ(img->pixel(26, 20).alpha, 0);
     EXPECT_EQ(img->pixel(20, 14).alpha, 0);
 }
+
+TEST(Button, ALabelsContentShapeBoundsClicksAndItsHoverWatcherSeesEachArrival) {
+    int clicks = 0;
+    std::vector<bool> hovers;
+    UiDriver d(
+        [&] {
+            View face = ColorFill({0, 0, 0, 1})
+                            .frame(40, 40)
+                            .contentShape([](Rect r) { return morvo::gfx::Path::roundedRect(r, 12); })
+                            .onHover([&](bool inside) { hovers.push_back(inside); });
+            return Button([&] { ++clicks; }, face).testId("button").frame(100, 100);
+        },
+        {100, 100});
+    d.clickAt({30.5, 30.5});  // the corner, outside the rounded shape
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(hovers, std::vector<bool>{});
+    d.clickAt({50, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(hovers, std::vector<bool>{true});
+    // Moving inside is no new arrival; leaving and coming back is.
+    d.window().pointerMove({55, 55});
+    std::string error;
+    ASSERT_TRUE(d.run("leave", &error)) << error;
+    ASSERT_TRUE(d.run("hover button", &error)) << error;
+    EXPECT_EQ(hovers, (std::vector<bool>{true, false, true}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/gfx/paint/Canvas.h"
 #include "platform/gfx/text/Fonts.h"
 #include "platform/ui/core/KeyNames.h"
@@ -95,6 +97,29 @@ TEST(Symbols, EveryRegisteredIconIsInTheSymbolFont) {
         }
     }
     EXPECT_EQ(findSymbol("no.such.symbol"), nullptr);
+}
+
+TEST(Symbols, EveryNameDrawsItsOwnInkNotThePlaceholder) {
+    auto draw = [](const std::string& name) {
+        auto img = morvo::gfx::Image::make(48, 48, 2);
+        img->clear();
+        morvo::gfx::Canvas c(*img);
+        drawSymbol(c, name, {0, 0, 24, 24}, {0, 0, 0, 1});
+        return img;
+    };
+    auto placeholder = draw("questionmark.square.dashed");
+    for (const auto& name : symbolNames()) {
+        if (name == "questionmark.square.dashed") continue;
+        auto img = draw(name);
+        int inked = 0, differs = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                inked += img->pixel(x, y).alpha > 0.5;
+                differs += std::abs(img->pixel(x, y).alpha - placeholder->pixel(x, y).alpha) > 0.5;
+            }
+        EXPECT_GT(inked, 40) << name;
+        EXPECT_GT(differs, 40) << name;
+    }
 }
 
 TEST(Symbols, UnknownNameDrawsThePlaceholder) {

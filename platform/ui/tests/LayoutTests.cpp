@@ -144,3 +144,58 @@ TEST(Layout, VStackStacksDownwardsWithItsAlignment) {
     expectFrame(d, "a", {55, 0, 10, 20});
     expectFrame(d, "b", {35, 90, 30, 10});
 }
+
+TEST(BaselineHStack, TextsOfDifferentSizesShareTheirFirstBaseline) {
+    UiDriver d(
+        [] {
+            return BaselineHStack({Text("Width").testId("small").font(10),
+                                   Text("12").testId("big").font(24),
+                                   VStack({Text("mm").testId("two lines").font(13), Text("second").font(13)}, 2),
+                                   ColorFill({0, 0, 0, 1}).frame(8, 8).testId("box")},
+                                  4);
+        },
+        {300, 100});
+    d.window().update();
+    double small = *firstTextBaseline(*d.find("small")), big = *firstTextBaseline(*d.find("big"));
+    double lines = *firstTextBaseline(*d.find("two lines"));
+    EXPECT_NEAR(small, big, 1e-6);
+    EXPECT_NEAR(lines, big, 1e-6);
+    // Without text a child stands on the baseline.
+    EXPECT_NEAR(d.frameOf("box")->maxY(), big, 1e-6);
+    // The smaller text sits lower than its own top would put it in a top-aligned row.
+    EXPECT_GT(d.frameOf("small")->y, d.frameOf("big")->y);
+}
+
+TEST(BaselineHStack, ASymbolIsCentredOnTheCapitalsOfTheTextBesideIt) {
+    UiDriver d(
+        [] {
+            return BaselineHStack({Symbol("cube").testId("symbol"), Text("Extrude").testId("text")}, 4).font(20);
+        },
+        {300, 100});
+    d.window().update();
+    auto symbol = *d.frameOf("symbol");
+    double baseline = *firstTextBaseline(*d.find("text"));
+    EXPECT_NEAR(symbol.midY(), baseline - 0.727 * 20 / 2, 1e-6);
+    EXPECT_NEAR(symbol.height, 24, 1e-9);  // the font's size times the symbol factor
+}
+
+TEST(RichText, RunsKeepTheirFontsAndWrapWhenNarrow) {
+    morvo::gfx::FontSpec inter{"Inter", 13, FontWeight::regular};
+    morvo::gfx::AttributedText text{{{"Depth ", inter}, {"12 mm", {"JetBrains Mono", 13, FontWeight::bold}, Color{255, 0, 0, 1}}}};
+    UiDriver wide([&] { return RichText(text).testId("rich").fixedSize(); }, {300, 100});
+    auto natural = *wide.frameOf("rich");
+    EXPECT_EQ(textOf(*wide.find("rich")), "Depth 12 mm");
+    UiDriver narrow([&] { return RichText(text).testId("rich").frame(natural.width * 0.6, std::nullopt); }, {300, 100});
+    auto wrapped = *narrow.frameOf("rich");
+    EXPECT_LE(wrapped.width, natural.width * 0.6 + 1e-6);
+    EXPECT_GT(wrapped.height, natural.height * 1.5);
+    auto img = wide.render(1);
+    ASSERT_TRUE(img);
+    int red = 0;
+    for (int y = 0; y < img->height(); ++y)
+        for (int x = 0; x < img->width(); ++x) {
+            Color c = img->pixel(x, y);
+            red += c.alpha > 0.5 && c.red > 200 && c.green < 80;
+        }
+    EXPECT_GT(red, 10);
+}

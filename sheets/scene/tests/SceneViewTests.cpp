@@ -344,8 +344,17 @@ TEST(SceneViews, PlanViewsTakeTheFloorPlanDrawingAndItsCaption) {
     below.viewId = 7;
     below.offset = -12;
     builder.sheet.dimensions = {below};
+    SceneBuilder again = builder;
     const SheetDisplayList list = builder.build();
+
+    // The builder never keeps the document alive; once it is gone the view
+    // is drawn like any view without a drawing.
+    source.reset();
+    EXPECT_TRUE(again.calloutSource.expired());
+    const SheetDisplayList orphan = again.build();
     planSceneProducer() = saved;
+    EXPECT_EQ(orphan.items.size(), list.items.size() - 2);
+    EXPECT_EQ(owned(orphan, SceneOwner::of(SceneOwner::Case::viewLabel, 7)).size(), 1u);
 
     const double h = builder.sheetSet.style.labelTextHeight;
     // Border, zones and title block come first; the drawing is numbered on.

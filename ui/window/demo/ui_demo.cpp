@@ -5,6 +5,12 @@
 //                              [--rollback N] [--reason TEXT];
 //           strip --groups NAME:FULL/COMPACT,… (stand-in groups whose whole
 //                 width is FULL points at full density and COMPACT at the compact one)
+//           symbols [--names NAME,…] (every registry name, or those; the layout tells
+//                 for each whether it drew the placeholder),
+//           ribbon-label --title T --symbol S [--density full|tight|icons|dense] [--disabled],
+//           units-label --unit U [--density D], anchors --names NAME,… (prints where
+//                 each name's anchor resolved; a later publisher of a name wins)
+//   text --font F --text T prints how many glyphs no face could draw.
 //   window scenes: input-probe (a view that prints every event it receives),
 //                  chrome [--decorated] (title bar, empty middle, timeline),
 //                  two-windows (a probe in each of two windows)
@@ -51,6 +57,10 @@
 #include "ui/window/TimelineBar.h"
 #include "ui/commands/CommandStrip.h"
 #include "ui/commands/FixtureStripGroups.h"
+#include "ui/ribbon/RibbonLabel.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/gfx/text/TextLayout.h"
+#include "platform/ui/symbols/Symbols.h"
 
 using namespace morvo;
 
@@ -66,6 +76,10 @@ int usage() {
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
                  " [--reason TEXT]\n"
                  "               strip: [--groups NAME:FULL/COMPACT,...]\n"
+                 "       ui_demo symbols [--names NAME,...] | ribbon-label --title T --symbol S [--density D]"
+                 " [--disabled]\n"
+                 "               | units-label --unit U [--density D] | anchors --names NAME,... [the options above]\n"
+                 "       ui_demo text --font FAMILY --text TEXT\n"
                  "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
                  " [--trace] …\n");
     return 2;
@@ -100,6 +114,8 @@ struct Scene {
     double height = 44;
     // Runs a "model …" event; false with a sentence when it cannot.
     std::function<bool(const std::vector<std::string>& words, double now, std::string* error)> model;
+    // Prints what the scene learnt from its layout, after the events.
+    std::function<void()> report;
 };
 
 // Parses "ctrl+shift"-style modifier words; false on an unknown word.
@@ -315,12 +331,18 @@ int main(int argc, char** argv) {
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
-    if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && !windowScene && !appScene)
+    bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
+                       sceneName == "anchors";
+    if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
+        !windowScene && !appScene && !ribbonScene)
         return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
     std::string defaultsJson, itemsFile, groupsText = "SKETCH:160/110,CREATE:260/170,MODIFY:220/150";
     bool reasonGiven = false;
+    std::string names, title, symbol, unitName, fontFamily, sampleText;
+    bool namesGiven = false, disabled = false;
+    RibbonDensity density = RibbonDensity::full;
     bool dark = false, trace = false, window = false, decorated = false;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
@@ -379,8 +401,36 @@ int main(int argc, char** argv) {
             defaultsJson = argv[++i];
         else if (sceneName == "menu" && a == "--items" && hasValue)
             itemsFile = argv[++i];
+        else if ((sceneName == "symbols" || sceneName == "anchors") && a == "--names" && hasValue) {
+            names = argv[++i];
+            namesGiven = true;
+        } else if (sceneName == "ribbon-label" && a == "--title" && hasValue)
+            title = argv[++i];
+        else if (sceneName == "ribbon-label" && a == "--symbol" && hasValue)
+            symbol = argv[++i];
+        else if (sceneName == "ribbon-label" && a == "--disabled")
+            disabled = true;
+        else if (sceneName == "units-label" && a == "--unit" && hasValue)
+            unitName = argv[++i];
+        else if ((sceneName == "ribbon-label" || sceneName == "units-label") && a == "--density" && hasValue) {
+            auto d = ribbonDensityNamed(argv[++i]);
+            if (!d) return fail("The density is full, tight, icons or dense.");
+            density = *d;
+        } else if (sceneName == "text" && a == "--font" && hasValue)
+            fontFamily = argv[++i];
+        else if (sceneName == "text" && a == "--text" && hasValue)
+            sampleText = argv[++i];
         else
             return usage();
+    }
+
+    if (sceneName == "text") {
+        if (fontFamily.empty() || sampleText.empty()) return fail("The text scene needs --font FAMILY and --text TEXT.");
+        gfx::TextLayout layout(sampleText, gfx::TextStyle{{fontFamily, 13}});
+        std::printf("unknown glyphs: %d\n", layout.unknownGlyphCount());
+        for (const auto& file : gfx::FontRegistry::shared().missingFiles())
+            std::printf("missing font file: %s\n", file.c_str());
+        return 0;
     }
 
     auto appearance =
@@ -526,6 +576,64 @@ int main(int argc, char** argv) {
                     .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
                             .alignment = {ui::HAlign::leading, ui::VAlign::top}})
                     .padding(8);
+            };
+        }
+    } else if (ribbonScene) {
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        width = width == 1440 ? 200 : width;
+        scene.height = 100;
+        if (sceneName == "symbols") {
+            std::vector<std::string> shown = namesGiven ? split(names, ',') : ui::symbolNames();
+            const size_t perRow = 16;
+            width = 16 * 32;
+            scene.height = double((shown.size() + perRow - 1) / perRow) * 32;
+            scene.root = [shown, perRow, appearance] {
+                std::vector<ui::View> rows;
+                for (size_t at = 0; at < shown.size(); at += perRow) {
+                    std::vector<ui::View> cells;
+                    for (size_t i = at; i < std::min(shown.size(), at + perRow); ++i)
+                        cells.push_back(ui::Symbol(shown[i]).testId(shown[i]).font(20).frame(32, 32));
+                    rows.push_back(ui::HStack(cells, 0));
+                }
+                return ui::VStack(rows, 0, ui::HAlign::leading)
+                    .foreground(MorvoTheme::palette(*appearance).fg1)
+                    .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                            .alignment = {ui::HAlign::leading, ui::VAlign::top}});
+            };
+        } else if (sceneName == "ribbon-label") {
+            if (title.empty() || symbol.empty()) return fail("The ribbon label needs --title and --symbol.");
+            scene.root = [title, symbol, disabled, density] {
+                return ui::Button([] {}, RibbonLabel{title, symbol}.view())
+                    .disabled(disabled)
+                    .environment(RibbonDensityKey, density);
+            };
+        } else if (sceneName == "units-label") {
+            auto unit = LengthUnit::fromRawValue(unitName);
+            if (!unit) return fail("The unit is millimetres, centimetres, metres, inches or feetInches.");
+            scene.root = [unit = *unit, density] {
+                return UnitsRibbonLabel{unit}.view().environment(RibbonDensityKey, density);
+            };
+        } else {
+            if (!namesGiven) return fail("The anchors scene needs --names NAME,….");
+            auto published = std::make_shared<ui::Anchors>();
+            std::vector<std::string> list = split(names, ',');
+            scene.root = [list, published] {
+                std::vector<ui::View> boxes;
+                for (size_t i = 0; i < list.size(); ++i)
+                    boxes.push_back(ui::anchorPreference(
+                        ui::Text(list[i]).padding(4).testId(cformat("%zu %s", i + 1, list[i].c_str())),
+                        RibbonAnchorKey, list[i]));
+                return ui::onPreferenceChange<ui::Anchors>(ui::HStack(boxes, 8), RibbonAnchorKey,
+                                                           [published](const ui::Anchors& a) { *published = a; });
+            };
+            scene.report = [published] {
+                for (const auto& [name, r] : *published)
+                    std::printf("anchor %s %s %s %s %s\n", name.c_str(), shortestText(r.x).c_str(),
+                                shortestText(r.y).c_str(), shortestText(r.width).c_str(),
+                                shortestText(r.height).c_str());
             };
         }
     } else if (sceneName == "strip") {
@@ -682,7 +790,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    double sceneWidth = appScene || sceneName == "strip" ? width : barWidth;
+    double sceneWidth = appScene || ribbonScene || sceneName == "strip" ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
     writeEnvironment(driver.window().environment());
     if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };
@@ -715,6 +823,7 @@ int main(int argc, char** argv) {
     else
         driver.settle(60);
 
+    if (scene.report) scene.report();
     if (!layoutFile.empty()) {
         try {
             writeFileAtomically(layoutFile, writeJson(driver.layout()));

@@ -37,7 +37,6 @@ TEST(TimelineSymbols, EveryChipKindHasItsSymbol) {
     for (int k = 0; k < Feature::kindCount; ++k) {
         Feature f;
         f.kind = static_cast<Kind>(k);
-        if (isCamKind(f.kind)) continue;
         EXPECT_TRUE(ui::findSymbol(f.symbolName())) << f.symbolName();
     }
     Timeline t{Kind::sketch};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -349,4 +350,68 @@ TEST(UiDemo, TitleBarHelpTagShowsAfterARestAndEscapeRemovesIt) {
                   s.file("e3", "hover Search commands\nadvance 1\nkey Escape\n") + "' --layout '" + layout + "'"),
               0);
     EXPECT_TRUE(entry(layout, "help tag").is_null());
+}
+
+TEST(UiDemo, RibbonFacesKeepTheirSizesBounceAndFade) {
+    Scratch s;
+    std::string layout = s.file("l.json");
+    struct Case {
+        const char* args;
+        double width, height, inkAlpha;
+    };
+    for (const Case& c : {Case{"--density full", 64, 54, 1}, Case{"--density icons", 32, 34, 1},
+                          Case{"--density full --disabled", 64, 54, 0.55}}) {
+        ASSERT_EQ(run(std::string("ribbon-label --title Extrude --symbol cube ") + c.args + " --layout '" + layout + "'"),
+                  0);
+        auto frame = entry(layout, "Extrude")["frame"];
+        EXPECT_DOUBLE_EQ(frame[2].get<double>(), c.width) << c.args;
+        EXPECT_DOUBLE_EQ(frame[3].get<double>(), c.height) << c.args;
+        EXPECT_NEAR(entry(layout, "Extrude symbol")["ink"][3].get<double>(), c.inkAlpha, 1e-9) << c.args;
+        EXPECT_EQ(entry(layout, "Extrude symbol")["placeholder"], false);
+    }
+    // Two arrivals: the symbol is still swelling 0.05 s after the second.
+    std::string events = s.file("e", "hover Extrude\nwait 0.05\nleave\nwait 1\nhover Extrude\n");
+    ASSERT_EQ(run("ribbon-label --title Extrude --symbol cube --events '" + events + "' --at 0.05 --layout '" + layout + "'"), 0);
+    EXPECT_GT(entry(layout, "Extrude symbol")["scale"].get<double>(), 1);
+
+    ASSERT_EQ(run("units-label --unit feetInches --density dense --layout '" + layout + "'"), 0);
+    auto units = entry(layout, "Units");
+    EXPECT_EQ(units["value"], "Feet & Inches");
+    auto mark = entry(layout, "Units mark");
+    EXPECT_EQ(mark["text"], "ft in");
+    EXPECT_EQ(mark["fontSize"], 9);
+    EXPECT_DOUBLE_EQ(units["frame"][2].get<double>(), std::max(17.0, mark["frame"][2].get<double>()));
+
+    EXPECT_EQ(run("ribbon-label --title Extrude --symbol cube --density roomy --layout '" + layout + "'"), 1);
+    EXPECT_EQ(run("units-label --unit furlongs --layout '" + layout + "'"), 1);
+}
+
+TEST(UiDemo, SymbolsTextAndAnchorsScenesReport) {
+    Scratch s;
+    std::string layout = s.file("l.json"), out = s.file("out.txt");
+    ASSERT_EQ(run("symbols --layout '" + layout + "'"), 0);
+    int placeholders = 0, names = 0;
+    for (const auto& e : morvo::readJson(morvo::readFile(layout))) {
+        ++names;
+        placeholders += e["placeholder"].get<bool>();
+    }
+    EXPECT_GT(names, 250);
+    EXPECT_EQ(placeholders, 0);
+    ASSERT_EQ(run("symbols --names cube,no.such.symbol --layout '" + layout + "'"), 0);
+    EXPECT_EQ(entry(layout, "cube")["placeholder"], false);
+    EXPECT_EQ(entry(layout, "no.such.symbol")["placeholder"], true);
+
+    for (const char* font : {"Inter", "JetBrains Mono"}) {
+        ASSERT_EQ(run(std::string("text --font '") + font + "' --text '× · — ⌀ ▸ ⌥ ⌘ ⇧ ↩ ⌖ ⌒ ⌴ “ ”'", out), 0);
+        EXPECT_EQ(morvo::readFile(out), "unknown glyphs: 0\n") << font;
+    }
+
+    ASSERT_EQ(run("anchors --names dimension,extrude,dimension --layout '" + layout + "'", out), 0);
+    std::istringstream lines(morvo::readFile(out));
+    std::string word, name;
+    double x = 0;
+    lines >> word >> name >> x;
+    EXPECT_EQ(name, "dimension");
+    // The later "dimension" (third box) wins, so it lies right of "extrude".
+    EXPECT_GT(x, entry(layout, "2 extrude")["frame"][0].get<double>());
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The face of every ribbon button and menu: a symbol over a short title,
+// sized by the environment's ribbon density. The label is passive: the
+// control around it owns the action, and whoever builds it attaches the
+// glossary tooltip.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/core/View.h"
+#include "platform/ui/layout/Geometry.h"
+#include "ui/look/MorvoTheme.h"
+#include "ui/ribbon/RibbonDensity.h"
+#include "ui/units/LengthUnit.h"
+
+namespace morvo {
+
+// The title of the control a running guide points at; absent when no guide runs.
+inline const ui::EnvironmentKey<std::optional<std::string>> GuideTargetKey{std::nullopt};
+
+// The bounds of named ribbon controls, carried up to the ribbon, which anchors
+// popovers to them; for a name published twice the later one wins.
+inline const ui::PreferenceKey<ui::Anchors> RibbonAnchorKey = ui::anchorKeyNamed();
+
+// The ring a running guide draws around the control it points at. The guides
+// install it; until they do, a ring that is asked for is reported once and
+// not drawn.
+using GuideRing = std::function<ui::View(ui::View content, bool on, MorvoTheme::Appearance appearance,
+                                         const MorvoTheme::Accent& accent)>;
+void installGuideRing(GuideRing ring);
+inline constexpr const char* kGuideRingMissing = "Guide rings are not available in this build yet.";
+
+// The speed of the symbol's bounce when the pointer arrives.
+inline constexpr double kRibbonBounceSpeed = 1.4;
+// The corner radius of a ribbon face's hit area.
+inline constexpr double kRibbonHitRadius = 7;
+
+struct RibbonLabel {
+    std::string title;
+    std::string symbol;  // a symbol name
+    ui::View view() const;
+};
+
+struct UnitsRibbonLabel {
+    LengthUnit unit;
+    ui::View view() const;
+};
+
+// "mm", "cm", "m", "in", "ft in".
+std::string_view unitMark(LengthUnit unit);
+// "Millimetres", "Centimetres", "Metres", "Inches", "Feet & Inches".
+std::string_view unitFullName(LengthUnit unit);
+
+}  // namespace morvo
