@@ -21,6 +21,7 @@
 #include "model/fasteners/FastenerLibrary.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayResult.h"
+#include "model/sketch/SketchController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/geometry/Vec2.h"
 #include "platform/json/Json.h"
@@ -48,38 +49,6 @@ struct CameraBookmark {
     int slot = 0;
     OrbitView view;
     bool operator==(const CameraBookmark&) const = default;
-};
-
-// The sketch editor's tools; `select` is the plain selection tool.
-enum class SketchTool {
-    select,
-    line,
-    rectangle,
-    circle,
-    ellipse,
-    arc,
-    point,
-    polygon,
-    slot,
-    spline,
-    text,
-    trim,
-    dimension
-};
-
-// The sketch editor's controller, as far as the document drives it.
-class SketchController {
-public:
-    ObservedProperty<std::shared_ptr<Sketch>> sketch;  // same object: no notification
-    ObservedProperty<SketchTool> tool{SketchTool::select};
-    ObservedProperty<std::vector<Vec2>> pickedRegionSeeds;
-    ObservedProperty<bool> showsOpenEnds{false};  // open profile ends drawn in red
-    ObservedProperty<double> gridSpacing{5.0};
-    ObservedProperty<bool> gridSpacingFollowsZoom{true};
-    ObservedProperty<std::string> lengthUnit{"millimetres"};  // the stored unit name
-    // Before each sketch edit; and when an edit is refused after willMutate ran.
-    std::function<void()> willMutate;
-    std::function<void()> didRejectMutation;
 };
 
 // The drawing-sheet editor's controller; made once per document on demand.

@@ -52,9 +52,13 @@ MKBooleanOp booleanFor(const Document& document, std::optional<Operation> operat
 }
 
 // The sketch the drawing commands draw into: the one the controller holds.
+// The controller's empty start sketch belongs to no part, and what was drawn
+// into it would be lost, so only a sketch of the part is drawn into.
 Sketch& drawingSketch(Document& document) {
     const auto& sketch = document.controller().sketch.get();
-    if (!sketch) throw Message{"No sketch to draw in — start one with sketch xy, xz or yz"};
+    const auto& ofPart = document.part().sketches.get();
+    if (!sketch || std::find(ofPart.begin(), ofPart.end(), sketch) == ofPart.end())
+        throw Message{"No sketch to draw in — start one with sketch xy, xz or yz"};
     return *sketch;
 }
 

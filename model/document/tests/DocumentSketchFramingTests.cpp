@@ -79,6 +79,9 @@ TEST(SketchFraming, WithoutAnEditedSketchTheCameraStays) {
     auto doc = Document::make(nullptr);
     const OrbitView before{{1, 2, 3}, 50, 0.1, 0.2};
     doc->renderer().setCamera(before);
+    // A new controller already edits an empty start sketch; only a cleared
+    // one leaves nothing to frame.
+    doc->controller().sketch.set(nullptr);
     doc->frameSketch();
     EXPECT_EQ(doc->renderer().camera(), before);
 }

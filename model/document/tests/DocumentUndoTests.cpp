@@ -184,6 +184,28 @@ TEST_F(UndoFixture, UndoOfASketchEditKeepsSketchingOnThatSketchWithItsTool) {
     EXPECT_TRUE(doc->renderer().dimSolid);
 }
 
+TEST_F(UndoFixture, ASketchEditThroughTheControllerIsOneUndoStep) {
+    auto sketch = addSketch(1);
+    SketchController& controller = doc->controller();
+    controller.setSketch(sketch);
+    doc->setMode(Document::Mode::sketching);
+    // The document's controller is the whole editor: it snaps on its own sketch.
+    sketch->addPoint(4, 4);
+    EXPECT_EQ(controller.computeSnap({4.5, 4.2}, 0.1).kind, SketchSnap::Kind::existingPoint);
+
+    const auto steps = doc->history.undoStack->size();
+    controller.willMutate();
+    controller.sketch.get()->addPoint(10, 0);
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
+    controller.willMutate();
+    controller.didRejectMutation();  // refused: the step is dropped again
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
+
+    doc->undo();
+    ASSERT_TRUE(controller.sketch.get());
+    EXPECT_EQ(controller.sketch.get()->points->size(), 1u);
+}
+
 TEST_F(UndoFixture, UndoOfTheSketchsCreationPutsTheCameraBack) {
     OrbitView before{{1, 2, 3}, 250, 0.5, 0.25};
     doc->renderer().setCamera(before);

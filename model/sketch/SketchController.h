@@ -1,0 +1,331 @@
+#pragma once
+// The state of interactive sketch editing, one per document: the sketch under
+// edit, the active tool and its unfinished click chain, the selection, the
+// snapping switches and the snap of the cursor, hover and drag state, the
+// live mirror and repeat modes, and the two hooks through which the document
+// records undo steps. Views subscribe to each property on its own.
+//
+// The controller never records undo by itself: it calls willMutate before an
+// operation that may change the sketch, and didRejectMutation when that
+// operation changed nothing. Main thread only.
+#include "model/sketch/SketchEntities.h"
+#include "model/sketch/SketchTool.h"
+#include "platform/geometry/Vec2.h"
+#include "platform/observe/ObservedProperty.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace morvo {
+
+class Sketch;
+class UserDefaults;
+
+// Where the pointer snapped and why, with the entities or reference points
+// behind it. Fields a kind does not use are empty.
+struct SketchSnap {
+    enum class Kind {
+        free,
+        grid,
+        existingPoint,
+        horizontal,
+        vertical,
+        midpoint,
+        center,
+        alignHorizontal,
+        alignVertical,
+        alignIntersection,
+        lineExtension,
+        polar,
+        quadrant,
+        tangent,
+        perpendicular,
+        equalRadius,
+        intersection,
+        centred
+    };
+    // The short name shown beside the cursor; empty for `free`.
+    static std::string_view label(Kind kind);
+
+    Point2D position;
+    Kind kind = Kind::free;
+    std::optional<std::int64_t> pointId;
+    std::optional<Point2D> alignedWith;
+    std::optional<Point2D> alignedWithSecond;
+    std::optional<double> polarAngle;  // degrees
+    std::optional<std::int64_t> tangentTo;
+    std::optional<std::int64_t> onLine;
+    std::optional<std::int64_t> onCircle;
+    std::optional<std::int64_t> perpendicularTo;
+    std::optional<std::int64_t> matchesCircle;
+
+    bool operator==(const SketchSnap&) const = default;
+};
+
+// The object snaps as bits of one integer, the form the settings keep. Bits
+// beyond the eleven known ones are kept as they are.
+struct SketchObjectSnaps {
+    std::int64_t rawValue = 0;
+
+    constexpr SketchObjectSnaps() = default;
+    constexpr explicit SketchObjectSnaps(std::int64_t raw) : rawValue(raw) {}
+
+    static const SketchObjectSnaps endpoints;       // existing points
+    static const SketchObjectSnaps midpoint;        // line midpoints
+    static const SketchObjectSnaps centre;          // circle and arc centres
+    static const SketchObjectSnaps quadrant;        // circle and arc quadrants
+    static const SketchObjectSnaps intersection;    // crossings, and the line tool's rubber band
+    static const SketchObjectSnaps tangent;         // from the last pending point
+    static const SketchObjectSnaps perpendicular;   // from the last pending point
+    static const SketchObjectSnaps extension;       // lines continued past their ends
+    static const SketchObjectSnaps alignment;       // level or plumb with a point
+    static const SketchObjectSnaps centredBetween;  // between two parallel lines
+    static const SketchObjectSnaps equalRadius;     // the circle tool matching a radius
+    static const SketchObjectSnaps all;             // the eleven together, 2047
+
+    // The eleven bits in order, with the labels of the snap menu.
+    static const std::array<std::pair<SketchObjectSnaps, std::string_view>, 11>& menuItems();
+
+    constexpr bool contains(SketchObjectSnaps other) const { return (rawValue & other.rawValue) == other.rawValue; }
+    constexpr bool intersects(SketchObjectSnaps other) const { return (rawValue & other.rawValue) != 0; }
+    constexpr bool isEmpty() const { return rawValue == 0; }
+    constexpr void insert(SketchObjectSnaps other) { rawValue |= other.rawValue; }
+    constexpr void remove(SketchObjectSnaps other) { rawValue &= ~other.rawValue; }
+    friend constexpr SketchObjectSnaps operator|(SketchObjectSnaps a, SketchObjectSnaps b) {
+        return SketchObjectSnaps(a.rawValue | b.rawValue);
+    }
+    bool operator==(const SketchObjectSnaps&) const = default;
+};
+
+inline constexpr SketchObjectSnaps SketchObjectSnaps::endpoints{1};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::midpoint{2};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::centre{4};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::quadrant{8};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::intersection{16};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::tangent{32};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::perpendicular{64};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::extension{128};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::alignment{256};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::centredBetween{512};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::equalRadius{1024};
+inline constexpr SketchObjectSnaps SketchObjectSnaps::all{2047};
+
+class SketchController {
+public:
+    using ObjectSnaps = SketchObjectSnaps;
+
+    // The user's four snapping choices, as the settings keep them.
+    struct SnapPreferences {
+        // The settings keys.
+        static constexpr std::string_view snappingKey = "snapEnabled";
+        static constexpr std::string_view gridKey = "snapToGrid";
+        static constexpr std::string_view polarKey = "polarTracking";
+        static constexpr std::string_view objectsKey = "objectSnaps";
+
+        bool snapping = true;
+        bool grid = false;
+        bool polar = true;
+        ObjectSnaps objects = ObjectSnaps::all;
+
+        SnapPreferences() = default;
+        SnapPreferences(bool snapping, bool grid, bool polar, ObjectSnaps objects)
+            : snapping(snapping), grid(grid), polar(polar), objects(objects) {}
+        // Reads the four keys; a key that is missing or holds another type
+        // of value gives its default. Never fails.
+        explicit SnapPreferences(const UserDefaults& store);
+        // Writes all four keys (Booleans, and the raw value of the object snaps).
+        void write(UserDefaults& store) const;
+
+        bool operator==(const SnapPreferences&) const = default;
+    };
+
+    // The second way of the rectangle, circle and arc tools.
+    enum class ToolMode { fromEdge, fromCentre };
+
+    // What a press drags.
+    struct DragTarget {
+        enum class Kind { point, circleRadius, arcRadius, lineBody, group };
+        Kind kind = Kind::point;
+        std::int64_t id = 0;              // all but group
+        std::set<std::int64_t> pointIds;  // group: every point of the selection
+
+        static DragTarget point(std::int64_t id) { return {Kind::point, id, {}}; }
+        static DragTarget circleRadius(std::int64_t id) { return {Kind::circleRadius, id, {}}; }
+        static DragTarget arcRadius(std::int64_t id) { return {Kind::arcRadius, id, {}}; }
+        static DragTarget lineBody(std::int64_t id) { return {Kind::lineBody, id, {}}; }
+        static DragTarget group(std::set<std::int64_t> ids) { return {Kind::group, 0, std::move(ids)}; }
+        bool operator==(const DragTarget&) const = default;
+    };
+
+    // Everything drawn is copied as it lands: count copies moved by delta
+    // each, or count copies turned about centre.
+    struct LiveRepeat {
+        enum class Kind { linear, circular };
+        Kind kind = Kind::linear;
+        int count = 0;
+        Point2D delta;   // linear
+        Point2D centre;  // circular
+
+        static LiveRepeat linear(int count, Point2D delta) { return {Kind::linear, count, delta, {}}; }
+        static LiveRepeat circular(int count, Point2D centre) { return {Kind::circular, count, {}, centre}; }
+        bool operator==(const LiveRepeat&) const = default;
+    };
+
+    enum class EditCommand {
+        filletCorner,
+        chamferCorner,
+        splitAtPoint,
+        mirror,
+        offset,
+        extend,
+        toggleConstruction,
+        invertLoop,
+        join,
+        divide,
+        divideEvery
+    };
+
+    // Starts on an empty sketch on the XY plane.
+    SketchController();
+    ~SketchController();
+    SketchController(const SketchController&) = delete;
+    SketchController& operator=(const SketchController&) = delete;
+
+    // ---- Observed state, in this order. An equal assignment stores without
+    // telling observers; after-actions run after every assignment.
+    ObservedProperty<std::shared_ptr<Sketch>> sketch;  // compared by identity
+    ObservedProperty<SketchTool> tool{SketchTool::select,
+                                      [this](const SketchTool& previous, bool) { toolDidChange(previous); }};
+    ObservedProperty<std::unordered_set<SketchSelection>> selection;
+    ObservedProperty<std::vector<SketchSelection>> clickOrder;  // most recent last
+    ObservedProperty<std::string> textToPlace;
+    ObservedProperty<double> textHeight{10.0};  // mm
+    // One seed inside each region picked for the next feature.
+    ObservedProperty<std::vector<Vec2>> pickedRegionSeeds;
+    ObservedProperty<std::optional<std::int64_t>> liveMirrorAxisId{std::nullopt,
+                                                                   [this](const std::optional<std::int64_t>&, bool) {
+                                                                       if (liveMirrorAxisId.get())
+                                                                           liveRepeat.set(std::nullopt);
+                                                                   }};
+    ObservedProperty<std::optional<LiveRepeat>> liveRepeat{std::nullopt,
+                                                           [this](const std::optional<LiveRepeat>&, bool) {
+                                                               if (liveRepeat.get()) liveMirrorAxisId.set(std::nullopt);
+                                                           }};
+    // Before each possibly changing operation; and when such an operation
+    // changed nothing after all. The document installs both.
+    std::function<void()> willMutate;
+    std::function<void()> didRejectMutation;
+    ObservedProperty<int> polygonSides{6};
+    ObservedProperty<double> gridSpacing{5.0};  // mm
+    // The document copies the viewport's visible grid step into gridSpacing
+    // while this is on.
+    ObservedProperty<bool> gridSpacingFollowsZoom{true};
+    ObservedProperty<bool> snapToGrid{false};       // effective, derived by refreshSnapping
+    ObservedProperty<double> polarIncrement{15.0};  // degrees
+    ObservedProperty<double> snapScale{1.0};        // mm per screen pixel at the last snap
+    ObservedProperty<bool> polarTracking{true};     // effective
+    ObservedProperty<bool> snappingEnabled{true, [this](const bool&, bool) { refreshSnapping(); }};
+    // The snap override key is down: snapping is inverted while it is.
+    ObservedProperty<bool> snapOverride{false, [this](const bool&, bool changed) {
+                                            if (changed) refreshSnapping();
+                                        }};
+    ObservedProperty<ObjectSnaps> objectSnaps{ObjectSnaps::all};  // effective
+    ObservedProperty<ObjectSnaps> objectSnapPreference{ObjectSnaps::all};
+    ObservedProperty<bool> gridSnapPreference{false};
+    ObservedProperty<bool> polarPreference{true};
+    ObservedProperty<std::string> statusHint;
+    ObservedProperty<bool> showsOpenEnds{false};              // open profile ends drawn in red
+    ObservedProperty<std::string> lengthUnit{"millimetres"};  // the stored unit name
+    // The active tool's unfinished chain: positions and the points made for
+    // them, filled and emptied together.
+    ObservedProperty<std::vector<Point2D>> pendingPoints;
+    ObservedProperty<std::vector<std::int64_t>> pendingPointIds;
+    ObservedProperty<std::optional<Point2D>> cursor;  // raw pointer on the plane
+    ObservedProperty<std::optional<Point2D>> lastPick;
+    // Every assignment tells: a re-snap is news even when it lands the same.
+    ObservedProperty<std::optional<SketchSnap>, false> snap;
+    ObservedProperty<std::optional<DragTarget>> dragTarget;
+    ObservedProperty<std::optional<Point2D>> dragOrigin;
+    ObservedProperty<std::optional<Point2D>> pressPoint;
+    ObservedProperty<double> pressWorldPerPixel{1.0};
+    ObservedProperty<bool> pressMoved{false};
+    ObservedProperty<std::optional<std::int64_t>> draggingPointId;
+    ObservedProperty<std::optional<Point2D>> boxStart;
+    ObservedProperty<std::optional<Point2D>> boxCurrent;
+    ObservedProperty<std::optional<SketchSelection>> hovered;
+    ObservedProperty<bool> faceUnderCursorOffersSketch{false};
+    ObservedProperty<ToolMode> toolMode{ToolMode::fromEdge};
+    ObservedProperty<std::optional<std::int64_t>> pendingDimensionLine;
+
+    // ---- Setters with after-actions (plain ones for the rest).
+    // Runs toolDidChange afterwards, also for the tool already active.
+    void setTool(SketchTool newTool) { tool.set(newTool); }
+    void toolDidChange(SketchTool previous);
+    // The same sketch object changes nothing at all.
+    void setSketch(std::shared_ptr<Sketch> newSketch);
+    void setSelection(std::unordered_set<SketchSelection> entities) { selection.set(std::move(entities)); }
+    void setPickedRegionSeeds(std::vector<Vec2> seeds) { pickedRegionSeeds.set(std::move(seeds)); }
+    void setSnappingEnabled(bool flag) { snappingEnabled.set(flag); }
+    void setSnapOverride(bool down) { snapOverride.set(down); }
+    // Setting one live mode clears the other.
+    void setLiveMirrorAxis(std::optional<std::int64_t> lineId) { liveMirrorAxisId.set(lineId); }
+    void setLiveRepeat(std::optional<LiveRepeat> repeat) { liveRepeat.set(std::move(repeat)); }
+    void setGridSpacing(double spacing) { gridSpacing.set(spacing); }
+    void setGridSpacingFollowsZoom(bool follows) { gridSpacingFollowsZoom.set(follows); }
+    void setPolarIncrement(double degrees) { polarIncrement.set(degrees); }
+    void setShowsOpenEnds(bool shows) { showsOpenEnds.set(shows); }
+    void setLengthUnit(std::string unit) { lengthUnit.set(std::move(unit)); }
+    void setTextToPlace(std::string text) { textToPlace.set(std::move(text)); }
+    void setTextHeight(double height) { textHeight.set(height); }
+
+    // ---- Snapping switches.
+    // The master switch last, so the effective snaps are always refreshed.
+    void applySnapPreferences(const SnapPreferences& preferences);
+    SnapPreferences snapPreferences() const;
+    // Adds or removes the bits from the user's choice; tells observers and
+    // refreshes even when nothing changed.
+    void setObjectSnap(ObjectSnaps mask, bool on);
+    // Derives the effective switches (on when exactly one of the master
+    // switch and the override is on) and re-snaps the cursor.
+    void refreshSnapping();
+    // The snapped position, else the raw cursor.
+    std::optional<Point2D> snappedCursor() const;
+
+    // ---- Snapping and picking; neither changes the sketch.
+    // The position a click or drag at `point` should use; remembers the pixel
+    // size (mm per screen pixel) in snapScale.
+    SketchSnap computeSnap(Point2D point, double pixelSize);
+    // Crossings among the curves whose boxes, grown by `tolerance`, hold the
+    // point; duplicates are kept.
+    std::vector<Point2D> intersectionsNear(Point2D point, double tolerance) const;
+    // A point within 10 pixels, else the nearest curve within 8.
+    std::optional<SketchSelection> hitTest(Point2D point, double pixelSize) const;
+
+    // ---- Queries.
+    std::vector<std::int64_t> selectedLineIds() const;
+    // Plane points on the sketch's plane, as world vertices.
+    std::vector<std::array<float, 3>> worldPoints(const std::vector<Point2D>& points) const;
+
+    // ---- Plane geometry the tools share.
+    // The distance to the segment; a segment of no length is its start.
+    static double distanceToSegment(Point2D p, Point2D a, Point2D b);
+    // The centre of the circle through three points; none when they are in line.
+    static std::optional<Point2D> circumcentre(Point2D a, Point2D b, Point2D c);
+    // Whether the segment crosses the border of the box with corners c and d;
+    // its own ends touching the border do not count.
+    static bool segmentCrossesBox(Point2D p, Point2D q, Point2D c, Point2D d);
+
+private:
+    double gridRounded(double value) const;
+};
+
+}  // namespace morvo
