@@ -29,11 +29,6 @@ void requireFinite(const Words& words, const std::vector<double>& values, std::s
     }
 }
 
-double finite(double value, const Words& words, std::size_t index) {
-    if (!std::isfinite(value)) throw Message{words[index] + " is not a number"};
-    return value;
-}
-
 std::vector<double> finiteNumbers(const Words& words, std::size_t count, std::string_view command) {
     auto values = numbers(words, count, command);
     requireFinite(words, values, command);

@@ -1,6 +1,7 @@
 #include "model/part/NotAvailable.h"
 #include "model/script/ScriptRunner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <pwd.h>
@@ -143,6 +144,11 @@ double optionalNumber(const Words& words, std::size_t index, double fallback) {
     auto value = readNumber(words[index]);
     if (!value) throw Message{words[index] + " is not a number"};
     return *value;
+}
+
+double finite(double value, const Words& words, std::size_t index) {
+    if (!std::isfinite(value)) throw Message{words[index] + " is not a number"};
+    return value;
 }
 
 double requiredNumber(const Words& words, std::size_t index, std::string_view missing) {

@@ -97,6 +97,9 @@ bool isValidUtf8(std::string_view bytes);
 std::vector<double> numbers(const Words& words, std::size_t count, std::string_view command);
 // The number at `index`, or `fallback` when the list is shorter.
 double optionalNumber(const Words& words, std::size_t index, double fallback);
+// `value` itself; fails with "<word at index> is not a number" for infinity
+// and not-a-number, which read as numbers but must never reach the kernel.
+double finite(double value, const Words& words, std::size_t index);
 // The number at `index`; fails with `missing` when the list is shorter.
 double requiredNumber(const Words& words, std::size_t index, std::string_view missing);
 

@@ -70,12 +70,6 @@ std::string plural(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-// Infinity and not-a-number read as numbers, but must never reach the kernel.
-double finite(double value, const Words& words, std::size_t index) {
-    if (!std::isfinite(value)) throw Message{words[index] + " is not a number"};
-    return value;
-}
-
 double volumeOf(const Document& document) { return document.shape() ? MKKernel::volumeOf(document.shape()) : 0; }
 
 std::int64_t faceCount(const Document& document) { return document.shape() ? document.shape()->faceCount() : 0; }
