@@ -1,6 +1,6 @@
 #pragma once
-// What an assembly is checked and listed by: the pairs of placed parts that
-// overlap in solid volume, and the bill of materials. Computed on demand by
+// What an assembly is checked and listed by: the pairs of placed components
+// that overlap in solid volume, and the bill of materials. Computed on demand by
 // the document; nothing here is saved.
 #include <cstdint>
 #include <optional>

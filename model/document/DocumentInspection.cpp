@@ -140,7 +140,7 @@ InterferenceReport Document::interferenceReport() {
     const AssemblyModel model = *assembly.get();
     const auto& problems = assemblies.occurrenceProblems.get();
 
-    // Parts that cannot be loaded, placed or boxed take no part in the check.
+    // Occurrences that cannot be loaded, placed or boxed are left out of the check.
     std::vector<Placed> placed;
     for (const Occurrence& occurrence : model.occurrences) {
         if (!occurrence.visible || problems.contains(occurrence.id)) continue;

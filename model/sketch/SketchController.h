@@ -251,7 +251,8 @@ public:
     ObservedProperty<std::vector<std::int64_t>> pendingPointIds;
     ObservedProperty<std::optional<Point2D>> cursor;  // raw pointer on the plane
     ObservedProperty<std::optional<Point2D>> lastPick;
-    // Every assignment tells: a re-snap is news even when it lands the same.
+    // Observers hear every assignment, so a snap that lands on the same point
+    // again still redraws its marker.
     ObservedProperty<std::optional<SketchSnap>, false> snap;
     ObservedProperty<std::optional<DragTarget>> dragTarget;
     ObservedProperty<std::optional<Point2D>> dragOrigin;

@@ -113,8 +113,8 @@ void SceneBuilder::addZones(SheetDisplayList& list) {
     list.append(std::move(zones));
 }
 
-// The stages below draw content that this build cannot draw yet. Each one
-// records what it left out, so that nothing vanishes without a word.
+// These stages leave their content undrawn. Each records what it left out,
+// so the sheet says what is missing instead of dropping it silently.
 
 void SceneBuilder::addDimensions(SheetDisplayList& list) {
     if (!sheet.dimensions.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);

@@ -272,7 +272,8 @@ struct SheetDisplayList {
 
     // Records that the build left some content out; each name once.
     void noteNotDrawn(const std::string& name);
-    // "<Names> are not available in this build yet"; none while nothing is missing.
+    // One sentence naming everything left out, for a badge or an export's
+    // refusal; none while nothing was left out.
     std::optional<std::string> notDrawnSentence() const;
 };
 

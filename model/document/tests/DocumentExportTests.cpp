@@ -16,22 +16,14 @@
 #include "model/sketch/Sketch.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/NumberText.h"
+#include "platform/tests/RunCommand.h"
 #include "platform/tests/Scratch.h"
 
 using namespace morvo;
 
 namespace {
 
-std::string runCommand(const std::string& command, int* status) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer{};
-    size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), got);
-    *status = ::pclose(pipe);
-    return output;
-}
+using test::runCommand;
 
 MKShapeRef box(double x, double y, double z, double size) {
     return MKKernel::boxFromX(x, y, z, x + size, y + size, z + size);

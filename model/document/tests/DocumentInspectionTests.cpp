@@ -161,7 +161,7 @@ protected:
         setApplicationSupportOverride({});
     }
 
-    fs::path savePart(const std::string& name, double height, test::Corners corners,
+    fs::path saveComponent(const std::string& name, double height, test::Corners corners,
                       std::optional<std::string> material = std::nullopt) {
         auto part = test::blockDocument(height, {corners});
         if (material) part->setPartMaterial(material);
@@ -175,7 +175,7 @@ protected:
 }  // namespace
 
 TEST_F(InspectionAssemblyTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
-    const fs::path block = savePart("Block", 10, {0, 0, 20, 20});
+    const fs::path block = saveComponent("Block", 10, {0, 0, 20, 20});
     place(block, {0, 0, 0});
     place(block, {10, 0, 0});
     EXPECT_EQ(doc->checkInterference(), "1 interference, 2000.0 mm³: Block:1 × Block:2 2000.0 mm³");
@@ -188,7 +188,7 @@ TEST_F(InspectionAssemblyTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
     EXPECT_EQ(doc->checkInterference(), "No interference");
     EXPECT_EQ(doc->assemblies.lastInterference.get()->pairsChecked, 1) << "touching boxes meet";
 
-    // A hidden part takes no part; a far part's pairs are never handed over.
+    // A hidden occurrence is left out; a far one's pairs are never handed over.
     place(block, {200, 0, 0});
     EXPECT_EQ(doc->interferenceReport().pairsChecked, 1);
     doc->hideOccurrence(2);
@@ -199,8 +199,8 @@ TEST_F(InspectionAssemblyTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
 }
 
 TEST_F(InspectionAssemblyTest, TheBillListsEachFileOnceWithItsCountMaterialAndMass) {
-    const fs::path bracket = savePart("Bracket", 10, {0, 0, 20, 20}, "al6061");
-    const fs::path bolt = savePart("Bolt", 5, {0, 0, 10, 10});
+    const fs::path bracket = saveComponent("Bracket", 10, {0, 0, 20, 20}, "al6061");
+    const fs::path bolt = saveComponent("Bolt", 5, {0, 0, 10, 10});
     place(bracket, {0, 0, 0});
     place(bolt, {50, 0, 0});
     place(bracket, {100, 0, 0});
@@ -224,7 +224,7 @@ TEST_F(InspectionAssemblyTest, TheBillListsEachFileOnceWithItsCountMaterialAndMa
     EXPECT_FALSE(doc->bomItem(99));
     EXPECT_FALSE(doc->assemblyMass()) << "a row without a mass leaves the total unknown";
 
-    // A part file that cannot be opened keeps its row under its file's name.
+    // A component file that cannot be opened keeps its row under its file's name.
     AssemblyModel model = *doc->assembly.get();
     model.occurrences.erase(model.occurrences.begin() + 1);
     Occurrence gone;

@@ -10,6 +10,7 @@
 #include "model/persistence/package/DocumentPackage.h"
 #include "model/persistence/package/PackagePresenter.h"
 #include "platform/files/Files.h"
+#include "platform/tests/RunCommand.h"
 #include "platform/tests/Scratch.h"
 
 using namespace morvo;
@@ -19,16 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = RememberedExport::Kind;
 
-std::string runCommand(const std::string& command, int* status) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer{};
-    size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), got);
-    *status = ::pclose(pipe);
-    return output;
-}
+using test::runCommand;
 
 MKShapeRef box(double size) { return MKKernel::boxFromX(0, 0, 0, size, size, size); }
 
