@@ -78,6 +78,7 @@ namespace Drafts {
 struct Draft;
 }
 class PartModel;
+struct SketchRegion;
 struct CheckpointRecord;
 struct DocumentServices;
 struct CamJobTotals;
@@ -1021,6 +1022,47 @@ public:
     std::optional<int> addBoreOperation(int toolId, std::optional<double> stepdown, std::optional<std::string> size,
                                         double stepover);
     void updateDrillOperation(int featureId, const CAMParameters& settings, std::optional<std::string> size);
+
+    // ---- sketch verbs: grid, sharp edges, projection, face sketches,
+    // channels, face text, separating, and the loft, sweep, rib, mirror and
+    // split verbs. Refusals go to errorMessage and change nothing; each
+    // accepted edit is one undo step.
+    // Fillets the sharp edges, leaving the tangent seams of curved outlines.
+    void filletSharpEdges(double radius);
+    // None follows the zoom; a value holds the sketch grid at that step.
+    void setGridSpacing(std::optional<double> spacing);
+    // Copies the selected model edges (else every edge lying in the plane)
+    // into the edited sketch as construction, or as real edges for the
+    // sketch's own face when asked. The number of edges projected.
+    int projectEdgesIntoSketch(bool recordUndo, bool keepFaceEdges);
+    // A new empty sketch on the same face or plane, with the next sketch id;
+    // not added to the part.
+    std::shared_ptr<Sketch> newSketchOnSamePlane(const Sketch& sketch);
+    std::optional<std::string> selectedFaceName() const;
+    bool canSketchOnSelectedFace() const;
+    std::shared_ptr<Sketch> sketchOnFace(const std::string& faceName, bool keepFaceEdges);
+    std::optional<int> addChannel(ChannelProfile profile, double size, double depth, double grip, double bendRadius);
+    std::optional<int> addRectangularChannel(double width, double depth, double cavityWidth, double lip);
+    void addFaceText(const std::string& faceName, const std::string& text, bool emboss,
+                     const std::optional<std::string>& font, bool centred, MKVec3 point, double height, double depth,
+                     bool upright, const std::optional<std::string>& inlayColour);
+    // How many pieces the feature separates into, and their word
+    // ("Regions", "Edges", "Holes"); none when it cannot be separated.
+    std::optional<std::pair<int, std::string>> separableParts(int featureId) const;
+    // One feature per region, edge or hole point; the sentence to show.
+    std::string separateRegions(int featureId);
+    bool selectionCanSeparate();
+    // Moves every region but the first into a sketch of its own and points
+    // the per-region features at them; the number of constraints dropped
+    // between regions, or none (nothing changed) when the curves do not
+    // fall one group or more to every region.
+    std::optional<int> splitSketchByRegions(Sketch& sketch, const std::vector<SketchRegion>& regions,
+                                            std::vector<Feature>& features);
+    void addLoft(int firstSketchId, int lastSketchId, MKBooleanOp op, const std::vector<int>& sectionIds, bool ruled);
+    void addSweep(int profileSketchId, int pathSketchId, MKBooleanOp op);
+    std::optional<int> addRib(bool flip, double thickness);
+    std::optional<int> addMirrorBody(int axis, const std::optional<std::string>& faceName, bool join, double offset);
+    std::optional<int> addSplitBody(int axis, const std::optional<std::string>& faceName, int keep, double offset);
 
     // The ready-made parts: each replaces the content with a parametric
     // history, rebuilds, and shows it from the isometric view. No undo step.

@@ -149,11 +149,7 @@ void Document::performContextAction(ContextAction action) {
         break;
     case ContextAction::sketchOnFace:
         if (faces.size() != 1) break;
-        if (!services_->sketchEditor.sketchOnFace) {
-            messages.errorMessage.set(notAvailableIs(title(action)));
-            break;
-        }
-        services_->sketchEditor.sketchOnFace(*this, faces.front(), false);
+        sketchOnFace(faces.front(), false);
         break;
     case ContextAction::pressPull:
         pressPull();
@@ -270,12 +266,10 @@ void Document::pressPull() {
     if (mode() == Mode::modeling && shape() && faces.size() == 1) {
         const std::string face = faces.front();
         if (shape()->planeForFaceNamed(face)) {
-            if (!services_->sketchEditor.sketchOnFace) {
-                messages.errorMessage.set(notAvailableIs(title(ContextAction::sketchOnFace)));
-                return;
-            }
-            // The new sketch is empty, so the user is told to draw on it.
-            services_->sketchEditor.sketchOnFace(*this, face, true);
+            // The face's own outline comes in as real edges: the user is
+            // sketching on the face, ready to pull it or draw on it.
+            sketchOnFace(face, true);
+            return;
         } else {
             if (!services_->part.faceParameter) {
                 messages.errorMessage.set(notAvailableIs("Press-pull on a curved face"));

@@ -85,6 +85,13 @@ public:
     virtual OrbitView camera() const;
     virtual void setCamera(const OrbitView& view);
 
+    // The sketch grid's step (millimetres): held at a fixed step, or none to
+    // follow the zoom; and the step drawn now. The caller asks for the redraw.
+    virtual std::optional<float> fixedGridStep() const { return fixedGridStep_; }
+    virtual void setFixedGridStep(std::optional<float> step) { fixedGridStep_ = step; }
+    virtual float visibleGridStep() const { return fixedGridStep_.value_or(kDefaultGridStep); }
+    static constexpr float kDefaultGridStep = 5;
+
     // Another state's part drawn beside the current one, for comparing; none
     // removes it. `tinted` draws it in the warning colour.
     virtual void setGhost(MKTessellationRef mesh, bool tinted) {
@@ -97,6 +104,7 @@ public:
 
 private:
     std::shared_ptr<OrbitView> camera_;
+    std::optional<float> fixedGridStep_;
     MKTessellationRef ghost_;
     bool ghostTinted_ = false;
 };

@@ -75,7 +75,6 @@ struct DocumentServices {
 
     // The sketch editor's verbs that direct editing hands work to.
     struct SketchEditor {
-        std::function<void(Document&, const std::string& faceName, bool pressPull)> sketchOnFace;
         // The mirror about the last clicked line; its refusal, or none when done.
         std::function<std::optional<std::string>(Document&)> mirrorInSketch;
         // Whether the sketch selection holds an axis line and more beside it.

@@ -51,15 +51,28 @@ std::shared_ptr<Sketch> Document::addSketch(const SketchPlane& plane) {
 void Document::beginSketchEditing(const std::shared_ptr<Sketch>& sketch, bool pushUndo) {
     const Mode before = mode();
     const auto& shown = controller_->sketch.get();
-    bool another = !shown || shown->id != sketch->id;
+    const bool another = !shown || shown->id != sketch->id;
     if (another) disarmHole();
     if (pushUndo) pushUndoStep();
-    if (another) controller_->pickedRegionSeeds.set({});
-    controller_->sketch.set(sketch);
-    controller_->tool.set(SketchTool::line);
-    if (before != Mode::sketching) view.cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), {}});
+    if (another) controller_->setPickedRegionSeeds({});
+    // The unfinished chain is ended while the controller still shows the
+    // sketch its points were made in.
+    controller_->discardPendingPoints(controller_->tool.get());
+    controller_->setSketch(sketch);
+    controller_->setSelection({});
+    controller_->setTool(SketchTool::line);
+    if (before != Mode::sketching)
+        view.cameraBeforeSketch.set(CameraBeforeSketch{static_cast<int>(sketch->id), renderer_->camera()});
     switchMode(Mode::sketching);
     renderer_->dimSolid = true;
+    // Straight at the plane: the turn, then the tilt, each told to the viewport.
+    const auto [azimuth, elevation] = sketch->plane.get().viewAngles();
+    OrbitView camera = renderer_->camera();
+    camera.azimuth = azimuth;
+    renderer_->setCamera(camera);
+    camera.elevation = elevation;
+    renderer_->setCamera(camera);
+    frameSketch();
     updateOverlay();
 }
 

@@ -213,7 +213,6 @@ Answer cmdLoft(Document* document, const Words& words) {
         else
             throw Message{"loft: " + word + " is not smooth, ruled, cut or join"};
     }
-    (void)ruled;
     needDocument(document, "loft");
     // Every sketch some feature already consumed.
     std::set<std::int64_t> used;
@@ -223,15 +222,23 @@ Answer cmdLoft(Document* document, const Words& words) {
         if (feature.secondSketchId) used.insert(*feature.secondSketchId);
         used.insert(feature.loftSectionIds.begin(), feature.loftSectionIds.end());
     }
-    std::size_t sections = 0;
+    std::vector<std::shared_ptr<Sketch>> sections;
     for (const auto& sketch : document->activeFeatureSketches()) {
-        if (!used.count(sketch->id)) ++sections;
+        if (!used.count(sketch->id)) sections.push_back(sketch);
     }
-    if (sections < 2)
-        throw Message{"loft needs two or more sketches no feature has used — got " + std::to_string(sections)};
-    // The words are checked first; the loft itself answers with the
-    // not-available sentence.
-    failNotBuilt("loft");
+    if (sections.size() < 2)
+        throw Message{"loft needs two or more sketches no feature has used — got " + std::to_string(sections.size())};
+    for (const auto& sketch : sections) sketch->solve();
+    document->exitSketch();
+    document->messages.errorMessage.set(std::nullopt);
+    std::vector<int> between;
+    for (std::size_t i = 1; i + 1 < sections.size(); ++i) between.push_back(static_cast<int>(sections[i]->id));
+    document->addLoft(static_cast<int>(sections.front()->id), static_cast<int>(sections.back()->id),
+                      booleanFor(*document, operation), between, ruled);
+    if (const auto& error = document->messages.errorMessage.get()) throw Message{"loft: " + *error};
+    if (!document->shape()) throw Message{"loft built nothing"};
+    return "lofted " + std::to_string(sections.size()) + " sections" + (ruled ? "" : ", smooth") + ": " +
+           std::to_string(document->shape()->faceCount()) + " faces";
 }
 
 Answer cmdHelp(Document*, const Words&) { return helpText(); }

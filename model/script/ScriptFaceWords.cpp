@@ -7,6 +7,7 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/EdgeSharpness.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 
@@ -36,8 +37,6 @@ constexpr double kCentreTieBreak = 1e-6;
 // Top and bottom edges lie this close to the solid's highest or lowest z.
 constexpr double kLevelTolerance = 0.01;
 constexpr double kVerticalMatch = 0.999;
-// Two faces meeting within 15° of flat are segments of one curve.
-constexpr double kNearFlatSeam = 0.9659258262890683;
 
 std::string lowered(std::string_view word) {
     std::string text(word);
@@ -91,17 +90,6 @@ std::string joinedWith(const Words& words, std::string_view separator) {
         text += words[i];
     }
     return text;
-}
-
-// A near-flat seam between two segments of one curve; anything the normals
-// cannot tell counts as sharp.
-bool isNearFlatSeam(const MKShape& shape, const std::string& edgeName) {
-    const std::size_t caret = edgeName.find('^');
-    if (caret == std::string::npos || edgeName.find('^', caret + 1) != std::string::npos) return false;
-    auto first = normalOfFaceNamed(shape, std::string_view(edgeName).substr(0, caret));
-    auto second = normalOfFaceNamed(shape, std::string_view(edgeName).substr(caret + 1));
-    if (!first || !second) return false;
-    return dot(*first, *second) > kNearFlatSeam;
 }
 
 }  // namespace

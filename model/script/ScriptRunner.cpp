@@ -235,17 +235,6 @@ UserDefaults& userDefaults() { return standardUserDefaults(); }
 
 // ---- shared pieces
 
-std::optional<MKVec3> normalOfFaceNamed(const MKShape& shape, std::string_view name) {
-    std::int64_t face = shape.faceIdForName(name);
-    if (!face) {
-        if (std::size_t tilde = name.find('~'); tilde != std::string_view::npos)
-            face = shape.faceIdForName(name.substr(0, tilde));
-    }
-    MKVec3 normal;
-    if (!face || !shape.normalOfFaceId(face, &normal.x, &normal.y, &normal.z)) return std::nullopt;
-    return normal;
-}
-
 const fs::path& draftsFolder() {
     static const fs::path folder = [] {
         fs::path drafts = dataFolder() / "Morvo" / "Drafts";

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/document/EdgeSharpness.h"
+
 namespace morvo {
 
 class Document;
@@ -137,7 +139,7 @@ UserDefaults& userDefaults();
 // ---- small pieces shared by the command families
 // The outward unit normal of the face a name stands for (a name whose exact
 // form is gone is tried again without its "~" suffix), or none.
-std::optional<MKVec3> normalOfFaceNamed(const MKShape& shape, std::string_view name);
+using morvo::normalOfFaceNamed;
 inline constexpr std::array<const char*, 4> edgeGroupWords{"top", "bottom", "vertical", "sharp"};
 // "Morvo/Drafts" in the data folder, made once per process; it does not
 // follow the headless redirection, so drafts a script keeps show on Home.

@@ -317,10 +317,15 @@ Answer rib(Document* document, const Words& words) {
     std::optional<double> thickness = words.empty() ? std::nullopt : readNumber(words[0]);
     if (!thickness) throw Message{"rib needs a thickness"};
     finite(*thickness, words, 0);
-    needDocument(document, "rib");
-    // The words are checked first; the rib itself answers with the
-    // not-available sentence.
-    failNotBuilt("rib");
+    Document& doc = needDocument(document, "rib");
+    const bool flip = std::find(words.begin(), words.end(), "flip") != words.end();
+    doc.messages.errorMessage.set(std::nullopt);
+    const auto start = Clock::now();
+    doc.addRib(flip, *thickness);
+    const double elapsed = millisecondsSince(start);
+    failOnError(doc, "rib: ");
+    return cformat("%s · build %.0f ms · volume %.1f mm³", lastFeatureLabel(doc, "rib").c_str(), elapsed,
+                   volumeOf(doc));
 }
 
 namespace {
@@ -388,27 +393,46 @@ Answer channel(Document* document, const Words& words) {
     if (words.empty()) throw Message{"channel needs a width and a depth, or cradle/snap and a cable's diameter"};
     const std::string profile = words[0];
     Words rest = words;
-    if (auto bend = std::find(rest.begin(), rest.end(), "bend"); bend != rest.end()) {
-        auto value = bend + 1 != rest.end() ? readNumber(*(bend + 1)) : std::nullopt;
+    double bend = 0;
+    if (auto found = std::find(rest.begin(), rest.end(), "bend"); found != rest.end()) {
+        auto value = found + 1 != rest.end() ? readNumber(*(found + 1)) : std::nullopt;
         if (!value || !std::isfinite(*value)) throw Message{"channel: bend needs a radius"};
-        rest.erase(bend, bend + 2);
+        bend = *value;
+        rest.erase(found, found + 2);
     }
+    ChannelProfile section = ChannelProfile::groove;
+    double size = 0, depth = 0, grip = 0.1;
     if (profile == "snap") {
-        finite(requiredNumber(rest, 1, "channel snap needs the cable's diameter"), rest, 1);
-        if (rest.size() > 2) finite(optionalNumber(rest, 2, 0.1), rest, 2);
+        section = ChannelProfile::keyhole;
+        size = finite(requiredNumber(rest, 1, "channel snap needs the cable's diameter"), rest, 1);
+        if (rest.size() > 2) grip = finite(optionalNumber(rest, 2, 0.1), rest, 2);
     } else if (profile == "cradle") {
-        finite(requiredNumber(rest, 1, "channel cradle needs the cable's diameter"), rest, 1);
-        if (rest.size() > 2) finite(optionalNumber(rest, 2, 0), rest, 2);
+        section = ChannelProfile::cradle;
+        size = finite(requiredNumber(rest, 1, "channel cradle needs the cable's diameter"), rest, 1);
+        if (rest.size() > 2) depth = finite(optionalNumber(rest, 2, 0), rest, 2);
     } else {
         const auto values = numbers(rest, 2, "channel");
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (!std::isfinite(values[i])) throw Message{"channel: " + rest[i] + " is not a number"};
         }
+        size = values[0];
+        depth = values[1];
     }
-    needDocument(document, "channel");
-    // The words are checked first; the channel itself answers with the
-    // not-available sentence.
-    failNotBuilt("channel");
+    Document& doc = needDocument(document, "channel");
+    if (const auto& sketch = doc.controller().sketch.get()) sketch->solve();
+    doc.messages.errorMessage.set(std::nullopt);
+    const double before = volumeOf(doc);
+    doc.addChannel(section, size, depth, grip, bend);
+    failOnError(doc, "channel: ");
+    if (!doc.shape()) throw Message{"channel built nothing"};
+    std::string answer =
+        cformat("channel · %.3f mm³ removed · %lld faces", before - volumeOf(doc), static_cast<long long>(faceCount(doc)));
+    const auto& features = doc.part().features.get();
+    if (!features.empty()) {
+        const auto& warnings = doc.messages.featureWarnings.get();
+        if (auto found = warnings.find(features.back().id); found != warnings.end()) answer += " · " + found->second;
+    }
+    return answer;
 }
 
 // ---- reading the part back

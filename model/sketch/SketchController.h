@@ -271,6 +271,9 @@ public:
     // Runs toolDidChange afterwards, also for the tool already active.
     void setTool(SketchTool newTool) { tool.set(newTool); }
     void toolDidChange(SketchTool previous);
+    // Ends the tool's unfinished click chain, deleting the points it made
+    // that nothing uses, and clears the status hint.
+    void discardPendingPoints(SketchTool tool);
     // The same sketch object changes nothing at all.
     void setSketch(std::shared_ptr<Sketch> newSketch);
     void setSelection(std::unordered_set<SketchSelection> entities) { selection.set(std::move(entities)); }

@@ -40,6 +40,11 @@ public:
     OrbitView camera() const override;
     void setCamera(const OrbitView& view) override;
 
+    // The viewport's own grid steps.
+    std::optional<float> fixedGridStep() const override { return viewport_->fixedGridStep; }
+    void setFixedGridStep(std::optional<float> step) override { viewport_->fixedGridStep = step; }
+    float visibleGridStep() const override { return viewport_->visibleGridStep; }
+
     const std::shared_ptr<ViewportRenderer>& viewport() const { return viewport_; }
 
 private:

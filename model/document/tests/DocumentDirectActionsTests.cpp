@@ -261,14 +261,18 @@ TEST(PressPull, RefusalsAddNothing) {
     EXPECT_EQ(doc->part().features->size(), features);
     EXPECT_EQ(doc->mode(), Document::Mode::sketching);
 
-    // A picked face waits for the sketch verbs and the part tools.
+    // A picked flat face opens a sketch on it, and nothing is pulled yet.
     doc->exitSketch();
     doc->messages.errorMessage.set(std::nullopt);
     std::size_t steps = doc->history.undoStack->size();
+    features = doc->part().features->size();
     doc->selection.selectedFaceNames.set({"F2|end"});
     doc->pressPull();
-    EXPECT_EQ(doc->messages.errorMessage.get(), notAvailableIs("Add Sketch on Face"));
-    EXPECT_EQ(doc->history.undoStack->size(), steps);
+    EXPECT_FALSE(doc->messages.errorMessage->has_value());
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
+    EXPECT_EQ(doc->mode(), Document::Mode::sketching);
+    EXPECT_EQ(doc->part().features->size(), features + 1);
+    EXPECT_EQ(doc->controller().sketch.get()->planeRef.get(), PlaneRef::face("F2|end"));
 
     auto empty = test::syncDocument();
     empty->pressPull();
@@ -379,7 +383,7 @@ TEST(FilletFeedback, TheExplanationCountsTheEdgesAndNamesARadiusThatWorks) {
     EXPECT_EQ(doc->selection.selectedFaceNames.get(), (std::vector<std::string>{"F2|end"}));
 }
 
-TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
+TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchOpensOnTheFace) {
     auto doc = blockDocument(10, {{0, 0, 20, 20}});
     doc->tools.lastDomeHeight.set(0);
     doc->selection.selectedFaceNames.set({"F2|end", "F2|start"});
@@ -392,8 +396,9 @@ TEST(ContextActions, ADishDomesOnlyTheFirstFaceAndAFaceSketchWaitsForItsVerb) {
     auto steps = doc->history.undoStack->size();
     doc->selection.selectedFaceNames.set({"F2|start"});
     doc->performContextAction(Action::sketchOnFace);
-    EXPECT_EQ(doc->messages.errorMessage.get(), notAvailableIs("Add Sketch on Face"));
-    EXPECT_EQ(doc->history.undoStack->size(), steps);
+    EXPECT_FALSE(doc->messages.errorMessage->has_value());
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1);
+    EXPECT_EQ(doc->controller().sketch.get()->planeRef.get(), PlaneRef::face("F2|start"));
 }
 
 }  // namespace morvo

@@ -337,8 +337,7 @@ TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
 }
 
 TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingTheirWords) {
-    for (const char* line : {"rib 2 flip", "channel 4 2 bend 3", "channel cradle 6", "channel snap 6 0.2",
-                             "bodies", "hidebody 1", "showbody",
+    for (const char* line : {"bodies", "hidebody 1", "showbody",
                              "namebody 1 Lid", "colour red top"}) {
         auto doc = blockDocument();
         const std::string command = std::string(line).substr(0, std::string(line).find(' '));
@@ -510,7 +509,37 @@ TEST(ScriptSketchRows, PresspullExtrudesTheSketchAndLoftCountsItsSections) {
     outcome = run("part\nsketch xy\nrect 0 0 10 10\nloft smooth", doc.get());
     EXPECT_EQ(outcome.failure, "loft needs two or more sketches no feature has used — got 1");
     outcome = run("sketch xy 10\ncircle 5 5 3\nloft", doc.get());
-    EXPECT_EQ(outcome.failure, notAvailableColon("loft"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_TRUE(outcome.answers.back().starts_with("lofted 2 sections: ")) << outcome.answers.back();
+}
+
+TEST(ScriptSketchRows, LoftRibAndChannelAddTheirFeatures) {
+    auto doc = scriptDocument();
+    auto outcome = run("part\nsketch xy\nrect 0 0 20 20\nsketch xy 30\nrect 0 0 10 10\nloft", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    ASSERT_FALSE(outcome.answers.empty());
+    EXPECT_TRUE(outcome.answers.back().starts_with("lofted 2 sections: ")) << outcome.answers.back();
+    const Feature& loft = doc->part().features.get().back();
+    EXPECT_EQ(loft.kind, Feature::Kind::loft);
+    EXPECT_EQ(loft.sketchId, 1);
+    EXPECT_EQ(loft.secondSketchId, 2);
+
+    // A rib along an open line across the top of a block; a channel along
+    // another.
+    doc = scriptDocument();
+    outcome = run("part\nsketch xy\nrect 0 0 40 40\nextrude 10\nsketch xy\nrect 0 0 5 40\nextrude 30\nsketch xz -20\nline 5 25 30 10\nrib 2", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(doc->part().features.get().back().kind, Feature::Kind::rib);
+    EXPECT_NE(outcome.answers.back().find(" · build "), std::string::npos) << outcome.answers.back();
+    // The row hands the channel to the document, whatever the replay then
+    // makes of its section.
+    outcome = run("sketch xy 10\nline 15 20 35 20\nchannel 4 2", doc.get());
+    EXPECT_NE(outcome.failure, notAvailableColon("channel"));
+    const Feature& channel = doc->part().features.get().back();
+    EXPECT_EQ(channel.kind, Feature::Kind::channel);
+    EXPECT_EQ(channel.channelProfile, ChannelProfile::groove);
+    EXPECT_EQ(channel.channelWidth, 4);
+    EXPECT_EQ(channel.value, 2);
 }
 
 }  // namespace
