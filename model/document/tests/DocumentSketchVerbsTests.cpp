@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
@@ -245,7 +246,9 @@ TEST(ProjectEdges, SelectedCircleElsewhereBecomesACircleAndEmptyAirProjectsNothi
         EXPECT_NEAR(std::hypot(air->point(arc.start)->x - 3, air->point(arc.start)->y - 4), 5, 0.01);
     }
     // One new centre per curve, and the ends shared.
-    if (top.size() == 2) EXPECT_EQ(air->points->size(), 4u);
+    if (top.size() == 2) {
+        EXPECT_EQ(air->points->size(), 4u);
+    }
 
     // Outside the sketching workspace nothing happens.
     doc->exitSketch();
@@ -272,6 +275,36 @@ TEST(ProjectEdges, AHalfCircleBecomesAnArcCounterClockwiseThroughItsMiddle) {
     // The arc and the line share their end points.
     const SketchLine line = on->lines->front();
     EXPECT_TRUE((line.start == arc.start && line.end == arc.end) || (line.start == arc.end && line.end == arc.start));
+}
+
+TEST(ProjectEdges, DrawnPolylinesBecomeCirclesLinesOrChains) {
+    auto doc = blockDocument(5);
+    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
+    // The drawn edges as the viewport has them: a closed circle, a wiggle
+    // that is neither straight nor round, and a straight run of samples.
+    auto edge = [](std::int64_t id, const std::vector<Point2D>& points) {
+        std::vector<float> floats;
+        for (const Point2D& p : points) floats.insert(floats.end(), {float(p.x), float(p.y), 0.0f});
+        return MKTessEdge{id, packRecords(floats)};
+    };
+    std::vector<Point2D> circle, wiggle, straight;
+    for (int i = 0; i <= 24; ++i) circle.push_back({50 + 4 * std::cos(i * std::numbers::pi / 12), 4 * std::sin(i * std::numbers::pi / 12)});
+    for (int i = 0; i < 6; ++i) wiggle.push_back({100 + 2.0 * i, (i % 2) * 1.0 + 0.1 * i * i});
+    for (int i = 0; i < 5; ++i) straight.push_back({0, -20 + 2.5 * i});
+    auto mesh = std::make_shared<MKTessellation>();
+    mesh->edges = {edge(1, circle), edge(2, wiggle), edge(3, straight)};
+    doc->renderer().setMesh(mesh, false);
+
+    EXPECT_EQ(doc->projectEdgesIntoSketch(false, false), 3);
+    ASSERT_EQ(sketch->circles->size(), 1u);
+    EXPECT_NEAR(sketch->circles->front().radius, 4, 1e-3);
+    EXPECT_NEAR(sketch->point(sketch->circles->front().center)->x, 50, 1e-3);
+    EXPECT_TRUE(sketch->arcs->empty());
+    // Five pieces of the wiggle and one line for the straight run, all
+    // construction, the wiggle's pieces sharing their ends.
+    EXPECT_EQ(sketch->lines->size(), 6u);
+    EXPECT_EQ(constructionLines(*sketch), 6);
+    EXPECT_EQ(sketch->points->size(), 1u + 6u + 2u);
 }
 
 TEST(Channels, RefuseBadSizesInOrderAndStoreTheSection) {
