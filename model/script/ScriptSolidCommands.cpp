@@ -350,29 +350,12 @@ Answer bodyPlaneFeature(Document* document, const Words& words, BodyPlane what) 
     }
     Document& doc = needDocument(document, command);
     doc.messages.errorMessage.set(std::nullopt);
-    if (doc.shape()) {
-        Feature feature;
-        feature.kind = isMirror ? Feature::Kind::mirrorBody : Feature::Kind::splitBody;
-        feature.value = offset;
-        feature.moveAxis = axis;
-        if (isMirror) {
-            const bool copy = std::find(words.begin(), words.end(), "copy") != words.end();
-            feature.op = copy ? MKBooleanOp::none : MKBooleanOp::join;
-        } else {
-            const std::string keep = words.size() > 2 ? words[2] : std::string();
-            feature.splitKeep = keep == "+" ? 1 : keep == "-" ? -1 : 0;
-        }
-        doc.pushUndoStep();
-        try {
-            feature.id = static_cast<int>(doc.part().takeFeatureId());
-        } catch (const std::exception& error) {
-            doc.dropLastUndoStep();
-            throw Message{command + ": " + error.what()};
-        }
-        doc.addFeature(std::move(feature));
-        doc.rebuild(doc.rebuildState.rebuildsSynchronously.get());
+    if (isMirror) {
+        const bool copy = std::find(words.begin(), words.end(), "copy") != words.end();
+        doc.addMirrorBody(axis, std::nullopt, !copy, offset);
     } else {
-        doc.messages.errorMessage.set(isMirror ? "Nothing to mirror yet" : "Nothing to split yet");
+        const std::string keep = words.size() > 2 ? words[2] : std::string();
+        doc.addSplitBody(axis, std::nullopt, keep == "+" ? 1 : keep == "-" ? -1 : 0, offset);
     }
     failOnError(doc, command + ": ");
     const long long lumps = doc.shape() ? static_cast<long long>(MKKernel::solidCountOf(doc.shape())) : 0;
