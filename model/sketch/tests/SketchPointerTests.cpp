@@ -29,6 +29,10 @@ protected:
         return sketch.addLine(sketch.addPoint(a.x, a.y), sketch.addPoint(b.x, b.y));
     }
     Point2D at(std::int64_t pointId) const { return sketch.point(pointId)->position(); }
+    void expectAt(std::int64_t pointId, Point2D expected) const {
+        EXPECT_NEAR(at(pointId).x, expected.x, 1e-9);
+        EXPECT_NEAR(at(pointId).y, expected.y, 1e-9);
+    }
     void fix(std::int64_t pointId) {
         SketchConstraint rule;
         rule.id = sketch.allocateId();
@@ -228,6 +232,27 @@ TEST_F(SketchPointerTest, RegionsArePickedAndReleasedBySeed) {
     EXPECT_EQ(controller.selection.get(), Selection{SketchSelection::line(l)});
     controller.click(false, {20, 20}, 0.01);
     EXPECT_TRUE(controller.selection->empty());
+}
+
+TEST_F(SketchPointerTest, LineDragsFollowTheSnapAndGroupDragsTheRawPointer) {
+    controller.applySnapPreferences({true, true, false, SketchController::ObjectSnaps()});
+    controller.setGridSpacing(1);
+    const std::int64_t a = line({0, 0}, {10, 0});
+    ASSERT_TRUE(controller.press(false, {5, 0}, 0.01));
+    ASSERT_EQ(controller.dragTarget.get(), Target::lineBody(a));
+    controller.drag({6.2, 3.3}, 0.01);  // the grid takes it to (6, 3)
+    EXPECT_TRUE(controller.endDrag());
+    expectAt(sketch.line(a)->start, {1, 3});
+    expectAt(sketch.line(a)->end, {11, 3});
+
+    const std::int64_t b = line({0, 10}, {10, 10});
+    controller.setSelection({SketchSelection::line(a), SketchSelection::line(b)});
+    ASSERT_TRUE(controller.press(false, {5, 10}, 0.01));
+    controller.drag({5.3, 11.4}, 0.01);
+    EXPECT_EQ(controller.snap->value().position, (Point2D{5, 11}));  // shown, not followed
+    EXPECT_TRUE(controller.endDrag());
+    expectAt(sketch.line(b)->start, {0.3, 11.4});
+    expectAt(sketch.line(a)->start, {1.3, 4.4});
 }
 
 TEST_F(SketchPointerTest, FixedPointsRefuseToMoveButARadiusMay) {
