@@ -371,7 +371,7 @@ public:
     // dimension tool.
     // Copies what a click made after `mark` for live mirror or repeat.
     void applyLiveModes(std::int64_t mark);
-    // The number of letters written; 0 when nothing was placed.
+    // The number of closed loops written; 0 when nothing was placed.
     int placeText(Point2D at);
     bool clickTrim(Point2D point, double pixelSize);
     bool dimensionClick(Point2D at, double pixelSize);
