@@ -195,6 +195,8 @@ View CommandRail::view() const {
                                .font(10, FontWeight::semibold)
                                .fixedSize()
                                .padding(Insets{0, 10, 8, 10})
+                               // Never widens the column: collapsed, it runs on unseen past the edge.
+                               .frame({.minWidth = 0, .maxWidth = infinity, .alignment = Alignment::leading()})
                                .opacity(open ? 1 : 0)
                                .testId("rail caption");
             if (open) caption = caption.accessibilityLabel(railCaption(rail.side));

@@ -202,6 +202,18 @@ TEST(CommandRail, HoverOpensOnlyBelowTheBandAfterItsDelay) {
         EXPECT_EQ(run.panelWidth(), 52);
         EXPECT_TRUE(run.host.hoverChanges.empty());
     }
+    // Expanding while an open waits calls the open off.
+    {
+        Driven run;
+        run.rest(100);
+        ASSERT_TRUE(run.d->click("Expand"));
+        run.d->advance(1);
+        EXPECT_TRUE(run.host.expanded.value);
+        EXPECT_TRUE(run.host.hoverChanges.empty());
+        ASSERT_TRUE(run.d->click("Collapse"));
+        run.d->advance(1);
+        EXPECT_EQ(run.panelWidth(), 52);
+    }
     // An expanded rail ignores the pointer.
     {
         Driven run([](RailHost& h) { h.expanded.value = true; });
@@ -276,4 +288,22 @@ TEST(CommandRail, RowsActAndRefusedTabsIgnoreClicks) {
     d.window().setNeedsUpdate();
     d.settle();
     EXPECT_NEAR(d.frameOf("rail indicator")->midY(), d.frameOf("Drawing")->midY(), 1e-9);
+}
+
+TEST(CommandRail, CollapsedRowsKeepToTheColumn) {
+    for (Side side : {Side::parts, Side::architecture}) {
+        Driven run([side](RailHost& h) {
+            h.side = side;
+            h.current = ShellTab::tabs(side)[0].name;
+        });
+        for (const ShellTab& tab : ShellTab::tabs(side)) {
+            ui::Rect row = *run.d->frameOf(tab.name);
+            EXPECT_DOUBLE_EQ(row.minX(), 8) << tab.name;
+            EXPECT_DOUBLE_EQ(row.width, 37) << tab.name;  // the 17-point symbol and its padding
+        }
+        // The pointer over a row's centre is over the rail.
+        ASSERT_TRUE(run.d->hover(ShellTab::tabs(side)[1].name));
+        run.d->advance(0.5);
+        EXPECT_EQ(run.host.hoverChanges, std::vector<bool>{true});
+    }
 }
