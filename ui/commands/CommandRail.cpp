@@ -133,13 +133,18 @@ View rowView(const RailRow& row, const RowLook& look, std::function<void()> acti
                      .frame({.maxWidth = infinity, .minHeight = 35, .maxHeight = 35, .alignment = Alignment::leading()})
                      .padding(Insets::horizontal(10))
                      .background(Fill(shapes::roundedRect(9), row.selected ? p.active : Color{0, 0, 0, 0}));
+    // The indicator glides between Home and the tabs. The History row can be
+    // selected at the same time, so its indicator keeps an identity of its
+    // own: two views of one identity would fight over one frame.
+    std::string indicatorId = row.kind == RailRow::Kind::home || row.kind == RailRow::Kind::tab ? "rail"
+                                                                                                 : "rail " + row.title;
     if (row.selected)
         label = label.overlay(Fill(shapes::capsule(), look.accent.base)
                                   .frame(2, 17)
-                                  .matchedGeometry("rail", look.indicatorSpace)
+                                  .matchedGeometry(indicatorId, look.indicatorSpace)
+                                  .testId("rail indicator")
                                   .offset(-8, 0)
-                                  .allowsHitTesting(false)
-                                  .testId("rail indicator"),
+                                  .allowsHitTesting(false),
                               Alignment::leading());
     View button = Button(std::move(action), label)
                       .disabled(!row.enabled)

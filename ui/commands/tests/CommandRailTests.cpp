@@ -282,12 +282,24 @@ TEST(CommandRail, RowsActAndRefusedTabsIgnoreClicks) {
     EXPECT_TRUE(run.host.history.value);
     EXPECT_TRUE(d.find("Hide tree"));
     EXPECT_EQ(d.find("History")->accessibilityValue, "selected");
+    // With History selected too, the tab's indicator still follows the tab.
 
-    // The indicator follows the current tab.
+    // The indicator follows the current tab, gliding when the change is animated.
     run.host.current = "Drawing";
     d.window().setNeedsUpdate();
     d.settle();
-    EXPECT_NEAR(d.frameOf("rail indicator")->midY(), d.frameOf("Drawing")->midY(), 1e-9);
+    double drawing = d.frameOf("Drawing")->midY();
+    EXPECT_NEAR(d.frameOf("rail indicator")->midY(), drawing, 1e-9);
+    ui::withAnimation(&d.window(), ui::Animation::standard(), [&] {
+        run.host.current = "Sketch";
+        d.window().setNeedsUpdate();
+    });
+    d.advance(0.03);
+    double sketch = d.frameOf("Sketch")->midY(), gliding = d.frameOf("rail indicator")->midY();
+    EXPECT_LT(gliding, drawing);
+    EXPECT_GT(gliding, sketch);
+    d.settle();
+    EXPECT_NEAR(d.frameOf("rail indicator")->midY(), sketch, 1e-9);
 }
 
 TEST(CommandRail, CollapsedRowsKeepToTheColumn) {
