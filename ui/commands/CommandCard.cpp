@@ -47,8 +47,9 @@ std::string commandPanelId(const std::source_location& where) {
     static const std::string root = [] {
         std::string_view self = std::source_location::current().file_name();
         constexpr std::string_view tail = "ui/commands/CommandCard.cpp";
-        return self.size() >= tail.size() && self.ends_with(tail) ? std::string(self.substr(0, self.size() - tail.size()))
-                                                                   : std::string();
+        return self.size() >= tail.size() && self.ends_with(tail)
+                   ? std::string(self.substr(0, self.size() - tail.size()))
+                   : std::string();
     }();
     std::string_view file = where.file_name();
     if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
@@ -71,8 +72,7 @@ View commandPanel(View control, Binding<bool> isPresented, std::function<View()>
                 host->dismiss(panelId);
         };
         bool presented = isPresented.get();
-        return control
-            .onChange<bool>(presented, [follow](const bool&, const bool& now) { follow(now); })
+        return control.onChange<bool>(presented, [follow](const bool&, const bool& now) { follow(now); })
             .onAppear([follow, isPresented] {
                 if (isPresented.get()) follow(true);
             });
@@ -99,8 +99,9 @@ private:
 };
 
 View closeButton(const std::shared_ptr<CommandCardHost>& host, const MorvoTheme::Palette& p) {
-    View face = Symbol("xmark").font(10, FontWeight::semibold).foreground(p.fg3).frame(24, 24).contentShape(
-        [](Rect r) { return gfx::Path::rect(r); });
+    View face = Symbol("xmark").font(10, FontWeight::semibold).foreground(p.fg3).frame(24, 24).contentShape([](Rect r) {
+        return gfx::Path::rect(r);
+    });
     std::weak_ptr<CommandCardHost> weak = host;
     return Button(
                [weak] {

@@ -42,8 +42,10 @@ View CommandHeader::view() const {
     return Component([title](BuildContext& bc) -> View {
         MorvoTheme::Appearance appearance = MorvoTheme::appearance(bc.env());
         if (appearance == MorvoTheme::Appearance::dark)
-            return Text(title).font(10, FontWeight::semibold, "JetBrains Mono").testId("header title").accessibilityLabel(
-                title);
+            return Text(title)
+                .font(10, FontWeight::semibold, "JetBrains Mono")
+                .testId("header title")
+                .accessibilityLabel(title);
 
         const MorvoTheme::Palette& p = MorvoTheme::palette(appearance);
         std::vector<View> rows;

@@ -51,10 +51,10 @@ RailRows railRows(const CommandRail& rail) {
             rows.tabs.push_back(std::move(row));
         }
         bool treeShown = rail.browserShown && rail.browserShown.get();
-        rows.bottom.push_back({RailRow::Kind::tree, treeShown ? "sidebar.squares.left" : "sidebar.squares.leading",
-                               std::nullopt, treeShown ? "Hide tree" : "Show tree",
-                               treeShown ? "Hide the document's tree and give the width back to the model"
-                                         : "Show the document's tree"});
+        rows.bottom.push_back(
+            {RailRow::Kind::tree, treeShown ? "sidebar.squares.left" : "sidebar.squares.leading", std::nullopt,
+             treeShown ? "Hide tree" : "Show tree",
+             treeShown ? "Hide the document's tree and give the width back to the model" : "Show the document's tree"});
         if (rail.historyShown) {
             bool shown = rail.historyShown->get();
             rows.bottom.push_back(
@@ -136,8 +136,8 @@ View rowView(const RailRow& row, const RowLook& look, std::function<void()> acti
     // The indicator glides between Home and the tabs. The History row can be
     // selected at the same time, so its indicator keeps an identity of its
     // own: two views of one identity would fight over one frame.
-    std::string indicatorId = row.kind == RailRow::Kind::home || row.kind == RailRow::Kind::tab ? "rail"
-                                                                                                 : "rail " + row.title;
+    std::string indicatorId =
+        row.kind == RailRow::Kind::home || row.kind == RailRow::Kind::tab ? "rail" : "rail " + row.title;
     if (row.selected)
         label = label.overlay(Fill(shapes::capsule(), look.accent.base)
                                   .frame(2, 17)
@@ -154,8 +154,7 @@ View rowView(const RailRow& row, const RowLook& look, std::function<void()> acti
                       .opacity(row.enabled ? 1 : kRailDisabledOpacity)
                       .testId("rail row " + row.title)
                       .animation(kMotion, row.selected ? "selected" : "");
-    if (row.kind == RailRow::Kind::tab)
-        button = withGuideRing(button, row.guideRing, look.appearance, look.accent);
+    if (row.kind == RailRow::Kind::tab) button = withGuideRing(button, row.guideRing, look.appearance, look.accent);
     return button;
 }
 
@@ -189,7 +188,8 @@ View CommandRail::view() const {
 
         RailRows rows = railRows(rail);
         std::vector<View> items;
-        items.push_back(rowView(rows.home, look, rail.onGoHome ? rail.onGoHome : [] {}));
+        items.push_back(rowView(
+            rows.home, look, rail.onGoHome ? rail.onGoHome : [] {}));
         items.push_back(ColorFill(p.line)
                             .frame(std::nullopt, 1)
                             .padding(Insets::horizontal(4))
@@ -238,19 +238,19 @@ View CommandRail::view() const {
 
         double width = railPanelWidth(expanded, hovering);
         auto expandedBinding = rail.expanded;
-        View panel = VStack(std::move(items), 3, HAlign::leading)
-                         .padding(Insets{10, 8, 10, 8})
-                         .frame(width, std::nullopt, Alignment::leading())
-                         .frame({.maxHeight = infinity, .alignment = Alignment{HAlign::leading, VAlign::top}})
-                         .background(chromeSurface(ColorFill(accent.tint), rail.appearance))
-                         .overlay(ColorFill(p.glassBorder).frame(1, std::nullopt).allowsHitTesting(false),
-                                  Alignment::trailing())
-                         .animation(kMotion, std::to_string(int(width)))
-                         .onContinuousHover([hover, expandedBinding](std::optional<Point> at) {
-                             bool isExpanded = expandedBinding && expandedBinding.get();
-                             hover->pointer(at ? std::optional<double>(at->y) : std::nullopt, isExpanded);
-                         })
-                         .testId("rail panel");
+        View panel =
+            VStack(std::move(items), 3, HAlign::leading)
+                .padding(Insets{10, 8, 10, 8})
+                .frame(width, std::nullopt, Alignment::leading())
+                .frame({.maxHeight = infinity, .alignment = Alignment{HAlign::leading, VAlign::top}})
+                .background(chromeSurface(ColorFill(accent.tint), rail.appearance))
+                .overlay(ColorFill(p.glassBorder).frame(1, std::nullopt).allowsHitTesting(false), Alignment::trailing())
+                .animation(kMotion, std::to_string(int(width)))
+                .onContinuousHover([hover, expandedBinding](std::optional<Point> at) {
+                    bool isExpanded = expandedBinding && expandedBinding.get();
+                    hover->pointer(at ? std::optional<double>(at->y) : std::nullopt, isExpanded);
+                })
+                .testId("rail panel");
         return panel.frame(railFootprintWidth(expanded), std::nullopt, Alignment{HAlign::leading, VAlign::top})
             .testId("rail");
     });

@@ -200,8 +200,8 @@ TEST(Input, ContinuousHoverTellsLocalPointsAcrossGapsAndControlsThenNone) {
             return HStack({inner, Spacer(0)}, 0).padding(Insets{30, 10, 0, 0}).frame(300, 300, Alignment::top());
         },
         {300, 300});
-    d.window().pointerMove({60, 150});  // the gap below the button
-    d.window().pointerMove({40, 35});   // over the button
+    d.window().pointerMove({60, 150});   // the gap below the button
+    d.window().pointerMove({40, 35});    // over the button
     d.window().pointerMove({200, 150});  // beside the view
     d.window().pointerMove({210, 160});
     ASSERT_EQ(seen.size(), 3u);

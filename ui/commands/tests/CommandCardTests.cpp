@@ -31,7 +31,7 @@ struct Flag {
 ui::View panelText(const std::string& text) { return ui::Text(text).padding(16).testId(text); }
 
 // Two controls that declare panels A and B, and the window's card slot.
-struct Window {
+struct PanelWindow {
     std::shared_ptr<CommandCardHost> host = std::make_shared<CommandCardHost>();
     bool withHost = true;
     Appearance appearance = Appearance::light;
@@ -40,23 +40,24 @@ struct Window {
 
     ui::View view() {
         ui::View controlA = commandPanel(
-            ui::Button([this] { a.binding().set(true); }, ui::Text("Open A")).accessibilityLabel("Open A"),
-            a.binding(), [] { return panelText("panel A"); }, "A");
+            ui::Button([this] { a.binding().set(true); }, ui::Text("Open A")).accessibilityLabel("Open A"), a.binding(),
+            [] { return panelText("panel A"); }, "A");
+        ui::View openB = ui::Button([this] { b.binding().set(true); }, ui::Text("Open B")).accessibilityLabel("Open B");
         lineOfB = __LINE__ + 1;
-        ui::View controlB = commandPanel(ui::Button([this] { b.binding().set(true); }, ui::Text("Open B")).accessibilityLabel("Open B"), b.binding(), [] { return panelText("panel B"); });
-        ui::View content = ui::HStack({ui::VStack({controlA, controlB}, 8), ui::Spacer(0), CommandCardSlot(host)}, 0,
-                                      ui::VAlign::top)
-                               .padding(12)
-                               .environment(MorvoTheme::AppearanceKey, appearance);
+        ui::View controlB = commandPanel(openB, b.binding(), [] { return panelText("panel B"); });
+        ui::View content =
+            ui::HStack({ui::VStack({controlA, controlB}, 8), ui::Spacer(0), CommandCardSlot(host)}, 0, ui::VAlign::top)
+                .padding(12)
+                .environment(MorvoTheme::AppearanceKey, appearance);
         if (withHost) content = content.environment(CommandCardHostKey, host);
         return content;
     }
 };
 
 struct Driven {
-    Window w;
+    PanelWindow w;
     std::unique_ptr<ui::UiDriver> d;
-    explicit Driven(std::function<void(Window&)> setUp = nullptr) {
+    explicit Driven(std::function<void(PanelWindow&)> setUp = nullptr) {
         if (setUp) setUp(w);
         d = std::make_unique<ui::UiDriver>([this] { return w.view(); }, ui::Size{600, 400});
         w.a.window = w.b.window = &d->window();
@@ -72,7 +73,8 @@ TEST(CommandCardHost, FollowsItsTransitionTable) {
     auto watch = host.changed().observe([&] { ++notices; });
     std::vector<std::string> dismissed;
     auto show = [&](const std::string& id, const std::string& text) {
-        host.show(id, [text] { return panelText(text); }, [&dismissed, id] { dismissed.push_back(id); });
+        host.show(
+            id, [text] { return panelText(text); }, [&dismissed, id] { dismissed.push_back(id); });
     };
 
     host.closeCurrent();  // nothing on show: nothing to tell
@@ -109,14 +111,14 @@ TEST(CommandPanel, DefaultIdentifiersNameTheDeclaringLine) {
     EXPECT_EQ(a, "ui/commands/tests/CommandCardTests.cpp:" + std::to_string(first));
     EXPECT_NE(a, b);
 
-    Driven run([](Window& w) { w.b.value = true; });
+    Driven run([](PanelWindow& w) { w.b.value = true; });
     ASSERT_TRUE(run.w.host->card());
     EXPECT_EQ(run.w.host->card()->id, "ui/commands/tests/CommandCardTests.cpp:" + std::to_string(run.w.lineOfB));
 }
 
 TEST(CommandPanel, LightCardsKeepTheOwnersFlagsInStep) {
     // A flag already true when the control first shows puts its card up at once.
-    Driven run([](Window& w) { w.a.value = true; });
+    Driven run([](PanelWindow& w) { w.a.value = true; });
     ui::UiDriver& d = *run.d;
     ASSERT_TRUE(d.find("panel A"));
     ASSERT_TRUE(d.find("command card"));
@@ -149,7 +151,7 @@ TEST(CommandPanel, LightCardsKeepTheOwnersFlagsInStep) {
 
 TEST(CommandPanel, DarkOrHostlessPanelsOpenAsPopovers) {
     for (bool dark : {true, false}) {
-        Driven run([dark](Window& w) {
+        Driven run([dark](PanelWindow& w) {
             if (dark)
                 w.appearance = Appearance::dark;
             else
@@ -169,7 +171,8 @@ TEST(CommandCardSlot, DrawsTheCardWithItsCloseButtonAtTheTopTrailingCorner) {
     auto host = std::make_shared<CommandCardHost>();
     ui::UiDriver d([host] { return CommandCardSlot(host).padding(20); }, {400, 300});
     EXPECT_FALSE(d.find("command card"));
-    host->show("set distance", [] { return panelText("the fields").frame(200, 120); }, nullptr);
+    host->show(
+        "set distance", [] { return panelText("the fields").frame(200, 120); }, nullptr);
     d.settle();
     ui::Rect card = *d.frameOf("command card");
     ui::Rect close = *d.frameOf("Close");

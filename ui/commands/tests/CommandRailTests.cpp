@@ -74,8 +74,8 @@ struct Driven {
         if (setUp) setUp(host);
         d = std::make_unique<ui::UiDriver>(
             [this] {
-                return ui::HStack({host.rail().view(), ui::Spacer(0)}, 0).frame(
-                    {.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+                return ui::HStack({host.rail().view(), ui::Spacer(0)}, 0)
+                    .frame({.maxWidth = ui::infinity, .maxHeight = ui::infinity});
             },
             ui::Size{500, 600});
         for (Owned* o : {&host.expanded, &host.browser, &host.history, &host.hoverOpen}) o->window = &d->window();
@@ -246,7 +246,8 @@ TEST(CommandRail, CollapsedExpandedAndAtHome) {
         h.atHome = true;
         h.expanded.value = true;
     });
-    for (const char* gone : {"Sketch", "Show tree", "History", "rail caption"}) EXPECT_FALSE(home.d->find(gone)) << gone;
+    for (const char* gone : {"Sketch", "Show tree", "History", "rail caption"})
+        EXPECT_FALSE(home.d->find(gone)) << gone;
     EXPECT_EQ(home.d->find("Home")->accessibilityValue, "selected");
     EXPECT_EQ(home.d->find("Home")->help, "The start screen — your work is still open");
     ASSERT_TRUE(home.d->click("Home"));

@@ -76,7 +76,8 @@ constexpr double kStartTime = 1'800'000'000;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: ui_demo titlebar|timeline|strip|rail|card [--png FILE] [--dark] [--width W] [--height H] [--scale S]\n"
+                 "usage: ui_demo titlebar|timeline|strip|rail|card [--png FILE] [--dark] [--width W] [--height H]"
+                 " [--scale S]\n"
                  "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
                  "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
@@ -683,8 +684,8 @@ int main(int argc, char** argv) {
             rail.expanded = flag(&RailFlags::expanded, "expanded", trace);
             rail.browserShown = flag(&RailFlags::browser, "browserShown", trace);
             rail.historyShown = flag(&RailFlags::history, "historyShown", trace);
-            rail.hoverOpen = ui::Binding<bool>{[] { return false; },
-                                               [trace](const bool& v) { say(trace, v ? "hoverOpen true" : "hoverOpen false"); }};
+            rail.hoverOpen = ui::Binding<bool>{
+                [] { return false; }, [trace](const bool& v) { say(trace, v ? "hoverOpen true" : "hoverOpen false"); }};
             rail.onGoHome = [trace] { say(trace, "onGoHome"); };
             rail.onPick = [trace](const ShellTab& t) { say(trace, "onPick " + t.name); };
             // Drawing, Manufacture and Print wait for a solid, as in a new part.
@@ -712,7 +713,8 @@ int main(int argc, char** argv) {
                 };
                 return ui::VStack({CommandHeader{header}.view(), field("Width", "80 mm"), field("Depth", "60 mm"),
                                    field("Height", "40 mm"),
-                                   ui::HStack({ui::Spacer(0), ui::Button([] {}, ui::Text("Cancel")).accessibilityLabel("Cancel"),
+                                   ui::HStack({ui::Spacer(0),
+                                               ui::Button([] {}, ui::Text("Cancel")).accessibilityLabel("Cancel"),
                                                ui::Button([] {}, ui::Text("Create")).accessibilityLabel("Create")},
                                               8)},
                                   10, ui::HAlign::leading)
