@@ -188,8 +188,9 @@ View CommandRail::view() const {
 
         RailRows rows = railRows(rail);
         std::vector<View> items;
-        items.push_back(rowView(
-            rows.home, look, rail.onGoHome ? rail.onGoHome : [] {}));
+        items.push_back(rowView(rows.home, look, [goHome = rail.onGoHome] {
+            if (goHome) goHome();
+        }));
         items.push_back(ColorFill(p.line)
                             .frame(std::nullopt, 1)
                             .padding(Insets::horizontal(4))
