@@ -50,24 +50,6 @@ SketchController::SketchController()
 
 SketchController::~SketchController() = default;
 
-void SketchController::toolDidChange(SketchTool previous) {
-    // The previous tool's unfinished chain is left as it is: no tool builds a
-    // chain yet, so there is nothing to discard.
-    if (tool.get() != previous && toolMode.get() != ToolMode::fromEdge) toolMode.set(ToolMode::fromEdge);
-}
-
-void SketchController::discardPendingPoints(SketchTool) {
-    if (const auto& current = sketch.get()) {
-        for (std::int64_t id : pendingPointIds.get()) {
-            if (current->point(id) && current->isPointUnreferenced(id))
-                current->deleteSelection({SketchSelection::point(id)});
-        }
-    }
-    pendingPoints.set({});
-    pendingPointIds.set({});
-    statusHint.set("");
-}
-
 void SketchController::setSketch(std::shared_ptr<Sketch> newSketch) {
     if (newSketch == sketch.get()) return;
     sketch.set(std::move(newSketch));

@@ -142,18 +142,15 @@ TEST(BeginSketchEditing, RemembersTheCameraOnceAndKeepsTheSameSketchsState) {
     EXPECT_TRUE(doc->tools.armedHole->has_value());
     EXPECT_TRUE(doc->controller().selection->empty());
 
-    // A different one drops them, and ends the unfinished chain in the
-    // sketch it was drawn in: its stray point goes, a used one stays.
-    const auto stray = second->addPoint(1, 1);
+    // A different one drops them and ends the unfinished chain.
     const auto used = second->addPoint(2, 2);
     second->addLine(used, second->addPoint(3, 3));
-    doc->controller().pendingPoints.set({{1, 1}, {2, 2}});
-    doc->controller().pendingPointIds.set({stray, used});
+    doc->controller().pendingPoints.set({{2, 2}});
+    doc->controller().pendingPointIds.set({used});
     doc->beginSketchEditing(first, true);
     EXPECT_EQ(doc->undoDepth(), steps + 1);
     EXPECT_TRUE(doc->controller().pickedRegionSeeds->empty());
     EXPECT_FALSE(doc->tools.armedHole->has_value());
-    EXPECT_FALSE(second->point(stray));
     EXPECT_TRUE(second->point(used));
     EXPECT_TRUE(doc->controller().pendingPointIds->empty());
     EXPECT_EQ(doc->controller().sketch.get(), first);
