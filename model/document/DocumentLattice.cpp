@@ -127,8 +127,8 @@ bool Document::placeArmedLattice() {
     }
     auto started = startFeatureStep(Feature::Kind::lattice);
     if (!started) return true;
-    Feature feature = latticeFeature(started->id, {target->faceName}, numbers->style, numbers->pitch,
-                                     numbers->diameter, armed->margin, numbers->depth);
+    Feature feature = latticeFeature(started->id, {target->faceName}, numbers->style, numbers->pitch, numbers->diameter,
+                                     armed->margin, numbers->depth);
     const std::string label = feature.displayName();
     addFeature(std::move(feature));
     messages.errorMessage.set(std::nullopt);

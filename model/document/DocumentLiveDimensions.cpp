@@ -144,8 +144,8 @@ std::vector<GhostDimension> Document::faceHoverDimensions(std::int64_t faceId, c
     const std::vector<Float3> positions = unpackRecords<Float3>(mesh.positions);
     double umin = std::numeric_limits<double>::infinity(), vmin = umin;
     double umax = -umin, vmax = -umin;
-    const auto end = static_cast<std::size_t>(std::min<std::int64_t>(range->indexStart + range->indexCount,
-                                                                       std::int64_t(indices.size())));
+    const auto end = static_cast<std::size_t>(
+        std::min<std::int64_t>(range->indexStart + range->indexCount, std::int64_t(indices.size())));
     for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(range->indexStart, 0)); i < end; ++i) {
         if (indices[i] >= positions.size()) continue;
         const MKVec3 d = vec(positions[indices[i]]) - o;

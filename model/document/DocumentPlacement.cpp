@@ -249,8 +249,7 @@ void Document::addHoles(const std::shared_ptr<Sketch>& sketch, const std::string
     rebuild();
 }
 
-void Document::placeHolesOnFace(const std::string& faceName, const std::string& size, HoleStyle style,
-                                MKVec3 point) {
+void Document::placeHolesOnFace(const std::string& faceName, const std::string& size, HoleStyle style, MKVec3 point) {
     auto plane = faceSketchPlane(shape(), faceName);
     if (!plane) {
         messages.errorMessage.set("Holes need a flat face");

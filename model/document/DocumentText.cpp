@@ -18,8 +18,7 @@ using namespace placement;
 namespace {
 
 // Each outline of more than one point as closed segments in the world.
-std::vector<std::array<float, 3>> outlineSegments(const std::vector<TextOutline>& outlines,
-                                                  const SketchPlane& plane) {
+std::vector<std::array<float, 3>> outlineSegments(const std::vector<TextOutline>& outlines, const SketchPlane& plane) {
     std::vector<std::array<float, 3>> lines;
     auto world = [&](Point2D p) {
         const MKVec3 w = plane.worldPoint(p.x, p.y);
@@ -35,13 +34,11 @@ std::vector<std::array<float, 3>> outlineSegments(const std::vector<TextOutline>
     return lines;
 }
 
-}  // namespace
-
 // A new sketch on the face with the face's frame, appended with its history
 // row, after the caller's undo step; none with the refusal shown when no id
 // is left.
-static std::shared_ptr<Sketch> newFaceSketch(PartModel& part, Document& document, const std::string& faceName,
-                                             const SketchPlane& plane) {
+std::shared_ptr<Sketch> newFaceSketch(PartModel& part, Document& document, const std::string& faceName,
+                                      const SketchPlane& plane) {
     std::shared_ptr<Sketch> sketch;
     Feature row;
     try {
@@ -59,6 +56,8 @@ static std::shared_ptr<Sketch> newFaceSketch(PartModel& part, Document& document
     document.addFeature(std::move(row));
     return sketch;
 }
+
+}  // namespace
 
 void Document::updateTextGhost(const std::optional<std::string>& faceName, const std::optional<MKVec3>& point) {
     const auto& armed = tools.armedText.get();
@@ -136,9 +135,8 @@ bool Document::placeArmedText() {
     return true;
 }
 
-std::optional<int> Document::placeArtwork(const std::string& faceName, const std::string& svg,
-                                          const std::string& name, bool emboss, MKVec3 point, double height,
-                                          double depth) {
+std::optional<int> Document::placeArtwork(const std::string& faceName, const std::string& svg, const std::string& name,
+                                          bool emboss, MKVec3 point, double height, double depth) {
     auto frame = faceSketchPlane(shape(), faceName);
     if (!frame) {
         messages.errorMessage.set("Artwork needs a flat face");

@@ -44,11 +44,10 @@ TEST(LiveDimensions, TheNearestEdgeThenTheNearestOneAcrossIt) {
     // Two edges along x at y = 0 and y = 7, one leaning at 60° through the
     // origin, and one out of the plane.
     const float c = float(std::cos(M_PI / 3) * 40), s = float(std::sin(M_PI / 3) * 40);
-    doc->renderer().setMesh(edgeMesh({{{-20, 0, 0}, {20, 0, 0}},
-                                      {{-20, 7, 0}, {20, 7, 0}},
-                                      {{0, 0, 0}, {c, s, 0}},
-                                      {{0, 3, 1}, {5, 3, 1}}}),
-                            false);
+    doc->renderer().setMesh(
+        edgeMesh(
+            {{{-20, 0, 0}, {20, 0, 0}}, {{-20, 7, 0}, {20, 7, 0}}, {{0, 0, 0}, {c, s, 0}}, {{0, 3, 1}, {5, 3, 1}}}),
+        false);
 
     // 3 and 4 mm from the parallel pair: only the nearer one, then the
     // leaning edge.
@@ -86,9 +85,8 @@ TEST(LiveDimensions, AHoleGhostOnAPlateMeasuresToTwoSidesAtRightAngles) {
 TEST(LiveDimensions, AnEdgeBeyondHalfTheModelIsLeftOut) {
     auto doc = test::blockDocument(10, {Corners{0, 0, 60, 40}});
     // Diagonal ≈ 72.8; the far edge 100 mm away is dropped.
-    doc->renderer().setMesh(edgeMesh({{{0, 0, 10}, {60, 0, 10}}, {{0, 105, 10}, {60, 105, 10}},
-                                      {{-100, 0, 10}, {-100, 40, 10}}}),
-                            false);
+    doc->renderer().setMesh(
+        edgeMesh({{{0, 0, 10}, {60, 0, 10}}, {{0, 105, 10}, {60, 105, 10}}, {{-100, 0, 10}, {-100, 40, 10}}}), false);
     EXPECT_EQ(distances(doc->ghostDimensions(xyPlane(10), {10, 5, 10})), std::vector<double>{5});
 }
 

@@ -101,8 +101,7 @@ TEST(ArmedHole, TheGhostSnapsToTheGridUnlessAltIsHeldAndAClickReArms) {
     EXPECT_EQ(doc->tools.holeGhost->size(), 96u);  // one ring of 48 segments
     // The ring is centred on the snapped point.
     const auto& first = doc->tools.holeGhost->front();
-    EXPECT_NEAR(std::hypot(first[0] - 10, first[1] - 10), FastenerSize::shippedSize("M3")->clearanceNormal / 2,
-                1e-5);
+    EXPECT_NEAR(std::hypot(first[0] - 10, first[1] - 10), FastenerSize::shippedSize("M3")->clearanceNormal / 2, 1e-5);
 
     doc->controller().setSnapOverride(true);
     doc->updateArmedGhost(top, MKVec3{12.4, 7.6, 10});
