@@ -425,7 +425,8 @@ TEST(TextPlacement, ArtworkVerbTakesTheReadersAnswer) {
         return {{{0, 0}, {1, 0}, {1, 1}}};
     };
     services.artwork.place = [](const std::string&, const SketchPlane&, bool, bool, double, MKVec3) {
-        return TextPlacement{{{{0, 0}, {1, 0}, {1, 1}}}, {3, 4}, 90};
+        // A lone point draws nothing.
+        return TextPlacement{{{{0, 0}, {1, 0}, {1, 1}}, {{5, 5}}}, {3, 4}, 90};
     };
     auto doc = Document::make(nullptr, std::move(services));
     doc->rebuildState.rebuildsSynchronously.set(true);
@@ -443,7 +444,7 @@ TEST(TextPlacement, ArtworkVerbTakesTheReadersAnswer) {
     // Armed without a name, the click names it "artwork".
     doc->tools.armedText.set(ArmedText{"", 20, 1, true, {}, {}, std::string("<svg/>"), {}});
     doc->updateArmedGhost(top, MKVec3{30, 20, 10});
-    EXPECT_EQ(doc->tools.holeGhost->size(), 6u);
+    EXPECT_EQ(doc->tools.holeGhost->size(), 6u);  // one closed triangle
     EXPECT_TRUE(doc->placeArmed());
     const Feature* artwork = lastOfKind(*doc, Feature::Kind::artwork);
     ASSERT_TRUE(artwork);
