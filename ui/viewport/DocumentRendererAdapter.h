@@ -45,6 +45,13 @@ public:
     void setFixedGridStep(std::optional<float> step) override { viewport_->fixedGridStep = step; }
     float visibleGridStep() const override { return viewport_->visibleGridStep; }
 
+    // The viewport's own hover.
+    std::optional<Hover> hover() const override {
+        const auto& target = viewport_->hover;
+        if (!target) return std::nullopt;
+        return Hover{target->kind == HoverTarget::Kind::edge ? Hover::Kind::edge : Hover::Kind::face, target->id};
+    }
+
     const std::shared_ptr<ViewportRenderer>& viewport() const { return viewport_; }
 
 private:
