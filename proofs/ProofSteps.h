@@ -4,6 +4,8 @@
 // read a missing shape as a number that fails its check, and the label of a
 // measured check.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
