@@ -6,12 +6,15 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/image/Image.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/host_sdl/GLCompositor.h"
 
 namespace morvo::ui {
 
@@ -152,6 +155,10 @@ std::string sentence(std::string text) {
 AppWindow::AppWindow(App& app, WindowOptions options) : app_(app), options_(std::move(options)) {}
 
 AppWindow::~AppWindow() {
+    if (compositor_) {
+        SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_);
+        compositor_.reset();
+    }
     if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
     if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
     if (sdlWindow_) SDL_DestroyWindow(sdl(sdlWindow_));
@@ -185,8 +192,20 @@ void AppWindow::raise() { SDL_RaiseWindow(sdl(sdlWindow_)); }
 double AppWindow::backingScale() const {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
-    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph) != 0 || w <= 0) return 1;
-    return double(pw) / w;
+    if (w <= 0) return 1;
+    if (compositor_)
+        SDL_GL_GetDrawableSize(sdl(sdlWindow_), &pw, &ph);
+    else if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph) != 0)
+        return 1;
+    if (pw > w) return double(pw) / w;
+    // X11 reports no backing scale; the desktop's scale comes in GDK_SCALE.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        if (const char* gdk = std::getenv("GDK_SCALE")) {
+            int k = std::atoi(gdk);
+            if (k >= 1 && k <= 3) return k;
+        }
+    return pw > 0 ? double(pw) / w : 1;
 }
 
 void AppWindow::close() {
@@ -262,8 +281,11 @@ void AppWindow::draw() {
     int pw = int(std::lround(w * s)), ph = int(std::lround(h * s));
     auto image = gfx::Image::make(pw, ph, s);
     if (!image) return;
-    image->clear({255, 255, 255, 1});
+    const Color background{255, 255, 255, 1};
+    if (compositor_ && drawWithGL(*image, background)) return;
+    image->clear(background);
     window_->render(*image);
+    if (!renderer_ && !openRenderer()) return;
     auto* renderer = static_cast<SDL_Renderer*>(renderer_);
     if (!texture_ || textureW_ != pw || textureH_ != ph) {
         if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
@@ -278,8 +300,49 @@ void AppWindow::draw() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    if (capture_) captured_ = std::move(image);
     needsDraw_ = false;
     ++draws_;
+}
+
+// The layer is drawn on a clear image and blended over the drawable. False
+// when the window had to drop to the CPU path (said once on stderr).
+bool AppWindow::drawWithGL(gfx::Image& layer, Color background) {
+    std::string reason;
+    if (SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_) != 0) {
+        reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
+    } else {
+        layer.clear();
+        window_->render(layer);
+        if (compositor_->upload(layer, {}, &reason)) {
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
+            compositor_->draw(dw, dh, background);
+            if (capture_) captured_ = gfx::Image::fromReadback(compositor_->readPixels(dw, dh), dw, dh, layer.scale());
+            SDL_GL_SwapWindow(sdl(sdlWindow_));
+            needsDraw_ = false;
+            ++draws_;
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s It is drawn without the graphics card from now on.\n", reason.c_str());
+    compositor_.reset();
+    return false;
+}
+
+bool AppWindow::openRenderer() {
+    SDL_Renderer* renderer = SDL_CreateRenderer(sdl(sdlWindow_), -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(sdl(sdlWindow_), -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = renderer;
+    return renderer != nullptr;
+}
+
+std::optional<gfx::Image> AppWindow::screenshot() {
+    capture_ = true;
+    captured_.reset();
+    draw();
+    capture_ = false;
+    return std::move(captured_);
 }
 
 bool AppWindow::post(const RawEvent& r, std::string* error) {
@@ -374,6 +437,12 @@ std::unique_ptr<App> App::start(std::string* error) {
         if (error) *error = sentence(std::string("Could not start the display: ") + SDL_GetError());
         return nullptr;
     }
+    // Windows draw through one OpenGL ES 3 context, asked for before the
+    // first window is made.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     std::unique_ptr<App> app(new App());
     app->wakeEvent_ = SDL_RegisterEvents(1);
     // Work posted to the main queue from any thread wakes the loop through
@@ -395,6 +464,7 @@ App::~App() {
         g_current = nullptr;
     }
     windows_.clear();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
     for (void* c : cursors_)
         if (c) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
     if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
@@ -409,15 +479,28 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
     };
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.style == WindowStyle::borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (!glUnavailable_) flags |= SDL_WINDOW_OPENGL;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           int(std::lround(options.size.width)), int(std::lround(options.size.height)),
                                           flags);
     if (!window) return fail("Could not open a window");
     w->sdlWindow_ = window;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return fail("Could not draw into the window");
-    w->renderer_ = renderer;
+    if (!glUnavailable_) {
+        std::string reason;
+        if (!glContext_) glContext_ = SDL_GL_CreateContext(window);
+        if (!glContext_) {
+            glUnavailable_ = true;
+            reason = sentence(std::string("OpenGL ES 3 is not available: ") + SDL_GetError());
+        } else if (SDL_GL_MakeCurrent(window, glContext_) != 0) {
+            reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
+        } else {
+            // No waiting for the display's refresh: the loop paces itself.
+            SDL_GL_SetSwapInterval(0);
+            w->compositor_ = GLCompositor::make(SDL_GL_GetProcAddress, &reason);
+        }
+        if (!w->compositor_) std::fprintf(stderr, "%s The window is drawn without the graphics card.\n", reason.c_str());
+    }
+    if (!w->compositor_ && !w->openRenderer()) return fail("Could not draw into the window");
     if (options.minimumSize.width > 0 || options.minimumSize.height > 0) w->setMinimumSize(options.minimumSize);
     if (options.style == WindowStyle::borderless) {
         // Not every video driver can hand dragging to the window manager;

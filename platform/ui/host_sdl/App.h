@@ -9,9 +9,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/image/Image.h"
 #include "platform/ui/core/Window.h"
 
 namespace morvo::ui {
@@ -65,6 +67,7 @@ struct RawEvent {
 };
 
 class App;
+class GLCompositor;
 
 class AppWindow {
 public:
@@ -103,6 +106,12 @@ public:
     // The pointer shape last set for this window.
     PointerStyle pointerStyle() const { return style_; }
     int drawCount() const { return draws_; }
+    // Whether the window is put on screen through OpenGL ES (else through
+    // the CPU path: a streaming texture of the drawn layer).
+    bool composesWithGL() const { return compositor_ != nullptr; }
+    // The window's pixels as they go on screen, drawn afresh; none when
+    // the window cannot be drawn.
+    std::optional<gfx::Image> screenshot();
 
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
@@ -113,6 +122,8 @@ private:
     AppWindow(App& app, WindowOptions options);
     View decorated(const std::function<View()>& root);
     void draw();
+    bool drawWithGL(gfx::Image& layer, Color background);
+    bool openRenderer();
     void requestClose();
 
     App& app_;
@@ -120,6 +131,9 @@ private:
     void* sdlWindow_ = nullptr;  // SDL_Window
     void* renderer_ = nullptr;   // SDL_Renderer
     void* texture_ = nullptr;    // SDL_Texture
+    std::unique_ptr<GLCompositor> compositor_;
+    bool capture_ = false;
+    std::optional<gfx::Image> captured_;
     int textureW_ = 0, textureH_ = 0;
     std::unique_ptr<Window> window_;
     std::vector<Rect> dragRegions_;
@@ -173,6 +187,10 @@ private:
     uint32_t wakeEvent_ = 0;
     bool quit_ = false;
     bool pointerHidden_ = false;
+    // The one GL context of the process (SDL_GLContext), made on the first
+    // window and made current on each window's surface in turn.
+    void* glContext_ = nullptr;
+    bool glUnavailable_ = false;
     uint32_t pointerWindow_ = 0;  // the window the pointer was last seen in
     uint16_t modifiers_ = 0;      // SDL's key modifier state from the last key event
     std::vector<void*> cursors_;  // SDL_Cursor by PointerStyle

@@ -91,6 +91,42 @@ TEST(SdlHost, DrawsFramesOnlyWhileSomethingMoves) {
     EXPECT_EQ(host->drawCount(), before);
 }
 
+TEST(SdlHost, WindowsComposeTheirLayerThroughOneGLContext) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto app = App::start(&error);
+    ASSERT_TRUE(app) << error;
+    // The top half opaque, the bottom half half-covered: the layer's alpha
+    // must blend over the window's white.
+    auto open = [&](Color top) {
+        return app->openWindow({.title = "test", .size = {100, 60}},
+                               [top] {
+                                   return VStack({ColorFill(top).frame(100, 30),
+                                                  ColorFill({0, 0, 0, 0.5}).frame(100, 30)},
+                                                 0);
+                               },
+                               &error);
+    };
+    AppWindow* first = open({255, 0, 0, 1});
+    AppWindow* second = open({0, 0, 255, 1});
+    ASSERT_TRUE(first && second) << error;
+    // The machines this runs on have Mesa, whose offscreen driver gives a context.
+    EXPECT_TRUE(first->composesWithGL());
+    EXPECT_TRUE(second->composesWithGL());
+    for (auto [w, top] : {std::pair{first, Color{255, 0, 0, 1}}, std::pair{second, Color{0, 0, 255, 1}}}) {
+        auto shot = w->screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width(), 100);
+        EXPECT_EQ(shot->height(), 60);
+        EXPECT_EQ(shot->pixel(50, 10), top);
+        Color grey = shot->pixel(50, 45);
+        EXPECT_NEAR(grey.red, 128, 1);
+        EXPECT_NEAR(grey.blue, 128, 1);
+        EXPECT_EQ(grey.alpha, 1);
+    }
+    EXPECT_GE(first->drawCount(), 1);
+}
+
 namespace {
 
 struct Probe {
