@@ -155,6 +155,7 @@ std::string sentence(std::string text) {
 AppWindow::AppWindow(App& app, WindowOptions options) : app_(app), options_(std::move(options)) {}
 
 AppWindow::~AppWindow() {
+    for (const auto& placement : collector_->placements) placement.content->onNeedsRedraw = nullptr;
     if (compositor_) {
         SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_);
         compositor_.reset();
@@ -279,10 +280,12 @@ void AppWindow::draw() {
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
     double s = backingScale();
     int pw = int(std::lround(w * s)), ph = int(std::lround(h * s));
+    const Color background{255, 255, 255, 1};
+    if (compositor_ && drawWithGL(pw, ph, s, background)) return;
     auto image = gfx::Image::make(pw, ph, s);
     if (!image) return;
-    const Color background{255, 255, 255, 1};
-    if (compositor_ && drawWithGL(*image, background)) return;
+    collector_->punchHoles = false;
+    collector_->placements.clear();
     image->clear(background);
     window_->render(*image);
     if (!renderer_ && !openRenderer()) return;
@@ -300,34 +303,106 @@ void AppWindow::draw() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    FrameStats stats;
+    stats.uploaded.push_back({0, 0, double(pw), double(ph)});
+    stats.presented = true;
     if (capture_) captured_ = std::move(image);
-    needsDraw_ = false;
+    needsDraw_ = viewportsNeedDraw_ = false;
     ++draws_;
+    if (onFrame) onFrame(stats);
 }
 
-// The layer is drawn on a clear image and blended over the drawable. False
-// when the window had to drop to the CPU path (said once on stderr).
-bool AppWindow::drawWithGL(gfx::Image& layer, Color background) {
+// The UI layer is painted only when it changed, and only the rectangles that
+// differ from the last frame go up; viewports are drawn under it each time
+// something is presented. False when the window had to drop to the CPU path
+// (said once on stderr).
+bool AppWindow::drawWithGL(int pw, int ph, double scale, Color background) {
     std::string reason;
+    FrameStats stats;
     if (SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_) != 0) {
         reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
     } else {
-        layer.clear();
-        window_->render(layer);
-        if (compositor_->upload(layer, {}, &reason)) {
-            int dw = 0, dh = 0;
-            SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
-            compositor_->draw(dw, dh, background);
-            if (capture_) captured_ = gfx::Image::fromReadback(compositor_->readPixels(dw, dh), dw, dh, layer.scale());
-            SDL_GL_SwapWindow(sdl(sdlWindow_));
-            needsDraw_ = false;
-            ++draws_;
+        // A resize, a new scale or an exposed window repaints everything.
+        bool whole = needsDraw_ || !layer_ || layer_->width() != pw || layer_->height() != ph ||
+                     layer_->scale() != scale;
+        bool paint = whole || window_->needsDisplay();
+        bool uploaded = true;
+        if (paint) {
+            auto image = gfx::Image::make(pw, ph, scale);
+            if (!image) return true;  // nothing to draw at this size
+            collector_->punchHoles = true;
+            collector_->placements.clear();
+            image->clear();
+            window_->render(*image);
+            if (whole)
+                stats.uploaded.push_back({0, 0, double(pw), double(ph)});
+            else
+                stats.uploaded = changedRectangles(*layer_, *image);
+            if (whole || !stats.uploaded.empty())
+                uploaded = compositor_->upload(*image, whole ? std::vector<Rect>{} : stats.uploaded, &reason);
+            layer_ = std::move(image);
+        }
+        if (uploaded) {
+            bool viewports = false;
+            for (const auto& placement : collector_->placements) {
+                if (placement.content->redrawGeneration() != drawnGeneration(placement.content.get()))
+                    viewports = true;
+                // The window's to tell once its picture changes.
+                placement.content->onNeedsRedraw = [this] {
+                    viewportsNeedDraw_ = true;
+                    app_.wake();
+                };
+            }
+            stats.viewportsDrawn = viewports || !stats.uploaded.empty() || capture_;
+            if (stats.viewportsDrawn) presentGL(pw, ph, background);
+            stats.presented = stats.viewportsDrawn;
+            needsDraw_ = viewportsNeedDraw_ = false;
+            if (paint || stats.presented) ++draws_;
+            if (onFrame) onFrame(stats);
             return true;
         }
     }
     std::fprintf(stderr, "%s It is drawn without the graphics card from now on.\n", reason.c_str());
     compositor_.reset();
+    layer_.reset();
+    needsDraw_ = true;
     return false;
+}
+
+void AppWindow::presentGL(int pw, int ph, Color background) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = pw;
+        dh = ph;
+    }
+    compositor_->begin(dw, dh, background);
+    drawnGenerations_.clear();
+    for (const auto& placement : collector_->placements) {
+        Rect r = placement.pixels;
+        int x0 = std::max(0, int(std::lround(r.minX()))), y0 = std::max(0, int(std::lround(r.minY())));
+        int x1 = std::min(dw, int(std::lround(r.maxX()))), y1 = std::min(dh, int(std::lround(r.maxY())));
+        if (x1 <= x0 || y1 <= y0) continue;
+        ui::ViewportArea area{x0, y0, x1 - x0, y1 - y0, dh, layer_ ? layer_->scale() : 1};
+        compositor_->enterViewport(area);
+        std::string error;
+        if (!placement.content->drawOnDevice(area, &error) && !error.empty() && error != lastViewportError_) {
+            // Said once, not every frame.
+            std::fprintf(stderr, "%s\n", error.c_str());
+            lastViewportError_ = error;
+        }
+        compositor_->leaveViewport();
+        drawnGenerations_.push_back({placement.content.get(), placement.content->redrawGeneration()});
+    }
+    compositor_->drawLayer(dw, dh);
+    if (capture_) captured_ = gfx::Image::fromReadback(compositor_->readPixels(dw, dh), dw, dh, layer_->scale());
+    SDL_GL_SwapWindow(sdl(sdlWindow_));
+}
+
+int AppWindow::drawnGeneration(const ViewportContent* content) const {
+    for (const auto& [c, g] : drawnGenerations_)
+        if (c == content) return g;
+    return -1;
 }
 
 bool AppWindow::openRenderer() {
@@ -339,6 +414,7 @@ bool AppWindow::openRenderer() {
 
 std::optional<gfx::Image> AppWindow::screenshot() {
     capture_ = true;
+    if (!compositor_) needsDraw_ = true;
     captured_.reset();
     draw();
     capture_ = false;
@@ -531,6 +607,7 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         auto taps = taps_;  // a tap may remove itself
         for (auto& [id, tap] : taps) tap(e);
     });
+    w->window_->environment().set(viewportCollectorKey, w->collector_);
     w->window_->setSize(w->size());
     windows_.push_back(std::move(w));
     return raw;
@@ -701,7 +778,7 @@ bool App::runOnce(double maxWaitSeconds) {
     double wait = std::max(0.0, maxWaitSeconds);
     for (const auto& w : windows_) {
         if (w->window().isAnimating()) wait = std::min(wait, 1.0 / 60);
-        if (w->needsDraw_ || w->window().needsDisplay() || w->closing_) wait = 0;
+        if (w->needsDraw_ || w->viewportsNeedDraw_ || w->window().needsDisplay() || w->closing_) wait = 0;
     }
     if (auto due = mainQueue().timeUntilNextDue())
         wait = std::min(wait, std::chrono::duration<double>(*due).count());
@@ -716,7 +793,7 @@ bool App::runOnce(double maxWaitSeconds) {
     for (const auto& w : windows_) {
         // While something moves, every turn draws a fresh frame from the clock.
         if (w->window().isAnimating()) w->window().setNeedsFrame();
-        if (w->needsDraw_ || w->window().needsDisplay()) w->draw();
+        if (w->needsDraw_ || w->viewportsNeedDraw_ || w->window().needsDisplay()) w->draw();
     }
     applyPointer();
     return !quit_ && !windows_.empty();

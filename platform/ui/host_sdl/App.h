@@ -15,6 +15,7 @@
 
 #include "platform/gfx/image/Image.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/draw/ViewportHost.h"
 
 namespace morvo::ui {
 
@@ -112,6 +113,14 @@ public:
     // The window's pixels as they go on screen, drawn afresh; none when
     // the window cannot be drawn.
     std::optional<gfx::Image> screenshot();
+    // What a frame put on screen: the rectangles of the UI layer that went up
+    // (device pixels), and whether viewports were drawn and the frame shown.
+    struct FrameStats {
+        std::vector<Rect> uploaded;
+        bool viewportsDrawn = false;
+        bool presented = false;
+    };
+    std::function<void(const FrameStats&)> onFrame;
 
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
@@ -122,7 +131,9 @@ private:
     AppWindow(App& app, WindowOptions options);
     View decorated(const std::function<View()>& root);
     void draw();
-    bool drawWithGL(gfx::Image& layer, Color background);
+    bool drawWithGL(int pixelWidth, int pixelHeight, double scale, Color background);
+    void presentGL(int pixelWidth, int pixelHeight, Color background);
+    int drawnGeneration(const ViewportContent* content) const;
     bool openRenderer();
     void requestClose();
 
@@ -134,6 +145,11 @@ private:
     std::unique_ptr<GLCompositor> compositor_;
     bool capture_ = false;
     std::optional<gfx::Image> captured_;
+    std::optional<gfx::Image> layer_;  // the UI layer last uploaded
+    std::shared_ptr<ViewportCollector> collector_ = std::make_shared<ViewportCollector>();
+    std::vector<std::pair<const ViewportContent*, int>> drawnGenerations_;
+    bool viewportsNeedDraw_ = false;
+    std::string lastViewportError_;
     int textureW_ = 0, textureH_ = 0;
     std::unique_ptr<Window> window_;
     std::vector<Rect> dragRegions_;

@@ -21,7 +21,7 @@ struct GLCompositor::Functions {
     X(glClearColor) X(glCompileShader) X(glCreateProgram) X(glCreateShader) X(glDeleteProgram)                 \
     X(glDeleteShader) X(glDeleteTextures) X(glDeleteVertexArrays) X(glDisable) X(glDrawArrays) X(glEnable)     \
     X(glGenTextures) X(glGenVertexArrays) X(glGetError) X(glGetIntegerv) X(glGetProgramiv) X(glGetShaderiv)    \
-    X(glGetString) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) X(glShaderSource) \
+    X(glGetString) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) X(glScissor) X(glShaderSource) X(glBindFramebuffer) \
     X(glTexImage2D) X(glTexParameteri) X(glTexSubImage2D) X(glUniform1i) X(glUseProgram) X(glViewport)
     MORVO_FNS(MORVO_FN)
 #undef MORVO_FN
@@ -167,15 +167,34 @@ bool GLCompositor::upload(const gfx::Image& layer, const std::vector<gfx::Rect>&
     return true;
 }
 
-void GLCompositor::draw(int drawableWidth, int drawableHeight, gfx::Color background) {
+void GLCompositor::begin(int drawableWidth, int drawableHeight, gfx::Color background) {
     f_->glViewport(0, 0, drawableWidth, drawableHeight);
     f_->glDisable(GL_SCISSOR_TEST);
     f_->glDisable(GL_DEPTH_TEST);
+    f_->glDisable(GL_BLEND);
     double a = std::clamp(background.alpha, 0.0, 1.0);
     f_->glClearColor(float(background.red / 255.0 * a), float(background.green / 255.0 * a),
                      float(background.blue / 255.0 * a), float(a));
     f_->glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLCompositor::enterViewport(const ViewportArea& area) {
+    // The device counts rows from the bottom.
+    int y = area.drawableHeight - area.y - area.height;
+    f_->glViewport(area.x, y, area.width, area.height);
+    f_->glEnable(GL_SCISSOR_TEST);
+    f_->glScissor(area.x, y, area.width, area.height);
+}
+
+void GLCompositor::leaveViewport() {
+    f_->glDisable(GL_SCISSOR_TEST);
+    f_->glDisable(GL_DEPTH_TEST);
+    f_->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLCompositor::drawLayer(int drawableWidth, int drawableHeight) {
     if (textureW_ <= 0) return;
+    f_->glViewport(0, 0, drawableWidth, drawableHeight);
     f_->glUseProgram(program_);
     f_->glUniform1i(swapLocation_, bgra_ ? 0 : 1);
     f_->glActiveTexture(GL_TEXTURE0);
@@ -194,6 +213,41 @@ std::vector<uint8_t> GLCompositor::readPixels(int width, int height) const {
     if (out.empty()) return out;
     f_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     f_->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+std::vector<gfx::Rect> changedRectangles(const gfx::Image& before, const gfx::Image& after) {
+    std::vector<gfx::Rect> out;
+    const int w = after.width(), h = after.height();
+    if (before.width() != w || before.height() != h) return {{0, 0, double(w), double(h)}};
+    constexpr int band = 16;
+    for (int y0 = 0; y0 < h; y0 += band) {
+        int y1 = std::min(h, y0 + band), x0 = w, x1 = -1;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* a = before.data() + size_t(y) * w;
+            const uint32_t* b = after.data() + size_t(y) * w;
+            if (std::memcmp(a, b, size_t(w) * 4) == 0) continue;
+            int l = 0, r = w - 1;
+            while (a[l] == b[l]) ++l;
+            while (a[r] == b[r]) --r;
+            x0 = std::min(x0, l);
+            x1 = std::max(x1, r);
+        }
+        if (x1 < 0) continue;
+        gfx::Rect r{double(std::max(0, x0 - 1)), double(std::max(0, y0 - 1)), 0, 0};
+        r.width = std::min(w, x1 + 2) - r.x;
+        r.height = std::min(h, y1 + 1) - r.y;
+        // Bands that touch and overlap across join into one rectangle.
+        if (!out.empty()) {
+            gfx::Rect& last = out.back();
+            if (last.maxY() >= r.minY() && last.minX() <= r.maxX() && r.minX() <= last.maxX()) {
+                double lx = std::min(last.minX(), r.minX()), rx = std::max(last.maxX(), r.maxX());
+                last = {lx, last.minY(), rx - lx, r.maxY() - last.minY()};
+                continue;
+            }
+        }
+        out.push_back(r);
+    }
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/geom/Geometry.h"
 #include "platform/gfx/image/Image.h"
+#include "platform/ui/draw/ViewportHost.h"
 
 namespace morvo::ui {
 
@@ -26,8 +27,13 @@ public:
     // `dirty` is empty, else only the given device-pixel rectangles. False
     // (and `reason` set) when the texture cannot hold it or the upload fails.
     bool upload(const gfx::Image& layer, const std::vector<gfx::Rect>& dirty, std::string* reason);
-    // Clears the drawable to `background` and blends the layer over it.
-    void draw(int drawableWidth, int drawableHeight, gfx::Color background);
+    // A frame: clear the drawable to `background`, draw each viewport inside
+    // enter/leave (viewport and scissor set to its area), then blend the
+    // layer over everything.
+    void begin(int drawableWidth, int drawableHeight, gfx::Color background);
+    void enterViewport(const ViewportArea& area);
+    void leaveViewport();
+    void drawLayer(int drawableWidth, int drawableHeight);
     // The drawable's pixels, rows bottom-up, RGBA.
     std::vector<uint8_t> readPixels(int width, int height) const;
     // Whether the layer goes up as BGRA, or is swizzled in the shader.
@@ -43,5 +49,9 @@ private:
     int textureW_ = 0, textureH_ = 0, maxTexture_ = 0;
     bool bgra_ = false;
 };
+
+// Where two layers of the same size differ, as rectangles of device pixels:
+// bands of rows, each as wide as its changes, widened by a pixel.
+std::vector<gfx::Rect> changedRectangles(const gfx::Image& before, const gfx::Image& after);
 
 }  // namespace morvo::ui
