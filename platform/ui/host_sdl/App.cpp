@@ -169,7 +169,8 @@ uint32_t AppWindow::id() const { return SDL_GetWindowID(sdl(sdlWindow_)); }
 void AppWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(sdl(sdlWindow_), title.c_str()); }
 std::string AppWindow::title() const { return SDL_GetWindowTitle(sdl(sdlWindow_)); }
 void AppWindow::setMinimumSize(Size p) {
-    SDL_SetWindowMinimumSize(sdl(sdlWindow_), int(std::lround(p.width)), int(std::lround(p.height)));
+    SDL_SetWindowMinimumSize(sdl(sdlWindow_), int(std::lround(p.width * pointScale_)),
+                             int(std::lround(p.height * pointScale_)));
 }
 Point AppWindow::position() const {
     int x = 0, y = 0;
@@ -180,10 +181,11 @@ void AppWindow::setPosition(Point p) { SDL_SetWindowPosition(sdl(sdlWindow_), in
 Size AppWindow::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
-    return {double(w), double(h)};
+    return {w / pointScale_, h / pointScale_};
 }
 void AppWindow::setSize(Size p) {
-    SDL_SetWindowSize(sdl(sdlWindow_), int(std::lround(p.width)), int(std::lround(p.height)));
+    SDL_SetWindowSize(sdl(sdlWindow_), int(std::lround(p.width * pointScale_)),
+                      int(std::lround(p.height * pointScale_)));
     window_->setSize(size());
     needsDraw_ = true;
 }
@@ -193,20 +195,12 @@ void AppWindow::raise() { SDL_RaiseWindow(sdl(sdlWindow_)); }
 double AppWindow::backingScale() const {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
-    if (w <= 0) return 1;
+    if (w <= 0) return pointScale_;
     if (compositor_)
         SDL_GL_GetDrawableSize(sdl(sdlWindow_), &pw, &ph);
     else if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph) != 0)
-        return 1;
-    if (pw > w) return double(pw) / w;
-    // X11 reports no backing scale; the desktop's scale comes in GDK_SCALE.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0)
-        if (const char* gdk = std::getenv("GDK_SCALE")) {
-            int k = std::atoi(gdk);
-            if (k >= 1 && k <= 3) return k;
-        }
-    return pw > 0 ? double(pw) / w : 1;
+        return pointScale_;
+    return pw > 0 ? double(pw) / w * pointScale_ : pointScale_;
 }
 
 void AppWindow::close() {
@@ -276,10 +270,9 @@ View AppWindow::decorated(const std::function<View()>& root) {
 
 void AppWindow::draw() {
     window_->update();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
+    Size points = size();
     double s = backingScale();
-    int pw = int(std::lround(w * s)), ph = int(std::lround(h * s));
+    int pw = int(std::lround(points.width * s)), ph = int(std::lround(points.height * s));
     const Color background{255, 255, 255, 1};
     if (compositor_ && drawWithGL(pw, ph, s, background)) return;
     auto image = gfx::Image::make(pw, ph, s);
@@ -424,7 +417,7 @@ std::optional<gfx::Image> AppWindow::screenshot() {
 bool AppWindow::post(const RawEvent& r, std::string* error) {
     uint32_t wid = id();
     SDL_Event e;
-    int x = int(std::lround(r.location.x)), y = int(std::lround(r.location.y));
+    int x = int(std::lround(r.location.x * pointScale_)), y = int(std::lround(r.location.y * pointScale_));
     switch (r.kind) {
     case RawEvent::Kind::button:
         e = blank(r.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
@@ -556,9 +549,20 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.style == WindowStyle::borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (!glUnavailable_) flags |= SDL_WINDOW_OPENGL;
+    // A desktop that reports no backing scale (X11) gives it in GDK_SCALE;
+    // the window's units are then device pixels and a point is k of them.
+    // Known before the window is made, so that its surface has that size.
+    double k = options.fallbackScale;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (const char* gdk = std::getenv("GDK_SCALE"); k <= 0 && gdk && driver && std::strcmp(driver, "x11") == 0) {
+        int n = std::atoi(gdk);
+        if (n >= 1 && n <= 3) k = n;
+    }
+    if (!(k > 1 && k <= 8)) k = 1;
+    w->pointScale_ = k;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          int(std::lround(options.size.width)), int(std::lround(options.size.height)),
-                                          flags);
+                                          int(std::lround(options.size.width * k)),
+                                          int(std::lround(options.size.height * k)), flags);
     if (!window) return fail("Could not open a window");
     w->sdlWindow_ = window;
     if (!glUnavailable_) {
@@ -577,6 +581,11 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         if (!w->compositor_) std::fprintf(stderr, "%s The window is drawn without the graphics card.\n", reason.c_str());
     }
     if (!w->compositor_ && !w->openRenderer()) return fail("Could not draw into the window");
+    if (k > 1 && w->backingScale() > k) {
+        // The desktop has a backing scale of its own after all: points are its units.
+        w->pointScale_ = 1;
+        SDL_SetWindowSize(window, int(std::lround(options.size.width)), int(std::lround(options.size.height)));
+    }
     if (options.minimumSize.width > 0 || options.minimumSize.height > 0) w->setMinimumSize(options.minimumSize);
     if (options.style == WindowStyle::borderless) {
         // Not every video driver can hand dragging to the window manager;
@@ -584,7 +593,8 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         SDL_SetWindowHitTest(
             window,
             [](SDL_Window*, const SDL_Point* p, void* data) -> SDL_HitTestResult {
-                switch (static_cast<AppWindow*>(data)->regionAt({double(p->x), double(p->y)})) {
+                auto* w = static_cast<AppWindow*>(data);
+                switch (w->regionAt({p->x / w->pointScale_, p->y / w->pointScale_})) {
                 case WindowRegion::normal: return SDL_HITTEST_NORMAL;
                 case WindowRegion::drag: return SDL_HITTEST_DRAGGABLE;
                 case WindowRegion::resizeTopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
@@ -647,6 +657,12 @@ void App::handle(const void* event) {
         AppWindow* w = windowWithId(id);
         return w ? &w->window() : nullptr;
     };
+    // Desktop units to points, for desktops that report no backing scale.
+    auto at = [&](uint32_t id, int x, int y) -> Point {
+        AppWindow* w = windowWithId(id);
+        double k = w ? w->pointScale_ : 1;
+        return {x / k, y / k};
+    };
     switch (e.type) {
     case SDL_QUIT:
         if (onQuitRequest)
@@ -679,17 +695,17 @@ void App::handle(const void* event) {
     }
     case SDL_MOUSEMOTION:
         pointerWindow_ = e.motion.windowID;
-        if (Window* w = target(e.motion.windowID)) w->pointerMove({double(e.motion.x), double(e.motion.y)}, pointerModifiers());
+        if (Window* w = target(e.motion.windowID)) w->pointerMove(at(e.motion.windowID, e.motion.x, e.motion.y), pointerModifiers());
         break;
     case SDL_MOUSEBUTTONDOWN:
         pointerWindow_ = e.button.windowID;
         if (Window* w = target(e.button.windowID))
-            w->pointerDown({double(e.button.x), double(e.button.y)}, buttonOf(e.button.button), e.button.clicks,
+            w->pointerDown(at(e.button.windowID, e.button.x, e.button.y), buttonOf(e.button.button), e.button.clicks,
                            pointerModifiers(), e.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
         if (Window* w = target(e.button.windowID))
-            w->pointerUp({double(e.button.x), double(e.button.y)}, buttonOf(e.button.button), pointerModifiers(),
+            w->pointerUp(at(e.button.windowID, e.button.x, e.button.y), buttonOf(e.button.button), pointerModifiers(),
                          e.button.button);
         break;
     case SDL_MOUSEWHEEL:
@@ -701,7 +717,7 @@ void App::handle(const void* event) {
             }
             // Whole steps come from a wheel; fractions only from a trackpad.
             bool precise = dx != std::floor(dx) || dy != std::floor(dy);
-            w->scroll({double(e.wheel.mouseX), double(e.wheel.mouseY)}, {dx, dy}, precise, pointerModifiers());
+            w->scroll(at(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY), {dx, dy}, precise, pointerModifiers());
         }
         break;
     case SDL_MULTIGESTURE:

@@ -34,6 +34,9 @@ struct WindowOptions {
     // of that strip.
     double buttonsWidth = 0;
     double buttonsHeight = 44;
+    // The backing scale where the desktop reports none and GDK_SCALE gives
+    // none either (0: 1).
+    double fallbackScale = 0;
 };
 
 // What a point of a borderless window does when pressed.
@@ -149,6 +152,7 @@ private:
     std::shared_ptr<ViewportCollector> collector_ = std::make_shared<ViewportCollector>();
     std::vector<std::pair<const ViewportContent*, int>> drawnGenerations_;
     bool viewportsNeedDraw_ = false;
+    double pointScale_ = 1;  // desktop units per point where the desktop has no backing scale
     std::string lastViewportError_;
     int textureW_ = 0, textureH_ = 0;
     std::unique_ptr<Window> window_;
