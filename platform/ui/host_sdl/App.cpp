@@ -269,9 +269,13 @@ View AppWindow::decorated(const std::function<View()>& root) {
 }
 
 void AppWindow::draw() {
-    window_->update();
     Size points = size();
     double s = backingScale();
+    if (window_->environment().get(displayScaleKey) != s) {
+        window_->environment().set(displayScaleKey, s);
+        window_->setNeedsUpdate();
+    }
+    window_->update();
     int pw = int(std::lround(points.width * s)), ph = int(std::lround(points.height * s));
     const Color background{255, 255, 255, 1};
     if (compositor_ && drawWithGL(pw, ph, s, background)) return;

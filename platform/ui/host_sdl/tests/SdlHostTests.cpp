@@ -220,6 +220,33 @@ TEST(SdlHost, ViewportsDrawUnderTheLayerAndOnlyChangesGoUp) {
     EXPECT_EQ(shot->pixel(50, 58), (Color{0, 255, 0, 1}));
 }
 
+TEST(SdlHost, AFallbackScaleMakesPointsOfSeveralPixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto app = App::start(&error);
+    ASSERT_TRUE(app) << error;
+    bool clicked = false;
+    AppWindow* w = app->openWindow({.title = "test", .size = {100, 60}, .fallbackScale = 2},
+                                   [&] { return Button([&] { clicked = true; }, ColorFill({0, 0, 255, 1}).frame(20, 20)); },
+                                   &error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->backingScale(), 2);
+    EXPECT_EQ(w->size(), (Size{100, 60}));
+    auto shot = w->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->pixel(100, 60), (Color{0, 0, 255, 1}));
+    EXPECT_EQ(shot->pixel(60, 60), (Color{255, 255, 255, 1}));
+    ASSERT_TRUE(w->window().root());
+    EXPECT_EQ(w->window().root()->env->get(displayScaleKey), 2);
+    // Input in points reaches the view drawn there.
+    w->post({.kind = RawEvent::Kind::motion, .location = {50, 30}});
+    w->post({.kind = RawEvent::Kind::button, .location = {50, 30}, .button = 1, .down = true});
+    w->post({.kind = RawEvent::Kind::button, .location = {50, 30}, .button = 1, .down = false});
+    app->runOnce(0);
+    EXPECT_TRUE(clicked);
+}
+
 TEST(SdlHost, ChangedRectanglesCoverEveryChangeInBands) {
     auto before = morvo::gfx::Image::make(200, 100);
     before->clear({255, 255, 255, 1});
