@@ -326,7 +326,10 @@ bool AppWindow::drawWithGL(int pw, int ph, double scale, Color background) {
         bool uploaded = true;
         if (paint) {
             auto image = gfx::Image::make(pw, ph, scale);
-            if (!image) return true;  // nothing to draw at this size
+            if (!image) {  // nothing to draw at this size
+                needsDraw_ = viewportsNeedDraw_ = false;
+                return true;
+            }
             collector_->punchHoles = true;
             collector_->placements.clear();
             image->clear();
