@@ -1,6 +1,7 @@
 #include "proofs/SuiteSlots.h"
 
 #include "proofs/EarsProof.h"
+#include "proofs/ModellingProofsB.h"
 
 #include <cctype>
 #include <map>
@@ -279,14 +280,14 @@ std::vector<SuiteSlot> makeSlots() {
         {"start", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"startface", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"both faces", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"fields", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sketch fields", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"along", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"two-sided", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"mass", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"inertia", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"thin", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"driven measure", 44, SlotKind::suite, SlotDocument::none, nullptr},
+        {"fields", 44, SlotKind::suite, SlotDocument::none, fieldsSuite},
+        {"sketch fields", 44, SlotKind::suite, SlotDocument::none, sketchFieldsSuite},
+        {"along", 44, SlotKind::suite, SlotDocument::none, alongSuite},
+        {"two-sided", 44, SlotKind::suite, SlotDocument::none, twoSidedSuite},
+        {"mass", 44, SlotKind::suite, SlotDocument::none, massSuite},
+        {"inertia", 44, SlotKind::suite, SlotDocument::none, inertiaSuite},
+        {"thin", 44, SlotKind::suite, SlotDocument::none, thinSuite},
+        {"driven measure", 44, SlotKind::suite, SlotDocument::none, drivenMeasureSuite},
         {"reference plate", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"block top", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"section slider", 44, SlotKind::suite, SlotDocument::none, nullptr},

@@ -137,7 +137,7 @@ struct Feature {
     std::optional<std::string> textFont;
     std::optional<std::string> artworkName;
     std::optional<std::string> valueExpression;
-    bool axisIsVertical = false;
+    bool axisIsVertical = true;
     bool followsDragDirection = false;
     bool suppressed = false;
     std::optional<std::string> name;

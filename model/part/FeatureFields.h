@@ -7,6 +7,7 @@
 // its member. Equality needs no list: Feature's defaulted == compares every
 // member.
 #include "model/part/Feature.h"
+#include "model/part/StoredFields.h"
 
 namespace morvo {
 
@@ -131,5 +132,19 @@ void visitFeatureFields(Visit&& visit) {
     MORVO_FEATURE_FIELDS(MORVO_VISIT_FEATURE_FIELD)
 #undef MORVO_VISIT_FEATURE_FIELD
 }
+
+// Calls visit(key, value) once for every field of the feature, in the list's order.
+template <class Visit>
+void forEachStoredField(const Feature& feature, Visit&& visit) {
+    visitFeatureFields([&](const char* key, auto member, CacheKeyed) { visit(key, feature.*member); });
+}
+
+// A member added to Feature without its line in the list above stops the
+// build here: the file form, the cache key and the field proofs would all
+// miss it.
+#define MORVO_COUNT_FEATURE_FIELD(member, keyed, stored) +1
+static_assert(fields::memberCount<Feature>() == 0 MORVO_FEATURE_FIELDS(MORVO_COUNT_FEATURE_FIELD),
+              "every member of Feature needs its line in MORVO_FEATURE_FIELDS");
+#undef MORVO_COUNT_FEATURE_FIELD
 
 }  // namespace morvo

@@ -17,12 +17,15 @@ namespace morvo {
 struct GLDevice::Context {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    // A context adopted from the window system is made current on the
+    // surfaces it had; our own needs none.
+    EGLSurface draw = EGL_NO_SURFACE, read = EGL_NO_SURFACE;
     // Linked programs by (vertex source, fragment source).
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const GLProgram>> programs;
 
     bool makeCurrent() const {
         if (eglGetCurrentContext() == context) return true;
-        return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        return eglMakeCurrent(display, draw, read, context) == EGL_TRUE;
     }
 };
 
@@ -165,7 +168,44 @@ std::shared_ptr<GLDevice> GLDevice::makeHeadless(std::shared_ptr<const GLShaderL
     return std::make_shared<GLDevice>(std::move(context), std::move(library));
 }
 
+std::shared_ptr<GLDevice> GLDevice::adoptCurrent(std::shared_ptr<const GLShaderLibrary> library, std::string* error) {
+    const char* reason = nullptr;
+    if (!gl::loadEntryPoints(&reason)) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    EGLContext current = eglGetCurrentContext();
+    if (current == EGL_NO_CONTEXT) {
+        if (error) *error = "No OpenGL ES context is current";
+        return nullptr;
+    }
+    // The same context keeps one record, so its linked programs are shared.
+    static std::vector<std::weak_ptr<Context>> adopted;
+    std::shared_ptr<Context> context;
+    for (auto& weak : adopted)
+        if (auto known = weak.lock(); known && known->context == current) context = known;
+    if (!context) {
+        context = std::make_shared<Context>();
+        context->display = eglGetCurrentDisplay();
+        context->context = current;
+        adopted.push_back(context);
+    }
+    context->draw = eglGetCurrentSurface(EGL_DRAW);
+    context->read = eglGetCurrentSurface(EGL_READ);
+    return std::make_shared<GLDevice>(std::move(context), std::move(library));
+}
+
 bool GLDevice::makeCurrent() { return context_->makeCurrent(); }
+
+void GLDevice::clearPixels(int x, int y, int width, int height, std::array<float, 4> colour) {
+    if (width <= 0 || height <= 0 || !context_->makeCurrent()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
 
 std::string GLDevice::rendererName() const {
     if (!context_->makeCurrent()) return {};

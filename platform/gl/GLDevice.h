@@ -4,6 +4,7 @@
 // process, used on the main thread only. Callers see these small objects and
 // never an EGL or GL type.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -130,8 +131,18 @@ public:
     static std::shared_ptr<GLDevice> makeHeadless(std::shared_ptr<const GLShaderLibrary> library,
                                                   std::string* error = nullptr);
 
+    // In a windowed run, the device on the context the window system made and
+    // made current on this thread (one per process, made current on each
+    // window's surface in turn). Null, with the reason, when none is current.
+    static std::shared_ptr<GLDevice> adoptCurrent(std::shared_ptr<const GLShaderLibrary> library,
+                                                  std::string* error = nullptr);
+
     // Makes the device's context current on this thread; false when it cannot.
     bool makeCurrent();
+
+    // Clears a rectangle of the framebuffer now bound (pixels, rows counted
+    // from the bottom) to `colour`, the rest untouched.
+    void clearPixels(int x, int y, int width, int height, std::array<float, 4> colour);
 
     // The renderer's name as the driver reports it ("llvmpipe (...)").
     std::string rendererName() const;

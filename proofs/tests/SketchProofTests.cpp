@@ -121,11 +121,15 @@ TEST(SuiteSlotTable, holdsEverySuiteInItsFixedOrder) {
     EXPECT_EQ(names[at("s47 push/pull")], "push_pull");
 }
 
-TEST(SuiteSlotTable, aRunWithNoLinkedSuiteRecordsOnlyTheTenFactsAsNotInThisBuild) {
+TEST(SuiteSlotTable, aRunRecordsTheTenFactsAsNotInThisBuildAmongTheLinkedSuites) {
     test::ScratchTemporaryFolder temp;
     const auto lines = linesOf(test::printedBy([] { runSuiteSlots(nullptr); }));
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0], "FAIL  toast: an opened rail is wider than a collapsed one" + kNotInThisBuild);
-    EXPECT_EQ(lines[5], "FAIL  navigation: CAD — a plain scroll pans" + kNotInThisBuild);
-    EXPECT_EQ(failures.size(), 10u);
+    // The linked suites print their own lines around the facts.
+    std::vector<std::string> facts;
+    for (const auto& line : lines)
+        if (line.starts_with("FAIL  toast: ") || line.starts_with("FAIL  navigation: ")) facts.push_back(line);
+    ASSERT_EQ(facts.size(), 10u);
+    EXPECT_EQ(facts[0], "FAIL  toast: an opened rail is wider than a collapsed one" + kNotInThisBuild);
+    EXPECT_EQ(facts[5], "FAIL  navigation: CAD — a plain scroll pans" + kNotInThisBuild);
+    for (const auto& fact : facts) EXPECT_TRUE(fact.ends_with(kNotInThisBuild)) << fact;
 }

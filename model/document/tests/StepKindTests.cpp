@@ -473,7 +473,7 @@ TEST_F(StepKind, EveryKeyedFieldChangesTheKeyAndNothingElseDoes) {
     Feature base = makeFeature(2, Kind::extrude, 1, 5);
     doc->planHasBodyBefore.set(true);
     const std::string key = doc->featureKey(base);
-    EXPECT_EQ(key.rfind("2;extrude;5.0;0;blind;false;0;false;;;;", 0), 0u) << key;
+    EXPECT_EQ(key.rfind("2;extrude;5.0;0;blind;false;0;true;;;;", 0), 0u) << key;
 
     // Text placement and the pressure angle are stored only with a text or a
     // gear; every other field is walked from its default and from a set value.

@@ -100,7 +100,7 @@ Feature busyFeature() {
     f.textFont = "Sans Bold";
     f.artworkName = "logo";
     f.valueExpression = "width / 2";
-    f.axisIsVertical = true;
+    f.axisIsVertical = false;
     f.followsDragDirection = true;
     f.suppressed = true;
     f.name = "Mount holes";
@@ -136,7 +136,7 @@ TEST(FeatureFile, APlainFeatureWritesOnlyItsNeededKeys) {
                      {"op", 0},
                      {"symmetric", false},
                      {"endCondition", "blind"},
-                     {"axisIsVertical", false},
+                     {"axisIsVertical", true},
                      {"edgeNames", Json::array()},
                      {"faceNames", Json::array()},
                      {"suppressed", false}};

@@ -18,6 +18,18 @@ std::optional<Image> Image::make(int w, int h, double scale) {
     }
 }
 
+std::optional<Image> Image::fromReadback(const std::vector<uint8_t>& rgba, int w, int h, double scale) {
+    auto out = make(w, h, scale);
+    if (!out || rgba.size() != size_t(w) * h * 4) return std::nullopt;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = rgba.data() + size_t(h - 1 - y) * w * 4;
+        uint32_t* dst = out->data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x, src += 4)
+            dst[x] = (uint32_t(src[3]) << 24) | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    }
+    return out;
+}
+
 Color Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     uint32_t v = pixels_[size_t(y) * width_ + x];

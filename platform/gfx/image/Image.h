@@ -20,6 +20,11 @@ public:
     // The same from PNG bytes already read, so callers can read the file
     // through the guarded reader first; none for bytes that are no PNG.
     static std::optional<Image> decodePng(std::string_view bytes, double scale = 1);
+    // From pixels read back from a graphics device: RGBA bytes, already
+    // premultiplied, rows bottom-up as the device stores them. None when the
+    // byte count does not match the size.
+    static std::optional<Image> fromReadback(const std::vector<uint8_t>& rgba, int pixelWidth, int pixelHeight,
+                                             double scale = 1);
 
     int width() const { return width_; }
     int height() const { return height_; }

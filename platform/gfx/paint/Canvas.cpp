@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/image/Image.h"
@@ -156,6 +157,55 @@ void Canvas::endShadowed(Color color, Point offset) {
     cairo_set_source(cr, content);
     cairo_paint(cr);
     cairo_pattern_destroy(content);
+}
+
+void Canvas::drawImage(const Image& image, Rect dest, Rect clip, Interpolation interpolation) {
+    if (dest.width <= 0 || dest.height <= 0 || clip.width <= 0 || clip.height <= 0) return;
+    cairo_t* cr = impl_->cr;
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32, image.width(),
+        image.height(), image.bytesPerRow());
+    cairo_save(cr);
+    // Only the picture itself, inside the clip: padding at its edges keeps
+    // them from fading when it is scaled.
+    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(cr);
+    cairo_rectangle(cr, dest.x, dest.y, dest.width, dest.height);
+    cairo_clip(cr);
+    cairo_translate(cr, dest.x, dest.y);
+    cairo_scale(cr, dest.width / image.width(), dest.height / image.height());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, interpolation == Interpolation::none  ? CAIRO_FILTER_NEAREST
+                                      : interpolation == Interpolation::low ? CAIRO_FILTER_BILINEAR
+                                                                            : CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(source);
+}
+
+void Canvas::erase(Rect r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+Rect Canvas::deviceRect(Rect r) const {
+    double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()}, ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+    double x0 = infinity, y0 = infinity, x1 = -infinity, y1 = -infinity;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(impl_->cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]);
+        y0 = std::min(y0, ys[i]);
+        x1 = std::max(x1, xs[i]);
+        y1 = std::max(y1, ys[i]);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Rect Canvas::snapped(Rect r) const {

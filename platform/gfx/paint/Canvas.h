@@ -17,6 +17,9 @@ class TextLayout;
 enum class LineCap { butt, round, square };
 enum class LineJoin { miter, round, bevel };
 
+// How an image is sampled when drawn at another size.
+enum class Interpolation { none, low, high };
+
 struct StrokeStyle {
     double width = 1;
     LineCap cap = LineCap::butt;
@@ -53,6 +56,13 @@ public:
         strokeInside(path, color, style);
     }
     void drawText(const TextLayout& layout, Point topLeft, Color color);
+    // The image stretched over `dest` (points), drawn only where `dest` and `clip` meet.
+    void drawImage(const Image& image, Rect dest, Rect clip, Interpolation interpolation = Interpolation::high);
+    // Makes the rectangle transparent again, whatever was drawn there.
+    void erase(Rect r);
+    // The rectangle in device pixels of the target, under the current transform
+    // (its bounding box when the transform turns it).
+    Rect deviceRect(Rect r) const;
 
     // Group drawing: what is drawn until endLayer() is composited at `opacity`.
     void beginLayer(double opacity);

@@ -74,6 +74,21 @@ TEST(Canvas, LayerOpacityAndSnapping) {
     EXPECT_NEAR(mid.red, 128, 1);
 }
 
+TEST(Image, ReadbackRowsAreFlippedTopDown) {
+    // Two rows of two pixels as a device returns them: the bottom row first.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255,   // bottom row: red, green
+                                       0, 0, 255, 255, 0, 0, 128, 128};  // top row: blue, half blue
+    auto img = Image::fromReadback(rgba, 2, 2, 2);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->scale(), 2);
+    EXPECT_EQ(img->pixel(0, 0), (Color{0, 0, 255, 1}));
+    EXPECT_EQ(img->pixel(1, 0), (Color{0, 0, 255, 128 / 255.0}));
+    EXPECT_EQ(img->pixel(0, 1), (Color{255, 0, 0, 1}));
+    EXPECT_EQ(img->pixel(1, 1), (Color{0, 255, 0, 1}));
+    EXPECT_FALSE(Image::fromReadback(rgba, 2, 3));
+    EXPECT_FALSE(Image::fromReadback({}, 0, 0));
+}
+
 TEST(Image, PngRoundTripAndAtomicWrite) {
     auto img = Image::make(6, 4, 2);
     img->clear({40, 205, 65, 1});

@@ -134,6 +134,29 @@ TEST(GLRenderPass, BlendingKeepsDestinationAlpha) {
     }
 }
 
+TEST(GLDevice, AdoptsTheCurrentContextAndClearsPartOfATarget) {
+    auto gl = device();
+    ASSERT_TRUE(gl);
+    ASSERT_TRUE(gl->makeCurrent());
+    std::string error;
+    auto adopted = GLDevice::adoptCurrent(nullptr, &error);
+    ASSERT_TRUE(adopted) << error;
+    EXPECT_EQ(adopted->rendererName(), gl->rendererName());
+    auto target = GLRenderTarget::make(*adopted, 8, 8);
+    ASSERT_TRUE(target);
+    {
+        GLRenderPass pass(*target, {0, 0, 1, 1});
+        adopted->clearPixels(0, 0, 4, 8, {1, 0, 0, 1});  // the left half
+    }
+    const auto pixels = target->readPixels();
+    ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
+    for (int x : {0, 3, 4, 7}) {
+        const std::uint8_t* p = &pixels[size_t(3 * 8 + x) * 4];
+        EXPECT_EQ(p[0], x < 4 ? 255 : 0) << x;
+        EXPECT_EQ(p[2], x < 4 ? 0 : 255) << x;
+    }
+}
+
 TEST(GLRenderTarget, SizesTheDeviceCannotHoldMakeNoTarget) {
     auto gl = device();
     ASSERT_TRUE(gl);

@@ -142,6 +142,8 @@ inline const EnvironmentKey<gfx::FontSpec> fontKey{{"Inter", 13, FontWeight::reg
 inline const EnvironmentKey<Color> foregroundKey{{0, 0, 0, 1}};
 inline const EnvironmentKey<bool> enabledKey{true};
 inline const EnvironmentKey<bool> showsCaretKey{true};  // off in still renders
+// Device pixels per point where the view is shown (2 without a window).
+inline const EnvironmentKey<double> displayScaleKey{2};
 // The animation of the change being shown: set for one update pass by
 // withAnimation or by animation(_, value:) when its value changed.
 inline const EnvironmentKey<std::optional<Animation>> transactionKey{std::nullopt};

@@ -6,12 +6,15 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/image/Image.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/host_sdl/GLCompositor.h"
 
 namespace morvo::ui {
 
@@ -152,6 +155,11 @@ std::string sentence(std::string text) {
 AppWindow::AppWindow(App& app, WindowOptions options) : app_(app), options_(std::move(options)) {}
 
 AppWindow::~AppWindow() {
+    for (const auto& placement : collector_->placements) placement.content->onNeedsRedraw = nullptr;
+    if (compositor_) {
+        SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_);
+        compositor_.reset();
+    }
     if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
     if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
     if (sdlWindow_) SDL_DestroyWindow(sdl(sdlWindow_));
@@ -161,7 +169,8 @@ uint32_t AppWindow::id() const { return SDL_GetWindowID(sdl(sdlWindow_)); }
 void AppWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(sdl(sdlWindow_), title.c_str()); }
 std::string AppWindow::title() const { return SDL_GetWindowTitle(sdl(sdlWindow_)); }
 void AppWindow::setMinimumSize(Size p) {
-    SDL_SetWindowMinimumSize(sdl(sdlWindow_), int(std::lround(p.width)), int(std::lround(p.height)));
+    SDL_SetWindowMinimumSize(sdl(sdlWindow_), int(std::lround(p.width * pointScale_)),
+                             int(std::lround(p.height * pointScale_)));
 }
 Point AppWindow::position() const {
     int x = 0, y = 0;
@@ -172,10 +181,11 @@ void AppWindow::setPosition(Point p) { SDL_SetWindowPosition(sdl(sdlWindow_), in
 Size AppWindow::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
-    return {double(w), double(h)};
+    return {w / pointScale_, h / pointScale_};
 }
 void AppWindow::setSize(Size p) {
-    SDL_SetWindowSize(sdl(sdlWindow_), int(std::lround(p.width)), int(std::lround(p.height)));
+    SDL_SetWindowSize(sdl(sdlWindow_), int(std::lround(p.width * pointScale_)),
+                      int(std::lround(p.height * pointScale_)));
     window_->setSize(size());
     needsDraw_ = true;
 }
@@ -185,8 +195,12 @@ void AppWindow::raise() { SDL_RaiseWindow(sdl(sdlWindow_)); }
 double AppWindow::backingScale() const {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
-    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph) != 0 || w <= 0) return 1;
-    return double(pw) / w;
+    if (w <= 0) return pointScale_;
+    if (compositor_)
+        SDL_GL_GetDrawableSize(sdl(sdlWindow_), &pw, &ph);
+    else if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph) != 0)
+        return pointScale_;
+    return pw > 0 ? double(pw) / w * pointScale_ : pointScale_;
 }
 
 void AppWindow::close() {
@@ -255,15 +269,23 @@ View AppWindow::decorated(const std::function<View()>& root) {
 }
 
 void AppWindow::draw() {
-    window_->update();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl(sdlWindow_), &w, &h);
+    Size points = size();
     double s = backingScale();
-    int pw = int(std::lround(w * s)), ph = int(std::lround(h * s));
+    if (window_->environment().get(displayScaleKey) != s) {
+        window_->environment().set(displayScaleKey, s);
+        window_->setNeedsUpdate();
+    }
+    window_->update();
+    int pw = int(std::lround(points.width * s)), ph = int(std::lround(points.height * s));
+    const Color background{255, 255, 255, 1};
+    if (compositor_ && drawWithGL(pw, ph, s, background)) return;
     auto image = gfx::Image::make(pw, ph, s);
     if (!image) return;
-    image->clear({255, 255, 255, 1});
+    collector_->punchHoles = false;
+    collector_->placements.clear();
+    image->clear(background);
     window_->render(*image);
+    if (!renderer_ && !openRenderer()) return;
     auto* renderer = static_cast<SDL_Renderer*>(renderer_);
     if (!texture_ || textureW_ != pw || textureH_ != ph) {
         if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
@@ -278,14 +300,131 @@ void AppWindow::draw() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    needsDraw_ = false;
+    FrameStats stats;
+    stats.uploaded.push_back({0, 0, double(pw), double(ph)});
+    stats.presented = true;
+    if (capture_) captured_ = std::move(image);
+    needsDraw_ = viewportsNeedDraw_ = false;
     ++draws_;
+    if (onFrame) onFrame(stats);
+}
+
+// The UI layer is painted only when it changed, and only the rectangles that
+// differ from the last frame go up; viewports are drawn under it each time
+// something is presented. False when the window had to drop to the CPU path
+// (said once on stderr).
+bool AppWindow::drawWithGL(int pw, int ph, double scale, Color background) {
+    std::string reason;
+    FrameStats stats;
+    if (SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_) != 0) {
+        reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
+    } else {
+        // A resize, a new scale or an exposed window repaints everything.
+        bool whole = needsDraw_ || !layer_ || layer_->width() != pw || layer_->height() != ph ||
+                     layer_->scale() != scale;
+        bool paint = whole || window_->needsDisplay();
+        bool uploaded = true;
+        if (paint) {
+            auto image = gfx::Image::make(pw, ph, scale);
+            if (!image) {  // nothing to draw at this size
+                needsDraw_ = viewportsNeedDraw_ = false;
+                return true;
+            }
+            collector_->punchHoles = true;
+            collector_->placements.clear();
+            image->clear();
+            window_->render(*image);
+            if (whole)
+                stats.uploaded.push_back({0, 0, double(pw), double(ph)});
+            else
+                stats.uploaded = changedRectangles(*layer_, *image);
+            if (whole || !stats.uploaded.empty())
+                uploaded = compositor_->upload(*image, whole ? std::vector<Rect>{} : stats.uploaded, &reason);
+            layer_ = std::move(image);
+        }
+        if (uploaded) {
+            bool viewports = false;
+            for (const auto& placement : collector_->placements) {
+                if (placement.content->redrawGeneration() != drawnGeneration(placement.content.get()))
+                    viewports = true;
+                // The window's to tell once its picture changes.
+                placement.content->onNeedsRedraw = [this] {
+                    viewportsNeedDraw_ = true;
+                    app_.wake();
+                };
+            }
+            stats.viewportsDrawn = viewports || !stats.uploaded.empty() || capture_;
+            if (stats.viewportsDrawn) presentGL(pw, ph, background);
+            stats.presented = stats.viewportsDrawn;
+            needsDraw_ = viewportsNeedDraw_ = false;
+            if (paint || stats.presented) ++draws_;
+            if (onFrame) onFrame(stats);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s It is drawn without the graphics card from now on.\n", reason.c_str());
+    compositor_.reset();
+    layer_.reset();
+    needsDraw_ = true;
+    return false;
+}
+
+void AppWindow::presentGL(int pw, int ph, Color background) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = pw;
+        dh = ph;
+    }
+    compositor_->begin(dw, dh, background);
+    drawnGenerations_.clear();
+    for (const auto& placement : collector_->placements) {
+        Rect r = placement.pixels;
+        int x0 = std::max(0, int(std::lround(r.minX()))), y0 = std::max(0, int(std::lround(r.minY())));
+        int x1 = std::min(dw, int(std::lround(r.maxX()))), y1 = std::min(dh, int(std::lround(r.maxY())));
+        if (x1 <= x0 || y1 <= y0) continue;
+        ui::ViewportArea area{x0, y0, x1 - x0, y1 - y0, dh, layer_ ? layer_->scale() : 1};
+        compositor_->enterViewport(area);
+        std::string error;
+        if (!placement.content->drawOnDevice(area, &error) && !error.empty() && error != lastViewportError_) {
+            // Said once, not every frame.
+            std::fprintf(stderr, "%s\n", error.c_str());
+            lastViewportError_ = error;
+        }
+        compositor_->leaveViewport();
+        drawnGenerations_.push_back({placement.content.get(), placement.content->redrawGeneration()});
+    }
+    compositor_->drawLayer(dw, dh);
+    if (capture_) captured_ = gfx::Image::fromReadback(compositor_->readPixels(dw, dh), dw, dh, layer_->scale());
+    SDL_GL_SwapWindow(sdl(sdlWindow_));
+}
+
+int AppWindow::drawnGeneration(const ViewportContent* content) const {
+    for (const auto& [c, g] : drawnGenerations_)
+        if (c == content) return g;
+    return -1;
+}
+
+bool AppWindow::openRenderer() {
+    SDL_Renderer* renderer = SDL_CreateRenderer(sdl(sdlWindow_), -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(sdl(sdlWindow_), -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = renderer;
+    return renderer != nullptr;
+}
+
+std::optional<gfx::Image> AppWindow::screenshot() {
+    capture_ = true;
+    if (!compositor_) needsDraw_ = true;
+    captured_.reset();
+    draw();
+    capture_ = false;
+    return std::move(captured_);
 }
 
 bool AppWindow::post(const RawEvent& r, std::string* error) {
     uint32_t wid = id();
     SDL_Event e;
-    int x = int(std::lround(r.location.x)), y = int(std::lround(r.location.y));
+    int x = int(std::lround(r.location.x * pointScale_)), y = int(std::lround(r.location.y * pointScale_));
     switch (r.kind) {
     case RawEvent::Kind::button:
         e = blank(r.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
@@ -374,6 +513,12 @@ std::unique_ptr<App> App::start(std::string* error) {
         if (error) *error = sentence(std::string("Could not start the display: ") + SDL_GetError());
         return nullptr;
     }
+    // Windows draw through one OpenGL ES 3 context, asked for before the
+    // first window is made.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     std::unique_ptr<App> app(new App());
     app->wakeEvent_ = SDL_RegisterEvents(1);
     // Work posted to the main queue from any thread wakes the loop through
@@ -395,6 +540,7 @@ App::~App() {
         g_current = nullptr;
     }
     windows_.clear();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
     for (void* c : cursors_)
         if (c) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
     if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
@@ -409,15 +555,44 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
     };
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.style == WindowStyle::borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (!glUnavailable_) flags |= SDL_WINDOW_OPENGL;
+    // A desktop that reports no backing scale (X11) gives it in GDK_SCALE;
+    // the window's units are then device pixels and a point is k of them.
+    // Known before the window is made, so that its surface has that size.
+    double k = options.fallbackScale;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (const char* gdk = std::getenv("GDK_SCALE"); k <= 0 && gdk && driver && std::strcmp(driver, "x11") == 0) {
+        int n = std::atoi(gdk);
+        if (n >= 1 && n <= 3) k = n;
+    }
+    if (!(k > 1 && k <= 8)) k = 1;
+    w->pointScale_ = k;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          int(std::lround(options.size.width)), int(std::lround(options.size.height)),
-                                          flags);
+                                          int(std::lround(options.size.width * k)),
+                                          int(std::lround(options.size.height * k)), flags);
     if (!window) return fail("Could not open a window");
     w->sdlWindow_ = window;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return fail("Could not draw into the window");
-    w->renderer_ = renderer;
+    if (!glUnavailable_) {
+        std::string reason;
+        if (!glContext_) glContext_ = SDL_GL_CreateContext(window);
+        if (!glContext_) {
+            glUnavailable_ = true;
+            reason = sentence(std::string("OpenGL ES 3 is not available: ") + SDL_GetError());
+        } else if (SDL_GL_MakeCurrent(window, glContext_) != 0) {
+            reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
+        } else {
+            // No waiting for the display's refresh: the loop paces itself.
+            SDL_GL_SetSwapInterval(0);
+            w->compositor_ = GLCompositor::make(SDL_GL_GetProcAddress, &reason);
+        }
+        if (!w->compositor_) std::fprintf(stderr, "%s The window is drawn without the graphics card.\n", reason.c_str());
+    }
+    if (!w->compositor_ && !w->openRenderer()) return fail("Could not draw into the window");
+    if (k > 1 && w->backingScale() > k) {
+        // The desktop has a backing scale of its own after all: points are its units.
+        w->pointScale_ = 1;
+        SDL_SetWindowSize(window, int(std::lround(options.size.width)), int(std::lround(options.size.height)));
+    }
     if (options.minimumSize.width > 0 || options.minimumSize.height > 0) w->setMinimumSize(options.minimumSize);
     if (options.style == WindowStyle::borderless) {
         // Not every video driver can hand dragging to the window manager;
@@ -425,7 +600,8 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         SDL_SetWindowHitTest(
             window,
             [](SDL_Window*, const SDL_Point* p, void* data) -> SDL_HitTestResult {
-                switch (static_cast<AppWindow*>(data)->regionAt({double(p->x), double(p->y)})) {
+                auto* w = static_cast<AppWindow*>(data);
+                switch (w->regionAt({p->x / w->pointScale_, p->y / w->pointScale_})) {
                 case WindowRegion::normal: return SDL_HITTEST_NORMAL;
                 case WindowRegion::drag: return SDL_HITTEST_DRAGGABLE;
                 case WindowRegion::resizeTopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
@@ -448,6 +624,7 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         auto taps = taps_;  // a tap may remove itself
         for (auto& [id, tap] : taps) tap(e);
     });
+    w->window_->environment().set(viewportCollectorKey, w->collector_);
     w->window_->setSize(w->size());
     windows_.push_back(std::move(w));
     return raw;
@@ -487,6 +664,12 @@ void App::handle(const void* event) {
         AppWindow* w = windowWithId(id);
         return w ? &w->window() : nullptr;
     };
+    // Desktop units to points, for desktops that report no backing scale.
+    auto at = [&](uint32_t id, int x, int y) -> Point {
+        AppWindow* w = windowWithId(id);
+        double k = w ? w->pointScale_ : 1;
+        return {x / k, y / k};
+    };
     switch (e.type) {
     case SDL_QUIT:
         if (onQuitRequest)
@@ -519,17 +702,17 @@ void App::handle(const void* event) {
     }
     case SDL_MOUSEMOTION:
         pointerWindow_ = e.motion.windowID;
-        if (Window* w = target(e.motion.windowID)) w->pointerMove({double(e.motion.x), double(e.motion.y)}, pointerModifiers());
+        if (Window* w = target(e.motion.windowID)) w->pointerMove(at(e.motion.windowID, e.motion.x, e.motion.y), pointerModifiers());
         break;
     case SDL_MOUSEBUTTONDOWN:
         pointerWindow_ = e.button.windowID;
         if (Window* w = target(e.button.windowID))
-            w->pointerDown({double(e.button.x), double(e.button.y)}, buttonOf(e.button.button), e.button.clicks,
+            w->pointerDown(at(e.button.windowID, e.button.x, e.button.y), buttonOf(e.button.button), e.button.clicks,
                            pointerModifiers(), e.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
         if (Window* w = target(e.button.windowID))
-            w->pointerUp({double(e.button.x), double(e.button.y)}, buttonOf(e.button.button), pointerModifiers(),
+            w->pointerUp(at(e.button.windowID, e.button.x, e.button.y), buttonOf(e.button.button), pointerModifiers(),
                          e.button.button);
         break;
     case SDL_MOUSEWHEEL:
@@ -541,7 +724,7 @@ void App::handle(const void* event) {
             }
             // Whole steps come from a wheel; fractions only from a trackpad.
             bool precise = dx != std::floor(dx) || dy != std::floor(dy);
-            w->scroll({double(e.wheel.mouseX), double(e.wheel.mouseY)}, {dx, dy}, precise, pointerModifiers());
+            w->scroll(at(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY), {dx, dy}, precise, pointerModifiers());
         }
         break;
     case SDL_MULTIGESTURE:
@@ -618,7 +801,7 @@ bool App::runOnce(double maxWaitSeconds) {
     double wait = std::max(0.0, maxWaitSeconds);
     for (const auto& w : windows_) {
         if (w->window().isAnimating()) wait = std::min(wait, 1.0 / 60);
-        if (w->needsDraw_ || w->window().needsDisplay() || w->closing_) wait = 0;
+        if (w->needsDraw_ || w->viewportsNeedDraw_ || w->window().needsDisplay() || w->closing_) wait = 0;
     }
     if (auto due = mainQueue().timeUntilNextDue())
         wait = std::min(wait, std::chrono::duration<double>(*due).count());
@@ -633,7 +816,7 @@ bool App::runOnce(double maxWaitSeconds) {
     for (const auto& w : windows_) {
         // While something moves, every turn draws a fresh frame from the clock.
         if (w->window().isAnimating()) w->window().setNeedsFrame();
-        if (w->needsDraw_ || w->window().needsDisplay()) w->draw();
+        if (w->needsDraw_ || w->viewportsNeedDraw_ || w->window().needsDisplay()) w->draw();
     }
     applyPointer();
     return !quit_ && !windows_.empty();

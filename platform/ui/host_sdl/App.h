@@ -9,10 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/image/Image.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/draw/ViewportHost.h"
 
 namespace morvo::ui {
 
@@ -31,6 +34,9 @@ struct WindowOptions {
     // of that strip.
     double buttonsWidth = 0;
     double buttonsHeight = 44;
+    // The backing scale where the desktop reports none and GDK_SCALE gives
+    // none either (0: 1).
+    double fallbackScale = 0;
 };
 
 // What a point of a borderless window does when pressed.
@@ -65,6 +71,7 @@ struct RawEvent {
 };
 
 class App;
+class GLCompositor;
 
 class AppWindow {
 public:
@@ -103,6 +110,20 @@ public:
     // The pointer shape last set for this window.
     PointerStyle pointerStyle() const { return style_; }
     int drawCount() const { return draws_; }
+    // Whether the window is put on screen through OpenGL ES (else through
+    // the CPU path: a streaming texture of the drawn layer).
+    bool composesWithGL() const { return compositor_ != nullptr; }
+    // The window's pixels as they go on screen, drawn afresh; none when
+    // the window cannot be drawn.
+    std::optional<gfx::Image> screenshot();
+    // What a frame put on screen: the rectangles of the UI layer that went up
+    // (device pixels), and whether viewports were drawn and the frame shown.
+    struct FrameStats {
+        std::vector<Rect> uploaded;
+        bool viewportsDrawn = false;
+        bool presented = false;
+    };
+    std::function<void(const FrameStats&)> onFrame;
 
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
@@ -113,6 +134,10 @@ private:
     AppWindow(App& app, WindowOptions options);
     View decorated(const std::function<View()>& root);
     void draw();
+    bool drawWithGL(int pixelWidth, int pixelHeight, double scale, Color background);
+    void presentGL(int pixelWidth, int pixelHeight, Color background);
+    int drawnGeneration(const ViewportContent* content) const;
+    bool openRenderer();
     void requestClose();
 
     App& app_;
@@ -120,6 +145,15 @@ private:
     void* sdlWindow_ = nullptr;  // SDL_Window
     void* renderer_ = nullptr;   // SDL_Renderer
     void* texture_ = nullptr;    // SDL_Texture
+    std::unique_ptr<GLCompositor> compositor_;
+    bool capture_ = false;
+    std::optional<gfx::Image> captured_;
+    std::optional<gfx::Image> layer_;  // the UI layer last uploaded
+    std::shared_ptr<ViewportCollector> collector_ = std::make_shared<ViewportCollector>();
+    std::vector<std::pair<const ViewportContent*, int>> drawnGenerations_;
+    bool viewportsNeedDraw_ = false;
+    double pointScale_ = 1;  // desktop units per point where the desktop has no backing scale
+    std::string lastViewportError_;
     int textureW_ = 0, textureH_ = 0;
     std::unique_ptr<Window> window_;
     std::vector<Rect> dragRegions_;
@@ -173,6 +207,10 @@ private:
     uint32_t wakeEvent_ = 0;
     bool quit_ = false;
     bool pointerHidden_ = false;
+    // The one GL context of the process (SDL_GLContext), made on the first
+    // window and made current on each window's surface in turn.
+    void* glContext_ = nullptr;
+    bool glUnavailable_ = false;
     uint32_t pointerWindow_ = 0;  // the window the pointer was last seen in
     uint16_t modifiers_ = 0;      // SDL's key modifier state from the last key event
     std::vector<void*> cursors_;  // SDL_Cursor by PointerStyle

@@ -14,8 +14,11 @@
 //           units-label --unit U [--density D], anchors --names NAME,… (prints where
 //                 each name's anchor resolved; a later publisher of a name wins)
 //   text --font F --text T prints how many glyphs no face could draw.
+//   image --source P --frame WxH --fit|--fill [--source-scale S] (a PNG drawn
+//         resizable in a frame of W × H points; S defaults to 2)
 //   window scenes: input-probe (a view that prints every event it receives),
-//                  chrome [--decorated] (title bar, empty middle, timeline),
+//                  chrome [--decorated] (title bar, a viewport host in the middle, timeline;
+//                  also with --png; its model knows "model viewport-redraw"),
 //                  two-windows (a probe in each of two windows)
 //   app scenes: app-menus (the application's content and menus; F10 shows the bar),
 //               menu --items FILE (a menu tree from JSON, opened under its button),
@@ -31,8 +34,13 @@
 //   sdl-button B down|up X Y [clicks=N]   sdl-motion X Y   sdl-wheel DX DY
 //   sdl-key NAME down|up [ctrl+alt+shift+super] [repeat]   sdl-text TEXT
 //   sdl-focus lost|gained   sdl-close   sdl-pinch M   window N   wait S
+//   hover LABEL (a motion to it)   frame (a turn with no event)   model WORDS (the scene's model)
+// --screenshot FILE writes the composed window after the events; --stats
+// prints what each frame uploaded ("frame N: uploaded X Y W H …|nothing").
 // where "@LABEL" may stand for X Y: the centre of the view of that label or id.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +50,10 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/gl/GLDevice.h"
+#include "platform/gl/GLRenderPass.h"
+#include "platform/ui/draw/ImageView.h"
+#include "platform/ui/draw/ViewportHost.h"
 #include "platform/json/Json.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/controls/SystemLook.h"
@@ -145,7 +157,8 @@ bool readModifiers(const std::string& text, ui::Modifiers& m) {
 
 // Runs the raw events of `file` through the windows' queues, one line at a
 // time; false with a sentence naming the line when one cannot run.
-bool inject(ui::App& app, const std::vector<ui::AppWindow*>& windows, const std::string& file, std::string* error) {
+bool inject(ui::App& app, const std::vector<ui::AppWindow*>& windows, const std::string& file, std::string* error,
+            const std::function<bool(const std::vector<std::string>&, std::string*)>& model) {
     std::string text;
     try {
         text = readFile(file, settingsReadLimit);
@@ -236,6 +249,19 @@ bool inject(ui::App& app, const std::vector<ui::AppWindow*>& windows, const std:
             if (!n) return bad(cformat("there are windows 1 to %zu.", windows.size()));
             target = windows[size_t(*n - 1)];
             continue;
+        } else if (verb == "hover" && w.size() > 1) {
+            e.kind = ui::RawEvent::Kind::motion;
+            line = "hover @" + line.substr(6);
+            w = split(line, ' ');
+            if (!location(1, e.location)) return bad("nothing is labelled \"" + line.substr(7) + "\".");
+        } else if (verb == "frame" && w.size() == 1) {
+            app.runOnce(0);
+            continue;
+        } else if (verb == "model") {
+            std::string why;
+            if (!model || !model(w, &why)) return bad(model ? why : "this scene has no model.");
+            app.runOnce(0);
+            continue;
         } else if (verb == "wait" && w.size() == 2) {
             auto sec = readNumber(w[1]);
             if (!sec || !(*sec >= 0) || *sec > 600) return bad("a wait needs 0 to 600 seconds.");
@@ -250,6 +276,73 @@ bool inject(ui::App& app, const std::vector<ui::AppWindow*>& windows, const std:
     }
     app.runFor(0.05);
     return true;
+}
+
+// Stands in for the model's picture until the renderer draws there: the
+// viewport's clear colour with one coloured square in its lower left.
+class DemoViewport final : public ui::ViewportContent {
+public:
+    static constexpr std::array<float, 4> clearColour{14 / 255.f, 15 / 255.f, 19 / 255.f, 1};
+    static constexpr std::array<float, 4> squareColour{10 / 255.f, 132 / 255.f, 1, 1};
+
+    bool drawOnDevice(const ui::ViewportArea& area, std::string* error) override {
+        if (!device_) device_ = GLDevice::adoptCurrent(nullptr, error);
+        if (!device_) return false;
+        paint(*device_, area.x, area.drawableHeight - area.y - area.height, area.width, area.height);
+        return true;
+    }
+    // Drawn once on the headless device, at the size of a 1440 × 900 picture.
+    std::shared_ptr<const gfx::Image> lastPicture() const override {
+        if (picture_ || tried_) return picture_;
+        tried_ = true;
+        auto device = GLDevice::makeHeadless(nullptr);
+        auto target = device ? GLRenderTarget::make(*device, 1440, 900) : nullptr;
+        if (!target) return nullptr;
+        {
+            GLRenderPass pass(*target, clearColour);
+            paint(*device, 0, 0, 1440, 900);
+        }
+        // The target reads top row first.
+        std::vector<uint8_t> rows = target->readPixels();
+        std::vector<uint8_t> flipped(rows.size());
+        for (int y = 0; y < 900; ++y)
+            std::copy_n(rows.begin() + ptrdiff_t(y) * 1440 * 4, 1440 * 4, flipped.begin() + ptrdiff_t(899 - y) * 1440 * 4);
+        if (auto img = gfx::Image::fromReadback(flipped, 1440, 900, 2))
+            picture_ = std::make_shared<gfx::Image>(std::move(*img));
+        return picture_;
+    }
+
+private:
+    // x, y: the lower left corner, rows counted from the bottom.
+    static void paint(GLDevice& device, int x, int y, int w, int h) {
+        device.clearPixels(x, y, w, h, clearColour);
+        int side = std::min(w, h) / 4;
+        device.clearPixels(x + w / 8, y + h / 8, side, side, squareColour);
+    }
+    std::shared_ptr<GLDevice> device_;
+    mutable std::shared_ptr<const gfx::Image> picture_;
+    mutable bool tried_ = false;
+};
+
+// The chrome scene's model: the viewport asks to be drawn again.
+bool chromeModel(ui::ViewportContent& viewport, const std::vector<std::string>& w, std::string* error) {
+    if (w.size() == 2 && w[1] == "viewport-redraw") {
+        viewport.setNeedsRedraw();
+        return true;
+    }
+    *error = "The chrome's model knows \"model viewport-redraw\".";
+    return false;
+}
+
+std::string describeFrame(int n, const ui::AppWindow::FrameStats& f) {
+    std::string line = cformat("frame %d: uploaded", n);
+    for (const auto& r : f.uploaded)
+        line += cformat(" %ld %ld %ld %ld", std::lround(r.x), std::lround(r.y), std::lround(r.width),
+                        std::lround(r.height));
+    if (f.uploaded.empty()) line += " nothing";
+    if (f.viewportsDrawn) line += ", viewport drawn";
+    if (!f.presented) line += ", not shown";
+    return line;
 }
 
 // A full-window view that prints every event it receives.
@@ -338,11 +431,12 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
+    bool imageScene = sceneName == "image";
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
     if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
-        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene)
+        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene)
         return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
@@ -352,7 +446,11 @@ int main(int argc, char** argv) {
     bool namesGiven = false, disabled = false, railCollapsed = false, railAtHome = false;
     std::string railSide = "parts", railCurrent;
     RibbonDensity density = RibbonDensity::full;
-    bool dark = false, trace = false, window = false, decorated = false;
+    bool dark = false, trace = false, window = false, decorated = false, stats = false;
+    std::string screenshot, sourceFile;
+    std::optional<gfx::Size> imageFrame;
+    std::optional<ui::ContentMode> imageMode;
+    double sourceScale = 2;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
     std::optional<long long> rollback;
@@ -382,6 +480,24 @@ int main(int argc, char** argv) {
             injectFile = argv[++i];
         else if (a == "--decorated")
             decorated = true;
+        else if (a == "--stats")
+            stats = true;
+        else if (a == "--screenshot" && hasValue)
+            screenshot = argv[++i];
+        else if (imageScene && a == "--source" && hasValue)
+            sourceFile = argv[++i];
+        else if (imageScene && (a == "--fit" || a == "--fill"))
+            imageMode = a == "--fit" ? ui::ContentMode::fit : ui::ContentMode::fill;
+        else if (imageScene && a == "--source-scale" && hasValue) {
+            if (!number(0.25, 8, "", sourceScale)) return fail("The source scale must be a number from 0.25 to 8.");
+        } else if (imageScene && a == "--frame" && hasValue) {
+            auto parts = split(argv[++i], 'x');
+            auto fw = parts.size() == 2 ? readNumber(parts[0]) : std::nullopt;
+            auto fh = parts.size() == 2 ? readNumber(parts[1]) : std::nullopt;
+            if (!fw || !fh || !(*fw >= 1 && *fw <= 16000) || !(*fh >= 1 && *fh <= 16000))
+                return fail("The frame is W x H points, as 700x300, each 1 to 16000.");
+            imageFrame = gfx::Size{*fw, *fh};
+        }
         else if (a == "-UIProof")
             continue;
         else if (a == "--width" && hasValue) {
@@ -441,6 +557,10 @@ int main(int argc, char** argv) {
             return usage();
     }
 
+    // The chrome renders offscreen too.
+    if (sceneName == "chrome" && !window && !png.empty()) windowScene = false;
+    auto viewport = std::make_shared<DemoViewport>();
+
     if (sceneName == "text") {
         if (fontFamily.empty() || sampleText.empty()) return fail("The text scene needs --font FAMILY and --text TEXT.");
         gfx::TextLayout layout(sampleText, gfx::TextStyle{{fontFamily, 13}});
@@ -459,12 +579,33 @@ int main(int argc, char** argv) {
     };
     // Opens the windows, then either runs the injected events or waits for the user.
     auto runWindows = [&](ui::App& app, const std::vector<ui::AppWindow*>& windows) {
-        if (injectFile.empty()) {
+        auto frames = std::make_shared<int>(0);
+        if (stats)
+            for (ui::AppWindow* w : windows)
+                w->onFrame = [frames](const ui::AppWindow::FrameStats& f) {
+                    std::printf("%s\n", describeFrame(++*frames, f).c_str());
+                    std::fflush(stdout);
+                };
+        if (injectFile.empty() && screenshot.empty()) {
             app.run();
             return 0;
         }
         std::string error;
-        if (!inject(app, windows, injectFile, &error)) return fail(error);
+        auto model = [&](const std::vector<std::string>& w, std::string* why) {
+            if (sceneName != "chrome") {
+                *why = "this scene has no model.";
+                return false;
+            }
+            return chromeModel(*viewport, w, why);
+        };
+        if (!injectFile.empty() && !inject(app, windows, injectFile, &error, model)) return fail(error);
+        if (!screenshot.empty()) {
+            app.runOnce(0);
+            auto shot = windows.front()->screenshot();
+            if (!shot) return fail("The window could not be read back.");
+            if (!shot->writePng(screenshot, &error)) return fail(error);
+            std::printf("%s: %d × %d pixels\n", screenshot.c_str(), shot->width(), shot->height());
+        }
         return 0;
     };
 
@@ -472,7 +613,9 @@ int main(int argc, char** argv) {
         std::string error;
         auto app = ui::App::start(&error);
         if (!app) return fail(error);
-        double w = width == 1440 ? 900 : width, h = height.value_or(sceneName == "chrome" ? 400 : 300);
+        // The chrome's window is 720 × 450 points: 1440 × 900 pixels at scale 2.
+        double w = width == 1440 ? (sceneName == "chrome" ? 720 : 900) : width;
+        double h = height.value_or(sceneName == "chrome" ? 450 : 300);
         std::vector<ui::AppWindow*> windows;
         if (sceneName == "chrome") {
             auto titleDoc = std::make_shared<FakeTitleBarDocument>();
@@ -490,6 +633,8 @@ int main(int argc, char** argv) {
             options.size = {std::max(w, kTitleBarMinimumWidth), h};
             options.minimumSize = {kTitleBarMinimumWidth, kTitleBarHeight + kTimelineBarHeight};
             options.style = decorated ? ui::WindowStyle::decorated : ui::WindowStyle::borderless;
+            // As the offscreen render: scale 2 where the desktop says nothing.
+            options.fallbackScale = scale;
             MorvoTitleBar prototype;
             options.buttonsWidth = decorated ? 0 : prototype.windowButtonsWidth;
             options.buttonsHeight = kTitleBarHeight;
@@ -510,8 +655,8 @@ int main(int argc, char** argv) {
                         return std::nullopt;
                     };
                     return withLook(ui::VStack({bar.view().frame(std::nullopt, kTitleBarHeight),
-                                                ui::EmptyView().frame({.maxWidth = gfx::infinity,
-                                                                       .maxHeight = gfx::infinity}),
+                                                ui::ViewportHost(viewport).frame({.maxWidth = gfx::infinity,
+                                                                                  .maxHeight = gfx::infinity}),
                                                 TimelineBar{timelineDoc, *appearance}.view().frame(
                                                     std::nullopt, kTimelineBarHeight)},
                                                0));
@@ -753,6 +898,50 @@ int main(int argc, char** argv) {
             *error = "The strip's scene has no model.";
             return false;
         };
+    } else if (sceneName == "chrome") {
+        auto titleDoc = std::make_shared<FakeTitleBarDocument>();
+        titleDoc->draft = "Wall bracket";
+        titleDoc->savedAt = kStartTime - 30;
+        titleDoc->undoDepth = 3;
+        auto timelineDoc = std::make_shared<FakeTimelineDocument>();
+        for (auto kind : {"sketch", "extrude", "fillet"}) timelineDoc->add(*featureKindNamed(kind));
+        width = width == 1440 ? 720 : width;
+        scene.height = 450;
+        scene.root = [titleDoc, timelineDoc, appearance, viewport] {
+            MorvoTitleBar bar;
+            bar.document = titleDoc;
+            bar.appearance = *appearance;
+            bar.windowButtonsWidth = 0;
+            return ui::VStack({bar.view().frame(std::nullopt, kTitleBarHeight),
+                               ui::ViewportHost(viewport).frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity}),
+                               TimelineBar{timelineDoc, *appearance}.view().frame(std::nullopt, kTimelineBarHeight)},
+                              0)
+                .background(ui::ColorFill(MorvoTheme::palette(*appearance).background));
+        };
+        scene.model = [viewport](const std::vector<std::string>& w, double, std::string* error) {
+            return chromeModel(*viewport, w, error);
+        };
+    } else if (imageScene) {
+        if (sourceFile.empty() || !imageFrame || !imageMode)
+            return fail("The image scene needs --source FILE, --frame WxH and --fit or --fill.");
+        std::shared_ptr<const gfx::Image> picture;
+        try {
+            if (auto img = gfx::Image::decodePng(readFile(sourceFile, 256 << 20), sourceScale))
+                picture = std::make_shared<gfx::Image>(std::move(*img));
+        } catch (const std::exception& e) {
+            return fail(std::string("Could not read the picture: ") + e.what());
+        }
+        width = imageFrame->width;
+        scene.height = imageFrame->height;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        scene.root = [picture, mode = *imageMode, frame = *imageFrame] {
+            ui::View shown = picture ? ui::Image(picture, {.resizable = true, .mode = mode, .decorative = true})
+                                     : ui::Text("The picture could not be read.");
+            return shown.frame(frame.width, frame.height).testId("image");
+        };
     } else if (sceneName == "titlebar") {
         auto doc = std::make_shared<FakeTitleBarDocument>();
         doc->draft = "Wall bracket";
@@ -889,7 +1078,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = appScene || ribbonScene || sceneName == "strip" || sceneName == "rail" || sceneName == "card";
+    bool freeWidth = appScene || ribbonScene || imageScene || sceneName == "strip" || sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
     writeEnvironment(driver.window().environment());

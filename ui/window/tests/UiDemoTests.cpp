@@ -415,3 +415,78 @@ TEST(UiDemo, SymbolsTextAndAnchorsScenesReport) {
     // The later "dimension" (third box) wins, so it lies right of "extrude".
     EXPECT_GT(x, entry(layout, "2 extrude")["frame"][0].get<double>());
 }
+
+TEST(UiDemoWindow, ChromeComposesTheViewportAsTheOffscreenRenderDoes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Scratch s;
+    std::string window = s.file("w.png"), offscreen = s.file("o.png"), layout = s.file("l.json");
+    // Decorated, the title bar keeps no room for drawn window buttons, as offscreen.
+    ASSERT_EQ(run("chrome --window --decorated --screenshot '" + window + "'"), 0);
+    ASSERT_EQ(run("chrome --png '" + offscreen + "' --layout '" + layout + "'"), 0);
+    auto dot = entry(layout, "saveDot")["frame"];
+    ASSERT_TRUE(dot.is_array());
+    for (const std::string& file : {window, offscreen}) {
+        auto img = morvo::gfx::Image::readPng(file, 2);
+        ASSERT_TRUE(img) << file;
+        ASSERT_EQ(img->width(), 1440) << file;
+        ASSERT_EQ(img->height(), 900) << file;
+        auto middle = img->pixel(720, 450);
+        EXPECT_NEAR(middle.red, 14, 1) << file;
+        EXPECT_NEAR(middle.green, 15, 1) << file;
+        EXPECT_NEAR(middle.blue, 19, 1) << file;
+        auto green = img->pixel(int((dot[0].get<double>() + dot[2].get<double>() / 2) * 2),
+                                int((dot[1].get<double>() + dot[3].get<double>() / 2) * 2));
+        EXPECT_NEAR(green.red, 0x28, 2) << file;
+        EXPECT_NEAR(green.green, 0xcd, 2) << file;
+        EXPECT_NEAR(green.blue, 0x41, 2) << file;
+    }
+}
+
+TEST(UiDemoWindow, StatsShowOnlyWhatEachFrameUploaded) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Scratch s;
+    std::string out = s.file("out.txt");
+    ASSERT_EQ(run("chrome --window --stats --inject '" +
+                      s.file("e.txt", "frame\nmodel viewport-redraw\nsdl-motion 1 440\nframe\n") + "'",
+                  out),
+              0);
+    // The first frame uploads the whole layer; a turn with no event draws no
+    // frame; the viewport alone uploads nothing; a move over the timeline's
+    // empty end changes nothing drawn.
+    std::string text = morvo::readFile(out);
+    EXPECT_EQ(linesStarting(text, "frame"),
+              (std::vector<std::string>{"frame 1: uploaded 0 0 1440 900, viewport drawn",
+                                        "frame 2: uploaded nothing, viewport drawn"}))
+        << text;
+}
+
+TEST(UiDemo, ImageFillCoversTheFrameAndCropsEqually) {
+    Scratch s;
+    // Each row of the source coloured by its number.
+    auto source = morvo::gfx::Image::make(1440, 900, 2);
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1440; ++x)
+            source->data()[size_t(y) * 1440 + x] = 0xff000000u | uint32_t(y & 255) << 16 | uint32_t(y >> 8) << 8;
+    std::string src = s.file("s.png"), png = s.file("o.png");
+    ASSERT_TRUE(source->writePng(src));
+    ASSERT_EQ(run("image --source '" + src + "' --frame 700x300 --fill --png '" + png + "'"), 0);
+    auto img = morvo::gfx::Image::readPng(png);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width(), 1400);
+    ASSERT_EQ(img->height(), 600);
+    auto row = [&](int x, int y) {
+        auto c = img->pixel(x, y);
+        EXPECT_EQ(c.alpha, 1);
+        return c.red + 256 * c.green;
+    };
+    // Smoothed, the edge rows blend with their neighbours; the middle column reads true.
+    EXPECT_NEAR(row(700, 0), 141, 1);
+    EXPECT_NEAR(row(700, 599), 758, 1);
+    EXPECT_EQ(img->pixel(0, 300).alpha, 1);
+    EXPECT_EQ(img->pixel(1399, 300).alpha, 1);
+
+    std::string out = s.file("out.txt");
+    EXPECT_EQ(run("image --source '" + s.file("bad.png", "not a picture") + "' --frame 70x30 --fit --png '" + png + "'", out), 0);
+    EXPECT_EQ(run("image --source '" + src + "' --frame 70 --fill --png '" + png + "'", out), 1);
+    EXPECT_EQ(morvo::readFile(out), "ui_demo: The frame is W x H points, as 700x300, each 1 to 16000.\n");
+}

@@ -10,7 +10,10 @@
 
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/host_sdl/GLCompositor.h"
 #include "platform/ui/host_sdl/SdlHost.h"
+
+#include <SDL.h>
 
 using namespace morvo::ui;
 
@@ -89,6 +92,172 @@ TEST(SdlHost, DrawsFramesOnlyWhileSomethingMoves) {
     before = host->drawCount();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->runOnce(0));
     EXPECT_EQ(host->drawCount(), before);
+}
+
+TEST(SdlHost, WindowsComposeTheirLayerThroughOneGLContext) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto app = App::start(&error);
+    ASSERT_TRUE(app) << error;
+    // The top half opaque, the bottom half half-covered: the layer's alpha
+    // must blend over the window's white.
+    auto open = [&](Color top) {
+        return app->openWindow({.title = "test", .size = {100, 60}},
+                               [top] {
+                                   return VStack({ColorFill(top).frame(100, 30),
+                                                  ColorFill({0, 0, 0, 0.5}).frame(100, 30)},
+                                                 0);
+                               },
+                               &error);
+    };
+    AppWindow* first = open({255, 0, 0, 1});
+    AppWindow* second = open({0, 0, 255, 1});
+    ASSERT_TRUE(first && second) << error;
+    // The machines this runs on have Mesa, whose offscreen driver gives a context.
+    EXPECT_TRUE(first->composesWithGL());
+    EXPECT_TRUE(second->composesWithGL());
+    for (auto [w, top] : {std::pair{first, Color{255, 0, 0, 1}}, std::pair{second, Color{0, 0, 255, 1}}}) {
+        auto shot = w->screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width(), 100);
+        EXPECT_EQ(shot->height(), 60);
+        EXPECT_EQ(shot->pixel(50, 10), top);
+        Color grey = shot->pixel(50, 45);
+        EXPECT_NEAR(grey.red, 128, 1);
+        EXPECT_NEAR(grey.blue, 128, 1);
+        EXPECT_EQ(grey.alpha, 1);
+    }
+    EXPECT_GE(first->drawCount(), 1);
+}
+
+namespace {
+
+// Clears its area to the viewport colour, straight through the device.
+class ClearingContent final : public ViewportContent {
+public:
+    bool drawOnDevice(const ViewportArea& area, std::string*) override {
+        using ClearColor = void (*)(float, float, float, float);
+        using Clear = void (*)(unsigned);
+        auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+        auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+        clearColor(14 / 255.f, 15 / 255.f, 19 / 255.f, 1);
+        clear(0x4000);  // the colour buffer
+        areas.push_back(area);
+        return true;
+    }
+    std::shared_ptr<const morvo::gfx::Image> lastPicture() const override { return nullptr; }
+    std::vector<ViewportArea> areas;
+};
+
+}  // namespace
+
+TEST(SdlHost, ViewportsDrawUnderTheLayerAndOnlyChangesGoUp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto content = std::make_shared<ClearingContent>();
+    bool lit = false;
+    std::string error;
+    auto host = SdlWindowHost::open(
+        "test", {100, 60},
+        [&] {
+            // Red behind the host, a blue bar over its top, a small lamp below.
+            return ZStack({ColorFill({255, 0, 0, 1}), ViewportHost(content).frame(60, 40),
+                           VStack({ColorFill({0, 0, 255, 1}).frame(100, 15), Spacer(),
+                                   ColorFill(lit ? Color{0, 255, 0, 1} : Color{255, 0, 0, 1}).frame(4, 4)},
+                                  0)})
+                .frame(100, 60);
+        },
+        &error);
+    ASSERT_TRUE(host) << error;
+    std::vector<AppWindow::FrameStats> frames;
+    host->appWindow().onFrame = [&](const AppWindow::FrameStats& s) { frames.push_back(s); };
+    ASSERT_TRUE(host->runOnce(0));
+    ASSERT_TRUE(host->appWindow().composesWithGL());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].uploaded, (std::vector<Rect>{{0, 0, 100, 60}}));
+    ASSERT_EQ(content->areas.size(), 1u);
+    EXPECT_EQ(content->areas[0].x, 20);
+    EXPECT_EQ(content->areas[0].y, 10);
+    EXPECT_EQ(content->areas[0].width, 60);
+    EXPECT_EQ(content->areas[0].height, 40);
+
+    auto shot = host->appWindow().screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixel(50, 30), (Color{14, 15, 19, 1}));
+    EXPECT_EQ(shot->pixel(50, 12), (Color{0, 0, 255, 1}));
+    EXPECT_EQ(shot->pixel(5, 30), (Color{255, 0, 0, 1}));
+
+    // Nothing changed: nothing goes up and nothing is shown.
+    frames.clear();
+    ASSERT_TRUE(host->runOnce(0));
+    for (const auto& f : frames) {
+        EXPECT_TRUE(f.uploaded.empty());
+        EXPECT_FALSE(f.presented);
+    }
+
+    // The viewport alone: drawn again, no UI rectangle uploaded.
+    frames.clear();
+    size_t drawn = content->areas.size();
+    content->setNeedsRedraw();
+    ASSERT_TRUE(host->runOnce(0));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0].uploaded.empty());
+    EXPECT_TRUE(frames[0].presented);
+    EXPECT_EQ(content->areas.size(), drawn + 1);
+
+    // A small change uploads a small rectangle around it.
+    frames.clear();
+    lit = true;
+    host->window().setNeedsUpdate();
+    ASSERT_TRUE(host->runOnce(0));
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].uploaded.size(), 1u);
+    Rect up = frames[0].uploaded[0];
+    EXPECT_LE(up.minX(), 48);
+    EXPECT_GE(up.maxX(), 52);
+    EXPECT_GE(up.minY(), 40);
+    EXPECT_LE(up.width, 6);
+    shot = host->appWindow().screenshot();
+    EXPECT_EQ(shot->pixel(50, 58), (Color{0, 255, 0, 1}));
+}
+
+TEST(SdlHost, AFallbackScaleMakesPointsOfSeveralPixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto app = App::start(&error);
+    ASSERT_TRUE(app) << error;
+    bool clicked = false;
+    AppWindow* w = app->openWindow({.title = "test", .size = {100, 60}, .fallbackScale = 2},
+                                   [&] { return Button([&] { clicked = true; }, ColorFill({0, 0, 255, 1}).frame(20, 20)); },
+                                   &error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->backingScale(), 2);
+    EXPECT_EQ(w->size(), (Size{100, 60}));
+    auto shot = w->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->pixel(100, 60), (Color{0, 0, 255, 1}));
+    EXPECT_EQ(shot->pixel(60, 60), (Color{255, 255, 255, 1}));
+    ASSERT_TRUE(w->window().root());
+    EXPECT_EQ(w->window().root()->env->get(displayScaleKey), 2);
+    // Input in points reaches the view drawn there.
+    w->post({.kind = RawEvent::Kind::motion, .location = {50, 30}});
+    w->post({.kind = RawEvent::Kind::button, .location = {50, 30}, .button = 1, .down = true});
+    w->post({.kind = RawEvent::Kind::button, .location = {50, 30}, .button = 1, .down = false});
+    app->runOnce(0);
+    EXPECT_TRUE(clicked);
+}
+
+TEST(SdlHost, ChangedRectanglesCoverEveryChangeInBands) {
+    auto before = morvo::gfx::Image::make(200, 100);
+    before->clear({255, 255, 255, 1});
+    auto after = *before;
+    EXPECT_TRUE(changedRectangles(*before, after).empty());
+    // Two spots in rows far apart, one spanning two bands.
+    for (auto [x, y] : {std::pair{10, 5}, {12, 20}, {150, 80}}) after.data()[y * 200 + x] = 0xff000000u;
+    auto rects = changedRectangles(*before, after);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (Rect{9, 0, 5, 33}));
+    EXPECT_EQ(rects[1], (Rect{149, 79, 3, 18}));
 }
 
 namespace {
