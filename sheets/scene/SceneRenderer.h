@@ -30,11 +30,11 @@ namespace morvo {
 
 // The colours a sheet is drawn in, and how.
 struct ScenePalette {
-    gfx::Color paper;   // the page and paper fills
-    gfx::Color ink;     // visible lines and all text
-    gfx::Color faint;   // hidden, centre, phantom, extension and zone lines
-    gfx::Color accent;  // screen-only items, overridden items, halos
-    gfx::Color medium;  // hatch lines
+    gfx::Color paper;             // the page and paper fills
+    gfx::Color ink;               // visible lines and all text
+    gfx::Color faint;             // hidden, centre, phantom, extension and zone lines
+    gfx::Color accent;            // screen-only items, overridden items, halos
+    gfx::Color medium;            // hatch lines
     double minimumLineWidth = 0;  // device pixels; 0 for none
     bool forPrint = false;        // leaves out screen-only items and halos, ignores the minimum
     bool operator==(const ScenePalette&) const = default;

@@ -39,23 +39,43 @@ Pen penOf(PenClass pen, const SheetStyle& style, const ScenePalette& palette) {
     case PenClass::visible:
     case PenClass::border:
     case PenClass::titleThick:
-    case PenClass::draftVisible: made = {thick, {}, palette.ink}; break;
+    case PenClass::draftVisible:
+        made = {thick, {}, palette.ink};
+        break;
     case PenClass::hidden:
-    case PenClass::draftHidden: made = {thin, style.hiddenDash, palette.faint}; break;
+    case PenClass::draftHidden:
+        made = {thin, style.hiddenDash, palette.faint};
+        break;
     case PenClass::centre:
-    case PenClass::draftCentre: made = {thin, style.centreDash, palette.faint}; break;
-    case PenClass::phantom: made = {thin, style.phantomDash, palette.faint}; break;
+    case PenClass::draftCentre:
+        made = {thin, style.centreDash, palette.faint};
+        break;
+    case PenClass::phantom:
+        made = {thin, style.phantomDash, palette.faint};
+        break;
     case PenClass::dimension:
     case PenClass::leader:
     case PenClass::titleThin:
     case PenClass::text:
-    case PenClass::label: made = {thin, {}, palette.ink}; break;
+    case PenClass::label:
+        made = {thin, {}, palette.ink};
+        break;
     case PenClass::extensionLine:
-    case PenClass::draftThin: made = {thin, {}, palette.faint}; break;
-    case PenClass::cuttingPlane: made = {thick, style.cuttingPlaneDash, palette.ink}; break;
-    case PenClass::hatch: made = {thick / 4.5, {}, palette.medium}; break;
-    case PenClass::zone: made = {thick / 4.5, {}, palette.faint}; break;
-    case PenClass::screenOnly: made = {thin, {}, palette.accent}; break;
+    case PenClass::draftThin:
+        made = {thin, {}, palette.faint};
+        break;
+    case PenClass::cuttingPlane:
+        made = {thick, style.cuttingPlaneDash, palette.ink};
+        break;
+    case PenClass::hatch:
+        made = {thick / 4.5, {}, palette.medium};
+        break;
+    case PenClass::zone:
+        made = {thick / 4.5, {}, palette.faint};
+        break;
+    case PenClass::screenOnly:
+        made = {thin, {}, palette.accent};
+        break;
     }
     bool sound = finite(made.width) && made.width > 0;
     bool anyDash = false;
@@ -99,8 +119,7 @@ gfx::Path assemble(const std::vector<ScenePath>& paths) {
             out.moveTo(point(line->from));
             out.lineTo(point(line->to));
         } else if (const auto* arc = std::get_if<ScenePath::Arc>(&path.value)) {
-            if (!finitePoint(arc->centre) || !finite(arc->radius) || !finite(arc->start) || !finite(arc->end))
-                continue;
+            if (!finitePoint(arc->centre) || !finite(arc->radius) || !finite(arc->start) || !finite(arc->end)) continue;
             out.arc(point(arc->centre), arc->radius, arc->start, boundedEnd(arc->start, arc->end), true);
         } else if (const auto* circle = std::get_if<ScenePath::Circle>(&path.value)) {
             if (!finitePoint(circle->centre) || !finite(circle->radius)) continue;
@@ -145,9 +164,8 @@ gfx::Path assemble(const std::vector<ScenePath>& paths) {
     return out;
 }
 
-void strokeWith(gfx::Canvas& canvas, const gfx::Path& path, gfx::Color colour, double width,
-                std::vector<double> dashes, gfx::LineCap cap = gfx::LineCap::butt,
-                gfx::LineJoin join = gfx::LineJoin::miter) {
+void strokeWith(gfx::Canvas& canvas, const gfx::Path& path, gfx::Color colour, double width, std::vector<double> dashes,
+                gfx::LineCap cap = gfx::LineCap::butt, gfx::LineJoin join = gfx::LineJoin::miter) {
     if (path.isEmpty()) return;
     gfx::StrokeStyle stroke;
     stroke.width = width;
@@ -192,7 +210,8 @@ ScenePalette paperPalette(const ScenePalette& given, PaperStyle style) {
         palette.medium = ink.withAlpha(medium);
     };
     switch (style) {
-    case PaperStyle::minimal: break;
+    case PaperStyle::minimal:
+        break;
     case PaperStyle::blueprint:
         recolour(rgb(0.075, 0.169, 0.345), rgb(0.93, 0.96, 1.0), 0.62, rgb(1.0, 0.72, 0.28), 0.75);
         break;

@@ -69,12 +69,16 @@ constexpr std::array<Layer, 11> kLayers{{
 std::string lineTypeOf(PenClass pen) {
     switch (pen) {
     case PenClass::centre:
-    case PenClass::draftCentre: return "CENTER";
+    case PenClass::draftCentre:
+        return "CENTER";
     case PenClass::hidden:
-    case PenClass::draftHidden: return "HIDDEN";
+    case PenClass::draftHidden:
+        return "HIDDEN";
     case PenClass::phantom:
-    case PenClass::cuttingPlane: return "PHANTOM";
-    default: return "CONTINUOUS";
+    case PenClass::cuttingPlane:
+        return "PHANTOM";
+    default:
+        return "CONTINUOUS";
     }
 }
 
@@ -98,8 +102,8 @@ void tableHead(std::string& out, const char* name, const char* handle, long long
     integer(out, 70, count);
 }
 
-void recordHead(std::string& out, const char* type, const std::string& handle, const char* table,
-                const char* subclass, const std::string& name, int handleCode = 5) {
+void recordHead(std::string& out, const char* type, const std::string& handle, const char* table, const char* subclass,
+                const std::string& name, int handleCode = 5) {
     pair(out, 0, type);
     pair(out, handleCode, handle);
     pair(out, 330, table);
@@ -263,26 +267,37 @@ std::string dxfString(std::string_view text) {
 
 std::string dxfLayer(PenClass pen) {
     switch (pen) {
-    case PenClass::screenOnly: return "0";
+    case PenClass::screenOnly:
+        return "0";
     case PenClass::visible:
-    case PenClass::draftVisible: return "VISIBLE";
+    case PenClass::draftVisible:
+        return "VISIBLE";
     case PenClass::hidden:
-    case PenClass::draftHidden: return "HIDDEN";
+    case PenClass::draftHidden:
+        return "HIDDEN";
     case PenClass::centre:
-    case PenClass::draftCentre: return "CENTER";
-    case PenClass::phantom: return "PHANTOM";
+    case PenClass::draftCentre:
+        return "CENTER";
+    case PenClass::phantom:
+        return "PHANTOM";
     case PenClass::dimension:
     case PenClass::extensionLine:
-    case PenClass::leader: return "DIMENSIONS";
-    case PenClass::cuttingPlane: return "CUTTING_PLANE";
-    case PenClass::hatch: return "HATCH";
+    case PenClass::leader:
+        return "DIMENSIONS";
+    case PenClass::cuttingPlane:
+        return "CUTTING_PLANE";
+    case PenClass::hatch:
+        return "HATCH";
     case PenClass::border:
     case PenClass::zone:
     case PenClass::titleThick:
-    case PenClass::titleThin: return "BORDER";
+    case PenClass::titleThin:
+        return "BORDER";
     case PenClass::text:
-    case PenClass::label: return "TEXT";
-    case PenClass::draftThin: return "DRAFT";
+    case PenClass::label:
+        return "TEXT";
+    case PenClass::draftThin:
+        return "DRAFT";
     }
     return "0";
 }
