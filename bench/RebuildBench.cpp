@@ -111,6 +111,23 @@ void plateWith400HolesExtrude(benchmark::State& state) {
 }
 BENCHMARK(plateWith400HolesExtrude)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The display mesh of that plate at the window's fineness, made when it is
+// first drawn; each round meshes a new plate, so no face is kept from before.
+void plateWith400HolesDisplayMesh(benchmark::State& state) {
+    const std::string sketch = plateScript() + "extrude 10\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = Document::make(nullptr);
+        document->rebuildState.rebuildsSynchronously.set(true);
+        document->rebuildState.displayMeshOnDemand = true;
+        auto outcome = ScriptRunner::run(sketch, document.get());
+        if (outcome.failure) state.SkipWithError(outcome.failure->c_str());
+        state.ResumeTiming();
+        if (!document->displayMesh()) state.SkipWithError("no display mesh");
+    }
+}
+BENCHMARK(plateWith400HolesDisplayMesh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 // The program next to this benchmark binary.
 std::filesystem::path program() { return std::filesystem::canonical("/proc/self/exe").parent_path() / "morvo"; }
 

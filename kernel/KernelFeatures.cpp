@@ -1,5 +1,6 @@
 // Feature operations on one body: revolution, holes, shell, draft and face move.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +20,7 @@
 #include <Geom_Surface.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
@@ -134,40 +136,69 @@ MKShapeRef MKKernel::revolveLoops(const MKLoops& loops, const MKPlane& plane, do
     }
 }
 
+namespace {
+
+// One tool per centre: the bore, with its counterbore and countersink when
+// their sizes exceed the hole's.
+std::vector<TopoDS_Shape> holeTools(const MKPlaneFrame& frame, const std::vector<MKPoint2>& centres, double diameter,
+                                    double depth, double cboreDiameter, double cboreDepth, double cskDiameter,
+                                    double cskAngle) {
+    const gp_Vec normal = toVec(frame.normal);
+    const gp_Dir down = toDir(frame.normal).Reversed();
+    const double t = cskAngle <= 0 ? 1.0 : std::tan(cskAngle * std::numbers::pi / 180 / 2);
+    std::vector<TopoDS_Shape> tools;
+    tools.reserve(centres.size());
+    for (const MKPoint2& centre : centres) {
+        // Every part starts 0.1 mm above the plane so no sliver of the face is left.
+        const gp_Ax2 axis(framePnt(frame, centre.u, centre.v).Translated(normal * 0.1), down);
+        TopoDS_Shape tool = BRepPrimAPI_MakeCylinder(axis, diameter / 2, depth + 0.1).Shape();
+        if (cboreDepth > 0 && diameter < cboreDiameter)
+            tool = BRepAlgoAPI_Fuse(tool, BRepPrimAPI_MakeCylinder(axis, cboreDiameter / 2, cboreDepth + 0.1).Shape())
+                       .Shape();
+        if (diameter < cskDiameter) {
+            const double height =
+                t <= 1e-9 ? (cskDiameter - diameter) / 2 + 0.1 : (cskDiameter - diameter) / 2 / t + 0.1;
+            const TopoDS_Shape cone =
+                BRepPrimAPI_MakeCone(axis, cskDiameter / 2 + 0.1 * t, diameter / 2, height).Shape();
+            tool = BRepAlgoAPI_Fuse(tool, cone).Shape();
+        }
+        tools.push_back(tool);
+    }
+    return tools;
+}
+
+}  // namespace
+
 MKShapeRef MKKernel::cutHolesIn(const MKShapeRef& body, const MKPlane& plane, const MKBytes& points, double diameter,
                                 double depth, double cboreDiameter, double cboreDepth, double cskDiameter,
                                 double cskAngle, std::string_view tag, KernelError* error) {
+    return cutHoleGroupsIn(body, plane, {points}, {std::string(tag)}, diameter, depth, cboreDiameter, cboreDepth,
+                           cskDiameter, cskAngle, error);
+}
+
+MKShapeRef MKKernel::cutHoleGroupsIn(const MKShapeRef& body, const MKPlane& plane, const std::vector<MKBytes>& groups,
+                                     const std::vector<std::string>& tags, double diameter, double depth,
+                                     double cboreDiameter, double cboreDepth, double cskDiameter, double cskAngle,
+                                     KernelError* error) {
     kernelInit();
-    const std::vector<MKPoint2> centres = unpackRecords<MKPoint2>(points);
-    if (depth <= 0 || diameter <= 0 || centres.empty()) {
+    std::vector<std::vector<MKPoint2>> centres;
+    for (const MKBytes& points : groups) centres.push_back(unpackRecords<MKPoint2>(points));
+    const bool noPositions =
+        centres.empty() || std::any_of(centres.begin(), centres.end(), [](const auto& group) { return group.empty(); });
+    if (depth <= 0 || diameter <= 0 || noPositions || tags.size() != groups.size()) {
         setError(error, 27, "No hole positions");
         return nullptr;
     }
     try {
         const MKPlaneFrame frame = frameFromPlane(plane);
-        const gp_Vec normal = toVec(frame.normal);
-        const gp_Dir down = toDir(frame.normal).Reversed();
-        const double t = cskAngle <= 0 ? 1.0 : std::tan(cskAngle * std::numbers::pi / 180 / 2);
-
         // One cut with every hole as a tool of its own: fusing the tools one
         // into the next first costs time growing with the square of the count.
         TopTools_ListOfShape tools;
-        for (const MKPoint2& centre : centres) {
-            // Every part starts 0.1 mm above the plane so no sliver of the face is left.
-            const gp_Ax2 axis(framePnt(frame, centre.u, centre.v).Translated(normal * 0.1), down);
-            TopoDS_Shape tool = BRepPrimAPI_MakeCylinder(axis, diameter / 2, depth + 0.1).Shape();
-            if (cboreDepth > 0 && diameter < cboreDiameter)
-                tool =
-                    BRepAlgoAPI_Fuse(tool, BRepPrimAPI_MakeCylinder(axis, cboreDiameter / 2, cboreDepth + 0.1).Shape())
-                        .Shape();
-            if (diameter < cskDiameter) {
-                const double height =
-                    t <= 1e-9 ? (cskDiameter - diameter) / 2 + 0.1 : (cskDiameter - diameter) / 2 / t + 0.1;
-                const TopoDS_Shape cone =
-                    BRepPrimAPI_MakeCone(axis, cskDiameter / 2 + 0.1 * t, diameter / 2, height).Shape();
-                tool = BRepAlgoAPI_Fuse(tool, cone).Shape();
-            }
-            tools.Append(tool);
+        std::vector<std::vector<TopoDS_Shape>> toolsOfGroup;
+        for (const auto& group : centres) {
+            toolsOfGroup.push_back(
+                holeTools(frame, group, diameter, depth, cboreDiameter, cboreDepth, cskDiameter, cskAngle));
+            for (const TopoDS_Shape& tool : toolsOfGroup.back()) tools.Append(tool);
         }
 
         BRepAlgoAPI_Cut cut;
@@ -176,7 +207,34 @@ MKShapeRef MKKernel::cutHolesIn(const MKShapeRef& body, const MKPlane& plane, co
             setError(error, 28, "The holes could not be cut");
             return nullptr;
         }
-        return wrapCarried(cut, cut.Shape(), body, tag);
+        if (groups.size() == 1) return wrapCarried(cut, cut.Shape(), body, tags.front());
+
+        // Each group's new faces take its own tag, numbered in the order of
+        // the result as a cut of that group alone numbers them.
+        std::shared_ptr<MKShape> shape = wrapShape(cut.Shape());
+        MKShape::Impl& out = shape->impl();
+        if (body) carryFaceNames(cut, body->impl().shape, body->impl().faceNames, out.shape, out.faceNames);
+        const TopTools_IndexedMapOfShape resultFaces = mapShapes(out.shape, TopAbs_FACE);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            TopTools_MapOfShape made;
+            for (const TopoDS_Shape& tool : toolsOfGroup[g]) {
+                for (TopExp_Explorer face(tool, TopAbs_FACE); face.More(); face.Next()) {
+                    const TopTools_ListOfShape& images = cut.Modified(face.Current());
+                    if (!images.IsEmpty()) {
+                        for (const TopoDS_Shape& image : images) made.Add(image);
+                    } else if (!cut.IsDeleted(face.Current())) {
+                        made.Add(face.Current());
+                    }
+                }
+            }
+            int n = 0;
+            for (int i = 1; i <= resultFaces.Extent(); ++i) {
+                if (!made.Contains(resultFaces(i)) || findName(out.faceNames, resultFaces(i))) continue;
+                bindName(out.faceNames, resultFaces(i), tags[g] + "|?" + std::to_string(n++));
+            }
+        }
+        nameRemainingFaces(out.shape, tags.back(), out.faceNames);
+        return shape;
     } catch (const Standard_Failure& failure) {
         setFailure(error, 29, "Hole failed: ", failure);
         return nullptr;

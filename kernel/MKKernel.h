@@ -92,6 +92,12 @@ public:
     static MKShapeRef cutHolesIn(const MKShapeRef& body, const MKPlane& plane, const MKBytes& points, double diameter,
                                  double depth, double cboreDiameter, double cboreDepth, double cskDiameter,
                                  double cskAngle, std::string_view tag, KernelError* error = nullptr);
+    // The same holes for several groups of points in one cut; each group's new
+    // faces are named by its own tag, as a cut of that group alone names them.
+    static MKShapeRef cutHoleGroupsIn(const MKShapeRef& body, const MKPlane& plane, const std::vector<MKBytes>& groups,
+                                      const std::vector<std::string>& tags, double diameter, double depth,
+                                      double cboreDiameter, double cboreDepth, double cskDiameter, double cskAngle,
+                                      KernelError* error = nullptr);
     // Hollows the body, opening the named faces; lostReferences counts names
     // without a face (set to 0 first).
     static MKShapeRef shellShape(const MKShapeRef& body, const std::vector<std::string>& removingFacesNamed,

@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
@@ -8,8 +13,10 @@
 #include <Geom_Surface.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_NullObject.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include "kernel/MKInternal.h"
 #include "kernel/MKKernel.h"
@@ -102,20 +109,105 @@ void fillMissingNormals(MeshBuffers& out) {
     }
 }
 
-MKTessellationRef tessellateShape(const TopoDS_Shape& source, double deflection, double angle) {
-    auto result = std::make_shared<MKTessellation>();
-    MeshBuffers out;
+// The triangles of faces meshed before, for the next meshes of bodies that
+// share those faces: a rebuild leaves most faces of a body as they were, and
+// unchanged faces keep their shape object. Entries hold their face alive, so
+// a key is never reused by another face while it is kept.
+class FaceMeshCache {
+public:
+    std::optional<MeshBuffers> find(const TopoDS_Face& face, double deflection, double angle) {
+        std::lock_guard lock(mutex_);
+        auto [first, last] = entries_.equal_range(face.TShape().get());
+        for (auto it = first; it != last; ++it) {
+            Entry& entry = it->second;
+            if (matches(entry, face, deflection, angle)) {
+                entry.lastUse = use_;
+                return entry.mesh;
+            }
+        }
+        return std::nullopt;
+    }
 
-    // Mesh a copy so the caller's shape keeps its own triangulations.
-    BRepBuilderAPI_Copy copier(source, Standard_True, Standard_False);
+    void store(const TopoDS_Face& face, double deflection, double angle, const MeshBuffers& mesh) {
+        std::lock_guard lock(mutex_);
+        auto [first, last] = entries_.equal_range(face.TShape().get());
+        for (auto it = first; it != last; ++it)
+            if (matches(it->second, face, deflection, angle)) return;
+        bytes_ += sizeOf(mesh);
+        entries_.emplace(face.TShape().get(),
+                         Entry{face.TShape(), face.Orientation(), face.Location(), deflection, angle, mesh, use_});
+    }
+
+    // Starts one body's mesh; drops the least recently used faces once the
+    // kept triangles pass the bound.
+    void beginMesh() {
+        std::lock_guard lock(mutex_);
+        ++use_;
+        if (bytes_ <= kBound) return;
+        std::vector<std::uint64_t> uses;
+        for (const auto& [key, entry] : entries_) uses.push_back(entry.lastUse);
+        std::sort(uses.begin(), uses.end());
+        const std::uint64_t keepFrom = uses[uses.size() / 2];
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.lastUse < keepFrom) {
+                bytes_ -= sizeOf(it->second.mesh);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        Handle(TopoDS_TShape) face;
+        TopAbs_Orientation orientation;
+        TopLoc_Location location;
+        double deflection, angle;
+        MeshBuffers mesh;
+        std::uint64_t lastUse;
+    };
+    static constexpr std::size_t kBound = std::size_t{256} << 20;
+
+    static bool matches(const Entry& entry, const TopoDS_Face& face, double deflection, double angle) {
+        return entry.orientation == face.Orientation() && entry.location.IsEqual(face.Location()) &&
+               entry.deflection == deflection && entry.angle == angle;
+    }
+    static std::size_t sizeOf(const MeshBuffers& mesh) {
+        return (mesh.positions.size() + mesh.normals.size()) * sizeof(float) +
+               mesh.indices.size() * sizeof(std::uint32_t);
+    }
+
+    std::mutex mutex_;
+    std::unordered_multimap<const void*, Entry> entries_;
+    std::size_t bytes_ = 0;
+    std::uint64_t use_ = 0;
+};
+
+FaceMeshCache& faceMeshCache() {
+    static FaceMeshCache cache;
+    return cache;
+}
+
+// The faces' own triangles, meshed together on a copy so the caller's shape
+// keeps its own triangulations and shared edges are meshed once. A face that
+// yields none is left empty.
+std::vector<std::optional<MeshBuffers>> meshFaces(const std::vector<TopoDS_Face>& sources, double deflection,
+                                                  double angle) {
+    std::vector<std::optional<MeshBuffers>> meshes(sources.size());
+    if (sources.empty()) return meshes;
+    TopoDS_Compound group;
+    BRep_Builder builder;
+    builder.MakeCompound(group);
+    for (const TopoDS_Face& face : sources) builder.Add(group, face);
+    BRepBuilderAPI_Copy copier(group, Standard_True, Standard_False);
     const bool copied = copier.IsDone();
-    const TopoDS_Shape work = copied ? copier.Shape() : source;
+    const TopoDS_Shape work = copied ? copier.Shape() : group;
     mesh(work, deflection, angle);
 
-    const TopTools_IndexedMapOfShape faces = mapShapes(source, TopAbs_FACE);
     bool remeshed = false;
-    for (int id = 1; id <= faces.Extent(); ++id) {
-        const TopoDS_Shape counterpart = copied ? copier.ModifiedShape(faces(id)) : faces(id);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const TopoDS_Shape counterpart = copied ? copier.ModifiedShape(sources[i]) : TopoDS_Shape(sources[i]);
         if (counterpart.IsNull() || counterpart.ShapeType() != TopAbs_FACE) continue;
         TopoDS_Face face = TopoDS::Face(counterpart);
         TopLoc_Location location;
@@ -144,12 +236,50 @@ MKTessellationRef tessellateShape(const TopoDS_Shape& source, double deflection,
                 location = aloneLocation;
             }
         }
-        if (triangulation.IsNull()) {
+        if (triangulation.IsNull()) continue;
+        MeshBuffers one;
+        appendFace(face, triangulation, location, one);
+        meshes[i] = std::move(one);
+    }
+    return meshes;
+}
+
+MKTessellationRef tessellateShape(const TopoDS_Shape& source, double deflection, double angle) {
+    if (source.IsNull()) throw Standard_NullObject("no shape to mesh");
+    auto result = std::make_shared<MKTessellation>();
+    MeshBuffers out;
+    FaceMeshCache& cache = faceMeshCache();
+    cache.beginMesh();
+
+    const TopTools_IndexedMapOfShape faces = mapShapes(source, TopAbs_FACE);
+    std::vector<std::optional<MeshBuffers>> meshes(static_cast<std::size_t>(faces.Extent()));
+    std::vector<TopoDS_Face> fresh;
+    std::vector<std::size_t> freshAt;
+    for (int id = 1; id <= faces.Extent(); ++id) {
+        const TopoDS_Face& face = TopoDS::Face(faces(id));
+        auto& slot = meshes[static_cast<std::size_t>(id - 1)];
+        slot = cache.find(face, deflection, angle);
+        if (slot) continue;
+        fresh.push_back(face);
+        freshAt.push_back(static_cast<std::size_t>(id - 1));
+    }
+    auto made = meshFaces(fresh, deflection, angle);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        if (made[i]) cache.store(fresh[i], deflection, angle, *made[i]);
+        meshes[freshAt[i]] = std::move(made[i]);
+    }
+
+    for (int id = 1; id <= faces.Extent(); ++id) {
+        const auto& one = meshes[static_cast<std::size_t>(id - 1)];
+        if (!one) {
             ++result->skippedFaces;
             continue;
         }
+        const std::uint32_t base = static_cast<std::uint32_t>(out.positions.size() / 3);
         const std::int64_t start = static_cast<std::int64_t>(out.indices.size());
-        appendFace(face, triangulation, location, out);
+        out.positions.insert(out.positions.end(), one->positions.begin(), one->positions.end());
+        out.normals.insert(out.normals.end(), one->normals.begin(), one->normals.end());
+        for (std::uint32_t index : one->indices) out.indices.push_back(base + index);
         result->faces.push_back({id, start, static_cast<std::int64_t>(out.indices.size()) - start});
     }
     fillMissingNormals(out);

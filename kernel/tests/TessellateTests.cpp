@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRep_Tool.hxx>
@@ -90,6 +91,31 @@ TEST(Tessellate, CubeGivesSixFacesAndTwelveStraightEdges) {
     for (TopExp_Explorer it(cube->impl().shape, TopAbs_FACE); it.More(); it.Next()) {
         TopLoc_Location location;
         EXPECT_TRUE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
+    }
+}
+
+// A body that shares most faces with one meshed before meshes exactly as a
+// body whose faces were never meshed: kept triangles change nothing.
+TEST(Tessellate, FacesKeptFromAnEarlierMeshGiveTheSameMesh) {
+    const MKShapeRef block = test::box(0, 0, 40, 30, 10, "b");
+    ASSERT_TRUE(MKKernel::tessellate(block, 0.05));
+    MKPlane top;
+    top.originZ = 10;
+    const MKShapeRef drilled =
+        MKKernel::cutHolesIn(block, top, packRecords(std::vector<MKPoint2>{{10, 10}}), 4, 5, 0, 0, 0, 0, "h");
+    ASSERT_TRUE(drilled);
+    const MKShapeRef unshared = wrapShape(BRepBuilderAPI_Copy(shapeOf(drilled)).Shape());
+
+    const MKTessellationRef kept = MKKernel::tessellate(drilled, 0.05);
+    const MKTessellationRef fresh = MKKernel::tessellate(unshared, 0.05);
+    ASSERT_TRUE(kept && fresh);
+    EXPECT_EQ(kept->positions, fresh->positions);
+    EXPECT_EQ(kept->normals, fresh->normals);
+    EXPECT_EQ(kept->indices, fresh->indices);
+    ASSERT_EQ(kept->faces.size(), fresh->faces.size());
+    for (std::size_t i = 0; i < kept->faces.size(); ++i) {
+        EXPECT_EQ(kept->faces[i].indexStart, fresh->faces[i].indexStart);
+        EXPECT_EQ(kept->faces[i].indexCount, fresh->faces[i].indexCount);
     }
 }
 

@@ -1,6 +1,8 @@
 // What each modelling kind of step does to the body. Every step computes its
 // new body first and writes it back only once it is built, so a failure
 // leaves the body as it was.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -359,6 +361,52 @@ MKShapeRef splitBody(const Step& step, const Step::SplitBody& s, const MKShapeRe
 }
 
 }  // namespace
+
+bool runHoleCopies(const std::vector<const ReplayStep*>& copies, MKShapeRef& body, ReplayResult& result) {
+    if (copies.size() < 2 || !body) return false;
+    const auto* first = std::get_if<Step::Hole>(&copies.front()->kind);
+    if (!first || first->teardrop || first->bridgeLayer > 0) return false;
+    std::vector<MKBytes> groups;
+    std::vector<std::string> tags;
+    for (const ReplayStep* step : copies) {
+        const auto* h = std::get_if<Step::Hole>(&step->kind);
+        if (!h) return false;
+        Step::Hole same = *h;
+        same.points = first->points;
+        if (!(same == *first)) return false;
+        groups.push_back(h->points);
+        tags.push_back(step->tag);
+    }
+
+    // Copies whose tools overlap change each other's notes and faces when cut
+    // one after another: those keep that order.
+    double reach = first->diameter;
+    if (first->cboreDepth > 0) reach = std::max(reach, first->cboreDiameter);
+    reach = std::max(reach, first->cskDiameter) / 2 + 0.2;
+    std::vector<std::pair<std::size_t, std::array<double, 2>>> centres;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (const auto& c : unpackPoints(groups[g])) centres.push_back({g, c});
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        for (std::size_t j = i + 1; j < centres.size(); ++j)
+            if (centres[i].first != centres[j].first &&
+                std::hypot(centres[i].second[0] - centres[j].second[0], centres[i].second[1] - centres[j].second[1]) <
+                    2 * reach)
+                return false;
+
+    const auto plane = resolvePlane(first->plane, first->sketchId, body, result);
+    if (!plane) return false;
+    const double depth = first->depth > 0 ? first->depth : throughLength(body);
+    std::vector<std::string> notes;
+    for (const MKBytes& points : groups)
+        if (auto note = holeCoverageNote(points, *plane, body, first->diameter)) notes.push_back(*note);
+    MKShapeRef drilled =
+        MKKernel::cutHoleGroupsIn(body, *plane, groups, tags, first->diameter, depth, first->cboreDiameter,
+                                  first->cboreDepth, first->cskDiameter, first->cskAngle);
+    if (!drilled) return false;
+    for (const std::string& note : notes) appendNote(note, result.note);
+    body = drilled;
+    return true;
+}
 
 bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& result,
                    const std::map<int, ToolpathRef>& carriedToolpaths) {

@@ -23,6 +23,10 @@ GuideRing& installedRing() {
     return ring;
 }
 
+gfx::Path hitShape(gfx::Rect r) { return gfx::Path::roundedRect(r, kRibbonHitRadius, true); }
+
+}  // namespace
+
 View withGuideRing(View content, bool on, MorvoTheme::Appearance appearance, const MorvoTheme::Accent& accent) {
     GuideRing ring;
     {
@@ -36,10 +40,6 @@ View withGuideRing(View content, bool on, MorvoTheme::Appearance appearance, con
     }
     return content;
 }
-
-gfx::Path hitShape(gfx::Rect r) { return gfx::Path::roundedRect(r, kRibbonHitRadius, true); }
-
-}  // namespace
 
 void installGuideRing(GuideRing ring) {
     std::lock_guard lock(ringMutex());

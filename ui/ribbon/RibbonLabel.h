@@ -29,6 +29,8 @@ inline const ui::PreferenceKey<ui::Anchors> RibbonAnchorKey = ui::anchorKeyNamed
 using GuideRing = std::function<ui::View(ui::View content, bool on, MorvoTheme::Appearance appearance,
                                          const MorvoTheme::Accent& accent)>;
 void installGuideRing(GuideRing ring);
+// `content` with the installed ring, switched on when `on`.
+ui::View withGuideRing(ui::View content, bool on, MorvoTheme::Appearance appearance, const MorvoTheme::Accent& accent);
 inline constexpr const char* kGuideRingMissing = "Guide rings are not available in this build yet.";
 
 // The speed of the symbol's bounce when the pointer arrives.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "kernel/MKShape.h"
@@ -232,6 +234,73 @@ TEST(ReplaySteps, HoleCoverage) {
     EXPECT_FALSE(inside.note);
     EXPECT_FALSE(inside.errorMessage);
     EXPECT_NEAR(MKKernel::volumeOf(inside.shape), 500 - std::numbers::pi * 5, 1e-3);
+}
+
+// Each face's name with its area and centre, sorted by name.
+std::vector<std::string> namedFaces(const MKShapeRef& shape) {
+    std::vector<std::string> rows;
+    const auto names = shape->faceNamesById();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto id = static_cast<std::int64_t>(i + 1);
+        double x = 0, y = 0, z = 0;
+        shape->centerOfFaceId(id, &x, &y, &z);
+        char row[160];
+        std::snprintf(row, sizeof row, "%s %.6f (%.5f %.5f %.5f)", names[i].c_str(), shape->areaOfFaceId(id), x, y, z);
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST(ReplaySteps, PatternHoleCopiesShareOneCutWithTheResultOfCuttingThemInTurn) {
+    MKPlane top;
+    top.originZ = 5;
+    struct Case {
+        const char* name;
+        double depth, cboreDiameter, cboreDepth, cskDiameter, dx;
+        std::vector<MKPoint2> points;
+    };
+    const std::vector<Case> cases{
+        {"blind", 3, 0, 0, 0, 6, {{4, 4}}},
+        {"through", 0, 0, 0, 0, 6, {{4, 4}}},
+        {"counterbored", 3, 4, 1, 0, 7, {{4, 4}}},
+        {"countersunk", 0, 0, 0, 4, 7, {{4, 4}}},
+        {"two points a copy", 2, 0, 0, 0, 6, {{4, 4}, {4, 12}}},
+        {"copies off the edge", 3, 0, 0, 0, 9, {{30, 10}}},
+        {"overlapping copies", 3, 0, 0, 0, 1, {{4, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReplayStep> steps{extrudeStep(1, {rectangleLoop(0, 0, 40, 20)}, 5)};
+        for (int n = 0; n < 5; ++n) {
+            ReplayStep::Hole h;
+            std::vector<MKPoint2> moved;
+            for (auto p : c.points) moved.push_back({p.u + n * c.dx, p.v});
+            h.points = packRecords(moved);
+            h.plane = ReplayStep::PlaneSource::datum(top);
+            h.diameter = 2;
+            h.depth = c.depth;
+            h.cboreDiameter = c.cboreDiameter;
+            h.cboreDepth = c.cboreDepth;
+            h.cskDiameter = c.cskDiameter;
+            h.cskAngle = c.cskDiameter > 0 ? 90 : 0;
+            const std::string tag = n == 0 ? "F2" : "F3i" + std::to_string(n);
+            steps.push_back(ReplayStep{h, tag, "Hole", "k" + tag});
+        }
+        const ReplayResult together = replay(steps);
+
+        ReplayResult inTurn = ReplayResult::empty();
+        MKShapeRef body;
+        for (const ReplayStep& step : steps) runReplayStep(step, body, inTurn, {});
+
+        ASSERT_TRUE(together.shape);
+        EXPECT_FALSE(together.errorMessage);
+        EXPECT_EQ(together.note, inTurn.note);
+        EXPECT_NEAR(MKKernel::volumeOf(together.shape), MKKernel::volumeOf(body), 1e-6);
+        EXPECT_EQ(namedFaces(together.shape), namedFaces(body));
+        ASSERT_EQ(together.stepShapes.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(together.stepShapes[i].first, steps[i].cacheKey);
+    }
 }
 
 }  // namespace morvo

@@ -29,6 +29,7 @@ void Node::resolve(ResolveContext& ctx) {
     window = ctx.window;
     // Whether the pointer was over it lives as long as the view does.
     if (hoverAction && window) window->existingSlot(identity + ".hover");
+    if (hoverTrackAction && window) window->existingSlot(identity + ".hoverAt");
     for (size_t i = 0; i < children.size(); ++i) {
         ResolveContext sub{ctx.env, ctx.path + "/" + std::to_string(i), ctx.window};
         if (!children[i]->explicitId.empty()) sub.path = ctx.path + "/#" + children[i]->explicitId;

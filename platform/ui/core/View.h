@@ -120,6 +120,7 @@ public:
     // The shape that takes the pointer within the frame (the whole frame when unset).
     std::function<gfx::Path(Rect)> contentShape;
     std::function<void(bool inside)> hoverAction;  // see View::onHover
+    std::function<void(std::optional<Point> at)> hoverTrackAction;  // see View::onContinuousHover
     std::string testId;
     std::string explicitId;  // joins the structural identity
     Window* window = nullptr;
@@ -241,6 +242,12 @@ public:
     // Told true when the pointer comes over this view (or over a control that
     // holds it, within its content shape) and false when it leaves.
     View onHover(std::function<void(bool inside)> action) const;
+    // Told where the pointer is, in this view's own points (origin at its
+    // top-leading corner), on every move while it is over the view as
+    // onHover counts it, and none once it has left. The whole frame takes the
+    // pointer, so the gaps between the controls inside count as over it (a
+    // press there reaches nothing).
+    View onContinuousHover(std::function<void(std::optional<Point> at)> action) const;
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
     template <class T>

@@ -333,6 +333,7 @@ void Window::refreshHoverWatchers(Point p) {
         return hovered_ == id || under(hovered_, id) || under(id, hovered_);
     };
     std::vector<std::pair<std::function<void(bool)>, bool>> calls;
+    std::vector<std::pair<std::function<void(std::optional<Point>)>, std::optional<Point>>> tracks;
     std::function<void(Node&)> walk = [&](Node& n) {
         if (n.hoverAction) {
             bool inside = related(n.identity) && acceptsPointer(n, p);
@@ -343,10 +344,22 @@ void Window::refreshHoverWatchers(Point p) {
                 calls.emplace_back(n.hoverAction, inside);
             }
         }
+        if (n.hoverTrackAction) {
+            bool inside = related(n.identity) && acceptsPointer(n, p);
+            auto slot = stateSlot(n.identity + ".hoverAt", [] { return std::any(false); });
+            bool& was = *std::any_cast<bool>(&slot->value);
+            if (inside)
+                tracks.emplace_back(n.hoverTrackAction, Point{p.x - n.frame.x, p.y - n.frame.y});
+            else if (was)
+                tracks.emplace_back(n.hoverTrackAction, std::nullopt);
+            was = inside;
+        }
         for (auto& c : n.children) walk(*c);
     };
     walk(*root_);
     for (auto& [action, inside] : calls) action(inside);
+    // A tracker updates only when its action changes view state.
+    for (auto& [action, at] : tracks) action(at);
     if (!calls.empty()) setNeedsUpdate();
 }
 

@@ -475,6 +475,23 @@ View View::onHover(std::function<void(bool inside)> action) const {
     node_->hoverAction = std::move(action);
     return *this;
 }
+
+namespace {
+// Takes the pointer wherever no view inside does, so the whole frame counts
+// as under the pointer.
+class HoverTrackNode final : public SingleChild {
+public:
+    using SingleChild::SingleChild;
+    const char* kind() const override { return "HoverTrack"; }
+    bool isInteractive() const override { return true; }
+};
+}  // namespace
+
+View View::onContinuousHover(std::function<void(std::optional<Point> at)> action) const {
+    auto n = std::make_shared<HoverTrackNode>(node_);
+    n->hoverTrackAction = std::move(action);
+    return wrap(n);
+}
 View View::allowsHitTesting(bool on) const {
     node_->hitTesting = on;
     return *this;

@@ -187,3 +187,29 @@ TEST(Input, DescribesScrollsAndKeys) {
     EXPECT_EQ(keyName(Key::f12), "F12");
     EXPECT_EQ(keyName(Key::pageDown), "PageDown");
 }
+
+TEST(Input, ContinuousHoverTellsLocalPointsAcrossGapsAndControlsThenNone) {
+    std::vector<std::optional<Point>> seen;
+    int clicks = 0;
+    UiDriver d(
+        [&] {
+            View button = Button([&] { ++clicks; }, ColorFill({0, 0, 0, 1}).frame(40, 20)).testId("button");
+            View inner = VStack({button, Spacer(0)}, 0, HAlign::leading)
+                             .frame(100, 200, Alignment{HAlign::leading, VAlign::top})
+                             .onContinuousHover([&](std::optional<Point> at) { seen.push_back(at); });
+            return HStack({inner, Spacer(0)}, 0).padding(Insets{30, 10, 0, 0}).frame(300, 300, Alignment::top());
+        },
+        {300, 300});
+    d.window().pointerMove({60, 150});   // the gap below the button
+    d.window().pointerMove({40, 35});    // over the button
+    d.window().pointerMove({200, 150});  // beside the view
+    d.window().pointerMove({210, 160});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (Point{50, 120}));
+    EXPECT_EQ(seen[1], (Point{30, 5}));
+    EXPECT_EQ(seen[2], std::nullopt);
+    // A press in the gap reaches nothing; the button inside still works.
+    d.clickAt({60, 150});
+    d.clickAt({40, 35});
+    EXPECT_EQ(clicks, 1);
+}

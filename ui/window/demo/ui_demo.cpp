@@ -5,6 +5,9 @@
 //                              [--rollback N] [--reason TEXT];
 //           strip --groups NAME:FULL/COMPACT,… (stand-in groups whose whole
 //                 width is FULL points at full density and COMPACT at the compact one)
+//           rail [--side S] [--current TAB] [--collapsed] [--home] (the workspace rail
+//                 standing in a 600-point window; "hover"/"click" its rows),
+//           card [--title T] (a command card with its header in the card slot),
 //           symbols [--names NAME,…] (every registry name, or those; the layout tells
 //                 for each whether it drew the placeholder),
 //           ribbon-label --title T --symbol S [--density full|tight|icons|dense] [--disabled],
@@ -55,6 +58,9 @@
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
 #include "ui/window/TimelineBar.h"
+#include "ui/commands/CommandCard.h"
+#include "ui/commands/CommandHeader.h"
+#include "ui/commands/CommandRail.h"
 #include "ui/commands/CommandStrip.h"
 #include "ui/commands/FixtureStripGroups.h"
 #include "ui/ribbon/RibbonLabel.h"
@@ -70,12 +76,14 @@ constexpr double kStartTime = 1'800'000'000;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: ui_demo titlebar|timeline|strip [--png FILE] [--dark] [--width W] [--height H] [--scale S]\n"
+                 "usage: ui_demo titlebar|timeline|strip|rail|card [--png FILE] [--dark] [--width W] [--height H]"
+                 " [--scale S]\n"
                  "               [--layout FILE] [--events FILE] [--at S] [--trace] [--window] [--inject FILE]\n"
                  "       ui_demo input-probe|chrome|two-windows --window [--inject FILE] [--trace] [--decorated]\n"
                  "               timeline: [--features KIND[:failed|:suppressed|:editing],...] [--rollback N]"
                  " [--reason TEXT]\n"
                  "               strip: [--groups NAME:FULL/COMPACT,...]\n"
+                 "               rail: [--side S] [--current TAB] [--collapsed] [--home]   card: [--title T]\n"
                  "       ui_demo symbols [--names NAME,...] | ribbon-label --title T --symbol S [--density D]"
                  " [--disabled]\n"
                  "               | units-label --unit U [--density D] | anchors --names NAME,... [the options above]\n"
@@ -334,14 +342,15 @@ int main(int argc, char** argv) {
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
     if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
-        !windowScene && !appScene && !ribbonScene)
+        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene)
         return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
     std::string defaultsJson, itemsFile, groupsText = "SKETCH:160/110,CREATE:260/170,MODIFY:220/150";
     bool reasonGiven = false;
     std::string names, title, symbol, unitName, fontFamily, sampleText;
-    bool namesGiven = false, disabled = false;
+    bool namesGiven = false, disabled = false, railCollapsed = false, railAtHome = false;
+    std::string railSide = "parts", railCurrent;
     RibbonDensity density = RibbonDensity::full;
     bool dark = false, trace = false, window = false, decorated = false;
     double width = 1440, scale = 2;
@@ -404,7 +413,15 @@ int main(int argc, char** argv) {
         else if ((sceneName == "symbols" || sceneName == "anchors") && a == "--names" && hasValue) {
             names = argv[++i];
             namesGiven = true;
-        } else if (sceneName == "ribbon-label" && a == "--title" && hasValue)
+        } else if (sceneName == "rail" && a == "--side" && hasValue)
+            railSide = argv[++i];
+        else if (sceneName == "rail" && a == "--current" && hasValue)
+            railCurrent = argv[++i];
+        else if (sceneName == "rail" && a == "--collapsed")
+            railCollapsed = true;
+        else if (sceneName == "rail" && a == "--home")
+            railAtHome = true;
+        else if ((sceneName == "ribbon-label" || sceneName == "card") && a == "--title" && hasValue)
             title = argv[++i];
         else if (sceneName == "ribbon-label" && a == "--symbol" && hasValue)
             symbol = argv[++i];
@@ -636,6 +653,88 @@ int main(int argc, char** argv) {
                                 shortestText(r.height).c_str());
             };
         }
+    } else if (sceneName == "rail") {
+        auto side = MorvoTheme::sideFromRaw(railSide);
+        if (!side) return fail("The side is parts, architecture, electrical or board.");
+        const auto& tabs = ShellTab::tabs(*side);
+        ShellTab current = tabs[0];
+        if (!railCurrent.empty()) {
+            auto it = std::find_if(tabs.begin(), tabs.end(), [&](const ShellTab& t) { return t.name == railCurrent; });
+            if (it == tabs.end()) return fail("\"" + railCurrent + "\" is not a tab of that side.");
+            current = *it;
+        }
+        struct RailFlags {
+            bool expanded = true, browser = true, history = false;
+        };
+        auto flags = std::make_shared<RailFlags>();
+        flags->expanded = !railCollapsed;
+        auto flag = [flags](bool RailFlags::*member, std::string name, bool trace) {
+            return ui::Binding<bool>{[flags, member] { return (*flags).*member; },
+                                     [flags, member, name, trace](const bool& v) {
+                                         (*flags).*member = v;
+                                         say(trace, name + " " + (v ? "true" : "false"));
+                                     }};
+        };
+        scene.height = 600;
+        scene.root = [=] {
+            CommandRail rail;
+            rail.side = *side;
+            rail.current = current;
+            rail.appearance = *appearance;
+            rail.expanded = flag(&RailFlags::expanded, "expanded", trace);
+            rail.browserShown = flag(&RailFlags::browser, "browserShown", trace);
+            rail.historyShown = flag(&RailFlags::history, "historyShown", trace);
+            rail.hoverOpen = ui::Binding<bool>{
+                [] { return false; }, [trace](const bool& v) { say(trace, v ? "hoverOpen true" : "hoverOpen false"); }};
+            rail.onGoHome = [trace] { say(trace, "onGoHome"); };
+            rail.onPick = [trace](const ShellTab& t) { say(trace, "onPick " + t.name); };
+            // Drawing, Manufacture and Print wait for a solid, as in a new part.
+            rail.isEnabled = [](const ShellTab& t) {
+                return t.mode != Document::Mode::drawing && t.mode != Document::Mode::manufacture &&
+                       t.mode != Document::Mode::printing;
+            };
+            rail.atHome = railAtHome;
+            return ui::HStack({rail.view(), ui::Spacer(0)}, 0)
+                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity})
+                .background(ui::ColorFill(MorvoTheme::palette(*appearance).background));
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "The rail's scene has no model.";
+            return false;
+        };
+    } else if (sceneName == "card") {
+        auto host = std::make_shared<CommandCardHost>();
+        std::string header = title.empty() ? "BOX WITH LID" : title;
+        host->show(
+            "demo",
+            [header] {
+                auto field = [](const char* name, const char* value) {
+                    return ui::HStack({ui::Text(name).font(12), ui::Spacer(8), ui::Text(value).font(12)}, 8);
+                };
+                return ui::VStack({CommandHeader{header}.view(), field("Width", "80 mm"), field("Depth", "60 mm"),
+                                   field("Height", "40 mm"),
+                                   ui::HStack({ui::Spacer(0),
+                                               ui::Button([] {}, ui::Text("Cancel")).accessibilityLabel("Cancel"),
+                                               ui::Button([] {}, ui::Text("Create")).accessibilityLabel("Create")},
+                                              8)},
+                                  10, ui::HAlign::leading)
+                    .padding(14)
+                    .frame(260, std::nullopt);
+            },
+            [trace] { say(trace, "dismiss demo"); });
+        scene.height = 400;
+        scene.root = [host, appearance] {
+            return ui::VStack({CommandCardSlot(host), ui::Spacer(0)}, 0, ui::HAlign::trailing)
+                .padding(12)
+                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity, .alignment = ui::Alignment::trailing()})
+                .background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+                .foreground(MorvoTheme::palette(*appearance).fg1)
+                .environment(CommandCardHostKey, host);
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "The card's scene has no model.";
+            return false;
+        };
     } else if (sceneName == "strip") {
         std::string error;
         auto specs = parseFixtureGroups(groupsText, &error);
@@ -790,7 +889,8 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    double sceneWidth = appScene || ribbonScene || sceneName == "strip" ? width : barWidth;
+    bool freeWidth = appScene || ribbonScene || sceneName == "strip" || sceneName == "rail" || sceneName == "card";
+    double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
     writeEnvironment(driver.window().environment());
     if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };
