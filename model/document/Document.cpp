@@ -148,16 +148,6 @@ void Document::startFirstJobGuide() {
     firstJob->advance(*this);
 }
 
-void Document::holesFromPendingSketch(const std::string& size, HoleStyle style) {
-    if (services_->part.holesFromPendingSketch) {
-        services_->part.holesFromPendingSketch(*this, size, style);
-    } else if (part_->sketches->empty()) {
-        messages.errorMessage.set("No sketch to place holes from");
-    } else {
-        messages.errorMessage.set(kHolesFromSketchNotBuilt);
-    }
-}
-
 void Document::setPartMaterial(std::optional<std::string> materialId) {
     if (part_->partMaterialId.get() == materialId) return;
     pushUndoStep();

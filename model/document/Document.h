@@ -92,7 +92,6 @@ struct DocumentContentError : std::runtime_error {
 
 // The sentences of work the document answers as not available.
 inline const std::string kGuidesNotBuilt = notAvailableAre("Guides");
-inline const std::string kHolesFromSketchNotBuilt = notAvailableAre("Holes from a sketch");
 
 class Document : public std::enable_shared_from_this<Document>, public SceneCalloutSource {
 public:
@@ -728,6 +727,76 @@ public:
     void refreshEditableParameters();
     // Puts the armed hole tool down with its ghost.
     void disarmHole();
+
+    // ---- placement tools (DocumentPlacement.cpp, DocumentLattice.cpp,
+    // DocumentLiveDimensions.cpp). The viewport reports the face and point
+    // under the pointer, the document keeps a ghost and a target, a click
+    // places there. Text wins over lattice and lattice over hole.
+    // Arms the hole tool with a clean ghost; a size no table knows is ignored.
+    void armHole(const std::string& size, HoleStyle style);
+    void disarmText();
+    void disarmLattice();
+    bool hasArmedPlacement() const;
+    // Both none when nothing is under the pointer.
+    void updateArmedGhost(const std::optional<std::string>& faceName, const std::optional<MKVec3>& point);
+    // False when nothing was attempted: no tool, or no target.
+    bool placeArmed();
+    // Each coordinate on the grid step, then back onto the plane; unchanged
+    // without a step or while the snap override is held.
+    MKVec3 snapPlacementPoint(const SketchPlane& plane, MKVec3 point) const;
+    void updateHoleGhost(const std::optional<std::string>& faceName, const std::optional<MKVec3>& point);
+    bool placeArmedHole();
+    // Plane coordinates of the edited sketch.
+    void updateSketchHoleGhost(const std::optional<Point2D>& point);
+    bool placeSketchHole(Point2D point);
+
+    // Hole verbs: one undo step when they change the part, then a rebuild;
+    // a refusal goes to errorMessage and changes nothing.
+    void holesFromActiveSketch(const std::string& size, HoleStyle style);
+    void addHoles(const std::shared_ptr<Sketch>& sketch, const std::string& size, HoleStyle style);
+    // The point in world millimetres on the face.
+    void placeHolesOnFace(const std::string& faceName, const std::string& size, HoleStyle style, MKVec3 point);
+
+    // The numbers a lattice takes on a face while the armed one leaves them
+    // automatic.
+    struct LatticeNumbers {
+        double pitch = 0;
+        double diameter = 0;
+        std::optional<double> thickness;  // none: the wall could not be measured
+        LatticeStyle style = LatticeStyle::dimples;
+        double depth = 0;
+        bool operator==(const LatticeNumbers&) const = default;
+    };
+    std::optional<LatticeNumbers> latticeNumbers(const std::string& faceName) const;
+    void updateLatticeGhost(const std::optional<std::string>& faceName, const std::optional<MKVec3>& point);
+    bool placeArmedLattice();
+    // The new feature's id, or none with the refusal in errorMessage.
+    std::optional<int> addLattice(const std::vector<std::string>& faceNames, LatticeStyle style, double pitch,
+                                  double diameter, double margin, double depth);
+    // The ghost of a lattice being edited, laid out on the shape before it.
+    void previewLattice(const std::vector<std::string>& faceNames, LatticeStyle style, std::optional<int> featureId,
+                        double pitch, double diameter, double margin, double depth);
+    // The cached shape just before the feature's step, else the current one.
+    MKShapeRef shapeBeforeFeature(std::optional<int> featureId);
+
+    void updateTextGhost(const std::optional<std::string>& faceName, const std::optional<MKVec3>& point);
+    bool placeArmedText();
+    // The artwork feature's id, or none with the refusal in errorMessage.
+    std::optional<int> placeArtwork(const std::string& faceName, const std::string& svg, const std::string& name,
+                                    bool emboss, MKVec3 point, double height, double depth);
+
+    // Live dimensions drawn over the model.
+    // The nearest model edge in the plane, then the nearest one not parallel
+    // to it.
+    std::vector<GhostDimension> ghostDimensions(const MKPlane& plane, MKVec3 point) const;
+    // Plane coordinates of the edited sketch; none clears them.
+    void updateCursorClearances(const std::optional<Point2D>& point);
+    std::vector<GhostDimension> hoverDimensions() const;
+    std::vector<GhostDimension> faceHoverDimensions(std::int64_t faceId, const MKTessellation& mesh) const;
+    std::vector<GhostDimension> rectangleToolDimensions() const;
+    std::vector<GhostDimension> sketchToolDimensions() const;
+    // (title, body) for an empty modelling viewport, else none.
+    std::optional<std::pair<std::string, std::string>> emptyViewportHint() const;
 
     // Makes this document an empty part in the modelling workspace, keeping
     // the window's renderer and controller, the file identity, the undo

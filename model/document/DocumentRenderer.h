@@ -56,6 +56,17 @@ public:
     std::optional<std::array<float, 3>> gripDragOrigin;
     std::vector<std::int64_t> bodyFaceIds;
 
+    // The face or edge under the pointer, by kernel id of the current mesh.
+    struct Hover {
+        enum class Kind { face, edge };
+        Kind kind = Kind::face;
+        std::int64_t id = 0;
+        bool operator==(const Hover&) const = default;
+    };
+    // The viewport's hover; a renderer without one keeps what it is given.
+    virtual std::optional<Hover> hover() const { return hover_; }
+    void setHover(std::optional<Hover> hover) { hover_ = hover; }
+
     // Asks for a new frame; none when nothing draws.
     std::function<void()> redraw;
     // Told the grid spacing (millimetres) whenever the viewport changes it.
@@ -96,6 +107,7 @@ public:
     bool ghostTinted() const { return ghostTinted_; }
 
 private:
+    std::optional<Hover> hover_;
     std::shared_ptr<OrbitView> camera_;
     MKTessellationRef ghost_;
     bool ghostTinted_ = false;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
 #include "model/document/StatusLines.h"
+#include "model/parttools/TextOutlines.h"
 #include "model/replay/StepLookups.h"
 #include "sheets/scene/SceneBuilder.h"
 
@@ -31,6 +33,20 @@ struct PlanDrawingExtent {
 
 // Said of plan and elevation views while no floor-plan drawing is installed.
 inline std::string planDrawingsNotBuilt() { return notAvailableAre("Plan drawings"); }
+
+// A live size of a sketch tool: from, to and the number shown, in plane
+// coordinates.
+struct PlaneDimension {
+    Point2D from, to;
+    double distance = 0;
+};
+
+// Why an SVG drawing cannot be used as artwork, as the sentence to show.
+struct ArtworkRefusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline std::string artworkNotBuilt() { return notAvailableIs("Artwork"); }
 
 // The print simulation a caller asks the printing workspace for.
 struct PrintSimulationSettings {
@@ -64,7 +80,6 @@ struct DocumentServices {
         std::function<std::optional<FaceDimensions>(Document&)> dimensionsOfBody;
         std::function<std::optional<FaceDimensions>(Document&, std::int64_t faceId)> dimensionsOfFace;
         std::function<std::optional<FaceDimensions::Item>(Document&, std::int64_t edgeId)> dimensionOfEdge;
-        std::function<void(Document&, const std::string& size, HoleStyle style)> holesFromPendingSketch;
         // The indices of the bodies the part hides, in the body structure of
         // the current shape; none while bodies cannot be told apart.
         std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
@@ -81,6 +96,24 @@ struct DocumentServices {
         std::function<std::optional<std::string>(Document&)> mirrorInSketch;
         // Whether the sketch selection holds an axis line and more beside it.
         std::function<bool(Document&)> sketchSelectionCanMirror;
+        // The live sizes of the sketch tools, in plane coordinates: the
+        // rectangle tool's width and height from its first corner, and the
+        // distances from the snapped cursor to the nearest sketch lines.
+        // While empty the tools show none.
+        std::function<std::vector<PlaneDimension>(const SketchController&)> rectangleSizeGuides;
+        std::function<std::vector<PlaneDimension>(const SketchController&)> nearbyLineGuides;
+    };
+
+    // SVG artwork read into outlines. While `outlines` is empty, placing
+    // artwork answers artworkNotBuilt().
+    struct Artwork {
+        // The drawing's outlines scaled to the height; throws ArtworkRefusal
+        // for a drawing that cannot be used.
+        std::function<std::vector<TextOutline>(const std::string& svg, double height)> outlines;
+        // The outlines put on the plane like text (see placeText).
+        std::function<TextPlacement(const std::string& svg, const SketchPlane& plane, bool centred, bool upright,
+                                    double height, MKVec3 point)>
+            place;
     };
 
     struct Machining {
@@ -151,6 +184,7 @@ struct DocumentServices {
 
     PartTools part;
     SketchEditor sketchEditor;
+    Artwork artwork;
     Machining machining;
     Boards boards;
     Plans plans;

@@ -133,9 +133,11 @@ std::optional<std::string> Document::sketchPlaneLabel(std::optional<std::int64_t
 
 std::pair<std::vector<Document::GhostDimension>, std::optional<double>> Document::shownGhostDimensions() const {
     if (tools.armedHole->has_value()) return {tools.holeGhostDimensions.get(), tools.holeGhostAngle.get()};
-    // The modelling workspace shows no hover dimensions and no live
-    // dimensions of the sketch tools, only the armed hole's.
-    if (mode() == Mode::modeling) return {{}, std::nullopt};
+    if (mode() == Mode::modeling) return {hoverDimensions(), std::nullopt};
+    std::vector<GhostDimension> live = rectangleToolDimensions();
+    auto tool = sketchToolDimensions();
+    live.insert(live.end(), tool.begin(), tool.end());
+    if (!live.empty()) return {std::move(live), std::nullopt};
     return {tools.cursorClearances.get(), tools.cursorClearanceAngle.get()};
 }
 

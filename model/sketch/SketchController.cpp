@@ -50,12 +50,6 @@ SketchController::SketchController()
 
 SketchController::~SketchController() = default;
 
-void SketchController::toolDidChange(SketchTool previous) {
-    // The previous tool's unfinished chain is left as it is: no tool builds a
-    // chain yet, so there is nothing to discard.
-    if (tool.get() != previous && toolMode.get() != ToolMode::fromEdge) toolMode.set(ToolMode::fromEdge);
-}
-
 void SketchController::setSketch(std::shared_ptr<Sketch> newSketch) {
     if (newSketch == sketch.get()) return;
     sketch.set(std::move(newSketch));

@@ -311,6 +311,71 @@ public:
     // A point within 10 pixels, else the nearest curve within 8.
     std::optional<SketchSelection> hitTest(Point2D point, double pixelSize) const;
 
+    // ---- Pointer input. Points are plane coordinates (mm); pixelSize is the
+    // world length of one screen pixel at the pointer, so every tolerance
+    // feels the same at every zoom.
+    // The select tool's press: arms a point, curve or group drag, or opens a
+    // box on empty paper. False for every other tool, and for a shift-press
+    // that should arrive as a click instead.
+    bool press(bool extend, Point2D point, double pixelSize);
+    // Every pointer move, with or without a button down: cursor, snap and
+    // hover; once an armed press has moved 3 pixels, the drag itself.
+    void drag(Point2D point, double pixelSize);
+    // True when the drag moved geometry (the caller rebuilds).
+    bool endDrag();
+    // True when a box was open.
+    bool endBoxSelection(bool extend);
+    // True when the click committed a change to the sketch.
+    bool click(bool extend, Point2D point, double pixelSize);
+    // The pointer left the sketch plane.
+    void clearCursor();
+    // Ends the tool's unfinished chain, deleting the points it made that
+    // nothing uses.
+    void discardPendingPoints(SketchTool ofTool);
+    // Swaps the second way of the rectangle, circle and arc tools.
+    bool swapToolMode();
+    // Joins the line chain's last point back to its first.
+    bool closeLoop();
+    // Places the pending spline, or else ends the active tool's chain.
+    void finishSpline(bool closed);
+    // Adds to the selection and moves the entity to the end of clickOrder.
+    void selectRecordingOrder(SketchSelection entity);
+
+    // ---- The select tool's click and drag step.
+    // Picks the entity under the raw pointer, else picks or releases the
+    // closed region there.
+    void clickSelect(bool extend, Point2D point, double pixelSize);
+    // One drag step towards the pointer, refused while it would move a
+    // fixed point; every step re-solves.
+    void moveDragTarget(Point2D pointer);
+    std::set<std::int64_t> pointsMovedBy(const DragTarget& target) const;
+
+    // ---- The drawing tools' clicks; each true when it placed something.
+    bool clickLine(const SketchSnap& at, double pixelSize);
+    bool clickRectangle(const SketchSnap& at);
+    bool clickPolygon(const SketchSnap& at);
+    bool clickSlot(const SketchSnap& at);
+    bool clickCircle(const SketchSnap& at);
+    bool clickEllipse(const SketchSnap& at);
+    bool clickArc(const SketchSnap& at, double pixelSize);
+    bool clickThreePointArc(const SketchSnap& at, double pixelSize);
+    bool clickSpline(const SketchSnap& at, double pixelSize);
+    // The bracketed hint the cursor prompt appends for the active tool.
+    std::string modeHint() const;
+    void constrainHorizontalIfLevel(const SketchSnap& at, std::int64_t lineId);
+    void constrainVerticalIfPlumb(const SketchSnap& at, std::int64_t lineId);
+    // Empties the chain and the hint, deleting no point.
+    void resetPendingPoints();
+
+    // ---- Filled by the live modes, the text tool, the trim tool and the
+    // dimension tool.
+    // Copies what a click made after `mark` for live mirror or repeat.
+    void applyLiveModes(std::int64_t mark);
+    // The number of closed loops written; 0 when nothing was placed.
+    int placeText(Point2D at);
+    bool clickTrim(Point2D point, double pixelSize);
+    bool dimensionClick(Point2D at, double pixelSize);
+
     // ---- Queries.
     std::vector<std::int64_t> selectedLineIds() const;
     // Plane points on the sketch's plane, as world vertices.
@@ -327,6 +392,24 @@ public:
 
 private:
     double gridRounded(double value) const;
+    void announceMutation();
+    void rejectMutation();
+    // The snap's own point, else (when reusing) a point within two pixels,
+    // else a new point at the snap.
+    std::int64_t reuseOrCreatePoint(const SketchSnap& at, double pixelSize);
+    std::int64_t snapOrCreatePoint(const SketchSnap& at);
+    // A rule a tool adds by itself: nothing it does not name, never driven.
+    void addToolConstraint(MKConstraintKind kind, std::int64_t pointA, std::int64_t entityA, std::int64_t entityB = -1);
+    void appendPending(Point2D position, std::optional<std::int64_t> pointId);
+
+    // The points the unfinished chain made itself. Ending a chain removes
+    // only these: a point the user placed earlier and merely clicked on stays,
+    // even when nothing else uses it.
+    std::set<std::int64_t> chainMadePoints_;
 };
+
+// The 25 points of a slot's half-circle end, from `startAngle` (radians)
+// through half a turn, for the preview.
+std::vector<Point2D> slotCapPoints(Point2D centre, double startAngle, double width);
 
 }  // namespace morvo

@@ -40,6 +40,13 @@ public:
     OrbitView camera() const override;
     void setCamera(const OrbitView& view) override;
 
+    // The viewport's own hover.
+    std::optional<Hover> hover() const override {
+        const auto& target = viewport_->hover;
+        if (!target) return std::nullopt;
+        return Hover{target->kind == HoverTarget::Kind::edge ? Hover::Kind::edge : Hover::Kind::face, target->id};
+    }
+
     const std::shared_ptr<ViewportRenderer>& viewport() const { return viewport_; }
 
 private:

@@ -362,18 +362,6 @@ TEST(Document, TheFirstJobGuideStartsAndSkipsWhatIsDone) {
     EXPECT_FALSE(doc->view.guide.get()->advance(*doc));
 }
 
-TEST(Document, HolesFromThePendingSketch) {
-    auto doc = Document::make(nullptr);
-    doc->holesFromPendingSketch("M3", HoleStyle::clearance);
-    EXPECT_EQ(doc->messages.errorMessage.get(), "No sketch to place holes from");
-    EXPECT_TRUE(doc->part().features->empty());
-
-    doc->part().sketches.set({std::make_shared<Sketch>(1, SketchPlane::datum(SketchPlane::Base::xy, 0))});
-    doc->holesFromPendingSketch("M3", HoleStyle::clearance);
-    EXPECT_EQ(doc->messages.errorMessage.get(), kHolesFromSketchNotBuilt);
-    EXPECT_TRUE(doc->part().features->empty());
-}
-
 TEST(Document, BoardPickIsEmptyOnlyWithNothingUnderThePointer) {
     Document::BoardPick pick;
     EXPECT_TRUE(pick.isEmpty());

@@ -30,6 +30,15 @@ struct AdapterTest : ::testing::Test {
     int redraws = 0;
 };
 
+TEST_F(AdapterTest, TheDocumentSeesTheViewportsHover) {
+    const DocumentRenderer& d = *adapter;
+    EXPECT_FALSE(d.hover());
+    viewport->hover = HoverTarget::edge(7);
+    EXPECT_EQ(d.hover(), (DocumentRenderer::Hover{DocumentRenderer::Hover::Kind::edge, 7}));
+    viewport->hover = HoverTarget::face(3);
+    EXPECT_EQ(d.hover(), (DocumentRenderer::Hover{DocumentRenderer::Hover::Kind::face, 3}));
+}
+
 TEST_F(AdapterTest, RedrawCopiesEveryDisplayFieldIntoTheViewport) {
     DocumentRenderer& d = *adapter;
     d.dimSolid = true;
