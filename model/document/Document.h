@@ -662,6 +662,42 @@ public:
     void applyDocumentFile(const DocumentFile& file);
     bool hasSheetViews() const;
 
+    // ---- drawing sheet state and exports (DocumentSheets.cpp). Every sheet
+    // edit goes through a mutation: one undo step before it, the set stored,
+    // the sheet version raised by one, the document unsaved and the autosave
+    // told, even when the change finds nothing to change.
+    using SheetChange = std::function<void(Sheet&, SheetSet&)>;
+    // On the sheet with the id (the current sheet when none). A missing sheet
+    // means no step at all; a default set taken for it is dropped again.
+    void mutateSheet(std::optional<std::int64_t> sheetId, const SheetChange& change);
+    // On the whole set, a default set when the document has none.
+    void mutateSheetSet(const std::function<void(SheetSet&)>& change);
+    // The first element with the id on the sheet; none changes nothing but
+    // still takes the step.
+    void mutateSheetView(std::optional<std::int64_t> sheetId, std::int64_t viewId,
+                         const std::function<void(ModelView&)>& change);
+    void mutateSheetDimension(std::optional<std::int64_t> sheetId, std::int64_t dimensionId,
+                              const std::function<void(SheetDimension&)>& change);
+    void mutateSheetNote(std::optional<std::int64_t> sheetId, std::int64_t noteId,
+                         const std::function<void(SheetNote&)>& change);
+    void mutateSheetGdt(std::optional<std::int64_t> sheetId, std::int64_t gdtId,
+                        const std::function<void(SheetGdt&)>& change);
+    // The display list of the sheet with the id, else the current sheet, else
+    // the first; none when the set has no sheet.
+    std::optional<SheetDisplayList> sheetScene(std::optional<std::int64_t> sheetId,
+                                               const std::set<SceneOwner>& selection,
+                                               std::optional<SceneOwner> hover, bool forPrint);
+    // Every printable sheet as one PDF, the current sheet as DXF; each answers
+    // its status line.
+    std::string exportSheetsPDF(const std::filesystem::path& url, bool remember);
+    std::string exportSheetDXF(const std::filesystem::path& url, bool remember);
+    // The user's full name from the account database; none when empty.
+    std::optional<std::string> sheetDrawnBy() const;
+    void rememberSheetExport(bool remember, const std::filesystem::path& url, RememberedExport::Kind kind);
+    // " — without <names> (not available in this build yet)" for what the
+    // lists could not draw, each name once; empty when they drew it all.
+    static std::string notDrawnSuffix(const std::vector<const SheetDisplayList*>& lists);
+
     // ---- the drawings of sheet views (DocumentSheetViews.cpp)
     // One record per model view of the sheet (the active sheet when none is
     // given), in sheet order. A projection queued here comes back empty until

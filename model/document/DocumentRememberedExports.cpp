@@ -14,8 +14,6 @@ namespace morvo {
 
 namespace {
 
-constexpr const char* kSheetsSeam = "This build cannot write drawing sheets yet";
-
 std::chrono::sys_seconds now() {
     return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
 }
@@ -157,15 +155,16 @@ std::string Document::reexport(const RememberedExport& record, const std::filesy
     case Kind::threeMF:
         return export3MF(url, false, record.deflection.value_or(0.05), record.clearance.value_or(0));
     case Kind::pdfSheet:
+        return exportSheetsPDF(url, false);
     case Kind::dxfSheet:
-        return kSheetsSeam;
+        return exportSheetDXF(url, false);
     case Kind::gcode: {
         const auto post = PostLibrary::shared().post(record.post.value_or(""));
         if (!post) return "The post " + record.post.value_or("?") + " is gone";
         return writeProgram(url, *post, false);
     }
     }
-    return kSheetsSeam;
+    return {};
 }
 
 }  // namespace morvo

@@ -22,6 +22,7 @@
 #include "model/document/StatusLines.h"
 #include "model/parttools/TextOutlines.h"
 #include "model/replay/StepLookups.h"
+#include "sheets/scene/SceneBuilder.h"
 
 namespace morvo {
 
@@ -150,6 +151,10 @@ struct DocumentServices {
         // no drawing (planDrawingsNotBuilt says why).
         std::function<std::optional<PlanDrawingExtent>(const Document&, const ModelView&, const Sheet&)>
             planDrawingExtent;
+        // The cosmetic threads of the part's threaded holes, for the views.
+        // While empty, the sheets draw no thread marks and say so when the
+        // part has a tapped hole.
+        std::function<std::vector<SheetThread>(const Document&)> sheetThreads;
     };
 
     struct Guides {

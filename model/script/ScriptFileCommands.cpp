@@ -17,6 +17,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Base64.h"
 #include "platform/text/NumberText.h"
+#include "sheets/scene/SceneRenderer.h"
 
 namespace morvo::ScriptRunner {
 
@@ -150,6 +151,31 @@ Answer cmdDraft(Document* document, const Words& words) {
     return "draft " + name + " · on Home under Drafts";
 }
 
+namespace {
+
+// The current sheet as a picture of 3 pixels per millimetre on white paper.
+// A plain name goes into the temporary folder, not the script output folder.
+Answer exportSheetPicture(Document& document, const std::string& firstPathWord, const fs::path& resolved) {
+    static const std::string nothing = "export png: nothing to draw";
+    fs::path target = resolved;
+    if (firstPathWord.find('/') == std::string::npos) {
+        try {
+            target = temporaryFolder() / resolved.filename();
+        } catch (const std::exception&) {
+            throw Message{nothing};
+        }
+    }
+    const auto scene = document.sheetScene(std::nullopt, {}, std::nullopt, false);
+    if (!scene) throw Message{nothing};
+    const SheetStyle style = document.sheets.sheetSet->value_or(SheetSet::init(PaperSize::ansiB)).style;
+    const auto picture = SceneRenderer::image(*scene, style, SceneRenderer::printPalette(), 3);
+    if (!picture) throw Message{nothing};
+    if (!picture->writePng(target.string())) throw Message{"export png: could not write " + target.string()};
+    return "Exported " + target.string() + Document::notDrawnSuffix({&*scene});
+}
+
+}  // namespace
+
 Answer cmdExport(Document* document, const Words& words) {
     if (words.empty()) throw Message{"export needs a kind and a path"};
     const fs::path path = scriptPath(Words(words.begin() + 1, words.end()), "export");
@@ -162,7 +188,16 @@ Answer cmdExport(Document* document, const Words& words) {
                                               : document->export3MF(path, false, deflection, 0);
         return answerIfWritten(message, {"Exported", "Wrote"}, path);
     }
-    if (kind == "dxf" || kind == "pdf" || kind == "png") failNotBuilt("export " + kind);
+    if (kind == "dxf" || kind == "pdf") {
+        needDocument(document, "export");
+        const std::string message =
+            kind == "dxf" ? document->exportSheetDXF(path, true) : document->exportSheetsPDF(path, true);
+        return answerIfWritten(message, {"Exported"}, path);
+    }
+    if (kind == "png") {
+        needDocument(document, "export");
+        return exportSheetPicture(*document, words[1], path);
+    }
     if (kind == "gcode" || kind.starts_with("gcode:")) {
         const std::string id = kind == "gcode" ? "grbl" : kind.substr(6);
         const auto post = PostLibrary::shared().post(id);

@@ -68,6 +68,7 @@ SheetDisplayList SceneBuilder::build() {
     if (sheet.statusStamp && !sheet.statusStamp->empty()) addStatusStamp(list);
     if (sheet.northArrowAt) addNorthArrow(list);
     if (sheet.scaleBarAt) addScaleBar(list);
+    for (const auto& name : notSupplied) list.noteNotDrawn(name);
     addNotDrawnBadge(list);
     return list;
 }

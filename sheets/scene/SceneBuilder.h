@@ -80,6 +80,9 @@ struct SceneBuilder {
     bool forPrint = false;
     std::optional<std::set<std::int64_t>> drivable;
     std::int64_t nextItemId = 1;
+    // Content the caller could not supply ("thread marks"), named among what
+    // the list leaves out.
+    std::vector<std::string> notSupplied;
 
     // The border, then the sixteen stages in their fixed order. Cannot fail:
     // stages skip what they cannot draw.

@@ -132,19 +132,17 @@ TEST_F(RememberedExportTest, WhatCouldNotBeWrittenIsListedAndNotCounted) {
     list.push_back(program);
     doc->saveExports(list);
 
-    EXPECT_EQ(doc->refreshExports(true),
-              "Refreshed 1 export · could not: plan.pdf: This build cannot write drawing sheets yet; part.nc: The post "
-              "Mill 2 is gone");
-    EXPECT_FALSE(fs::exists(folder / "plan.pdf"));
+    EXPECT_EQ(doc->refreshExports(true), "Refreshed 2 exports · could not: part.nc: The post Mill 2 is gone");
+    EXPECT_TRUE(fs::exists(folder / "plan.pdf"));
     EXPECT_FALSE(fs::exists(folder / "part.nc"));
     program.post.reset();
     EXPECT_EQ(doc->reexport(program, folder / "part.nc"), "The post ? is gone");
 
-    // Nothing to export: the STL fails too, under its file name.
+    // Nothing to export: the STL fails too, under its file name; the sheets
+    // need no solid.
     doc->setShape(nullptr);
     EXPECT_EQ(doc->refreshExports(true),
-              "Refreshed 0 exports · could not: part.stl: Nothing to export; plan.pdf: This build cannot write "
-              "drawing sheets yet; part.nc: The post Mill 2 is gone");
+              "Refreshed 1 export · could not: part.stl: Nothing to export; part.nc: The post Mill 2 is gone");
 }
 
 // A package from elsewhere may remember files anywhere: the automatic refresh

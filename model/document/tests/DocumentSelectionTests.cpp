@@ -162,7 +162,7 @@ TEST(DocumentReset, AResetEmptiesThePartAndTheWorkspacesButKeepsHistoryAndVariab
     doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
     doc->selection.selectedFaceNames.set({"F1|end"});
     doc->sheets.sheetSet.set(SheetSet::init(PaperSize::ansiB));
-    doc->sheets.sheetSelectionStorage.set({"s1"});
+    doc->sheets.sheetSelectionStorage.set({SceneOwner::of(SceneOwner::Case::note, 1)});
     doc->rebuildState.appliedKey.set("k");
     doc->renderer().dimSolid = true;
     doc->files.fileURL.set("/tmp/part.morvo");

@@ -126,7 +126,7 @@ TEST(SheetViews, AQueuedProjectionLandsAndRaisesTheSheetVersion) {
     auto doc = plate();
     doc->rebuildState.rebuildsSynchronously.set(false);
     const Sheet sheet = sheetOf({front(), placed(3, ViewKind{ViewKind::Broken{2, Axis::x, 10, 30}}, {0, 0})});
-    const int version = doc->sheets.sheetVersionStorage.get();
+    const std::int64_t version = doc->sheets.sheetVersionStorage.get();
 
     auto views = doc->projectedViews(sheet);
     EXPECT_TRUE(views[0].plane);

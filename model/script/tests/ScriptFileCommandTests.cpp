@@ -15,6 +15,7 @@
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/paths/Paths.h"
+#include "platform/tests/RunCommand.h"
 #include "platform/text/Base64.h"
 #include "sheets/model/LegacyDrawing.h"
 #include "sheets/model/tests/SheetFixtures.h"
@@ -47,6 +48,31 @@ struct FileCommandFixture : ::testing::Test {
         ASSERT_FALSE(outcome.failure) << *outcome.failure;
     }
 };
+
+// The drawing sheets read back by Debian's own readers.
+TEST_F(FileCommandFixture, ExportingTheSheetsAsPdfDxfAndPng) {
+    auto outcome = runLines("part\nexport pdf " + path("e.pdf") + "\nexport dxf " + path("e.dxf") + "\nexport png " +
+                            path("e.png") + "\nexport png e.png");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers, (std::vector<std::string>{"Exported e.pdf \u2014 1 page", "Exported e.dxf",
+                                                          "Exported " + path("e.png"),
+                                                          "Exported " + (temporaryFolder() / "e.png").string()}));
+    const std::string script = path("check.py");
+    writeFileAtomically(script,
+                        "import sys, ezdxf\n"
+                        "from PIL import Image\n"
+                        "doc = ezdxf.readfile(sys.argv[1])\n"
+                        "print('dxf', len(doc.audit().errors), doc.dxfversion)\n"
+                        "image = Image.open(sys.argv[2]).convert('RGB')\n"
+                        "print('png', image.size, image.getpixel((5, 5)), sum(image.getpixel((30, 419))) < 200)\n");
+    int status = -1;
+    const std::string read = test::runCommand("/usr/bin/python3 " + script + " " + path("e.dxf") + " " + path("e.png"),
+                                              &status);
+    EXPECT_EQ(read, "dxf 0 AC1015\npng (1295, 838) (255, 255, 255) True\n");
+    const std::string check = test::runCommand("qpdf --check " + path("e.pdf"), &status);
+    EXPECT_EQ(status, 0) << check;
+    fs::remove(temporaryFolder() / "e.png");
+}
 
 TEST_F(FileCommandFixture, SavingAndExportingAPlate) {
     auto outcome = runLines("part\nsketch xy\nrect 0 0 40 30\nextrude 10\nsave " + path("plate.morvo") +
@@ -108,9 +134,8 @@ TEST_F(FileCommandFixture, RefusalsAndCommandsThisBuildCannotDoYet) {
         {"export", "export needs a kind and a path"},
         {"export stl", "export needs a path"},
         {"export STL " + path("a.stl"), "export: STL is not step, stl, 3mf, dxf, pdf, png or gcode"},
-        {"export dxf " + path("a.dxf"), notAvailableColon("export dxf")},
-        {"export pdf " + path("a.pdf"), notAvailableColon("export pdf")},
-        {"export png a.png", notAvailableColon("export png")},
+        {"export pdf " + path("missing/a.pdf"), "Could not write a.pdf"},
+        {"export png " + path("missing/a.png"), "export png: could not write " + path("missing/a.png")},
         {"export gcode:mill " + path("a.nc"), "export gcode: no post named mill — grbl, linuxcnc"},
         {"render pic", "render needs a name, and a solid"},
         {"sample", "sample: only bracket"},

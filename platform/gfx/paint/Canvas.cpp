@@ -7,15 +7,10 @@
 #include <cmath>
 
 #include "platform/gfx/image/Image.h"
+#include "platform/gfx/paint/CanvasPrivate.h"
 #include "platform/gfx/text/TextLayoutPrivate.h"
 
 namespace morvo::gfx {
-
-struct Canvas::Impl {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    std::vector<double> layerOpacity;
-};
 
 Canvas::Canvas(Image& target) : impl_(std::make_unique<Impl>()), scale_(target.scale()) {
     impl_->surface =
@@ -24,6 +19,8 @@ Canvas::Canvas(Image& target) : impl_(std::make_unique<Impl>()), scale_(target.s
     impl_->cr = cairo_create(impl_->surface);
     cairo_scale(impl_->cr, scale_, scale_);
 }
+
+Canvas::Canvas(std::unique_ptr<Impl> impl, double scale) : impl_(std::move(impl)), scale_(scale) {}
 
 Canvas::~Canvas() {
     cairo_destroy(impl_->cr);
@@ -127,6 +124,23 @@ void Canvas::drawText(const TextLayout& layout, Point topLeft, Color color) {
     cairo_save(cr);
     setColor(cr, color);
     cairo_move_to(cr, topLeft.x, topLeft.y);
+    pango_cairo_show_layout(cr, layout.impl_->layout);
+    cairo_restore(cr);
+}
+
+void Canvas::drawTextLine(const TextLayout& layout, Point origin, double angle, Color color) {
+    if (color.isClear()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    if (angle != 0) cairo_rotate(cr, angle);
+    // Glyphs are drawn y down; under a mirrored user space they would stand
+    // on their heads, so the line is mirrored back about its baseline.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx * m.yy - m.xy * m.yx < 0) cairo_scale(cr, 1, -1);
+    setColor(cr, color);
+    cairo_move_to(cr, 0, -layout.baseline());
     pango_cairo_show_layout(cr, layout.impl_->layout);
     cairo_restore(cr);
 }

@@ -63,6 +63,10 @@ public:
     // The rectangle in device pixels of the target, under the current transform
     // (its bounding box when the transform turns it).
     Rect deviceRect(Rect r) const;
+    // The layout with its first baseline starting at `origin`, turned by
+    // `angle` radians from user x towards user y. Where user space is
+    // mirrored (y up, as on a drawing sheet) the glyphs still stand upright.
+    void drawTextLine(const TextLayout& layout, Point origin, double angle, Color color);
 
     // Group drawing: what is drawn until endLayer() is composited at `opacity`.
     void beginLayer(double opacity);
@@ -79,7 +83,9 @@ public:
     Rect snapped(Rect r) const;
 
 private:
+    friend class PdfDocument;
     struct Impl;
+    Canvas(std::unique_ptr<Impl> impl, double scale);
     std::unique_ptr<Impl> impl_;
     double scale_;
 };
