@@ -343,17 +343,11 @@ void selectFaces(Document& document, std::vector<std::string> names) {
     document.refreshEditableParameters();
 }
 
-// The measuring between two picks is a service the part tools fill in.
-bool measures(Document& document) { return static_cast<bool>(document.services().part.selectionDistance); }
 // Driving finds its value through the editable parameters of one face.
-bool drives(Document& document) {
-    return measures(document) && static_cast<bool>(document.services().part.editableParametersOfSelection);
-}
+bool drives(Document& document) { return static_cast<bool>(document.services().part.editableParametersOfSelection); }
 
 // The distance between the two picks; none reads as 0.
-double distance(Document& document) {
-    return measures(document) ? document.services().part.selectionDistance(document).value_or(0) : 0;
-}
+double distance(Document& document) { return document.measuredDistance().value_or(0); }
 
 bool says(const std::string& answer, const std::string& part) { return answer.find(part) != std::string::npos; }
 
@@ -370,15 +364,12 @@ void drivenDistanceProof(const DocumentServices& services) {
         } else {
             const std::vector<std::string> pair{startFace(*feature), endFace(*feature)};
             selectFaces(*p1, pair);
-            if (measures(*p1))
-                checkNear(distance(*p1), 17, 1e-6, "the plate measures 17 to begin with");
-            else
-                unavailable("the plate measures 17 to begin with");
+            checkNear(distance(*p1), 17, 1e-6, "the plate measures 17 to begin with");
 
             if (!drives(*p1)) {
-                for (const char* label : {"driving reports what it set", "and the faces really are 25.4 apart",
-                                          "the extrude itself now carries the value", "and it survives a rebuild",
-                                          "and the file"})
+                for (const char* label :
+                     {"driving reports what it set", "and the faces really are 25.4 apart",
+                      "the extrude itself now carries the value", "and it survives a rebuild", "and the file"})
                     unavailable(label);
             } else {
                 const std::string r = p1->driveDistance(25.4);
@@ -408,17 +399,11 @@ void drivenDistanceProof(const DocumentServices& services) {
         } else {
             selectFaces(*p2, {endFace(*feature)});
             const std::string one = p2->driveDistance(20);
-            if (measures(*p2))
-                check(says(one, "two faces"), "one face is not a distance to drive");
-            else
-                unavailable("one face is not a distance to drive");
+            check(says(one, "two faces"), "one face is not a distance to drive");
             selectFaces(*p2, {startFace(*feature), endFace(*feature)});
             check(says(p2->driveDistance(-5), "positive"), "a negative distance is refused");
             const std::string same = p2->driveDistance(12);
-            if (measures(*p2))
-                check(says(same, "Already"), "and setting it to what it already is says so");
-            else
-                unavailable("and setting it to what it already is says so");
+            check(says(same, "Already"), "and setting it to what it already is says so");
         }
     }
 
@@ -434,11 +419,8 @@ void drivenDistanceProof(const DocumentServices& services) {
             const double b = volume(*p3);
             check(b > 0, "the part still exists after an extreme request");
             // Valid, and either left as it was or really driven to the request.
-            bool rebuiltTo = false;
-            if (measures(*p3)) {
-                selectFaces(*p3, pair);
-                rebuiltTo = std::fabs(distance(*p3) - 0.0001) <= 1e-6;
-            }
+            selectFaces(*p3, pair);
+            const bool rebuiltTo = std::fabs(distance(*p3) - 0.0001) <= 1e-6;
             const bool valid = p3->shape() && MKKernel::isValid(p3->shape());
             check(valid && (std::fabs(b - a) < 1e-6 || rebuiltTo),
                   "and is either unchanged or validly rebuilt, never broken");

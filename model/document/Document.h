@@ -342,6 +342,26 @@ public:
     std::optional<StrengthCheck> strengthCheck(const StrengthCheck::Load& load, int stations);
     // The figures of the picked faces and edges; none without a shape.
     std::optional<MeasureReading> measureReading();
+
+    // ---- measuring the selection (DocumentMeasure.cpp). The picks are the
+    // selected faces, then the selected edges; pinned measurements live in
+    // `view`, neither saved nor undone.
+    // The one-line reading of the picks; none without a shape or a reading.
+    std::optional<std::string> measurementText() const;
+    // Millimetres between exactly two picks; none when the kernel cannot say.
+    std::optional<double> selectionDistance() const;
+    // The distance the part tools drive and read: the services' stand-in
+    // when one is installed, else selectionDistance().
+    std::optional<double> measuredDistance();
+    // The centre of the named face, else the middle of the named edge.
+    std::optional<MKVec3> pointOfNamedGeometry(const std::string& name) const;
+    // The outward unit normal of a face of the current shape.
+    std::optional<MKVec3> faceNormal(std::int64_t faceId) const;
+    // Pins the current reading at the first pick's point (and the second's);
+    // false when there is nothing to pin.
+    bool pinMeasurement();
+    void clearPinnedMeasurements();
+
     // One row per component file, in order of first placement; empty without
     // an assembly. Components are loaded through the component store.
     std::vector<BOMRow> billOfMaterials();

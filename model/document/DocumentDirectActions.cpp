@@ -375,8 +375,7 @@ std::string Document::switchFeatureOperation(MKBooleanOp op, int featureId) {
 
 std::string Document::driveDistance(double distance) {
     if (!(distance > 0)) return "A distance has to be positive";
-    if (!services_->part.selectionDistance) return notAvailableIs("Set Distance");
-    auto measure = [this] { return services_->part.selectionDistance(*this); };
+    auto measure = [this] { return measuredDistance(); };
     auto present = measure();
     if (!present) return "Select the two faces the distance is between";
     if (std::fabs(distance - *present) <= 1e-9) return "Already that distance";

@@ -377,7 +377,7 @@ std::optional<FaceDimensions> Document::faceDimensions() {
             if (!sameCircle) result.items.push_back(*item);
         }
     }
-    auto distance = services_->part.selectionDistance ? services_->part.selectionDistance(*this) : std::nullopt;
+    auto distance = measuredDistance();
     if (distance && *distance > 1e-6 && faces.size() + edges.size() == 2 && services_->part.pickCentre) {
         auto first = services_->part.pickCentre(*this, 0);
         auto second = services_->part.pickCentre(*this, 1);

@@ -48,15 +48,16 @@ std::optional<MeasureReading> Document::measureReading() {
     if (!solid) return std::nullopt;
     const LengthTextUnit unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
     MeasureQueries queries;
-    if (services_->part.selectionDistance)
-        queries.selectionDistance = [this] { return services_->part.selectionDistance(*this); };
-    if (services_->part.pickCentre)
-        queries.pickCentre = [this](std::size_t pick) { return services_->part.pickCentre(*this, pick); };
-    queries.faceNormal = [solid](std::int64_t faceId) -> std::optional<MKVec3> {
-        MKVec3 normal;
-        if (faceId < 1 || !solid->normalOfFaceId(faceId, &normal.x, &normal.y, &normal.z)) return std::nullopt;
-        return normal;
+    queries.selectionDistance = [this] { return measuredDistance(); };
+    queries.pickCentre = [this](std::size_t pick) -> std::optional<MKVec3> {
+        if (services_->part.pickCentre) return services_->part.pickCentre(*this, pick);
+        const auto& faces = selection.selectedFaceNames.get();
+        const auto& edges = selection.selectedEdgeNames.get();
+        if (pick < faces.size()) return pointOfNamedGeometry(faces[pick]);
+        if (pick - faces.size() < edges.size()) return pointOfNamedGeometry(edges[pick - faces.size()]);
+        return std::nullopt;
     };
+    queries.faceNormal = [this](std::int64_t faceId) { return faceNormal(faceId); };
     return measureReadingOf(solid.get(), unit, selection.selectedFaceNames.get(), selection.selectedEdgeNames.get(),
                             queries);
 }
@@ -161,8 +162,7 @@ InterferenceReport Document::interferenceReport() {
             const Placed& a = placed[i];
             const Placed& b = placed[j];
             bool meet = true;
-            for (int axis = 0; axis < 3; ++axis)
-                meet = meet && b.hi[axis] >= a.lo[axis] && a.hi[axis] >= b.lo[axis];
+            for (int axis = 0; axis < 3; ++axis) meet = meet && b.hi[axis] >= a.lo[axis] && a.hi[axis] >= b.lo[axis];
             if (!meet) continue;
             ++report.pairsChecked;
             KernelError error;
@@ -207,8 +207,8 @@ std::string Document::checkInterference() {
             total += interference.volume;
             words += (words.empty() ? "" : ", ") + describeInterference(interference);
         }
-        answer = std::to_string(count) + " interference" + (count == 1 ? "" : "s") + ", " +
-                 cformat("%.1f mm³", total) + ": " + words;
+        answer = std::to_string(count) + " interference" + (count == 1 ? "" : "s") + ", " + cformat("%.1f mm³", total) +
+                 ": " + words;
     } else {
         answer = report.undecided.empty() ? "No interference" : "No interference found";
     }

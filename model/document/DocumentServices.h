@@ -74,6 +74,8 @@ struct DocumentServices {
         std::function<std::vector<std::int64_t>(Document&, const EditableParameter&)> facesSharingParameter;
         // The features, not sketches, behind the picks, highest id first.
         std::function<std::vector<int>(Document&)> featuresOfSelection;
+        // Stand-ins for measuring the picks; left empty, the document
+        // measures them itself (Document::selectionDistance, pointOfNamedGeometry).
         std::function<std::optional<double>(Document&)> selectionDistance;
         // The centre of a pick: the selected faces first, then the edges.
         std::function<std::optional<MKVec3>(Document&, std::size_t pick)> pickCentre;

@@ -309,19 +309,10 @@ TEST(ContextActions, AFilletFromTheMenuPicksItsFaceAfterTheRebuild) {
 TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     auto doc = blockDocument(20, {{0, 0, 20, 20}});
     EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
-    EXPECT_EQ(doc->driveDistance(30), notAvailableIs("Set Distance"));
+    EXPECT_EQ(doc->driveDistance(30), "Select the two faces the distance is between");
 
-    // Stand-ins for the part tools: the distance between the two picked
-    // faces, and the extrude's depth offered by its end face.
-    doc->services().part.selectionDistance = [](Document& d) -> std::optional<double> {
-        const auto& faces = d.selection.selectedFaceNames.get();
-        const auto& edges = d.selection.selectedEdgeNames.get();
-        if (faces.size() + edges.size() != 2 || !d.shape()) return std::nullopt;
-        std::int64_t a = d.shape()->faceIdForName(faces[0]);
-        std::int64_t b = faces.size() > 1 ? d.shape()->faceIdForName(faces[1]) : 0;
-        std::int64_t e = edges.empty() ? 0 : d.shape()->edgeIdForName(edges[0]);
-        return MKKernel::minimumDistanceIn(d.shape(), a, 0, b, e);
-    };
+    // The document measures the two picks itself; a stand-in offers the
+    // extrude's depth by its end face.
     doc->services().part.editableParametersOfSelection = [](Document& d) {
         std::vector<EditableParameter> offered;
         if (d.selection.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {

@@ -7,6 +7,8 @@
 #include "model/document/DocumentServices.h"
 #include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/LengthText.h"
+#include "platform/text/NumberText.h"
 #include "platform/tests/Scratch.h"
 
 using namespace morvo;
@@ -51,29 +53,44 @@ TEST(MeasureReading, ReadsTheSelectionOfABlock) {
         std::optional<MeasureReading> expected;
     };
     const Case cases[] = {
-        {"one face", {big[0]}, {}, "millimetres",
+        {"one face",
+         {big[0]},
+         {},
+         "millimetres",
          MeasureReading{{Pick{face, "Face · 1200 mm²"}}, "AREA", "1200", "mm²", std::nullopt, {}}},
-        {"one face in inches", {big[0]}, {}, "inches",
+        {"one face in inches",
+         {big[0]},
+         {},
+         "inches",
          MeasureReading{{Pick{face, "Face · 1.86 in²"}}, "AREA", "1.86", "in²", std::nullopt, {}}},
-        {"three faces: all summed, two shown", {big[0], big[1], wide[0]}, {}, "millimetres",
+        {"three faces: all summed, two shown",
+         {big[0], big[1], wide[0]},
+         {},
+         "millimetres",
          MeasureReading{{Pick{face, "Face · 1200 mm²"}, Pick{face, "Face · 1200 mm²"}},
                         "TOTAL AREA",
                         "2800",
                         "mm²",
                         std::nullopt,
                         {Row{"Faces", "3"}}}},
-        {"a lost name counts but adds nothing", {"gone", big[0]}, {}, "millimetres",
+        {"a lost name counts but adds nothing",
+         {"gone", big[0]},
+         {},
+         "millimetres",
          MeasureReading{{Pick{face, "Face · —"}, Pick{face, "Face · 1200 mm²"}},
                         "TOTAL AREA",
                         "1200",
                         "mm²",
                         std::nullopt,
                         {Row{"Faces", "2"}}}},
-        {"one straight edge", {}, {edge}, "millimetres",
-         MeasureReading{{Pick{MeasureReading::PickKind::edge, "Edge · 40.0 mm"}}, "LENGTH", "40.0", "mm",
-                        std::nullopt, {}}},
+        {"one straight edge",
+         {},
+         {edge},
+         "millimetres",
+         MeasureReading{
+             {Pick{MeasureReading::PickKind::edge, "Edge · 40.0 mm"}}, "LENGTH", "40.0", "mm", std::nullopt, {}}},
         {"a lost edge alone", {}, {"gone"}, "millimetres", std::nullopt},
-        {"a face and an edge without a distance", {big[0]}, {edge}, "millimetres", std::nullopt},
+        {"a face and an edge that cannot be measured", {big[0]}, {"gone"}, "millimetres", std::nullopt},
     };
     for (const Case& c : cases) {
         doc->lengthUnit.set(c.unit);
@@ -162,14 +179,16 @@ protected:
     }
 
     fs::path saveComponent(const std::string& name, double height, test::Corners corners,
-                      std::optional<std::string> material = std::nullopt) {
+                           std::optional<std::string> material = std::nullopt) {
         auto part = test::blockDocument(height, {corners});
         if (material) part->setPartMaterial(material);
         const fs::path path = scratch / (name + ".morvo");
         EXPECT_EQ(part->save(path), "Saved " + path.filename().string());
         return path;
     }
-    void place(const fs::path& path, MKVec3 at) { EXPECT_EQ(doc->placePart(path, Placement({0, 0, 0, 1}, at)).rfind("Placed ", 0), 0u); }
+    void place(const fs::path& path, MKVec3 at) {
+        EXPECT_EQ(doc->placePart(path, Placement({0, 0, 0, 1}, at)).rfind("Placed ", 0), 0u);
+    }
 };
 
 }  // namespace
@@ -243,4 +262,104 @@ TEST_F(InspectionAssemblyTest, TheBillListsEachFileOnceWithItsCountMaterialAndMa
     EXPECT_NEAR(*doc->assemblyMass(), 3 * *rows[0].massEach, 1e-9);
     EXPECT_TRUE(test::syncDocument()->billOfMaterials().empty());
     EXPECT_FALSE(test::syncDocument()->assemblyMass());
+}
+
+TEST(MeasureSelection, OneLineReadings) {
+    auto doc = test::blockDocument(10, {test::Corners{0, 0, 40, 30}});
+    const MKShape& shape = *doc->shape();
+    const auto big = facesOfArea(shape, 1200), wide = facesOfArea(shape, 400);
+    const std::string long40 = edgeOfLength(shape, 40);
+    ASSERT_EQ(big.size(), 2u);
+    ASSERT_FALSE(long40.empty());
+    MKVec3 a, b;
+    shape.centerOfFaceId(shape.faceIdForName(big[0]), &a.x, &a.y, &a.z);
+    shape.centerOfFaceId(shape.faceIdForName(big[1]), &b.x, &b.y, &b.z);
+    struct Case {
+        const char* name;
+        std::vector<std::string> faces, edges;
+        std::string unit;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"parallel faces",
+         {big[0], big[1]},
+         {},
+         "millimetres",
+         cformat("Between faces \u00B7 10 mm  (\u0394 %.3g, %.3g, %.3g)", b.x - a.x, b.y - a.y, b.z - a.z)},
+        {"faces at right angles", {big[0], wide[0]}, {}, "millimetres", std::nullopt},
+        {"a straight edge",
+         {},
+         {long40},
+         "millimetres",
+         "Edge \u00B7 length " + lengthTextWithMark(LengthTextUnit::millimetres, 40)},
+        {"one face in inches", {big[0]}, {}, "inches", "Face \u00B7 area " + areaText(LengthTextUnit::inches, 1200)},
+        {"three faces, one gone",
+         {big[0], wide[0], "F99|gone"},
+         {},
+         "millimetres",
+         "3 faces \u00B7 " + areaText(LengthTextUnit::millimetres, 1600)},
+        {"a face that is gone", {"F99|gone"}, {}, "millimetres", std::nullopt},
+        {"nothing", {}, {}, "millimetres", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->lengthUnit.set(c.unit);
+        doc->selection.selectedFaceNames.set(c.faces);
+        doc->selection.selectedEdgeNames.set(c.edges);
+        if (std::string(c.name) == "faces at right angles") {
+            const auto text = doc->measurementText();
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(text->starts_with("Between faces \u00B7 0 mm  (\u0394 ")) << *text;
+            EXPECT_TRUE(text->ends_with("  \u2220 90\u00B0")) << *text;
+            continue;
+        }
+        EXPECT_EQ(doc->measurementText(), c.expected);
+    }
+
+    // A face and an edge read the same in either order.
+    doc->lengthUnit.set("millimetres");
+    doc->selection.selectedFaceNames.set({big[0]});
+    doc->selection.selectedEdgeNames.set({long40});
+    const auto faceEdge = doc->measurementText();
+    ASSERT_TRUE(faceEdge);
+    EXPECT_TRUE(faceEdge->starts_with("Between face\u2013edge \u00B7 ")) << *faceEdge;
+    EXPECT_EQ(doc->selectionDistance().has_value(), true);
+}
+
+TEST(MeasureSelection, TheDistanceOfExactlyTwoPicks) {
+    auto doc = test::blockDocument(10, {test::Corners{0, 0, 40, 30}});
+    const auto big = facesOfArea(*doc->shape(), 1200);
+    doc->selection.selectedFaceNames.set({big[0], big[1]});
+    ASSERT_TRUE(doc->selectionDistance());
+    EXPECT_NEAR(*doc->selectionDistance(), 10, 1e-9);
+    doc->selection.selectedFaceNames.set({big[0]});
+    EXPECT_FALSE(doc->selectionDistance());
+    doc->selection.selectedFaceNames.set({big[0], "F99|gone"});
+    EXPECT_FALSE(doc->selectionDistance());
+}
+
+TEST(MeasureSelection, PinnedMeasurementsKeepTheirTextAndPointsAndCountOn) {
+    auto doc = test::blockDocument(10, {test::Corners{0, 0, 40, 30}});
+    const MKShape& shape = *doc->shape();
+    const auto big = facesOfArea(shape, 1200);
+    EXPECT_FALSE(doc->pinMeasurement());
+    EXPECT_EQ(doc->view.nextMeasurementId.get(), 1);
+
+    doc->selection.selectedFaceNames.set({big[0]});
+    ASSERT_TRUE(doc->pinMeasurement());
+    const auto& single = doc->view.pinnedMeasurements.get().back();
+    EXPECT_EQ(single.id, 1);
+    EXPECT_EQ(single.from, single.to);
+    EXPECT_EQ(single.from, doc->pointOfNamedGeometry(big[0]));
+
+    doc->selection.selectedFaceNames.set({big[0], big[1]});
+    ASSERT_TRUE(doc->pinMeasurement());
+    const auto pair = doc->view.pinnedMeasurements.get().back();
+    EXPECT_EQ(pair.text, doc->measurementText());
+    EXPECT_EQ(pair.to, doc->pointOfNamedGeometry(big[1]));
+
+    doc->clearPinnedMeasurements();
+    EXPECT_TRUE(doc->view.pinnedMeasurements.get().empty());
+    ASSERT_TRUE(doc->pinMeasurement());
+    EXPECT_EQ(doc->view.pinnedMeasurements.get().back().id, 3);
 }
