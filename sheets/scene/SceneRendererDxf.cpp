@@ -577,11 +577,11 @@ std::string dxfText(const SheetDisplayList& list, const SheetStyle& style) {
     blockPair(out, handle, "1F", "*Model_Space", false, [] {});
     blockPair(out, handle, "1B", "*Paper_Space", false, [] {});
     for (const auto& [id, block] : blocks) {
-        blockPair(out, handle, block.handle, block.name, true, [&, id = id] {
+        blockPair(out, handle, block.handle, block.name, true, [&, id = id, owner = block.handle] {
             for (const SceneItem& item : list.items)
                 if (item.owner.which == SceneOwner::Case::dimension && item.owner.id == id &&
                     item.pen != PenClass::screenOnly)
-                    dxfItem(item, block.handle, out, handle, style);
+                    dxfItem(item, owner, out, handle, style);
         });
     }
     pair(out, 0, "ENDSEC");

@@ -41,24 +41,23 @@ void CommandCardHost::closeCurrent() {
     if (had) changed_.notify();
 }
 
-std::string commandPanelId(const std::source_location& where) {
+std::string commandPanelId(std::string_view file, int line) {
     // This file's own path tells where the source tree starts, however the
     // compiler was handed the paths.
     static const std::string root = [] {
-        std::string_view self = std::source_location::current().file_name();
+        std::string_view self = __FILE__;
         constexpr std::string_view tail = "ui/commands/CommandCard.cpp";
         return self.size() >= tail.size() && self.ends_with(tail)
                    ? std::string(self.substr(0, self.size() - tail.size()))
                    : std::string();
     }();
-    std::string_view file = where.file_name();
     if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
-    return std::string(file) + ":" + std::to_string(where.line());
+    return std::string(file) + ":" + std::to_string(line);
 }
 
 View commandPanel(View control, Binding<bool> isPresented, std::function<View()> panel, std::optional<std::string> id,
-                  std::source_location where) {
-    std::string panelId = id ? *id : commandPanelId(where);
+                  const char* file, int line) {
+    std::string panelId = id ? *id : commandPanelId(file, line);
     return Component([control, isPresented, panel, panelId](BuildContext& bc) -> View {
         Appearance appearance = MorvoTheme::appearance(bc.env());
         std::shared_ptr<CommandCardHost> host = bc.env().get(CommandCardHostKey);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "platform/observe/Observable.h"
 #include "platform/ui/core/State.h"
@@ -54,15 +54,15 @@ inline const ui::EnvironmentKey<std::shared_ptr<CommandCardHost>> CommandCardHos
 // The identifier a panel declared without one gets: the declaring file's
 // path within the source tree, a colon and the line, so each place that
 // declares a panel has its own.
-std::string commandPanelId(const std::source_location& where);
+std::string commandPanelId(std::string_view file, int line);
 
 // Declares `panel` on `control`, open while `isPresented` is true. With a
 // host and the light appearance the panel becomes the window's card and the
 // control is drawn unchanged; otherwise it opens as a popover anchored to
 // the control.
 ui::View commandPanel(ui::View control, ui::Binding<bool> isPresented, std::function<ui::View()> panel,
-                      std::optional<std::string> id = std::nullopt,
-                      std::source_location where = std::source_location::current());
+                      std::optional<std::string> id = std::nullopt, const char* file = __builtin_FILE(),
+                      int line = __builtin_LINE());
 
 // The current card of `host`, on the window's card surface with its close
 // button; nothing when no card is on show.

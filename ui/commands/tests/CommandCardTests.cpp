@@ -106,8 +106,8 @@ TEST(CommandCardHost, FollowsItsTransitionTable) {
 
 TEST(CommandPanel, DefaultIdentifiersNameTheDeclaringLine) {
     int first = __LINE__ + 1;
-    std::string a = commandPanelId(std::source_location::current());
-    std::string b = commandPanelId(std::source_location::current());
+    std::string a = commandPanelId(__FILE__, __LINE__);
+    std::string b = commandPanelId(__FILE__, __LINE__);
     EXPECT_EQ(a, "ui/commands/tests/CommandCardTests.cpp:" + std::to_string(first));
     EXPECT_NE(a, b);
 
