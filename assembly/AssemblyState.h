@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/assembly/AssemblyInspection.h"
+#include "model/assembly/AssemblyChecks.h"
 #include "model/assembly/ComponentLinks.h"
 #include "platform/observe/ObservedProperty.h"
 

@@ -335,7 +335,7 @@ public:
                                 const std::vector<AssemblyConstraint>& constraints,
                                 const AssemblyComponents& components) const;
 
-    // ---- inspection (DocumentInspection.cpp): read-only checks of the part
+    // ---- checks (DocumentChecks.cpp): read-only checks of the part
     // and the assembly; none pushes an undo step.
     // The part as a beam at `stations` sections; none without a solid or when
     // the kernel refuses, with the reason in errorMessage.
@@ -714,8 +714,8 @@ public:
     // The user's full name from the account database; none when empty.
     std::optional<std::string> sheetDrawnBy() const;
     void rememberSheetExport(bool remember, const std::filesystem::path& url, RememberedExport::Kind kind);
-    // " — without <names> (not available in this build yet)" for what the
-    // lists could not draw, each name once; empty when they drew it all.
+    // The ending of an export's status line that names what the lists left
+    // out of the drawing, each name once; empty when they drew everything.
     static std::string notDrawnSuffix(const std::vector<const SheetDisplayList*>& lists);
 
     // ---- the drawings of sheet views (DocumentSheetViews.cpp)

@@ -41,10 +41,6 @@ std::optional<double> distanceOf(const MKShapeRef& shape, const Pick& a, const P
     return d;
 }
 
-LengthTextUnit unitOf(const Document& document) {
-    return lengthTextUnitNamed(document.lengthUnit.get()).value_or(LengthTextUnit::millimetres);
-}
-
 }  // namespace
 
 std::optional<double> Document::selectionDistance() const {
@@ -82,7 +78,7 @@ std::optional<MKVec3> Document::faceNormal(std::int64_t faceId) const {
 std::optional<std::string> Document::measurementText() const {
     const MKShapeRef& solid = shape();
     if (!solid) return std::nullopt;
-    const LengthTextUnit unit = unitOf(*this);
+    const LengthTextUnit unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
     const auto picks = picksOf(*this);
 
     if (picks.size() == 2) {

@@ -1,13 +1,13 @@
-// The tool steps this build does not carry yet: the live mirror and repeat
-// copies, the text tool, the trim tool and the dimension tool. Each missing
-// tool says so on the status line and places nothing.
+// The tool steps without their work: the live mirror and repeat copies, the
+// text tool, the trim tool and the dimension tool. Each of these tools says on
+// the status line that it is unavailable and places nothing.
 #include "model/sketch/SketchController.h"
 
 #include "model/part/NotAvailable.h"
 
 namespace morvo {
 
-// Nothing can switch a live mode on yet, so there is never anything to copy.
+// No control switches a live mode on, so there is never anything to copy.
 void SketchController::applyLiveModes(std::int64_t) {}
 
 int SketchController::placeText(Point2D) {

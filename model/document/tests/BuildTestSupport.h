@@ -12,26 +12,14 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentReplay.h"
 #include "model/document/DocumentServices.h"
+#include "model/document/tests/PrivateSupportFolder.h"
 #include "model/part/PartModel.h"
 #include "model/replay/BuildReplay.h"
 #include "model/replay/StepLookups.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
-#include "platform/paths/Paths.h"
-#include "platform/tests/Scratch.h"
 
 namespace morvo::test {
-
-// Documents made here read the shared fastener library; keep it off the user's own file.
-class BuildSupportFolder : public ::testing::Environment {
-public:
-    void SetUp() override { setApplicationSupportOverride(folder_.path); }
-    void TearDown() override { setApplicationSupportOverride({}); }
-
-private:
-    ScratchFolder folder_;
-};
-inline const auto* const buildSupportFolder = ::testing::AddGlobalTestEnvironment(new BuildSupportFolder);
 
 struct BuildFixture : ::testing::Test {
     std::shared_ptr<Document> doc = Document::make(nullptr);

@@ -2,27 +2,15 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
+#include "model/document/tests/PrivateSupportFolder.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
-#include "platform/paths/Paths.h"
-#include "platform/tests/Scratch.h"
 
 using namespace morvo;
 using test::holeFeature;
 
 namespace {
-
-// Documents made here use the shared library; keep it off the user's own file.
-class PrivateSupportFolder : public ::testing::Environment {
-public:
-    void SetUp() override { setApplicationSupportOverride(folder_.path); }
-    void TearDown() override { setApplicationSupportOverride({}); }
-
-private:
-    test::ScratchFolder folder_;
-};
-const auto* const privateSupport = ::testing::AddGlobalTestEnvironment(new PrivateSupportFolder);
 
 FastenerSize named(std::string name, double clearance = 3.6) {
     return {std::move(name), 3, clearance, 3.4, 2.5, 0.5, 6.8, 3.4, 6.4, {}, {}, {}};

@@ -7,29 +7,16 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/document/PlacementGeometry.h"
+#include "model/document/tests/PrivateSupportFolder.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "model/testing/Builders.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/paths/Paths.h"
-#include "platform/tests/Scratch.h"
 
 using namespace morvo;
 using test::Corners;
 
 namespace {
-
-// Documents made here use the shared fastener library; keep it off the
-// user's own file.
-class PrivateSupportFolder : public ::testing::Environment {
-public:
-    void SetUp() override { setApplicationSupportOverride(folder_.path); }
-    void TearDown() override { setApplicationSupportOverride({}); }
-
-private:
-    test::ScratchFolder folder_;
-};
-const auto* const privateSupport = ::testing::AddGlobalTestEnvironment(new PrivateSupportFolder);
 
 // The flat face whose outward normal is +z at that height.
 std::string topFace(const Document& doc, double z) {

@@ -150,7 +150,7 @@ TEST(ScriptEdgeWords, NamesAndIdsMustNameEdgesOfThisSolid) {
     EXPECT_EQ(failureOf([&] { edgesFromWords({"#1"}, *scriptDocument(), "chamfer"); }), "chamfer: no solid");
 }
 
-TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
+TEST(ScriptReadBack, MeasureFacesEdgesAndTreeReadTheBlockBack) {
     auto doc = scriptDocument();
     auto outcome = run("part\nsketch xy\nrect 0 0 40 30\nextrude 10\nmeasure\nedges\nfaces\ntree", doc.get());
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
@@ -179,7 +179,7 @@ TEST(ScriptInspection, MeasureFacesEdgesAndTreeReadTheBlockBack) {
               "  sketch 1: 4 lines · 0 arcs · 0 circles · 4 points · 0 construction · plane datum");
 }
 
-TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
+TEST(ScriptReadBack, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
     auto doc = blockDocument();
     doc->rebuildState.lastStepSeconds.set({{1, 0.004}, {2, 0.25}, {7, 0.01}, {9, 0.002}});
     auto answer = solid::measure(doc.get(), {});
@@ -199,7 +199,7 @@ TEST(ScriptInspection, MeasureNamesTheSlowestStepsAndEdgesFiltersByName) {
     EXPECT_EQ(failureOf([&] { solid::edges(empty.get(), {}); }), "edges: no solid");
 }
 
-TEST(ScriptInspection, FacesListsOnlyFlatFacesAndEdgesTellsArcsFromLines) {
+TEST(ScriptReadBack, FacesListsOnlyFlatFacesAndEdgesTellsArcsFromLines) {
     auto doc = scriptDocument();
     ASSERT_FALSE(run("part\nsketch xy\ncircle 0 0 5\nextrude 3", doc.get()).failure);
     const auto faceLines = linesOf(*solid::faces(doc.get(), {}));
@@ -215,7 +215,7 @@ TEST(ScriptInspection, FacesListsOnlyFlatFacesAndEdgesTellsArcsFromLines) {
               4);
 }
 
-TEST(ScriptInspection, TreeAnswersEmptyForAnEmptyPartAndCountsConstruction) {
+TEST(ScriptReadBack, TreeAnswersEmptyForAnEmptyPartAndCountsConstruction) {
     auto doc = scriptDocument();
     auto outcome = run("part\ntree", doc.get());
     EXPECT_EQ(outcomeReport(outcome), "\nSCRIPT OK\n");

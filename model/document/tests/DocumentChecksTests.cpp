@@ -163,7 +163,7 @@ TEST(StrengthCheckOnTheDocument, MeasuresTheSolidOrSaysWhyNot) {
 
 namespace {
 
-class InspectionAssemblyTest : public ::testing::Test {
+class AssemblyChecksTest : public ::testing::Test {
 protected:
     test::ScratchFolder scratch;
     std::shared_ptr<Document> doc;
@@ -193,7 +193,7 @@ protected:
 
 }  // namespace
 
-TEST_F(InspectionAssemblyTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
+TEST_F(AssemblyChecksTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
     const fs::path block = saveComponent("Block", 10, {0, 0, 20, 20});
     place(block, {0, 0, 0});
     place(block, {10, 0, 0});
@@ -217,7 +217,7 @@ TEST_F(InspectionAssemblyTest, CrossingBlocksInterfereAndTouchingOnesDoNot) {
     EXPECT_EQ(part->checkInterference(), "Only an assembly has parts to interfere");
 }
 
-TEST_F(InspectionAssemblyTest, TheBillListsEachFileOnceWithItsCountMaterialAndMass) {
+TEST_F(AssemblyChecksTest, TheBillListsEachFileOnceWithItsCountMaterialAndMass) {
     const fs::path bracket = saveComponent("Bracket", 10, {0, 0, 20, 20}, "al6061");
     const fs::path bolt = saveComponent("Bolt", 5, {0, 0, 10, 10});
     place(bracket, {0, 0, 0});
