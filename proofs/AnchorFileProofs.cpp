@@ -26,9 +26,8 @@ double featureValueOr(const Document& document, int featureId, double missing) {
     return feature ? feature->value : missing;
 }
 
-// "FILE stl triangles: declared=<n> fromSize=<m>", the declared count read
-// from the header alone (never trusted for anything but this line), "?" when
-// the header cannot be read; none when the size cannot be read.
+}  // namespace
+
 std::optional<std::string> stlTriangleLine(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -45,8 +44,6 @@ std::optional<std::string> stlTriangleLine(const std::filesystem::path& path) {
     const std::int64_t fromSize = (static_cast<std::int64_t>(size) - 84) / 50;
     return "FILE stl triangles: declared=" + declared + " fromSize=" + std::to_string(fromSize);
 }
-
-}  // namespace
 
 void proofAnchor(Document& document) {
     document.loadSampleFaceBoss();

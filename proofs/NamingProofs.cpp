@@ -121,7 +121,7 @@ void auditIndexFallback(const std::string& label, const std::function<void(Docum
     printDiagnostic(line);
 }
 
-void proofBracketSample(Document& document, const DocumentServices& services) {
+void proofBracketSample(Document& document, const DocumentServices& services, const std::vector<ChainSlot>& chain) {
     document.loadSampleBracket();
     checkEqual(static_cast<std::int64_t>(document.part().features.get().size()), 6,
                "the bracket sample has six features");
@@ -169,7 +169,7 @@ void proofBracketSample(Document& document, const DocumentServices& services) {
     std::error_code ignored;
     check(std::filesystem::exists(step, ignored), "the exported STEP file exists on disk");
 
-    proofNaming(document, services);
+    proofNaming(document, services, chain);
 }
 
 void proofNaming(Document& document, const DocumentServices& services, const std::vector<ChainSlot>& chain) {

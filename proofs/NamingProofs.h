@@ -5,7 +5,9 @@
 // faces, the rounded slot, unique names, rebuild timings, and one-step undo of
 // every part verb. Each records its checks through the harness and returns
 // nothing; documents it makes carry the given services.
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ class Document;
 
 // Loads the bracket into `document`, walks its history, fillets it, revolves
 // the pulley, exports "bracket.step" and ends with the naming proof.
-void proofBracketSample(Document& document, const DocumentServices& services = {});
+void proofBracketSample(Document& document, const DocumentServices& services = {},
+                        const std::vector<ChainSlot>& chain = namingChain());
 
 // Ends, on its success path only, by running the chain on `document`.
 void proofNaming(Document& document, const DocumentServices& services = {},
@@ -31,6 +34,10 @@ void auditIndexFallback(const std::string& label, const std::function<void(Docum
 
 void proofAnchor(Document& document);
 void proofFileRoundTrip(Document& document, const DocumentServices& services = {});
+// "FILE stl triangles: declared=<n> fromSize=<m>" for a binary STL: the count
+// its header declares (only ever printed, "?" when fewer than 84 bytes can be
+// read) beside the count its size gives; none when the size cannot be read.
+std::optional<std::string> stlTriangleLine(const std::filesystem::path& path);
 // Runs the split-face and rounded-slot proofs on `document` in its middle.
 void proofPlateShellChamfer(Document& document, const DocumentServices& services = {});
 void proofSplitIndexFallback(Document& document);
