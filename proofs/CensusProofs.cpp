@@ -59,9 +59,8 @@ void proofUniqueNames(const DocumentServices& services) {
     document->loadSamplePlate();
     if (!document->shape()) return;
     const Census plate = faceCensus(*document->shape());
-    printDiagnostic("UNIQUE plate faces=" + std::to_string(document->shape()->faceCount()) +
-                    " distinct=" + std::to_string(plate.distinct()) +
-                    " duplicated=" + std::to_string(plate.duplicated()));
+    printDiagnostic("UNIQUE plate faces=" + std::to_string(document->shape()->faceCount()) + " distinct=" +
+                    std::to_string(plate.distinct()) + " duplicated=" + std::to_string(plate.duplicated()));
 
     document->addFillet({}, 2);
     if (!document->shape()) return;

@@ -16,7 +16,7 @@ struct ChainSlot {
     // Receives the naming proof's document (which it reloads or clears
     // before relying on it); the others make their own documents.
     bool takesDocument;
-    ProofSuite run;  // none until the proof is linked
+    ProofSuite run;           // none until the proof is linked
     bool printsOnly = false;  // prints figures for reading, makes no check
 };
 

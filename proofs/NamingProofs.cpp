@@ -46,20 +46,6 @@ void loftBuilder(Document& document) {
     document.addLoft(static_cast<int>(bottom->id), static_cast<int>(top->id), MKBooleanOp::none, {}, true);
 }
 
-// How many names of `before` changed meaning in `after`: gone, or their
-// centre moved more than 0.01 across.
-std::size_t changedMeaning(const std::map<std::string, std::pair<double, double>>& before,
-                           const std::map<std::string, std::pair<double, double>>& after) {
-    std::size_t changed = 0;
-    for (const auto& [name, centre] : before) {
-        const auto found = after.find(name);
-        const bool kept = found != after.end() &&
-                          std::hypot(found->second.first - centre.first, found->second.second - centre.second) <= 0.01;
-        if (!kept) ++changed;
-    }
-    return changed;
-}
-
 // Step 5 and 6 of the naming proof: do fallback names keep their meaning
 // through a dimension change and a topology change downstream?
 void fallbackStability(const DocumentServices& services) {
@@ -72,7 +58,7 @@ void fallbackStability(const DocumentServices& services) {
         document->rebuild(true);
     }
     const auto after = fallbackFaceCentres(*document);
-    const std::size_t changed = changedMeaning(before, after);
+    const std::size_t changed = fallbackNamesChangedMeaning(before, after);
     printDiagnostic("AUDIT fallback stability under a dimension change: " + std::to_string(changed) + " of " +
                     std::to_string(before.size()) + " ?-named faces changed meaning");
     check(!before.empty(), "a fillet does produce index-named faces to test");
@@ -85,7 +71,7 @@ void fallbackStability(const DocumentServices& services) {
     document->holesFromActiveSketch("M6", HoleStyle::clearance);
     document->rebuild(true);
     const auto after2 = fallbackFaceCentres(*document);
-    const std::size_t changed2 = changedMeaning(before2, after2);
+    const std::size_t changed2 = fallbackNamesChangedMeaning(before2, after2);
     printDiagnostic("AUDIT fallback stability under a TOPOLOGY change: " + std::to_string(changed2) + " of " +
                     std::to_string(before2.size()) + " ?-named faces changed meaning (now " +
                     std::to_string(after2.size()) + " such faces)");
@@ -94,6 +80,18 @@ void fallbackStability(const DocumentServices& services) {
 }
 
 }  // namespace
+
+std::size_t fallbackNamesChangedMeaning(const std::map<std::string, std::pair<double, double>>& before,
+                                        const std::map<std::string, std::pair<double, double>>& after) {
+    std::size_t changed = 0;
+    for (const auto& [name, centre] : before) {
+        const auto found = after.find(name);
+        const bool kept = found != after.end() &&
+                          std::hypot(found->second.first - centre.first, found->second.second - centre.second) <= 0.01;
+        if (!kept) ++changed;
+    }
+    return changed;
+}
 
 void auditIndexFallback(const std::string& label, const std::function<void(Document&)>& builder,
                         const DocumentServices& services) {

@@ -7,6 +7,7 @@
 // nothing; documents it makes carry the given services.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ void proofNaming(Document& document, const DocumentServices& services = {},
 void auditIndexFallback(const std::string& label, const std::function<void(Document&)>& builder,
                         const DocumentServices& services = {});
 
+// How many names of a before centre map (fallbackFaceCentres) changed meaning
+// in the after map: gone from it, or their (x, y) centre moved more than 0.01.
+std::size_t fallbackNamesChangedMeaning(const std::map<std::string, std::pair<double, double>>& before,
+                                        const std::map<std::string, std::pair<double, double>>& after);
+
 void proofAnchor(Document& document);
 void proofFileRoundTrip(Document& document, const DocumentServices& services = {});
 // "FILE stl triangles: declared=<n> fromSize=<m>" for a binary STL: the count
@@ -51,8 +57,7 @@ using PartVerb = std::function<void(Document&)>;
 // The step that undoes one verb: Document::undo unless a test hands in
 // another.
 using UndoStep = std::function<void(Document&)>;
-void checkPartVerbUndo(const std::string& label, Document& document, const PartVerb& verb,
-                       const UndoStep& undo = {});
+void checkPartVerbUndo(const std::string& label, Document& document, const PartVerb& verb, const UndoStep& undo = {});
 void proofPartUndo(const DocumentServices& services = {}, const UndoStep& undo = {});
 
 // The suites for their slots and the chain's.

@@ -27,9 +27,7 @@ inline void printDiagnostic(const std::string& line) {
 inline const char* word(bool value) { return value ? "true" : "false"; }
 
 // The error sentence, or "none".
-inline std::string errorWord(const Document& document) {
-    return document.messages.errorMessage.get().value_or("none");
-}
+inline std::string errorWord(const Document& document) { return document.messages.errorMessage.get().value_or("none"); }
 
 // ["a", "b"]: each name in straight double quotes, separated by a comma and a blank.
 inline std::string bracketedList(const std::vector<std::string>& names) {
@@ -39,9 +37,7 @@ inline std::string bracketedList(const std::vector<std::string>& names) {
 }
 
 inline bool beginsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-inline bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The first feature (from the oldest) that matches.
 template <class Match>

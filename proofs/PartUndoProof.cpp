@@ -87,7 +87,8 @@ void proofPartUndo(const DocumentServices& services, const UndoStep& undo) {
                 d.messages.errorMessage.set(std::string("No sketch to place holes from"));
         },
         undo);
-    checkPartVerbUndo("removeFeature", *document, [&](Document& d) { d.deleteFeature(feature); }, undo);
+    checkPartVerbUndo(
+        "removeFeature", *document, [&](Document& d) { d.deleteFeature(feature); }, undo);
 
     check(firstFeature(*document, [&](const Feature& f) { return f.id == feature; }).has_value(),
           "part undo: the fixture feature is still there at the end, which is what all those undos claimed");

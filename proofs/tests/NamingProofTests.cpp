@@ -62,8 +62,13 @@ TEST(NamingChain, HoldsFortyTwoProofsInOrderWithTheFirstFiveOnTheNamingDocument)
 
 TEST(NamingChain, APrintOnlyProofPassesAloneButASilentCheckingOneDoesNot) {
     test::ScratchTemporaryFolder temp;
-    SuiteSlot printing{"printing", 46, SlotKind::suite, SlotDocument::none,
-                       [](Document*, const DocumentServices&) { std::printf("TIMING nothing\n"); }, nullptr, true};
+    SuiteSlot printing{"printing",
+                       46,
+                       SlotKind::suite,
+                       SlotDocument::none,
+                       [](Document*, const DocumentServices&) { std::printf("TIMING nothing\n"); },
+                       nullptr,
+                       true};
     SuiteSlot silent{"silent", 46, SlotKind::suite, SlotDocument::none, [](Document*, const DocumentServices&) {}};
     std::vector<std::string> alone, mixed;
     test::printedBy([&] {
@@ -119,8 +124,8 @@ TEST(NamingProofs, PartUndoCatchesAnUndoThatForgetsTheRollbackMarkerFirstOnThatM
     // Every member before it still passes; those after it start from the
     // marker the fault left behind, and each of them that adds a feature
     // moves that marker on, so they may fail as well.
-    for (const char* earlier : {"addFillet ", "addChamfer ", "addShell ", "addDraft ", "addPattern ",
-                                "renameFeature ", "toggleSuppressed ", "setValue ", "setMaterial ", "setVariable "})
+    for (const char* earlier : {"addFillet ", "addChamfer ", "addShell ", "addDraft ", "addPattern ", "renameFeature ",
+                                "toggleSuppressed ", "setValue ", "setMaterial ", "setVariable "})
         for (const auto& failed : failures) EXPECT_EQ(failed.find(earlier), std::string::npos) << failed;
 }
 
@@ -143,8 +148,8 @@ TEST(NamingProofs, WithoutTheFileProofTheBracketRunPrintsNoFileLineAndStillGives
     EXPECT_LT(clean, lines.size());
     EXPECT_LT(at("  ok  and a dimension change leaves every one of them meaning the same surface — got 0, expected 0"),
               lines.size());
-    const auto audit = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& l) { return l.starts_with("AUDIT fillet: "); });
+    const auto audit =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("AUDIT fillet: "); });
     ASSERT_NE(audit, lines.end());
     EXPECT_FALSE(audit->starts_with("AUDIT fillet: 0 ")) << *audit;
     EXPECT_NE(audit->find(" faces on the index fallback — [\""), std::string::npos) << *audit;
@@ -152,11 +157,55 @@ TEST(NamingProofs, WithoutTheFileProofTheBracketRunPrintsNoFileLineAndStillGives
     for (const auto& line : lines) EXPECT_FALSE(line.starts_with("FILE ")) << line;
     // The chain goes on past the missing proof.
     EXPECT_LT(at("  ok  the dressed part reopens — got Opened dressed.morvo"), lines.size());
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.ends_with(" checks passed"); }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(" checks passed"); }));
 
     std::ifstream step(headlessTemporaryFolder() / "bracket.step");
     std::string head(13, '\0');
     step.read(head.data(), 13);
     EXPECT_EQ(head, "ISO-10303-21;");
+}
+
+TEST(NamingProofs, AFallbackNameKeepsItsMeaningOnlyWhereItStaysAcross) {
+    using Centres = std::map<std::string, std::pair<double, double>>;
+    const Centres before{{"F3|?0", {0, 0}}, {"F3|?1", {10, 5}}};
+    struct Case {
+        const char* what;
+        Centres after;
+        std::size_t changed;
+    };
+    const Case cases[] = {
+        {"the same centres", before, 0},
+        {"a newcomer changes nothing", {{"F3|?0", {0, 0}}, {"F3|?1", {10, 5}}, {"F3|?2", {1, 1}}}, 0},
+        {"within 0.01 across", {{"F3|?0", {0.006, 0.006}}, {"F3|?1", {10, 5}}}, 0},
+        {"beyond 0.01 across", {{"F3|?0", {0.011, 0}}, {"F3|?1", {10, 5}}}, 1},
+        {"a name that is gone", {{"F3|?1", {10, 5}}}, 1},
+        {"an empty after map", {}, 2},
+        {"names swapped between surfaces", {{"F3|?0", {10, 5}}, {"F3|?1", {0, 0}}}, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fallbackNamesChangedMeaning(before, c.after), c.changed) << c.what;
+    EXPECT_EQ(fallbackNamesChangedMeaning({}, {}), 0u);
+}
+
+TEST(NamingProofs, TheAuditListsEachFallbackNameOnceAndOnlyWhenThereIsOne) {
+    test::ScratchTemporaryFolder temp;
+    const auto box = [](Document& document) {
+        proofsteps::rectangleSketch(document, {0, 0}, {30, 20});
+        proofsteps::extrude(document, 10, MKBooleanOp::none);
+    };
+    const auto lines = linesOf(test::printedBy([&] {
+        auditIndexFallback("nothing", [](Document&) {});
+        auditIndexFallback("box", box);
+        auditIndexFallback("rounded", [&](Document& document) {
+            box(document);
+            document.addFillet({}, 2);
+        });
+    }));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "AUDIT nothing: no solid");
+    EXPECT_EQ(lines[1], "AUDIT box: 0 of 6 faces on the index fallback");
+    EXPECT_TRUE(lines[2].starts_with("AUDIT rounded: 8 of 26 faces on the index fallback — [\"F3|?0\", \"F3|?1\", "))
+        << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\"F3|?7\"]")) << lines[2];
+    EXPECT_EQ(checkCount, 0) << "the audit only prints";
 }
