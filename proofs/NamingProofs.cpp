@@ -46,8 +46,8 @@ void loftBuilder(Document& document) {
     document.addLoft(static_cast<int>(bottom->id), static_cast<int>(top->id), MKBooleanOp::none, {}, true);
 }
 
-// Step 5 and 6 of the naming proof: do fallback names keep their meaning
-// through a dimension change and a topology change downstream?
+// Whether the index-fallback names of a rounded box keep their meaning through
+// a dimension change upstream and a hole drilled downstream.
 void fallbackStability(const DocumentServices& services) {
     auto document = syncDocument(services);
     boxFixture(*document);
