@@ -28,7 +28,8 @@ protected:
     int drops = 0;
 
     std::int64_t line(Point2D a, Point2D b) {
-        return sketch.addLine(sketch.addPoint(a.x, a.y), sketch.addPoint(b.x, b.y));
+        const auto start = sketch.addPoint(a.x, a.y);
+        return sketch.addLine(start, sketch.addPoint(b.x, b.y));
     }
     std::int64_t circle(Point2D c, double r) { return sketch.addCircle(sketch.addPoint(c.x, c.y), r); }
     std::int64_t arc(Point2D c, Point2D a, Point2D b) {

@@ -28,7 +28,8 @@ protected:
     int drops = 0;
 
     std::int64_t line(Point2D a, Point2D b) {
-        return sketch.addLine(sketch.addPoint(a.x, a.y), sketch.addPoint(b.x, b.y));
+        const auto start = sketch.addPoint(a.x, a.y);
+        return sketch.addLine(start, sketch.addPoint(b.x, b.y));
     }
     Point2D at(std::int64_t pointId) const { return sketch.point(pointId)->position(); }
     void select(Selection entities) { controller.setSelection(std::move(entities)); }
