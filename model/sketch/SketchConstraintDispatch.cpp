@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace morvo {
 
@@ -212,6 +213,7 @@ bool SketchController::insertConstraint(MKConstraintKind kind, double value) {
     const std::vector<std::int64_t> curved = split.curved();
     SketchConstraint rule;
     rule.kind = kind;
+    std::optional<std::vector<SketchPoint>> pointsBefore;
     switch (kind) {
     case Kind::coincident:
         if (split.points.size() != 2) return false;
@@ -312,10 +314,17 @@ bool SketchController::insertConstraint(MKConstraintKind kind, double value) {
         if (!pair || !fitsInt32(pair->larger.first) || !fitsInt32(pair->larger.second)) return false;
         const auto a = s.point(pair->smaller.first), b = s.point(pair->smaller.second);
         const auto c = s.point(pair->larger.first), d = s.point(pair->larger.second);
-        if (a && b && c && d) {
-            // Start the solver at the answer: move the smaller shape over.
+        const std::set<std::int64_t> moved = s.pointIds(pair->smallerShape);
+        const std::set<std::int64_t> fixed = s.fixedPointIds();
+        // A fixed point stays where the user pinned it: the solver decides
+        // then whether the shapes can be centred at all.
+        const bool pinned = std::any_of(moved.begin(), moved.end(), [&](std::int64_t id) { return fixed.count(id); });
+        if (a && b && c && d && !pinned) {
+            // Start the solver at the answer: move the smaller shape over,
+            // and put it back should the constraint be taken back.
+            pointsBefore = s.points.get();
             const Point2D shift{(c->x + d->x) / 2 - (a->x + b->x) / 2, (c->y + d->y) / 2 - (a->y + b->y) / 2};
-            for (std::int64_t id : s.pointIds(pair->smallerShape))
+            for (std::int64_t id : moved)
                 if (const auto p = s.point(id)) s.setPoint(id, {p->x + shift.x, p->y + shift.y});
         }
         rule.pointA = pair->smaller.first;
@@ -340,6 +349,7 @@ bool SketchController::insertConstraint(MKConstraintKind kind, double value) {
             }
         }
         s.removeConstraint(rule.id);
+        if (pointsBefore) s.points.set(*pointsBefore);
         s.solve();
         return false;
     }

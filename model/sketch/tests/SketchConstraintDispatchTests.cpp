@@ -286,6 +286,21 @@ TEST_F(SketchConstraintTest, CentringMovesTheSmallerShapeOverTheLarger) {
     EXPECT_NEAR(length(inner[0]), 6, 1e-6);  // moved, not reshaped
 }
 
+TEST_F(SketchConstraintTest, CentringPinnedShapesMovesNothing) {
+    const auto outer = test::drawRectangle(sketch, 0, 0, 40, 20);
+    const auto inner = test::drawRectangle(sketch, 2, 2, 8, 6);
+    Selection selected;
+    for (std::int64_t id : outer) selected.insert(SketchSelection::line(id));
+    for (std::int64_t id : inner) selected.insert(SketchSelection::line(id));
+    for (const SketchPoint& p : sketch.points.get()) fix(p.id);
+    ASSERT_TRUE(sketch.solve());
+    const auto points = sketch.points.get();
+    select(selected);
+    EXPECT_FALSE(controller.addConstraint(Kind::sharedMidpoint, 0));
+    EXPECT_EQ(sketch.points.get(), points);
+    EXPECT_EQ(drops, 1);
+}
+
 TEST_F(SketchConstraintTest, DimensioningASingleLineMeasuresItsEnds) {
     const auto a = line({0, 0}, {10, 0});
     fix(sketch.line(a)->start);
