@@ -301,6 +301,34 @@ TEST_F(SketchConstraintTest, CentringPinnedShapesMovesNothing) {
     EXPECT_EQ(drops, 1);
 }
 
+TEST_F(SketchConstraintTest, ATakenBackCentringPutsTheMovedShapeBack) {
+    const auto outer = test::drawRectangle(sketch, 0, 0, 40, 20);
+    for (std::int64_t id : sketch.pointIds(Selection{SketchSelection::line(outer[0]), SketchSelection::line(outer[2])}))
+        fix(id);
+    // A rigid inner rectangle kept near the outer corner by a distance, so
+    // centring it cannot solve.
+    const auto inner = test::drawRectangle(sketch, 2, 2, 8, 6);
+    for (std::size_t i = 0; i < inner.size(); ++i)
+        test::addRule(sketch, i % 2 ? Kind::vertical : Kind::horizontal, 0, -1, -1, inner[i]);
+    const auto bottom = *sketch.line(inner[0]), right = *sketch.line(inner[1]);
+    test::addRule(sketch, Kind::distance, 6, bottom.start, bottom.end);
+    test::addRule(sketch, Kind::distance, 4, right.start, right.end);
+    test::addRule(sketch, Kind::distance, std::hypot(2.0, 2.0), sketch.line(outer[0])->start, bottom.start);
+    ASSERT_TRUE(sketch.solve());
+    const auto points = sketch.points.get();
+
+    Selection selected;
+    for (std::int64_t id : outer) selected.insert(SketchSelection::line(id));
+    for (std::int64_t id : inner) selected.insert(SketchSelection::line(id));
+    select(selected);
+    EXPECT_FALSE(controller.addConstraint(Kind::sharedMidpoint, 0));
+    ASSERT_EQ(sketch.points->size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(sketch.points->at(i).x, points[i].x, 1e-9);
+        EXPECT_NEAR(sketch.points->at(i).y, points[i].y, 1e-9);
+    }
+}
+
 TEST_F(SketchConstraintTest, DimensioningASingleLineMeasuresItsEnds) {
     const auto a = line({0, 0}, {10, 0});
     fix(sketch.line(a)->start);
