@@ -242,6 +242,16 @@ TEST_F(SketchFeedbackTest, TypedSlotLengthThenWidth) {
         if (c.kind == K::diameter || c.kind == K::distance) dims.push_back({c.kind, c.value});
     EXPECT_EQ(dims, (std::vector<std::pair<K, double>>{{K::diameter, 6}, {K::distance, 30}}));
     EXPECT_TRUE(controller.pendingPoints->empty());
+
+    // Centres that coincide make no slot, and nothing is added.
+    controller.setTool(SketchTool::slot);
+    controller.pendingPoints.set({{50, 0}, {50, 0}});
+    pointAt({50, 5});
+    EXPECT_FALSE(controller.liveInput());
+    const auto rules = sketch.constraints->size();
+    EXPECT_FALSE(controller.applyLiveInput({4}));
+    EXPECT_EQ(sketch.arcs->size(), 2u);
+    EXPECT_EQ(sketch.constraints->size(), rules);
 }
 
 TEST_F(SketchFeedbackTest, TypedCoordinatesIgnoreTheGrid) {
@@ -313,6 +323,10 @@ TEST_F(SketchFeedbackTest, GhostCopiesStayOnTheSketchPlane) {
 // ---- Prompts, snap texts and guides.
 
 TEST_F(SketchFeedbackTest, CursorPrompts) {
+    // Key glyphs are shown in this platform's key names.
+    EXPECT_EQ(SketchTool(SketchTool::spline).statusPrompt(),
+              "Click points the curve runs through · ⏎ to finish, Alt+⏎ to close");
+    EXPECT_EQ(SketchTool(SketchTool::select).cursorPrompt(), "");
     pointAt({1, 2});
     EXPECT_FALSE(controller.cursorPrompt());  // select
     controller.faceUnderCursorOffersSketch.set(true);
