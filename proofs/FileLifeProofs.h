@@ -22,10 +22,11 @@ void externalChangeProof(const DocumentServices& services = {});
 void dirtyFlagProof(const DocumentServices& services = {});
 
 // Content that other parts of the program make and some checks need: the
-// spacer, gear and enclosure generators, the standard view set of a drawing
-// sheet, and a floor plan with its walls. Each stays empty until its part is
-// in this build; a check that needs an empty one fails with the
-// not-available sentence and the step it needs is not run.
+// spacer, gear and enclosure generators and a floor plan with its walls.
+// Each stays empty until its part is in this build; a check that needs an
+// empty one fails with the not-available sentence and the step it needs is
+// not run. (The drawing sheet's standard views come through
+// layOutStandardViews, the proofs' one place for them.)
 struct FileLifeMakers {
     std::function<void(Document&, double outerDiameter, double boreDiameter, double height)> generateSpacer;
     std::function<void(Document&, double module, int teeth, double pressureAngle, double thickness,
@@ -38,7 +39,6 @@ struct FileLifeMakers {
         double clearance = 1, standoff = 4, partsHeight = 12;
     };
     std::function<void(Document&, const Enclosure&)> generateEnclosure;
-    std::function<void(Document&)> addStandardViewSet;
     std::function<void(Document&)> newFloorPlan;
     // From and to in plan millimetres; recorded for undo.
     std::function<void(Document&, double fromX, double fromY, double toX, double toY, double thickness)> addWall;

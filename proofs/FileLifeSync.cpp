@@ -6,6 +6,7 @@
 #include "model/persistence/package/DocumentPackage.h"
 #include "model/persistence/package/PackagePresenter.h"
 #include "proofs/FileLifeSteps.h"
+#include "proofs/ModellingProofsB.h"
 #include "proofs/closures/StlTriangleCount.h"
 
 namespace morvo {
@@ -267,16 +268,17 @@ void dirtyFlagProof(const DocumentServices& services) {
     check(clean(*a), "dirty: a discarded step leaves clean clean");
 
     // A part with a sheet.
-    if (!makers.addStandardViewSet) {
-        unavailable("dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
-    } else {
+    {
         auto s = syncDocument(services);
         s->loadSampleBracket();
-        makers.addStandardViewSet(*s);
-        s->save(proofsteps::freshTemporaryFile("dirty-sheet.morvo"));
-        s->addFillet({}, 2);
-        s->undo();
-        check(clean(*s), "dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
+        if (!layOutStandardViews(*s)) {
+            unavailable("dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
+        } else {
+            s->save(proofsteps::freshTemporaryFile("dirty-sheet.morvo"));
+            s->addFillet({}, 2);
+            s->undo();
+            check(clean(*s), "dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
+        }
         s->files.autoSaver.cancel();
     }
 
