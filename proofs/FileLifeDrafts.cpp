@@ -1,12 +1,12 @@
 #include "proofs/FileLifeProofs.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "kernel/MKShape.h"
 #include "model/persistence/autosave/Autosave.h"
 #include "model/persistence/package/DocumentPackage.h"
 #include "platform/files/Files.h"
+#include "platform/text/NumberText.h"
 #include "proofs/FileLifeSteps.h"
 
 namespace morvo {
@@ -45,12 +45,6 @@ struct AutoSaverTimingKept {
         AutoSaver::maximumDelay = ceiling;
     }
 };
-
-std::string seconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 }  // namespace
 
@@ -136,7 +130,7 @@ void draftsProof(const DocumentServices& services) {
         }
         const double took = elapsed();
         check(writes > n + 1 && took < 0.5,
-              "drafts: edits that never pause still get written by the ceiling — after " + seconds(took) + " s");
+              "drafts: edits that never pause still get written by the ceiling — after " + cformat("%.2f", took) + " s");
     }
     b->files.autoSaver.cancel();
 
