@@ -1,6 +1,6 @@
 #pragma once
 // The layers of the sketch overlay that follow the pointer: the preview of
-// the element the active tool is drawing, the piece the trim tool would cut
+// the element the active tool is drawing, the stretch the trim tool would cut
 // away, the mark of the active snap with its dashed alignment rays, and the
 // live mirror or repeat copies of the preview. Plane coordinates throughout,
 // except the live copies, which work on the finished world layer.
@@ -21,7 +21,7 @@ void addPointerFeedback(const SketchController& controller, Point2D target, Poin
 
 // The active tool's preview of what the next click would make.
 void appendToolPreview(const SketchController& controller, Point2D target, std::vector<Point2D>& preview);
-// The hovered line's piece between its neighbouring crossings, drawn heavy,
+// The hovered line's stretch between its neighbouring crossings, drawn heavy,
 // with a cross at each cut.
 std::vector<Point2D> trimPreview(const SketchController& controller, Point2D target);
 // The mark that names a snap kind; sized from the grid spacing so it keeps

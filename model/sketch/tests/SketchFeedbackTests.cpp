@@ -369,7 +369,7 @@ TEST_F(SketchFeedbackTest, CursorPrompts) {
     EXPECT_FALSE(controller.cursorPrompt());
 }
 
-TEST_F(SketchFeedbackTest, TrimPromptCarriesThePieceLength) {
+TEST_F(SketchFeedbackTest, TrimPromptCarriesTheCutLength) {
     for (const auto& [length, text] :
          std::vector<std::pair<double, std::string>>{{9.994, "9.99"}, {12.34, "12.3"}}) {
         SketchController fresh;

@@ -127,7 +127,7 @@ TEST_F(SketchPointerFeedbackTest, SplinePreviewLiesOnTheSketchPlane) {
     for (const Float3& v : overlay.preview) EXPECT_NEAR((v.x - o.x) * n.x + (v.y - o.y) * n.y + (v.z - o.z) * n.z, 0, 1e-4);
 }
 
-TEST_F(SketchPointerFeedbackTest, TrimShowsTheDoomedPiece) {
+TEST_F(SketchPointerFeedbackTest, TrimShowsWhatWouldGo) {
     const auto cut = line({0, 0}, {30, 0});
     line({10, -5}, {10, 5});
     line({20, -5}, {20, 5});
