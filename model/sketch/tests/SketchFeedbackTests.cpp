@@ -1,5 +1,6 @@
 #include "model/sketch/Sketch.h"
 #include "model/sketch/SketchController.h"
+#include "model/sketch/tests/SketchControllerFixture.h"
 #include "model/sketch/tests/SketchTestSupport.h"
 #include "platform/text/LengthText.h"
 
@@ -14,13 +15,8 @@ using Kind = SketchSnap::Kind;
 using K = MKConstraintKind;
 using Repeat = SketchController::LiveRepeat;
 
-class SketchFeedbackTest : public ::testing::Test {
+class SketchFeedbackTest : public test::SketchControllerTest {
 protected:
-    SketchFeedbackTest() { controller.setSnappingEnabled(false); }
-
-    SketchController controller;
-    Sketch& sketch = *controller.sketch.get();
-
     // A chain already begun at `from` (with its point), the pointer at `to`.
     std::int64_t begin(SketchTool tool, Point2D from, Point2D to) {
         controller.setTool(tool);
@@ -109,6 +105,7 @@ TEST_F(SketchFeedbackTest, FieldsFollowTheLengthUnit) {
 TEST_F(SketchFeedbackTest, TypedLineLengthAddsDrivenSegment) {
     const auto start = begin(SketchTool::line, {0, 0}, {40, 0});
     ASSERT_TRUE(controller.applyLiveInput({20}));
+    EXPECT_EQ(pushes, 0);  // it belongs to the step of the click that began the chain
     ASSERT_EQ(sketch.lines->size(), 1u);
     const SketchLine line = sketch.lines->front();
     EXPECT_EQ(line.start, start);
