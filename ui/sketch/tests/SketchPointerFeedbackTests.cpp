@@ -162,6 +162,9 @@ TEST_F(SketchPointerFeedbackTest, SnapGlyphsAndGuides) {
     expectNear(dashes.back(), {142, 0});  // the last dash cut at the end
     EXPECT_EQ(dashes.size(), 2u * 19u);
     EXPECT_TRUE(dashedGuide({1, 1}, {1, 1}, 1).empty());
+    // Typed coordinates snap with a pixel of no size; the dashes must not
+    // then repeat forever.
+    EXPECT_TRUE(dashedGuide({0, 0}, {10, 0}, 0).empty());
 
     std::vector<SketchController::Label> labels;
     appendRunLabel({12, 0}, {52, 0}, labels);
