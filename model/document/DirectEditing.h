@@ -12,6 +12,8 @@
 
 namespace morvo {
 
+struct DocumentServices;
+
 // The small dimension drawn at a grip.
 struct GripDimension {
     MKVec3 tip;
@@ -58,5 +60,12 @@ struct LevelLatch {
 
 // The feature whose name prefix the face carries ("F12|end" gives 12).
 std::optional<int> featureIdOfFaceName(std::string_view faceName);
+// The feature ids a face or edge name carries, in order: an edge name is
+// its two face names joined by "^".
+std::vector<int> featureIdsOfName(std::string_view name);
+
+// Points the part tools' direct-editing members the caller left empty at the
+// document's own answers; Document::make calls it for every document.
+void fillDirectEditing(DocumentServices& services);
 
 }  // namespace morvo

@@ -931,6 +931,17 @@ public:
     std::string switchFeatureOperation(MKBooleanOp op, int featureId);
     std::string driveDistance(double distance);
 
+    // ---- the features and values of the selection (DocumentSelectedFeatures.cpp)
+    // The features the picked faces and edges name, each once, sketches left
+    // out, newest first.
+    std::vector<Feature> selectedFeatures() const;
+    // The selected CAM operation in the manufacture workspace, else every
+    // feature of the selection, newest first; one undo step each.
+    void deleteSelectedFeatures();
+    // Joins or cuts with the feature; an extrude's depth takes the sign of
+    // the operation. An unknown id changes nothing and records no step.
+    void setFeatureOperation(MKBooleanOp op, int featureId);
+
     // A rejected fillet explained, with the largest radius that works on
     // every edge it was given.
     std::optional<std::string> rejectedFilletMessage();
