@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/part/PartModel.h"
@@ -57,6 +58,21 @@ std::vector<Feature> Document::selectedFeatures() const {
 
 void fillDirectEditing(DocumentServices& services) {
     auto& part = services.part;
+    if (!part.editableParametersOfSelection)
+        part.editableParametersOfSelection = [](Document& document) { return document.editableParameters(); };
+    if (!part.faceParameter) {
+        part.faceParameter = [](Document& document, std::int64_t faceId) -> std::optional<EditableParameter> {
+            if (!document.shape()) return std::nullopt;
+            auto name = document.shape()->nameForFaceId(faceId);
+            if (!name || name->empty()) return std::nullopt;
+            return document.faceParameter(faceId, *name);
+        };
+    }
+    if (!part.facesSharingParameter) {
+        part.facesSharingParameter = [](Document& document, const EditableParameter& parameter) {
+            return document.facesSharingParameter(parameter);
+        };
+    }
     if (!part.featuresOfSelection) {
         part.featuresOfSelection = [](Document& document) {
             std::vector<int> ids;
