@@ -1,7 +1,6 @@
 #include "proofs/ModellingProofsB.h"
 
 #include "model/persistence/DocumentFile.h"
-#include "proofs/FixedFacts.h"
 #include "proofs/ProofSteps.h"
 
 #include <array>
