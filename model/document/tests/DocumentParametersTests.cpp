@@ -130,6 +130,37 @@ TEST(ExtrudeCapParameters, TheCapsMoveTheDepthOrTheBase) {
     EXPECT_FALSE(doc->extrudeCapParameter(through, std::string("F2|end"), top));
 }
 
+TEST(ExtrudeCapParameters, AnUpToFaceEndIsDraggedAsABlindDepth) {
+    auto doc = blockDocument(20, {{0, 0, 20, 20}});
+    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
+    sketch->addRectangle({40, 0}, {60, 20});
+    ASSERT_TRUE(doc->addExtrude(10, MKBooleanOp::join, false, Feature::EndCondition::upToFace, false,
+                                std::string("F2|end")))
+        << doc->messages.errorMessage->value_or("");
+    doc->exitSketch();
+    const int boss = doc->part().features.get().back().id;
+    const std::string end = "F" + std::to_string(boss) + "|end";
+    doc->selectFace(doc->shape()->faceIdForName(end), false);
+    const auto& active = doc->selection.activeParameter.get();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->label, "Up to face");
+    EXPECT_NEAR(active->value, 20, 1e-6);
+    expectNear(active->axis, {0, 0, 1});
+    EXPECT_TRUE(active->unlatchesOnDrag);
+    EXPECT_TRUE(active->spansAxis);
+
+    // The drag first lets go of the face, then works on the depth.
+    doc->beginParameterDrag();
+    doc->dragParameter(-5);
+    doc->endParameterDrag();
+    const Feature& dragged = test::featureOf(*doc, boss);
+    EXPECT_EQ(dragged.endCondition, Feature::EndCondition::blind);
+    EXPECT_TRUE(dragged.faceNames.empty());
+    EXPECT_NEAR(dragged.value, 15, 1e-6);
+    ASSERT_TRUE(doc->selection.activeParameter.get());
+    EXPECT_EQ(doc->selection.activeParameter.get()->label, "Height");
+}
+
 TEST(SketchLineParameters, ADimensionedSideMovesItsDimensionAnOtherSideItsLine) {
     auto doc = test::syncDocument();
     auto sketch = test::rectangleSketch(*doc, {{0, 0, 40, 30}});
