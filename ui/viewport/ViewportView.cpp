@@ -1,0 +1,230 @@
+#include "ui/viewport/ViewportView.h"
+
+#include "model/document/DocumentServices.h"
+#include "platform/gfx/paint/Canvas.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/present/Menu.h"
+#include "ui/fields/ViewportFocus.h"
+#include "ui/viewport/DocumentRendererAdapter.h"
+
+#include <any>
+
+namespace morvo {
+
+namespace {
+
+// What lives as long as the hosted view is shown.
+struct HostedViewport {
+    InteractiveViewport view;
+    std::shared_ptr<Document> focusDocument;  // whose focus call this view filled
+    Float2 lastPointer;                        // window points, for per-event drag deltas
+    NavigationModifiers modifiers;
+    bool focused = false;
+    bool wasFocused = false;  // at the last pass, so only a new focus is claimed
+
+    void dismantle() {
+        view.showHiddenPointer();
+        if (focusDocument) focusDocument->services().window.focusViewport = nullptr;
+        focusDocument.reset();
+        view.renderer.reset();
+        view.document.reset();
+    }
+};
+
+NavigationModifiers modifiersOf(const ui::Modifiers& m) { return {m.shift, m.alt, m.ctrl}; }
+
+bool operator!=(const NavigationModifiers& a, const NavigationModifiers& b) {
+    return a.shift != b.shift || a.option != b.option || a.command != b.command;
+}
+
+class ViewportViewNode final : public ui::Node {
+public:
+    ViewportViewNode(std::shared_ptr<ViewportRenderer> renderer, std::shared_ptr<Document> document)
+        : renderer_(std::move(renderer)), document_(std::move(document)) {}
+
+    const char* kind() const override { return kViewportViewKind; }
+
+    void resolve(ui::ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        if (!ctx.window) {
+            hosted_ = std::make_shared<HostedViewport>();
+            make(nullptr);
+        } else {
+            bool made = false;
+            auto slot = ctx.window->stateSlot(identity + ".viewport", [&made] {
+                made = true;
+                return std::any(std::make_shared<HostedViewport>());
+            });
+            hosted_ = std::any_cast<std::shared_ptr<HostedViewport>>(slot->value);
+            if (made) make(ctx.window);
+            // Held strongly: the view's state may be dropped before the
+            // window tells of the view's going.
+            ui::LifecycleHooks hooks;
+            hooks.onDisappear = [hosted = hosted_] { hosted->dismantle(); };
+            ctx.window->registerHooks(identity, std::move(hooks));
+            if (hosted_->focused && !hosted_->wasFocused) ctx.window->claimFocus(identity);
+            hosted_->wasFocused = hosted_->focused;
+        }
+        update(ctx);
+    }
+
+    ui::Size sizeThatFits(ui::ProposedSize p) override { return {p.width.value_or(10), p.height.value_or(10)}; }
+    void place(ui::Rect f) override {
+        frame = f;
+        hosted_->view.boundsSize = {f.width, f.height};
+    }
+
+    void draw(gfx::Canvas& canvas) override {
+        InteractiveViewport& view = hosted_->view;
+        const auto renderer = view.renderer.lock();
+        if (!renderer || frame.width <= 0 || frame.height <= 0) return;
+        if (view.document)
+            if (auto adapter = std::dynamic_pointer_cast<DocumentRendererAdapter>(view.document->rendererPointer()))
+                adapter->push();
+        const Float2 size = view.drawableSize();
+        if (auto picture = renderer->renderImage(size.x, size.y)) canvas.drawImage(*picture, frame, frame);
+        if (renderer->onFrame) renderer->onFrame();
+    }
+
+    InteractiveViewport* interactive() const { return hosted_ ? &hosted_->view : nullptr; }
+
+    bool isInteractive() const override { return true; }
+    bool acceptsFocus() const override { return true; }
+    bool isFocused() const override { return hosted_ && hosted_->focused; }
+    void takeFocus() override { setFocused(true); }
+    void resignFocus() override { setFocused(false); }
+
+    bool handleEvent(const ui::InputEvent& e) override {
+        HostedViewport& h = *hosted_;
+        InteractiveViewport& view = h.view;
+        const NavigationModifiers modifiers = modifiersOf(e.modifiers);
+        if (modifiers != h.modifiers) {
+            h.modifiers = modifiers;
+            view.flagsChanged(modifiers);
+        }
+        ViewportEvent event;
+        event.location = {static_cast<float>(e.location.x - frame.x), static_cast<float>(e.location.y - frame.y)};
+        event.modifiers = modifiers;
+        event.precise = e.precise;
+        event.magnification = e.magnification;
+        const Float2 pointer{static_cast<float>(e.location.x), static_cast<float>(e.location.y)};
+        using Kind = ui::InputEvent::Kind;
+        switch (e.kind) {
+            case Kind::down:
+                h.lastPointer = pointer;
+                if (e.button == ui::PointerButton::left) view.mouseDown(event);
+                return true;
+            case Kind::drag:
+                event.delta = {pointer.x - h.lastPointer.x, pointer.y - h.lastPointer.y};
+                h.lastPointer = pointer;
+                if (e.button == ui::PointerButton::left)
+                    view.mouseDragged(event);
+                else
+                    view.otherMouseDragged(event);
+                return true;
+            case Kind::up:
+                if (e.button == ui::PointerButton::left) view.mouseUp(event);
+                return true;
+            case Kind::move:
+            case Kind::enter:
+                view.mouseMoved(event);
+                pointerStyle = view.pointerStyle();
+                return true;
+            case Kind::exit:
+                view.mouseExited(event, frame.contains(e.location));
+                return true;
+            case Kind::scroll:
+                event.delta = {static_cast<float>(e.delta.x), static_cast<float>(e.delta.y)};
+                view.scrollWheel(event);
+                return true;
+            case Kind::magnify:
+                view.magnify(event);
+                return true;
+            case Kind::keyDown:
+            case Kind::keyUp:
+                return false;
+            default:
+                return false;
+        }
+    }
+
+private:
+    void setFocused(bool focused) {
+        if (!hosted_ || hosted_->focused == focused) return;
+        hosted_->focused = focused;
+        if (window) window->setNeedsUpdate();
+    }
+
+    // The first showing: the renderer's callbacks point at this view and the
+    // document can give the keyboard back to it.
+    void make(ui::Window* window) {
+        InteractiveViewport& view = hosted_->view;
+        view.renderer = renderer_;
+        view.document = document_;
+        std::weak_ptr<HostedViewport> weak = hosted_;
+        std::weak_ptr<ui::Window*> handle = window ? window->handle() : std::weak_ptr<ui::Window*>();
+        const std::string id = identity;
+        if (renderer_) {
+            renderer_->onFrame = [weak] {
+                if (auto h = weak.lock()) h->view.publishViewState();
+            };
+            renderer_->redraw = [weak, handle] {
+                auto w = handle.lock();
+                if (w && !weak.expired()) (*w)->setNeedsUpdate();
+            };
+        }
+        view.onRedraw = [handle] {
+            if (auto w = handle.lock()) (*w)->setNeedsUpdate();
+        };
+        view.onHidePointer = [handle] {
+            if (auto w = handle.lock()) (*w)->hidePointer();
+        };
+        view.onShowPointer = [handle] {
+            if (auto w = handle.lock()) (*w)->showPointer();
+        };
+        view.onTakeKeyboardFocus = [handle, id] {
+            auto w = handle.lock();
+            if (!w) return;
+            ui::Window& window = **w;
+            ui::Node* node = window.findByIdentity(id);
+            if (!node || node->isFocused()) return;
+            if (!window.makeFocused(node)) {
+                window.clearFocus();
+                window.makeFocused(node);
+            }
+        };
+        view.onBeep = [] { ui::beep(); };
+        if (document_ && window) {
+            hosted_->focusDocument = document_;
+            document_->services().window.focusViewport = [handle](Document&) { focusViewport(handle); };
+        }
+    }
+
+    // Every pass: the current document, the window's scale, and a pointer
+    // hidden for the sketch shown again once the sketch is left.
+    void update(ui::ResolveContext& ctx) {
+        InteractiveViewport& view = hosted_->view;
+        view.document = document_;
+        view.windowScale = ctx.window ? std::optional<double>(env->get(ui::displayScaleKey)) : std::nullopt;
+        if (view.pointerHidden && (!document_ || document_->mode() != Document::Mode::sketching))
+            view.showHiddenPointer();
+        pointerStyle = view.pointerStyle();
+    }
+
+    std::shared_ptr<ViewportRenderer> renderer_;
+    std::shared_ptr<Document> document_;
+    std::shared_ptr<HostedViewport> hosted_;
+};
+
+}  // namespace
+
+ui::View ViewportView(std::shared_ptr<ViewportRenderer> renderer, std::shared_ptr<Document> document) {
+    return ui::View(std::make_shared<ViewportViewNode>(std::move(renderer), std::move(document)));
+}
+
+InteractiveViewport* interactiveViewportOf(ui::Node* node) {
+    auto* hosted = dynamic_cast<ViewportViewNode*>(node);
+    return hosted ? hosted->interactive() : nullptr;
+}
+
+}  // namespace morvo
