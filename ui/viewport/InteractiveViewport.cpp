@@ -42,6 +42,10 @@ InteractiveViewport::~InteractiveViewport() { showHiddenPointer(); }
 
 // ---- shared operations
 
+void InteractiveViewport::reportRefusal(const std::string& sentence) {
+    if (!sentence.empty()) document->messages.errorMessage.set(sentence);
+}
+
 void InteractiveViewport::redraw() {
     if (onRedraw) onRedraw();
 }
@@ -572,14 +576,14 @@ void InteractiveViewport::separateRegions(const std::any& payload) {
 void InteractiveViewport::changeToCut(const std::any& payload) {
     const auto* box = payloadOf<FeatureBox>(payload);
     if (!box) return;
-    if (document) document->switchFeatureOperation(MKBooleanOp::cut, box->id);
+    if (document) reportRefusal(document->switchFeatureOperation(MKBooleanOp::cut, box->id));
     redraw();
 }
 
 void InteractiveViewport::changeToJoin(const std::any& payload) {
     const auto* box = payloadOf<FeatureBox>(payload);
     if (!box) return;
-    if (document) document->switchFeatureOperation(MKBooleanOp::join, box->id);
+    if (document) reportRefusal(document->switchFeatureOperation(MKBooleanOp::join, box->id));
     redraw();
 }
 

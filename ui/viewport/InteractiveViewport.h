@@ -171,6 +171,7 @@ public:
 private:
     std::shared_ptr<ViewportRenderer> liveRenderer() const { return renderer.lock(); }
     void redraw();
+    void reportRefusal(const std::string& sentence);
     void setPointer(ui::PointerStyle style);
     NavigationPreset preset() const;
     std::optional<Vec2> sketchPlanePoint(Float2 viewPoint) const;

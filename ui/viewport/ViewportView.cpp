@@ -1,21 +1,88 @@
 #include "ui/viewport/ViewportView.h"
 
 #include "model/document/DocumentServices.h"
-#include "platform/gfx/paint/Canvas.h"
+#include "platform/gl/GLDevice.h"
+#include "platform/ui/draw/ViewportHost.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/present/Menu.h"
 #include "ui/fields/ViewportFocus.h"
 #include "ui/viewport/DocumentRendererAdapter.h"
 
+#include <algorithm>
 #include <any>
 
 namespace morvo {
 
 namespace {
 
+// The renderer's picture for the window: drawn on the window's device where
+// the window composes there, else kept as the last picture for the window to
+// draw itself. After each frame the view publishes its state.
+class RendererContent final : public ui::ViewportContent {
+public:
+    explicit RendererContent(InteractiveViewport& view) : view_(view) {}
+
+    bool drawOnDevice(const ui::ViewportArea& area, std::string* error) override {
+        // The window's context is current now; the renderer may draw on a
+        // context of its own, so the window's is taken first and made
+        // current again for the copy.
+        std::string why;
+        auto window = GLDevice::adoptCurrent(nullptr, &why);
+        if (!window) {
+            if (error) *error = why;
+            return false;
+        }
+        auto picture = render(area.width, area.height);
+        if (!picture) {
+            if (error) *error = kNoPicture;
+            return false;
+        }
+        if (!window->makeCurrent()) {
+            if (error) *error = kNoPicture;
+            return false;
+        }
+        const int bottom = area.drawableHeight - area.y - area.height;
+        return window->drawPixels(area.x, bottom, area.width, area.height, *picture);
+    }
+
+    std::shared_ptr<const gfx::Image> lastPicture() const override {
+        const Float2 size = view_.drawableSize();
+        auto bytes = const_cast<RendererContent*>(this)->render(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (!bytes) return nullptr;
+        std::vector<std::uint8_t> bottomUp(bytes->size());
+        const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+        const int height = static_cast<int>(size.y);
+        for (int r = 0; r < height; ++r)
+            std::copy_n(bytes->begin() + std::ptrdiff_t(r * row), row,
+                        bottomUp.begin() + std::ptrdiff_t((height - 1 - r) * row));
+        auto image = gfx::Image::fromReadback(bottomUp, static_cast<int>(size.x), height, view_.backingScale());
+        return image ? std::make_shared<const gfx::Image>(std::move(*image)) : nullptr;
+    }
+
+private:
+    static constexpr const char* kNoPicture = "The viewport's picture could not be drawn.";
+
+    // One frame as RGBA bytes, top row first; then the view's state goes to
+    // the document.
+    std::optional<std::vector<std::uint8_t>> render(int width, int height) {
+        const auto renderer = view_.renderer.lock();
+        if (!renderer) return std::nullopt;
+        if (view_.document)
+            if (auto adapter = std::dynamic_pointer_cast<DocumentRendererAdapter>(view_.document->rendererPointer()))
+                adapter->push();
+        auto picture = renderer->renderImage(width, height);
+        if (renderer->onFrame) renderer->onFrame();
+        if (!picture) return std::nullopt;
+        return rgbaPixels(*picture);
+    }
+
+    InteractiveViewport& view_;
+};
+
 // What lives as long as the hosted view is shown.
 struct HostedViewport {
     InteractiveViewport view;
+    std::shared_ptr<RendererContent> content = std::make_shared<RendererContent>(view);
     std::shared_ptr<Document> focusDocument;  // whose focus call this view filled
     Float2 lastPointer;                        // window points, for per-event drag deltas
     NavigationModifiers modifiers;
@@ -42,6 +109,13 @@ public:
     ViewportViewNode(std::shared_ptr<ViewportRenderer> renderer, std::shared_ptr<Document> document)
         : renderer_(std::move(renderer)), document_(std::move(document)) {}
 
+    // The drawing is the host's child, made for this pass's content.
+    void resolveChild(ui::ResolveContext& ctx) {
+        children = {ui::ViewportHost(hosted_->content).shared()};
+        ui::ResolveContext sub{ctx.env, ctx.path + "/0", ctx.window};
+        children[0]->resolve(sub);
+    }
+
     const char* kind() const override { return kViewportViewKind; }
 
     void resolve(ui::ResolveContext& ctx) override {
@@ -66,24 +140,14 @@ public:
             hosted_->wasFocused = hosted_->focused;
         }
         update(ctx);
+        resolveChild(ctx);
     }
 
     ui::Size sizeThatFits(ui::ProposedSize p) override { return {p.width.value_or(10), p.height.value_or(10)}; }
     void place(ui::Rect f) override {
         frame = f;
         hosted_->view.boundsSize = {f.width, f.height};
-    }
-
-    void draw(gfx::Canvas& canvas) override {
-        InteractiveViewport& view = hosted_->view;
-        const auto renderer = view.renderer.lock();
-        if (!renderer || frame.width <= 0 || frame.height <= 0) return;
-        if (view.document)
-            if (auto adapter = std::dynamic_pointer_cast<DocumentRendererAdapter>(view.document->rendererPointer()))
-                adapter->push();
-        const Float2 size = view.drawableSize();
-        if (auto picture = renderer->renderImage(size.x, size.y)) canvas.drawImage(*picture, frame, frame);
-        if (renderer->onFrame) renderer->onFrame();
+        for (auto& child : children) child->place(f);
     }
 
     InteractiveViewport* interactive() const { return hosted_ ? &hosted_->view : nullptr; }
@@ -94,14 +158,18 @@ public:
     void takeFocus() override { setFocused(true); }
     void resignFocus() override { setFocused(false); }
 
+    // The viewport's keys are its keyboard commands' to take; here a key
+    // only tells of a change of the modifiers held.
+    bool keyDown(const ui::KeyEvent& e) override {
+        noteModifiers(modifiersOf(e.modifiers));
+        return false;
+    }
+
     bool handleEvent(const ui::InputEvent& e) override {
         HostedViewport& h = *hosted_;
         InteractiveViewport& view = h.view;
         const NavigationModifiers modifiers = modifiersOf(e.modifiers);
-        if (modifiers != h.modifiers) {
-            h.modifiers = modifiers;
-            view.flagsChanged(modifiers);
-        }
+        noteModifiers(modifiers);
         ViewportEvent event;
         event.location = {static_cast<float>(e.location.x - frame.x), static_cast<float>(e.location.y - frame.y)};
         event.modifiers = modifiers;
@@ -140,15 +208,18 @@ public:
             case Kind::magnify:
                 view.magnify(event);
                 return true;
-            case Kind::keyDown:
-            case Kind::keyUp:
-                return false;
             default:
                 return false;
         }
     }
 
 private:
+    void noteModifiers(NavigationModifiers modifiers) {
+        if (!(modifiers != hosted_->modifiers)) return;
+        hosted_->modifiers = modifiers;
+        hosted_->view.flagsChanged(modifiers);
+    }
+
     void setFocused(bool focused) {
         if (!hosted_ || hosted_->focused == focused) return;
         hosted_->focused = focused;
@@ -168,13 +239,12 @@ private:
             renderer_->onFrame = [weak] {
                 if (auto h = weak.lock()) h->view.publishViewState();
             };
-            renderer_->redraw = [weak, handle] {
-                auto w = handle.lock();
-                if (w && !weak.expired()) (*w)->setNeedsUpdate();
+            renderer_->redraw = [weak] {
+                if (auto h = weak.lock()) h->content->setNeedsRedraw();
             };
         }
-        view.onRedraw = [handle] {
-            if (auto w = handle.lock()) (*w)->setNeedsUpdate();
+        view.onRedraw = [weak] {
+            if (auto h = weak.lock()) h->content->setNeedsRedraw();
         };
         view.onHidePointer = [handle] {
             if (auto w = handle.lock()) (*w)->hidePointer();
