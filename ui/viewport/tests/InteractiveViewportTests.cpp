@@ -271,5 +271,33 @@ TEST(InteractiveViewport, MenuActionsIgnoreForeignPayloadsAndReportRefusals) {
     EXPECT_EQ(ran, 1);  // needs no document
 }
 
+TEST(InteractiveViewport, TheGripIsHoveredWithin36DrawablePixelsWithoutAWindow) {
+    ViewFixture f;
+    ViewportRenderer& r = f.renderer();
+    r.grip = ViewportRenderer::Grip{{0, 0, 0}, {0, 0, 1}};
+    r.movedFaceIds = {4, 5, 6};
+    const Float2 size = f.view.drawableSize();
+    const auto anchor = r.project({0, 0, 0}, size.x, size.y);
+    ASSERT_TRUE(anchor);
+    // Drawable pixels are view points times 2: 17.5 points off is 35 pixels.
+    const Float2 near{anchor->x / 2 - 17.5f, anchor->y / 2}, far{anchor->x / 2 - 18.5f, anchor->y / 2};
+    f.view.mouseMoved(ViewFixture::ev(near));
+    EXPECT_TRUE(r.gripHovered);
+    EXPECT_TRUE(f.doc().selection.gripHovered.get());
+    EXPECT_EQ(f.doc().selection.gripHoverHint.get(), "moves 3 faces");
+    EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::openHand);
+
+    // A press on it says the drag is not in this build, and goes on as any press.
+    f.view.mouseDown(ViewFixture::ev(near));
+    EXPECT_EQ(f.doc().messages.errorMessage.get(), kGripDragNotBuilt);
+    EXPECT_FALSE(f.view.gripDragOrigin);
+
+    f.view.mouseMoved(ViewFixture::ev(far));
+    EXPECT_FALSE(r.gripHovered);
+    EXPECT_FALSE(f.doc().selection.gripHovered.get());
+    EXPECT_FALSE(f.doc().selection.gripHoverHint.get());
+    EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::arrow);
+}
+
 }  // namespace
 }  // namespace morvo
