@@ -176,12 +176,17 @@ public:
         event.precise = e.precise;
         event.magnification = e.magnification;
         const Float2 pointer{static_cast<float>(e.location.x), static_cast<float>(e.location.y)};
+        // Only a press and a release can change what the window shows
+        // around the viewport; the rest redraw the viewport alone, so they
+        // ask for no update of the window's views.
+        bool windowChanges = false;
         using Kind = ui::InputEvent::Kind;
         switch (e.kind) {
             case Kind::down:
                 h.lastPointer = pointer;
                 if (e.button == ui::PointerButton::left) view.mouseDown(event);
-                return true;
+                windowChanges = true;
+                break;
             case Kind::drag:
                 event.delta = {pointer.x - h.lastPointer.x, pointer.y - h.lastPointer.y};
                 h.lastPointer = pointer;
@@ -189,28 +194,30 @@ public:
                     view.mouseDragged(event);
                 else
                     view.otherMouseDragged(event);
-                return true;
+                break;
             case Kind::up:
                 if (e.button == ui::PointerButton::left) view.mouseUp(event);
-                return true;
+                windowChanges = true;
+                break;
             case Kind::move:
             case Kind::enter:
                 view.mouseMoved(event);
-                pointerStyle = view.pointerStyle();
-                return true;
+                break;
             case Kind::exit:
                 view.mouseExited(event, frame.contains(e.location));
-                return true;
+                break;
             case Kind::scroll:
                 event.delta = {static_cast<float>(e.delta.x), static_cast<float>(e.delta.y)};
                 view.scrollWheel(event);
-                return true;
+                break;
             case Kind::magnify:
                 view.magnify(event);
-                return true;
+                break;
             default:
                 return false;
         }
+        pointerStyle = view.pointerStyle();
+        return windowChanges;
     }
 
 private:
@@ -279,6 +286,7 @@ private:
         if (view.pointerHidden && (!document_ || document_->mode() != Document::Mode::sketching))
             view.showHiddenPointer();
         pointerStyle = view.pointerStyle();
+        hosted_->content->setNeedsRedraw();
     }
 
     std::shared_ptr<ViewportRenderer> renderer_;
