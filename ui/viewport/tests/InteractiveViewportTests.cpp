@@ -299,5 +299,23 @@ TEST(InteractiveViewport, TheGripIsHoveredWithin36DrawablePixelsWithoutAWindow) 
     EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::arrow);
 }
 
+TEST(InteractiveViewport, AnOptionClickOnAFaceOffMyPlaneStartsASketchThere) {
+    ViewFixture f;
+    f.loadPlate();
+    f.doc().addSketch(SketchPlane());
+    const auto first = f.doc().controller().sketch.get();
+    ASSERT_TRUE(first);
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    ASSERT_TRUE(f.doc().controller().faceUnderCursorOffersSketch.get());
+    EXPECT_TRUE(f.renderer().hover);
+    const NavigationModifiers option{false, true, false};
+    f.view.mouseDown(ViewFixture::ev(f.face, option));
+    f.view.mouseUp(ViewFixture::ev(f.face, option));
+    EXPECT_EQ(f.doc().mode(), Document::Mode::sketching);
+    EXPECT_NE(f.doc().controller().sketch.get(), first);
+    EXPECT_FALSE(f.doc().controller().faceUnderCursorOffersSketch.get());
+    EXPECT_FALSE(f.renderer().hover);
+}
+
 }  // namespace
 }  // namespace morvo
