@@ -6,6 +6,8 @@
 #include "ui/viewport/DocumentRendererAdapter.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace morvo {
@@ -37,6 +39,12 @@ const Box* payloadOf(const std::any& payload) {
 }  // namespace
 
 InteractiveViewport::InteractiveViewport() = default;
+
+void InteractiveViewport::requireOwnThread(const char* entry) const {
+    if (std::this_thread::get_id() == ownThread_) return;
+    std::fprintf(stderr, "The viewport's %s ran off the main thread.\n", entry);
+    std::abort();
+}
 
 InteractiveViewport::~InteractiveViewport() { showHiddenPointer(); }
 
@@ -127,6 +135,7 @@ bool InteractiveViewport::sketchMode() const {
 void InteractiveViewport::rebuildPerDocument() { document->rebuild(document->rebuildState.rebuildsSynchronously.get()); }
 
 void InteractiveViewport::publishViewState() {
+    requireOwnThread("publishViewState");
     const auto r = liveRenderer();
     if (!r || !document) return;
     const double scale = backingScale();
@@ -144,6 +153,7 @@ void InteractiveViewport::publishViewState() {
 // ---- press, drag, release
 
 void InteractiveViewport::mouseDown(const ViewportEvent& e) {
+    requireOwnThread("mouseDown");
     takeKeyboardFocus();
     if (!document) return;
     const bool sketching = sketchMode();
@@ -215,6 +225,7 @@ void InteractiveViewport::sketchDrag(const ViewportEvent& e) {
 }
 
 void InteractiveViewport::mouseDragged(const ViewportEvent& e) {
+    requireOwnThread("mouseDragged");
     if (bodyDragOrigin && document) {
         if (const auto p = bodyDragPoint(e.location, e.modifiers.option)) {
             document->dragBody(e.modifiers.option, mk(*p));
@@ -245,6 +256,7 @@ void InteractiveViewport::mouseDragged(const ViewportEvent& e) {
 }
 
 void InteractiveViewport::mouseUp(const ViewportEvent& e) {
+    requireOwnThread("mouseUp");
     if (!document) return;
     if (bodyDragOrigin) {
         if (const auto p = bodyDragPoint(e.location, e.modifiers.option)) document->dragBody(e.modifiers.option, mk(*p));
@@ -339,6 +351,7 @@ void InteractiveViewport::finishArmedPlacement() {
 // ---- moves, exits and modifiers
 
 void InteractiveViewport::mouseMoved(const ViewportEvent& e) {
+    requireOwnThread("mouseMoved");
     if (!liveRenderer()) return;
     if (sketchMode()) {
         sketchMove(e);
@@ -478,6 +491,7 @@ void InteractiveViewport::sketchMove(const ViewportEvent& e) {
 }
 
 void InteractiveViewport::mouseExited(const ViewportEvent&, bool inside) {
+    requireOwnThread("mouseExited");
     showHiddenPointer();
     if (inside) return;
     if (const auto r = liveRenderer()) {
@@ -494,6 +508,7 @@ void InteractiveViewport::mouseExited(const ViewportEvent&, bool inside) {
 }
 
 void InteractiveViewport::flagsChanged(NavigationModifiers modifiers) {
+    requireOwnThread("flagsChanged");
     if (!document) return;
     if (sketchMode()) {
         document->controller().setSnapOverride(modifiers.option);
@@ -508,11 +523,15 @@ void InteractiveViewport::flagsChanged(NavigationModifiers modifiers) {
     }
 }
 
-void InteractiveViewport::windowResignedKey() { showHiddenPointer(); }
+void InteractiveViewport::windowResignedKey() {
+    requireOwnThread("windowResignedKey");
+    showHiddenPointer();
+}
 
 // ---- camera gestures
 
 void InteractiveViewport::scrollWheel(const ViewportEvent& e) {
+    requireOwnThread("scrollWheel");
     const auto r = liveRenderer();
     if (!r) return;
     CameraStep step{CameraStep::Kind::zoom, kWheelZoomRate};
@@ -522,6 +541,7 @@ void InteractiveViewport::scrollWheel(const ViewportEvent& e) {
 }
 
 void InteractiveViewport::magnify(const ViewportEvent& e) {
+    requireOwnThread("magnify");
     if (const auto r = liveRenderer()) {
         magnifyStep(r->camera, e.magnification);
         r->cameraDidChange();
@@ -530,6 +550,7 @@ void InteractiveViewport::magnify(const ViewportEvent& e) {
 }
 
 void InteractiveViewport::otherMouseDragged(const ViewportEvent& e) {
+    requireOwnThread("otherMouseDragged");
     const auto r = liveRenderer();
     if (!r) return;
     applyMiddleDrag(r->camera, middleDragDecision(e.modifiers, preset()), e.delta.x, e.delta.y, boundsSize.height);

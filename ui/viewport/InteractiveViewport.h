@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace morvo {
 
@@ -191,7 +192,13 @@ private:
     bool faceLiesInSketchPlane(const std::string& faceName) const;
     void rebuildPerDocument();
 
+    // Every entry point runs on the thread that made the view (the main
+    // thread); a call from another is a programming error that stops the
+    // program rather than race the document.
+    void requireOwnThread(const char* entry) const;
+
     ui::PointerStyle pointer_ = ui::PointerStyle::arrow;
+    std::thread::id ownThread_ = std::this_thread::get_id();
 };
 
 }  // namespace morvo

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace morvo {
 namespace {
@@ -315,6 +316,17 @@ TEST(InteractiveViewport, AnOptionClickOnAFaceOffMyPlaneStartsASketchThere) {
     EXPECT_NE(f.doc().controller().sketch.get(), first);
     EXPECT_FALSE(f.doc().controller().faceUnderCursorOffersSketch.get());
     EXPECT_FALSE(f.renderer().hover);
+}
+
+TEST(InteractiveViewportDeathTest, AnEventFromAnotherThreadStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InteractiveViewport view;
+    EXPECT_DEATH(
+        {
+            std::thread other([&] { view.mouseMoved(ViewFixture::ev({1, 1})); });
+            other.join();
+        },
+        "mouseMoved ran off the main thread");
 }
 
 }  // namespace
