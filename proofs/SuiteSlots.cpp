@@ -3,6 +3,7 @@
 #include "proofs/EarsProof.h"
 #include "proofs/ModellingProofsB.h"
 #include "proofs/NavigationProofs.h"
+#include "proofs/NamingProofs.h"
 
 #include <cctype>
 #include <map>
@@ -15,11 +16,11 @@ namespace {
 // suite the program does not carry.
 std::vector<SuiteSlot> makeSlots() {
     std::vector<SuiteSlot> slots = {
-        {"bracket sample", 46, SlotKind::suite, SlotDocument::sketchProof, nullptr},
+        {"bracket sample", 46, SlotKind::suite, SlotDocument::sketchProof, bracketSampleSuite},
         {"line drawing", 46, SlotKind::suite, SlotDocument::none, nullptr},
         {"loose", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"solve validity", 47, SlotKind::suite, SlotDocument::none, nullptr},
-        {"part undo", 47, SlotKind::suite, SlotDocument::none, nullptr},
+        {"part undo", 47, SlotKind::suite, SlotDocument::none, partUndoSuite},
         {"edit undo", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"inverted bore", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"async rebuild", 47, SlotKind::suite, SlotDocument::none, nullptr},
@@ -251,12 +252,12 @@ std::vector<SuiteSlot> makeSlots() {
         {"walk", 59, SlotKind::suite, SlotDocument::none, nullptr},
         {"stairs", 59, SlotKind::suite, SlotDocument::none, nullptr},
         {"models", 59, SlotKind::suite, SlotDocument::none, nullptr},
-        {"render", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"loft", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"loft sections", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"loft and sweep refusals", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sweep", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"import", 44, SlotKind::suite, SlotDocument::none, nullptr},
+        {"render", 44, SlotKind::suite, SlotDocument::none, renderSuite},
+        {"loft", 44, SlotKind::suite, SlotDocument::none, loftSuite},
+        {"loft sections", 44, SlotKind::suite, SlotDocument::none, loftSectionsSuite},
+        {"loft and sweep refusals", 44, SlotKind::suite, SlotDocument::none, refusalUndoSuite},
+        {"sweep", 44, SlotKind::suite, SlotDocument::none, sweepSuite},
+        {"import", 44, SlotKind::suite, SlotDocument::none, importSuite},
         {"history rows", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"PERF 50 features", 44, SlotKind::suite, SlotDocument::none, nullptr},
         {"wall tops", 55, SlotKind::suite, SlotDocument::none, nullptr},
@@ -275,12 +276,12 @@ std::vector<SuiteSlot> makeSlots() {
         {"wall types", 55, SlotKind::suite, SlotDocument::none, nullptr},
         {"regions", 55, SlotKind::suite, SlotDocument::none, nullptr},
         {"extend", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"uptoface", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"up to next", 44, SlotKind::suite, SlotDocument::none, nullptr},
+        {"uptoface", 44, SlotKind::suite, SlotDocument::none, upToFaceSuite},
+        {"up to next", 44, SlotKind::suite, SlotDocument::none, upToNextSuite},
         {"typed depths", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"start", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"startface", 44, SlotKind::suite, SlotDocument::none, nullptr},
-        {"both faces", 44, SlotKind::suite, SlotDocument::none, nullptr},
+        {"start", 44, SlotKind::suite, SlotDocument::none, startSuite},
+        {"startface", 44, SlotKind::suite, SlotDocument::none, startFaceSuite},
+        {"both faces", 44, SlotKind::suite, SlotDocument::none, bothFacesSuite},
         {"fields", 44, SlotKind::suite, SlotDocument::none, fieldsSuite},
         {"sketch fields", 44, SlotKind::suite, SlotDocument::none, sketchFieldsSuite},
         {"along", 44, SlotKind::suite, SlotDocument::none, alongSuite},

@@ -4,11 +4,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <STEPControl_Reader.hxx>
-#include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TopTools_FormatVersion.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -19,6 +15,7 @@
 #include "kernel/MKInternal.h"
 #include "kernel/MKKernel.h"
 #include "kernel/exchange/ExportScratch.h"
+#include "kernel/exchange/StepModule.h"
 #include "platform/files/Files.h"
 
 namespace morvo {
@@ -64,14 +61,15 @@ bool MKKernel::writeSTEP(const MKShapeRef& shape, const std::string& path, Kerne
             if (error) error->fileReason = *refusal;
             return false;
         }
-        const TopoDS_Shape source = shapeOf(shape);
-        STEPControl_Writer writer;
-        if (writer.Transfer(source, STEPControl_AsIs, Standard_True) != IFSelect_RetDone) {
-            setError(error, 40, "STEP transfer/write failed");
+        std::string why;
+        const step::Table* translators = step::module(&why);
+        if (!translators) {
+            setError(error, 40, "STEP transfer/write failed: " + why);
             return false;
         }
         ExportScratch scratch;
-        if (!scratch.ready() || writer.Write(scratch.path().c_str()) != IFSelect_RetDone) {
+        if (!scratch.ready() ||
+            translators->writeStep(shapeOf(shape), scratch.path().c_str()) != step::WriteOutcome::written) {
             setError(error, 40, "STEP transfer/write failed");
             return false;
         }
@@ -95,16 +93,20 @@ bool MKKernel::writeSTL(const MKShapeRef& shape, const std::string& path, double
             if (error) error->fileReason = *refusal;
             return false;
         }
+        std::string why;
+        const step::Table* translators = step::module(&why);
+        if (!translators) {
+            setError(error, 42, "STL write failed: " + why);
+            return false;
+        }
         TopoDS_Shape meshed = shapeOf(shape);
         // Meshing adds triangles to the faces it meets; a geometry copy keeps the
         // caller's shape as it was.
         BRepBuilderAPI_Copy copy(meshed, Standard_True, Standard_False);
         if (copy.IsDone()) meshed = copy.Shape();
         BRepMesh_IncrementalMesh mesher(meshed, deflection, Standard_False, 0.5, Standard_False);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = Standard_False;
         ExportScratch scratch;
-        if (!scratch.ready() || !writer.Write(meshed, scratch.path().c_str())) {
+        if (!scratch.ready() || !translators->writeStl(meshed, scratch.path().c_str())) {
             setError(error, 42, "STL write failed");
             return false;
         }
@@ -136,14 +138,18 @@ MKShapeRef MKKernel::readSTEPFromPath(const std::string& path, KernelError* erro
             setError(error, 44, "Could not read that STEP file");
             return nullptr;
         }
+        std::string why;
+        const step::Table* translators = step::module(&why);
+        if (!translators) {
+            setError(error, 44, "Could not read that STEP file: " + why);
+            return nullptr;
+        }
         std::istringstream stream(std::move(bytes));
-        STEPControl_Reader reader;
-        if (reader.ReadStream(path.c_str(), stream) != IFSelect_RetDone) {
+        TopoDS_Shape shape;
+        if (!translators->readStep(path.c_str(), stream, &shape)) {
             setError(error, 44, "Could not read that STEP file");
             return nullptr;
         }
-        reader.TransferRoots();
-        const TopoDS_Shape shape = reader.OneShape();
         if (isEmptyShape(shape)) {
             setError(error, 45, "STEP file contained no geometry");
             return nullptr;

@@ -1,12 +1,29 @@
 // The application's window under SDL's offscreen driver.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "platform/ui/present/Menu.h"
 #include "ui/app/MorvoWindow.h"
 
 using namespace morvo;
+
+// Headless runs must not pay for the window library and what it pulls in.
+TEST(MorvoWindow, TheWindowLibraryIsLoadedOnlyWhenTheDisplayStarts) {
+    auto loaded = [] {
+        void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) ::dlclose(handle);
+        return handle != nullptr;
+    };
+    EXPECT_FALSE(loaded());
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto host = ui::App::start(&error);
+    ASSERT_TRUE(host) << error;
+    EXPECT_TRUE(loaded());
+}
 
 TEST(MorvoWindow, WithStartUpFailedTheWindowShowsWhyAndItsMenusStillPost) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);

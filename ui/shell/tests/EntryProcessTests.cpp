@@ -126,7 +126,7 @@ std::string loadedLibraries(const test::ScratchFolder& home, const std::vector<s
     return log;
 }
 
-TEST(EntryProcess, aScriptThatDrawsNothingNeverLoadsTheGraphicsStack) {
+TEST(EntryProcess, aScriptThatDrawsNothingNeverLoadsTheGraphicsStackTheWindowOrTheTranslators) {
     test::ScratchFolder home;
     std::ofstream(home / "empty.morvo-script") << "";
     std::ofstream(home / "box.morvo-script") << "part\nsketch xy\nrect 0 0 40 30\nextrude 10\nmeasure\n";
@@ -135,10 +135,23 @@ TEST(EntryProcess, aScriptThatDrawsNothingNeverLoadsTheGraphicsStack) {
         EXPECT_NE(log.find("libc.so"), std::string::npos) << script << ": the loader's log is empty";
         EXPECT_EQ(log.find("libEGL"), std::string::npos) << script;
         EXPECT_EQ(log.find("libGLESv2"), std::string::npos) << script;
+        EXPECT_EQ(log.find("libSDL2"), std::string::npos) << script;
+        EXPECT_EQ(log.find("libTKSTEP"), std::string::npos) << script;
         std::filesystem::remove_all(home / "tmp");
         for (const auto& entry : std::filesystem::directory_iterator(home.path))
             if (entry.path().filename().string().starts_with("loader.")) std::filesystem::remove(entry.path());
     }
+}
+
+TEST(EntryProcess, theTranslatorsAreLoadedForTheFirstStepFile) {
+    test::ScratchFolder home;
+    const auto step = home / "box.step";
+    std::ofstream(home / "export.morvo-script")
+        << "part\nsketch xy\nrect 0 0 40 30\nextrude 10\nexport step " << step.string() << "\n";
+    const std::string log = loadedLibraries(home, {"-Script", (home / "export.morvo-script").string()});
+    EXPECT_NE(log.find("morvo-step.so"), std::string::npos);
+    EXPECT_NE(log.find("libTKSTEP"), std::string::npos);
+    EXPECT_GT(std::filesystem::file_size(step), 1000u);
 }
 
 // The width and height a PNG file's header gives; (0, 0) when it is no PNG.
