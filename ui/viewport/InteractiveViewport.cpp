@@ -588,8 +588,15 @@ void InteractiveViewport::separateRegions(const std::any& payload) {
     const auto* box = payloadOf<FeatureBox>(payload);
     if (!box) return;
     if (document) {
-        const std::string refusal = document->separateRegions(box->id);
-        document->messages.errorMessage.set(refusal.empty() ? std::nullopt : std::optional<std::string>(refusal));
+        // The verb answers a sentence either way: what it did when it took
+        // its undo step, else why it would not.
+        const std::size_t depth = document->undoDepth();
+        const std::string said = document->separateRegions(box->id);
+        const std::optional<std::string> sentence = said.empty() ? std::nullopt : std::optional<std::string>(said);
+        if (document->undoDepth() > depth)
+            document->messages.noteMessage.set(sentence);  // its rebuild has set or cleared errorMessage
+        else
+            document->messages.errorMessage.set(sentence);
     }
     redraw();
 }
@@ -635,15 +642,8 @@ void InteractiveViewport::runConstraint(const std::any& payload) {
     if (!box) return;
     if (document) {
         SketchController& controller = document->controller();
-        if (sketchCommands.addConstraint) {
-            const double value = sketchCommands.measuredValue
-                                     ? sketchCommands.measuredValue(controller, box->kind).value_or(0)
-                                     : 0;
-            if (!sketchCommands.addConstraint(controller, box->kind, value) && onBeep) onBeep();
-        } else {
-            document->messages.errorMessage.set(kSketchConstraintsNotBuilt);
-            if (onBeep) onBeep();
-        }
+        const double value = controller.measuredValue(box->kind).value_or(0);
+        if (!controller.addConstraint(box->kind, value) && onBeep) onBeep();
         rebuildPerDocument();
     }
     redraw();
@@ -656,27 +656,22 @@ void InteractiveViewport::runSketchEdit(const std::any& payload) {
         const double value = box->command == SketchController::EditCommand::offset
                                  ? document->tools.lastSketchOffset.get()
                                  : document->tools.lastSketchFilletRadius.get();
-        const std::optional<std::string> refusal =
-            sketchCommands.performEditCommand
-                ? sketchCommands.performEditCommand(document->controller(), box->command, value)
-                : std::optional<std::string>(kSketchEditsNotBuilt);
-        if (refusal) {
+        if (const auto refusal = document->controller().performEditCommand(box->command, value)) {
+            // A refused edit changed nothing, so nothing is rebuilt: a
+            // rebuild would put its own message over the refusal.
             document->messages.errorMessage.set(refusal);
             if (onBeep) onBeep();
-        } else if (document->messages.errorMessage.get()) {
-            document->messages.errorMessage.set(std::nullopt);
+        } else {
+            if (document->messages.errorMessage.get()) document->messages.errorMessage.set(std::nullopt);
+            rebuildPerDocument();
         }
-        rebuildPerDocument();
     }
     redraw();
 }
 
 void InteractiveViewport::deleteSketchSelection() {
     if (document) {
-        if (sketchCommands.deleteSelection)
-            sketchCommands.deleteSelection(document->controller());
-        else
-            document->messages.errorMessage.set(kSketchDeleteNotBuilt);
+        document->controller().deleteSelection();
         rebuildPerDocument();
     }
     redraw();

@@ -56,17 +56,6 @@ struct ViewBlockBox {
     std::function<void()> block;
 };
 
-// The sketch controller's constraint and edit commands, which the sketch
-// editor's constraint tools provide. While one is empty the command is
-// refused with a sentence saying so; nothing is pretended.
-struct SketchCommandSeams {
-    std::function<std::optional<double>(SketchController&, MKConstraintKind)> measuredValue;
-    std::function<bool(SketchController&, MKConstraintKind, double)> addConstraint;
-    std::function<std::optional<std::string>(SketchController&, SketchController::EditCommand, double)>
-        performEditCommand;
-    std::function<void(SketchController&)> deleteSelection;
-};
-
 inline const std::string kSketchToolsOutsideSketch =
     "Sketch tools draw inside a sketch — pick the Sketch tab to keep drawing";
 inline const std::string kTextNeedsFlatFace = "Text needs a flat face";
@@ -74,10 +63,7 @@ inline const std::string kLatticeNeedsFlatFace = "A lattice needs a flat face";
 inline const std::string kHolesNeedFlatFace = "Holes need a flat face";
 inline const std::string kBodyColoursNotBuilt = notAvailableAre("Body colours");
 inline const std::string kGripDragNotBuilt = notAvailableIs("Dragging a grip");
-inline const std::string kSketchEditsNotBuilt = notAvailableAre("Sketch edit commands");
-inline const std::string kSketchConstraintsNotBuilt = notAvailableAre("Sketch constraints from the menu");
 inline const std::string kSelectedFeaturesNotBuilt = notAvailableIs("Finding the features behind the selection");
-inline const std::string kSketchDeleteNotBuilt = notAvailableIs("Deleting sketch items from the menu");
 
 class InteractiveViewport {
 public:
@@ -112,7 +98,6 @@ public:
     // The store "morvoNavigation" is read from on every gesture; the
     // process's own settings when unset.
     std::shared_ptr<UserDefaults> navigationDefaults;
-    SketchCommandSeams sketchCommands;
 
     ui::PointerStyle pointerStyle() const { return pointer_; }
 

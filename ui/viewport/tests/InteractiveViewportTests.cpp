@@ -3,6 +3,7 @@
 #include "ui/viewport/InteractiveViewport.h"
 
 #include "platform/defaults/UserDefaults.h"
+#include "model/sketch/Sketch.h"
 #include "ui/viewport/HeadlessDocument.h"
 
 #include <gtest/gtest.h>
@@ -247,29 +248,50 @@ TEST(InteractiveViewport, MenuActionsIgnoreForeignPayloadsAndReportRefusals) {
     EXPECT_EQ(f.redraws, 0);
 
     f.view.separateRegions(FeatureBox{42});
-    EXPECT_TRUE(f.doc().messages.errorMessage.get());
-
-    double usedValue = 0;
-    f.view.sketchCommands.performEditCommand = [&](SketchController&, SketchController::EditCommand, double value) {
-        usedValue = value;
-        return std::optional<std::string>();
-    };
-    f.doc().tools.lastSketchOffset.set(7);
-    f.doc().tools.lastSketchFilletRadius.set(2);
-    f.view.runSketchEdit(EditCommandBox{SketchController::EditCommand::offset});
-    EXPECT_EQ(usedValue, 7);
-    EXPECT_FALSE(f.doc().messages.errorMessage.get());  // success clears the refusal
-    f.view.runSketchEdit(EditCommandBox{SketchController::EditCommand::filletCorner});
-    EXPECT_EQ(usedValue, 2);
-    f.view.sketchCommands.performEditCommand = nullptr;
-    f.view.runSketchEdit(EditCommandBox{SketchController::EditCommand::mirror});
-    EXPECT_EQ(f.doc().messages.errorMessage.get(), kSketchEditsNotBuilt);
-    EXPECT_EQ(f.beeps, 1);
+    EXPECT_EQ(f.doc().messages.errorMessage.get(), "That feature is no longer here");
+    EXPECT_EQ(f.doc().undoDepth(), undo);
 
     int ran = 0;
     f.view.document.reset();
     f.view.runViewBlock(ViewBlockBox{[&] { ++ran; }});
     EXPECT_EQ(ran, 1);  // needs no document
+}
+
+TEST(InteractiveViewport, SketchMenuCommandsRunOnTheSelectionAndSoundTheirRefusals) {
+    ViewFixture f;
+    f.doc().rebuildState.rebuildsSynchronously.set(true);
+    auto sketch = f.doc().addSketch(SketchPlane());
+    SketchController& controller = f.doc().controller();
+    controller.setSnappingEnabled(false);
+    const auto start = sketch->addPoint(0, 0);
+    const auto end = sketch->addPoint(30, 3);
+    const auto line = sketch->addLine(start, end);
+
+    // A refusal is shown and sounded; the next command that goes ahead clears it.
+    f.view.runSketchEdit(EditCommandBox{SketchController::EditCommand::mirror});
+    EXPECT_EQ(f.doc().messages.errorMessage.get(), "Select a mirror axis");
+    EXPECT_EQ(f.beeps, 1);
+    // Any command but the offset takes the remembered corner radius: 2.5 divides in three.
+    f.doc().tools.lastSketchFilletRadius.set(2.5);
+    f.doc().tools.lastSketchOffset.set(7);
+    const auto points = sketch->points->size();
+    controller.setSelection({SketchSelection::line(line)});
+    f.view.runSketchEdit(EditCommandBox{SketchController::EditCommand::divide});
+    EXPECT_EQ(sketch->points->size(), points + 2);
+    EXPECT_FALSE(f.doc().messages.errorMessage.get());
+
+    // A constraint from the menu takes the selection; one that cannot apply beeps.
+    controller.setSelection({SketchSelection::line(line)});
+    f.view.runConstraint(ConstraintBox{MKConstraintKind::horizontal});
+    EXPECT_NEAR(sketch->point(start)->y, sketch->point(end)->y, 1e-6);
+    EXPECT_EQ(f.beeps, 1);
+    controller.setSelection({});
+    f.view.runConstraint(ConstraintBox{MKConstraintKind::perpendicular});
+    EXPECT_EQ(f.beeps, 2);
+
+    controller.setSelection({SketchSelection::line(line)});
+    f.view.deleteSketchSelection();
+    EXPECT_FALSE(sketch->line(line));
 }
 
 TEST(InteractiveViewport, TheGripIsHoveredWithin36DrawablePixelsWithoutAWindow) {
