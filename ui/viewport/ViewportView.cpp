@@ -89,7 +89,10 @@ struct HostedViewport {
     bool focused = false;
     bool wasFocused = false;  // at the last pass, so only a new focus is claimed
 
+    bool dismantled = false;  // shown again later, it is made afresh
+
     void dismantle() {
+        dismantled = true;
         view.showHiddenPointer();
         if (focusDocument) focusDocument->services().window.focusViewport = nullptr;
         focusDocument.reset();
@@ -130,7 +133,10 @@ public:
                 return std::any(std::make_shared<HostedViewport>());
             });
             hosted_ = std::any_cast<std::shared_ptr<HostedViewport>>(slot->value);
-            if (made) make(ctx.window);
+            if (made || hosted_->dismantled) {
+                hosted_->dismantled = false;
+                make(ctx.window);
+            }
             // Held strongly: the view's state may be dropped before the
             // window tells of the view's going.
             ui::LifecycleHooks hooks;

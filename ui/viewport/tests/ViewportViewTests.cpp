@@ -116,6 +116,14 @@ TEST(ViewportView, AHiddenPointerIsShownOnceWhenTheSketchIsLeftAndWhenTheViewGoe
     EXPECT_FALSE(w.viewport());
     EXPECT_FALSE(window.pointerHidden());
     EXPECT_FALSE(doc.services().window.focusViewport);
+
+    // Shown again, it is made again.
+    w.shown = true;
+    window.setNeedsUpdate();
+    window.update();
+    ASSERT_TRUE(w.view());
+    EXPECT_EQ(w.view()->document, w.made.document);
+    EXPECT_TRUE(doc.services().window.focusViewport);
 }
 
 TEST(ViewportView, OrbitDragsAndScrollsReachTheCameraInViewPoints) {
