@@ -422,12 +422,18 @@ void InteractiveViewport::modelHover(const ViewportEvent& e) {
     else if (pointer_ != ui::PointerStyle::arrow)
         setPointer(ui::PointerStyle::arrow);
     if (!r->mesh()) return;
+    const Float4x4 viewProjection = r->viewProjection(size.x, size.y);
     if (document) {
-        // Tool paths are hovered through the document's operation lookup,
-        // which this build does not carry: no operation is ever near.
-        document->setHoveredOperation(std::nullopt);
+        const std::optional<int> operation =
+            operationNearPointer ? operationNearPointer(at, size, viewProjection, kCamPathHoverRadius) : std::nullopt;
+        document->setHoveredOperation(operation);
+        if (operation) {
+            if (r->hover) r->hover.reset();
+            redraw();
+            return;
+        }
     }
-    const auto target = hoverTarget(*r->mesh(), r->sectionPlane(), at, size, r->viewProjection(size.x, size.y));
+    const auto target = hoverTarget(*r->mesh(), r->sectionPlane(), at, size, viewProjection);
     if (target != r->hover) {
         r->hover = target;
         redraw();

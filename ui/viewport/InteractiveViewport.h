@@ -95,6 +95,12 @@ public:
     std::function<void()> onTakeKeyboardFocus;
     std::function<void()> onRedraw;
     std::function<void()> onBeep;
+    // The CAM operation whose tool path runs within `radius` drawable pixels
+    // of the point, which the document's CAM side answers. Unset, no
+    // operation is ever near, which is also all a document can answer
+    // before it has operations.
+    std::function<std::optional<int>(Float2 point, Float2 drawableSize, const Float4x4& viewProjection, float radius)>
+        operationNearPointer;
     // The store "morvoNavigation" is read from on every gesture; the
     // process's own settings when unset.
     std::shared_ptr<UserDefaults> navigationDefaults;

@@ -3,6 +3,7 @@
 #include "ui/viewport/InteractiveViewport.h"
 
 #include "platform/defaults/UserDefaults.h"
+#include "model/cam/Toolpath.h"
 #include "model/sketch/Sketch.h"
 #include "ui/viewport/HeadlessDocument.h"
 
@@ -349,6 +350,27 @@ TEST(InteractiveViewportDeathTest, AnEventFromAnotherThreadStopsTheProgram) {
             other.join();
         },
         "mouseMoved ran off the main thread");
+}
+
+TEST(InteractiveViewport, AHoveredToolPathTakesTheHoverAndAClickTogglesItsOperation) {
+    ViewFixture f;
+    f.loadPlate();
+    f.doc().machining.toolpaths.set({{7, Toolpath{}}});
+    float radius = 0;
+    f.view.operationNearPointer = [&](Float2, Float2, const Float4x4&, float r) {
+        radius = r;
+        return std::optional<int>(7);
+    };
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    EXPECT_EQ(radius, 6);
+    EXPECT_EQ(f.doc().hoveredOperation(), 7);
+    EXPECT_FALSE(f.renderer().hover);
+    f.view.mouseDown(ViewFixture::ev(f.face));
+    f.view.mouseUp(ViewFixture::ev(f.face));
+    EXPECT_EQ(f.doc().selection.selectedOperation.get(), 7);
+    EXPECT_TRUE(f.doc().selection.selectedFaceNames->empty());
+    f.view.mouseUp(ViewFixture::ev(f.face));
+    EXPECT_FALSE(f.doc().selection.selectedOperation.get());
 }
 
 }  // namespace
