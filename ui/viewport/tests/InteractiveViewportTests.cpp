@@ -4,6 +4,7 @@
 
 #include "platform/defaults/UserDefaults.h"
 #include "model/cam/Toolpath.h"
+#include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "ui/viewport/HeadlessDocument.h"
 
@@ -371,6 +372,22 @@ TEST(InteractiveViewport, AHoveredToolPathTakesTheHoverAndAClickTogglesItsOperat
     EXPECT_TRUE(f.doc().selection.selectedFaceNames->empty());
     f.view.mouseUp(ViewFixture::ev(f.face));
     EXPECT_FALSE(f.doc().selection.selectedOperation.get());
+}
+
+TEST(InteractiveViewport, ABodyDragMovesThePickedBodyInOneFeature) {
+    ViewFixture f;
+    f.loadPlate();
+    f.doc().rebuildState.rebuildsSynchronously.set(true);
+    f.doc().armMoveBody();
+    const auto features = f.doc().part().features->size();
+    f.view.mouseDown(ViewFixture::ev(f.face));
+    ASSERT_TRUE(f.view.bodyDragOrigin);
+    f.view.mouseDragged(ViewFixture::ev({f.face.x + 40, f.face.y + 30}, {}, {40, 30}));
+    f.view.mouseUp(ViewFixture::ev({f.face.x + 40, f.face.y + 30}));
+    EXPECT_FALSE(f.view.bodyDragOrigin);
+    EXPECT_FALSE(f.doc().tools.armedBodyMove.get());  // put down once the body moved
+    EXPECT_EQ(f.doc().part().features->size(), features + 1);
+    EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::arrow);
 }
 
 }  // namespace
