@@ -3,6 +3,7 @@
 #include "proofs/EarsProof.h"
 #include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
+#include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
 
 #include <cctype>
@@ -353,10 +354,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"rail colours", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"rail", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"viewport", 60, SlotKind::suite, SlotDocument::none, nullptr},
-        {"navigation", 10, SlotKind::suite, SlotDocument::none, nullptr},
+        {"navigation", 10, SlotKind::suite, SlotDocument::none, navigationPreferenceProof},
         {"navigation facts", 0, SlotKind::navigationFacts, SlotDocument::none, nullptr},
-        {"navigation modifiers", 10, SlotKind::suite, SlotDocument::none, nullptr},
-        {"navigation buttons", 10, SlotKind::suite, SlotDocument::none, nullptr},
+        {"navigation modifiers", 10, SlotKind::suite, SlotDocument::none, navigationModifiersProof},
+        {"navigation buttons", 10, SlotKind::suite, SlotDocument::none, navigationButtonsProof},
         {"beta", 8, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
