@@ -107,8 +107,8 @@ TEST(StandardViewSet, ScaleAndPaperFollowThePartsSize) {
     auto beam = test::blockDocument(50, {{0, 0, 2000, 80}});
     const auto reduced = beam->addStandardViewSet();
     ASSERT_TRUE(reduced);
-    EXPECT_LT(reduced->scale, 1);
-    EXPECT_EQ(activeSheet(*beam).titleFields.at("scale"), "1:" + std::to_string(static_cast<int>(1 / reduced->scale)));
+    EXPECT_EQ(reduced->scale, 0.1);
+    EXPECT_EQ(activeSheet(*beam).titleFields.at("scale"), "1:10");
 
     // A part too tall for a portrait ANSI A sheet at 1:100 moves to a larger
     // paper of the family and keeps the sheet upright.
