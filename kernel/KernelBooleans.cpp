@@ -5,6 +5,8 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
@@ -101,6 +103,99 @@ MKShapeRef MKKernel::combine(const MKShapeRef& body, const MKShapeRef& tool, MKB
     } catch (const Standard_Failure& failure) {
         setFailure(error, 25, "Boolean failed: ", failure);
         return nullptr;
+    }
+}
+
+std::optional<MKKernel::CombinedCopies> MKKernel::combineCopies(const MKShapeRef& body,
+                                                                const std::vector<MKShapeRef>& tools, MKBooleanOp op) {
+    kernelInit();
+    if (!body || tools.size() < 2 || (op != MKBooleanOp::cut && op != MKBooleanOp::join)) return std::nullopt;
+    try {
+        // Tools apart from each other cannot change each other's result, so
+        // each copy meets the body as it would alone.
+        std::vector<Bnd_Box> boxes(tools.size());
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            if (!tools[i]) return std::nullopt;
+            BRepBndLib::Add(shapeOf(tools[i]), boxes[i]);
+            boxes[i].Enlarge(0.01);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                if (!boxes[i].IsOut(boxes[j])) return std::nullopt;
+
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean;
+        if (op == MKBooleanOp::join)
+            boolean = std::make_unique<BRepAlgoAPI_Fuse>();
+        else
+            boolean = std::make_unique<BRepAlgoAPI_Cut>();
+        runWithTools(*boolean, shapeOf(body), listOf(tools));
+        if (boolean->HasErrors()) return std::nullopt;
+        const TopoDS_Shape result = boolean->Shape();
+        if (isEmptyShape(result) || !hasSolid(result)) return std::nullopt;
+
+        std::shared_ptr<MKShape> shape = wrapShape(result);
+        MKFaceNames& names = shape->impl().faceNames;
+        const TopTools_IndexedMapOfShape resultFaces = mapShapes(result, TopAbs_FACE);
+        // Each input's named faces to their one image in the result; false
+        // when a face splits or an image already has a name.
+        auto carry = [&](const MKShape& input, std::vector<TopoDS_Shape>* images) {
+            for (TopExp_Explorer it(input.impl().shape, TopAbs_FACE); it.More(); it.Next()) {
+                const TopoDS_Shape& face = it.Current();
+                const std::string* name = findName(input.impl().faceNames, face);
+                if (!name) continue;
+                std::vector<TopoDS_Shape> found;
+                for (const TopoDS_Shape& m : boolean->Modified(face))
+                    if (m.ShapeType() == TopAbs_FACE && resultFaces.Contains(m)) found.push_back(m);
+                if (found.empty() && !boolean->IsDeleted(face) && resultFaces.Contains(face)) found.push_back(face);
+                if (found.size() > 1) return false;
+                if (found.empty()) continue;
+                if (findName(names, found.front())) return false;
+                bindName(names, found.front(), *name);
+                if (images) images->push_back(found.front());
+            }
+            return true;
+        };
+        std::vector<TopoDS_Shape> bodyImages;
+        if (!carry(*body, &bodyImages)) return std::nullopt;
+        std::vector<std::vector<TopoDS_Shape>> toolImages(tools.size());
+        for (std::size_t i = 0; i < tools.size(); ++i)
+            if (!carry(*tools[i], &toolImages[i])) return std::nullopt;
+        for (int i = 1; i <= resultFaces.Extent(); ++i)
+            if (!findName(names, resultFaces(i))) return std::nullopt;
+
+        CombinedCopies combined;
+        combined.clear.assign(tools.size(), false);
+        if (op == MKBooleanOp::cut) {
+            // A tool that leaves none of its faces behind either cut nothing or
+            // took a whole piece away; which one takes the copy's own cut.
+            for (const auto& images : toolImages)
+                if (images.empty()) return std::nullopt;
+        } else {
+            // A joined tool lands clear when no solid holding its faces holds
+            // a face of the body.
+            std::vector<TopTools_IndexedMapOfShape> solids;
+            for (TopExp_Explorer it(result, TopAbs_SOLID); it.More(); it.Next())
+                solids.push_back(mapShapes(it.Current(), TopAbs_FACE));
+            auto solidsHolding = [&](const std::vector<TopoDS_Shape>& faces) {
+                std::vector<bool> holds(solids.size(), false);
+                for (const TopoDS_Shape& face : faces)
+                    for (std::size_t s = 0; s < solids.size(); ++s)
+                        if (solids[s].Contains(face)) holds[s] = true;
+                return holds;
+            };
+            const std::vector<bool> withBody = solidsHolding(bodyImages);
+            for (std::size_t i = 0; i < tools.size(); ++i) {
+                const std::vector<bool> withTool = solidsHolding(toolImages[i]);
+                bool touches = false;
+                for (std::size_t s = 0; s < solids.size(); ++s) touches = touches || (withTool[s] && withBody[s]);
+                // A tool inside the body leaves no faces and no piece.
+                combined.clear[i] = !toolImages[i].empty() && !touches;
+            }
+        }
+        combined.shape = shape;
+        return combined;
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
     }
 }
 

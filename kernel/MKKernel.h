@@ -85,6 +85,20 @@ public:
     static MKShapeRef cutAll(const std::vector<MKShapeRef>& tools, const MKShapeRef& shape, std::string_view tag,
                              KernelError* error = nullptr);
 
+    // Pattern copies cut from or joined to the body in one boolean. `clear`
+    // tells, copy by copy, whether a joined tool lands clear of the body and
+    // makes a separate piece.
+    struct CombinedCopies {
+        MKShapeRef shape;
+        std::vector<bool> clear;
+    };
+    // Empty when one boolean would not name every face as combining the copies
+    // in turn does (tools that come near each other, a face split in pieces,
+    // claimed by two inputs or left unnamed, a cut tool that leaves no face)
+    // or when it fails: the caller then combines them in turn.
+    static std::optional<CombinedCopies> combineCopies(const MKShapeRef& body, const std::vector<MKShapeRef>& tools,
+                                                       MKBooleanOp op);
+
     // ---- features on a body
 
     // Drills equal holes from the plane against its normal at each point of a

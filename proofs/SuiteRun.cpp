@@ -43,10 +43,14 @@ void useFreshFolders() {
 std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*>& slots,
                                               const DocumentServices& services) {
     resetProofHarnessForTests();
+    // Whether a suite that only prints figures ran, and one that checks.
+    bool printsOnly = false, checking = false;
     std::shared_ptr<Document> sketchDocument, boardDocument;
     for (const SuiteSlot* slot : slots) {
         if (!slotRuns(*slot, services)) continue;
+        (slot->printsOnly ? printsOnly : checking) = true;
         Document* given = nullptr;
+        std::shared_ptr<Document> own;
         if (slot->document == SlotDocument::sketchProof) {
             if (!sketchDocument) {
                 sketchDocument = makeHeadlessDocument(makeHeadlessRenderer, services).document;
@@ -59,11 +63,15 @@ std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*
                 boardDocument->rebuildState.rebuildsSynchronously.set(true);
             }
             given = boardDocument.get();
+        } else if (slot->document == SlotDocument::namingProof) {
+            own = makeHeadlessDocument(makeHeadlessRenderer, services).document;
+            own->rebuildState.rebuildsSynchronously.set(true);
+            given = own.get();
         }
         slot->run(given, services);
     }
     std::vector<std::string> failed = failures;
-    if (checkCount == 0) failed.push_back("the suite recorded no check");
+    if (checkCount == 0 && (checking || !printsOnly)) failed.push_back("the suite recorded no check");
     resetProofHarnessForTests();
     return failed;
 }

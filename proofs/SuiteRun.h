@@ -26,7 +26,8 @@ void useFreshFolders();
 
 // Resets the harness, runs the slots in order (the sketch-proof document made
 // and checked first where a slot asks for it) and gives the failed messages;
-// a group that records no check at all fails with "the suite recorded no check".
+// a group that records no check at all fails with "the suite recorded no check"
+// unless each of its suites only prints figures.
 // Every document of the run carries the services.
 std::vector<std::string> runSlotsInFreshState(const std::vector<const SuiteSlot*>& slots,
                                               const DocumentServices& services = {});

@@ -2,6 +2,7 @@
 
 #include "proofs/EarsProof.h"
 #include "proofs/ModellingProofsB.h"
+#include "proofs/NamingProofs.h"
 
 #include <cctype>
 #include <map>
@@ -14,11 +15,11 @@ namespace {
 // suite the program does not carry.
 std::vector<SuiteSlot> makeSlots() {
     std::vector<SuiteSlot> slots = {
-        {"bracket sample", 46, SlotKind::suite, SlotDocument::sketchProof, nullptr},
+        {"bracket sample", 46, SlotKind::suite, SlotDocument::sketchProof, bracketSampleSuite},
         {"line drawing", 46, SlotKind::suite, SlotDocument::none, nullptr},
         {"loose", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"solve validity", 47, SlotKind::suite, SlotDocument::none, nullptr},
-        {"part undo", 47, SlotKind::suite, SlotDocument::none, nullptr},
+        {"part undo", 47, SlotKind::suite, SlotDocument::none, partUndoSuite},
         {"edit undo", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"inverted bore", 47, SlotKind::suite, SlotDocument::none, nullptr},
         {"async rebuild", 47, SlotKind::suite, SlotDocument::none, nullptr},

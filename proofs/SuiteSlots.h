@@ -24,6 +24,7 @@ enum class SlotDocument {
     none,         // the suite makes its own documents
     sketchProof,  // the document of the sample-plate and rectangle checks
     board,        // one fresh document shared by the board suites, in order
+    namingProof,  // a proof of the naming chain run alone: a fresh document of its own
 };
 
 struct SuiteSlot {
@@ -35,6 +36,8 @@ struct SuiteSlot {
     // Whether the services hold what the suite calls into; none when it
     // needs nothing of them.
     bool (*ready)(const DocumentServices& services) = nullptr;
+    // A suite that only prints figures for reading and makes no check.
+    bool printsOnly = false;
 };
 
 // Whether the slot's suite runs with these services: it is linked and has

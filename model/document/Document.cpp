@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/document/DocumentServices.h"
+#include "model/document/DocumentSketchMirror.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "platform/dispatch/Dispatch.h"
@@ -77,6 +78,7 @@ void Document::wire() {
     // The controller lives inside the document, so it never outlives it.
     controller_->willMutate = [this] { pushUndoStep(); };
     controller_->didRejectMutation = [this] { dropLastUndoStep(); };
+    fillSketchMirror(services_->sketchEditor);
     // The renderer reports from its drawing path; the document is only
     // touched on the main queue, and not at all once it is gone.
     renderer_->onGridStep = [weak](float step) {

@@ -9,6 +9,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
+#include "model/document/DocumentSketchMirror.h"
 #include "model/part/NotAvailable.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -251,11 +252,8 @@ bool Document::canMirrorInSketch() {
 
 std::string Document::mirrorInSketch() {
     if (mode() != Mode::sketching) return "Mirror works in a sketch";
-    if (!services_->sketchEditor.mirrorInSketch) {
-        std::string said = notAvailableIs("Mirror in Sketch");
-        messages.errorMessage.set(said);
-        return said;
-    }
+    // Filled when the document is made; refilled should a caller have cleared it.
+    if (!services_->sketchEditor.mirrorInSketch) fillSketchMirror(services_->sketchEditor);
     if (auto refusal = services_->sketchEditor.mirrorInSketch(*this)) return *refusal;
     rebuild();
     return "Mirrored about the last line clicked";

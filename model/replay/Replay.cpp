@@ -53,7 +53,7 @@ ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef&
             MKShapeRef working = body;
             bool batched = false;
             try {
-                batched = runHoleCopies(copies, working, result);
+                batched = runHoleCopies(copies, working, result) || runExtrudeCopies(copies, working, result);
             } catch (const std::exception&) {
                 batched = false;
             }

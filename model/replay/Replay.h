@@ -32,4 +32,8 @@ bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& resul
 // then runs them one by one.
 bool runHoleCopies(const std::vector<const ReplayStep*>& copies, MKShapeRef& body, ReplayResult& result);
 
+// The same for the extrude copies of one pattern, cut or joined in one
+// boolean.
+bool runExtrudeCopies(const std::vector<const ReplayStep*>& copies, MKShapeRef& body, ReplayResult& result);
+
 }  // namespace morvo

@@ -30,19 +30,7 @@ std::optional<int> readInt(const std::string& text) {
 
 }  // namespace
 
-MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op, const std::string& tag,
-                           ReplayResult& result, bool expectSeparate) {
-    if (!body) return tool;
-    if (op == MKBooleanOp::none) {
-        appendNote("Replaced the existing body \u2014 undo to bring it back", result.note);
-        return tool;
-    }
-    const std::int64_t solidsBefore = MKKernel::solidCountOf(body);
-    KernelError error;
-    MKShapeRef combined = MKKernel::combine(body, tool, op, tag, &error);
-    if (!combined) throw ReplayError::kernel(error);
-    const std::int64_t solidsAfter = MKKernel::solidCountOf(combined);
-
+void noteLandingClear(const std::string& tag, MKBooleanOp op, ReplayResult& result) {
     // A pattern copy (F12i3) speaks of its copy by number; the feature id
     // is what stands before the "i".
     std::vector<std::string> pieces;
@@ -62,21 +50,39 @@ MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBoo
     if (!pieces.empty() && !pieces[0].empty()) featureId = readInt(pieces[0].substr(1));
 
     std::string message;
-    if (op == MKBooleanOp::join && solidsAfter > solidsBefore && !expectSeparate) {
+    if (op == MKBooleanOp::join)
         message = copy ? "Copy " + std::to_string(*copy + 1) +
                              " of the pattern lands clear of the body and made a separate "
                              "piece \u2014 a shorter step keeps it on"
                        : "This profile does not touch the body, so it made a separate piece "
                          "\u2014 move it so the two overlap";
+    else
+        message = copy ? "Copy " + std::to_string(*copy + 1) +
+                             " of the pattern cuts nothing \u2014 it lands clear of the body"
+                       : "This cut does not reach the body, so nothing was removed";
+    noteAndWarn(message, result, featureId);
+}
+
+MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op, const std::string& tag,
+                           ReplayResult& result, bool expectSeparate) {
+    if (!body) return tool;
+    if (op == MKBooleanOp::none) {
+        appendNote("Replaced the existing body \u2014 undo to bring it back", result.note);
+        return tool;
+    }
+    const std::int64_t solidsBefore = MKKernel::solidCountOf(body);
+    KernelError error;
+    MKShapeRef combined = MKKernel::combine(body, tool, op, tag, &error);
+    if (!combined) throw ReplayError::kernel(error);
+    const std::int64_t solidsAfter = MKKernel::solidCountOf(combined);
+
+    if (op == MKBooleanOp::join && solidsAfter > solidsBefore && !expectSeparate) {
+        noteLandingClear(tag, op, result);
     } else if (op == MKBooleanOp::cut && solidsAfter == solidsBefore) {
         const double before = MKKernel::volumeOf(body);
         const double tolerance = before >= 1 ? before * 1e-6 : 1e-6;
-        if (std::abs(MKKernel::volumeOf(combined) - before) < tolerance)
-            message = copy ? "Copy " + std::to_string(*copy + 1) +
-                                 " of the pattern cuts nothing \u2014 it lands clear of the body"
-                           : "This cut does not reach the body, so nothing was removed";
+        if (std::abs(MKKernel::volumeOf(combined) - before) < tolerance) noteLandingClear(tag, op, result);
     }
-    if (!message.empty()) noteAndWarn(message, result, featureId);
     return combined;
 }
 

@@ -15,6 +15,10 @@ namespace morvo {
 MKShapeRef combineIntoBody(const MKShapeRef& body, const MKShapeRef& tool, MKBooleanOp op, const std::string& tag,
                            ReplayResult& result, bool expectSeparate);
 
+// The note of a step (or pattern copy, by its tag) whose tool lands clear of
+// the body: a join that made a separate piece, a cut that removed nothing.
+void noteLandingClear(const std::string& tag, MKBooleanOp op, ReplayResult& result);
+
 // Which holes are not over the body and which hang over its edge.
 std::optional<std::string> holeCoverageNote(const MKBytes& points, const MKPlane& plane, const MKShapeRef& body,
                                             double diameter);

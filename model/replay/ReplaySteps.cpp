@@ -53,7 +53,8 @@ std::optional<double> faceOffset(const MKShapeRef& body, const std::string& name
 
 double throughLength(const MKShapeRef& body) { return std::max(2 * MKKernel::boundingDiagonalOf(body), 50.0); }
 
-MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& body, ReplayResult& result) {
+// The extrude's own solid, before it meets the body.
+MKShapeRef extrudeTool(const Step& step, const Step::Extrude& e, const MKShapeRef& body, ReplayResult& result) {
     const MKPlane resolved = planeOrFail(e.plane, e.sketchId, body, result);
     MKPlane plane = resolved;
     double depth = throughAllExtent(e.through, e.op, plane, body, e.height);
@@ -134,7 +135,11 @@ MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& b
                            result.note);
         }
     }
-    return combineIntoBody(body, tool, e.op, step.tag, result, e.expectSeparate);
+    return tool;
+}
+
+MKShapeRef extrude(const Step& step, const Step::Extrude& e, const MKShapeRef& body, ReplayResult& result) {
+    return combineIntoBody(body, extrudeTool(step, e, body, result), e.op, step.tag, result, e.expectSeparate);
 }
 
 MKShapeRef revolve(const Step& step, const Step::Revolve& r, const MKShapeRef& body, ReplayResult& result) {
@@ -405,6 +410,38 @@ bool runHoleCopies(const std::vector<const ReplayStep*>& copies, MKShapeRef& bod
     if (!drilled) return false;
     for (const std::string& note : notes) appendNote(note, result.note);
     body = drilled;
+    return true;
+}
+
+bool runExtrudeCopies(const std::vector<const ReplayStep*>& copies, MKShapeRef& body, ReplayResult& result) {
+    if (copies.size() < 2 || !body) return false;
+    const auto* first = std::get_if<Step::Extrude>(&copies.front()->kind);
+    if (!first || (first->op != MKBooleanOp::cut && first->op != MKBooleanOp::join)) return false;
+    // Extents read from the body each copy meets, and a draft's own note,
+    // stay with the copy-by-copy path.
+    if (first->through != Step::ThroughAll::no || first->upTo || first->upToNext || first->startFace ||
+        first->directionEdge || first->secondThrough || first->draftAngle != 0)
+        return false;
+    std::vector<const Step::Extrude*> extrudes;
+    for (const ReplayStep* step : copies) {
+        const auto* e = std::get_if<Step::Extrude>(&step->kind);
+        if (!e) return false;
+        Step::Extrude same = *e;
+        same.loops = first->loops;
+        if (!(same == *first)) return false;
+        extrudes.push_back(e);
+    }
+    std::vector<MKShapeRef> tools;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        MKShapeRef tool = extrudeTool(*copies[i], *extrudes[i], body, result);
+        if (!tool) return false;
+        tools.push_back(std::move(tool));
+    }
+    auto combined = MKKernel::combineCopies(body, tools, first->op);
+    if (!combined) return false;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (combined->clear[i] && !first->expectSeparate) noteLandingClear(copies[i]->tag, first->op, result);
+    body = combined->shape;
     return true;
 }
 

@@ -367,14 +367,62 @@ public:
     // Empties the chain and the hint, deleting no point.
     void resetPendingPoints();
 
-    // ---- Filled by the live modes, the text tool, the trim tool and the
-    // dimension tool.
+    // ---- The live modes, the text tool, the trim tool and the dimension tool.
     // Copies what a click made after `mark` for live mirror or repeat.
     void applyLiveModes(std::int64_t mark);
     // The number of closed loops written; 0 when nothing was placed.
     int placeText(Point2D at);
+    // Cuts away the piece of the nearest line (within 8 pixels) between the
+    // crossings on either side of the raw click; true when a line was cut.
     bool clickTrim(Point2D point, double pixelSize);
+    // The first click picks a line, the second places its length dimension
+    // with the label where the click lies; true only for a placement.
     bool dimensionClick(Point2D at, double pixelSize);
+    // Turns mirror mode off, or on about the last clicked selected line; the
+    // sentence for the status line.
+    std::string toggleLiveMirror();
+
+    // ---- Constraints and dimensions of the selection. Every query splits
+    // the selection in the set's own order, so a measured value and the
+    // constraint it feeds name the same entities.
+    std::vector<MKConstraintKind> applicableConstraints() const;
+    // A line's length, else the diameter, angle or distance that fits.
+    std::optional<MKConstraintKind> dimensionKindForSelection() const;
+    std::optional<double> defaultDimensionValue() const;
+    // Angles in degrees (signed, first line to second), a circle's radius, a
+    // distance between two points; none for anything else.
+    std::optional<double> measuredValue(MKConstraintKind kind) const;
+    bool dimensionSelection(double value);
+    // Records an undo step, which is dropped again when nothing was added.
+    bool addConstraint(MKConstraintKind kind, double value);
+    // Builds, appends and solves. A dimension that over-constrains stays as a
+    // reference; any other constraint that does not solve is taken back.
+    bool insertConstraint(MKConstraintKind kind, double value);
+    std::optional<std::int64_t> singleSelectedLineId() const;
+
+    // ---- Edit commands on the selection.
+    static std::string_view editCommandTitle(EditCommand command);
+    std::vector<EditCommand> applicableEditCommands() const;
+    // The refusal sentence, or none when the command went ahead. The undo
+    // step stays once the model was asked, even when the model refused.
+    std::optional<std::string> performEditCommand(EditCommand command, double value);
+    // `changed` is set just before the sketch model is asked to change.
+    std::optional<std::string> runEditCommand(EditCommand command, bool& changed, double value);
+    void deleteSelection();
+    // The length the trim tool would cut away under the cursor.
+    std::optional<double> trimPreviewLength() const;
+    // The end point of the second selected line that the first also ends at.
+    std::optional<std::int64_t> selectedCornerPoint() const;
+    struct CentringPair {
+        std::pair<std::int64_t, std::int64_t> smaller;
+        std::pair<std::int64_t, std::int64_t> larger;
+        std::vector<SketchSelection> smallerShape;
+    };
+    // Two selected shapes, each with two points whose midpoint is its centre.
+    std::optional<CentringPair> centringPair() const;
+    // The line to mirror about: the last clicked line still selected, else
+    // the selected line with the highest id.
+    std::optional<std::int64_t> mirrorAxisLineId() const;
 
     // ---- Queries.
     std::vector<std::int64_t> selectedLineIds() const;

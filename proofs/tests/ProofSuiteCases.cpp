@@ -3,6 +3,7 @@
 // a fresh harness state and fresh folders and fails with the suite's failed
 // messages.
 #include "proofs/FixedFacts.h"
+#include "proofs/NamingChain.h"
 #include "proofs/SuiteRun.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,10 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    for (const auto& suiteCase : morvo::suiteCases()) {
+    // The suites, then each bound proof of the naming chain run alone.
+    auto cases = morvo::suiteCases();
+    for (auto& chainCase : morvo::suiteCases(morvo::chainSuiteSlots())) cases.push_back(std::move(chainCase));
+    for (const auto& suiteCase : cases) {
         testing::RegisterTest(suiteCase.subsystem.c_str(), suiteCase.name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                               [suiteCase]() -> SuiteCaseTest* { return new SuiteCaseTest(suiteCase); });
     }

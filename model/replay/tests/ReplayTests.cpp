@@ -303,6 +303,60 @@ TEST(ReplaySteps, PatternHoleCopiesShareOneCutWithTheResultOfCuttingThemInTurn) 
     }
 }
 
+TEST(ReplaySteps, PatternExtrudeCopiesShareOneBooleanWithTheResultOfCombiningThemInTurn) {
+    struct Case {
+        const char* name;
+        MKBooleanOp op;
+        double planeZ, height, x, y0, y1, dx;
+        bool shared;  // whether the copies can share one boolean
+    };
+    const std::vector<Case> cases{
+        {"pockets", MKBooleanOp::cut, 3, 2, 4, 4, 8, 7, true},
+        {"bosses", MKBooleanOp::join, 5, 3, 4, 4, 8, 7, true},
+        {"bosses running off the plate, the last ones clear of it", MKBooleanOp::join, 5, 3, 30, 4, 8, 5, true},
+        {"pockets running off the plate", MKBooleanOp::cut, 3, 2, 30, 4, 8, 5, false},
+        {"slots that cut the top in pieces", MKBooleanOp::cut, 3, 2, 4, -1, 21, 7, false},
+        {"copies that overlap", MKBooleanOp::cut, 3, 2, 4, 4, 8, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MKPlane plane;
+        plane.originZ = c.planeZ;
+        std::vector<ReplayStep> steps{extrudeStep(1, {rectangleLoop(0, 0, 40, 20)}, 5)};
+        for (int n = 0; n < 5; ++n) {
+            ReplayStep step = extrudeStep(2, {rectangleLoop(c.x + n * c.dx, c.y0, c.x + n * c.dx + 2, c.y1)}, c.height,
+                                          c.op, ReplayStep::PlaneSource::datum(plane));
+            step.tag = n == 0 ? "F2" : "F3i" + std::to_string(n);
+            step.cacheKey = "k" + step.tag;
+            steps.push_back(step);
+        }
+        const ReplayResult together = replay(steps);
+
+        ReplayResult inTurn = ReplayResult::empty();
+        MKShapeRef body;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            runReplayStep(steps[i], body, inTurn, {});
+            if (i != 1) continue;
+            // The copies alone, on the body they meet.
+            MKShapeRef shared = body;
+            ReplayResult scratch = ReplayResult::empty();
+            std::vector<const ReplayStep*> copies;
+            for (std::size_t k = 2; k < steps.size(); ++k) copies.push_back(&steps[k]);
+            EXPECT_EQ(runExtrudeCopies(copies, shared, scratch), c.shared);
+        }
+
+        ASSERT_TRUE(together.shape);
+        EXPECT_FALSE(together.errorMessage);
+        EXPECT_EQ(together.note, inTurn.note);
+        EXPECT_EQ(together.warnings, inTurn.warnings);
+        EXPECT_EQ(MKKernel::solidCountOf(together.shape), MKKernel::solidCountOf(body));
+        EXPECT_NEAR(MKKernel::volumeOf(together.shape), MKKernel::volumeOf(body), 1e-6);
+        EXPECT_EQ(namedFaces(together.shape), namedFaces(body));
+        ASSERT_EQ(together.stepShapes.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(together.stepShapes[i].first, steps[i].cacheKey);
+    }
+}
+
 }  // namespace morvo
 
 namespace morvo {

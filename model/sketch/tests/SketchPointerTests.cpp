@@ -379,7 +379,7 @@ TEST_F(SketchPointerTest, SwappingTheToolMode) {
     EXPECT_FALSE(controller.swapToolMode());
 }
 
-TEST_F(SketchPointerTest, PointToolAndToolsNotInThisBuild) {
+TEST_F(SketchPointerTest, PointToolAndTheTextToolNotInThisBuild) {
     controller.setSnappingEnabled(true);
     controller.setGridSpacing(5);
     controller.applySnapPreferences({true, true, false, SketchController::ObjectSnaps()});
@@ -392,14 +392,9 @@ TEST_F(SketchPointerTest, PointToolAndToolsNotInThisBuild) {
     EXPECT_FALSE(controller.showsOpenEnds.get());
     EXPECT_EQ(pushes, 1);
 
-    for (const auto& [tool, hint] :
-         {std::pair{SketchTool::text, "The text tool is not available in this build yet"},
-          std::pair{SketchTool::trim, "The trim tool is not available in this build yet"},
-          std::pair{SketchTool::dimension, "The dimension tool is not available in this build yet"}}) {
-        controller.setTool(tool);
-        EXPECT_FALSE(controller.click(false, {0, 0}, 0.1));
-        EXPECT_EQ(controller.statusHint.get(), hint);
-    }
+    controller.setTool(SketchTool::text);
+    EXPECT_FALSE(controller.click(false, {0, 0}, 0.1));
+    EXPECT_EQ(controller.statusHint.get(), "The text tool is not available in this build yet");
     EXPECT_EQ(sketch.points->size(), 1u);
 }
 
