@@ -65,7 +65,7 @@ WaistedLoft makeWaistedLoftDocument(const DocumentServices& services = {});
 void addSquareFromCorner(Sketch& sketch, int startCorner, double side);
 
 // Lays the standard views of the part out on the active drawing sheet, so the
-// sheets have something to export; false while this build cannot lay them out.
+// sheets have something to export.
 bool layOutStandardViews(Document& document);
 
 // The suites for their slots.

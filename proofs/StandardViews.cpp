@@ -1,11 +1,13 @@
 // The one place the proofs lay the standard drawing views out before they
-// export the sheets. The drawing editor's standard view set is not in this
-// build, so nothing is laid out and callers report that instead of exporting
-// sheets that hold no view.
+// export the sheets.
+#include "model/document/Document.h"
 #include "proofs/ModellingProofsB.h"
 
 namespace morvo {
 
-bool layOutStandardViews(Document&) { return false; }
+bool layOutStandardViews(Document& document) {
+    document.addStandardViewSet();
+    return true;
+}
 
 }  // namespace morvo

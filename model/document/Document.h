@@ -63,6 +63,7 @@
 #include "platform/json/Json.h"
 #include "print/PrintingState.h"
 #include "sheets/SheetState.h"
+#include "sheets/model/StandardViewSet.h"
 #include "sheets/projection/ProjectedView.h"
 #include "sheets/scene/SceneCalloutSource.h"
 
@@ -74,6 +75,7 @@ namespace morvo {
 
 class PackagePresenter;
 struct CutSheet;
+struct SheetThread;
 namespace Drafts {
 struct Draft;
 }
@@ -731,6 +733,38 @@ public:
     // The box and placement of a plan or elevation drawn from the floor plan;
     // none when there is nothing to draw it from.
     std::optional<ProjectedView> planSheetView(const ModelView& view, const Sheet& sheet, double defaultScale) const;
+
+    // ---- the standard view set and the one-step sheet edits
+    // (DocumentStandardViews.cpp). Each edit is one undoable sheet mutation.
+    // Front, Top, Right and Isometric on the active sheet at a scale and paper
+    // that fit; none, changing nothing, when the set is there already, there
+    // is no solid or active sheet, a projection fails or nothing fits.
+    std::optional<StandardViewSetLayout> addStandardViewSet();
+    // A front base view on the active sheet with a top and a right view
+    // projected from it.
+    bool hasStandardViewSet() const;
+    std::optional<StandardViewExtents> standardViewExtents();
+    // The size of the solid's projection along the direction, through the
+    // projection cache; none without a solid or when the kernel fails.
+    std::optional<ViewExtent> viewExtent(const ViewDirection& direction);
+    // Turns hidden lines on in each listed orthographic view exactly when an
+    // edge hidden there is seen in another listed view, off otherwise.
+    void showHiddenWhereNeeded(const std::vector<std::int64_t>& viewIds);
+    void setSheetSize(std::optional<std::int64_t> sheetId, PaperSize size, std::optional<PaperOrientation> orientation);
+    // `at` in seconds since 2001-01-01 UTC; now when not given.
+    void stampSheetCreated(std::optional<std::int64_t> sheetId, std::optional<double> at = std::nullopt);
+    void setSheetTitleField(std::optional<std::int64_t> sheetId, const std::string& value, const std::string& fieldId);
+    // Whether any sheet holds a model view: what hasSheetViews answers unless
+    // the services bring their own.
+    static bool sheetSetHoldsViews(const Document& document);
+
+    // ---- what sheets draw from the part's holes (DocumentSheetTables.cpp);
+    // computed afresh on every call, never stored.
+    // Item, quantity, description and material per row: the part and the
+    // fasteners its holes call for, or the assembly's bill of materials.
+    std::vector<std::vector<std::string>> partsListRows();
+    // One per free point of every tapped hole feature whose size is known.
+    std::vector<SheetThread> sheetThreads() const;
     // The sketch the user means when none is named: the newest active sketch
     // that no extrude or revolve uses yet, else the newest active sketch.
     std::shared_ptr<Sketch> pendingSketch() const;

@@ -146,17 +146,14 @@ struct DocumentServices {
     };
 
     struct Sheets {
-        // Whether a drawing sheet holds a model view; none counts as no.
+        // Whether a drawing sheet holds a model view; the document's own walk
+        // over its sheets unless a caller brings another.
         std::function<bool(const Document&)> hasSheetViews;
         // Where the floor plan's drawing of a plan or elevation view lies on
         // the sheet; none when it draws nothing. While empty, such views have
         // no drawing (planDrawingsNotBuilt says why).
         std::function<std::optional<PlanDrawingExtent>(const Document&, const ModelView&, const Sheet&)>
             planDrawingExtent;
-        // The cosmetic threads of the part's threaded holes, for the views.
-        // While empty, the sheets draw no thread marks and say so when the
-        // part has a tapped hole.
-        std::function<std::vector<SheetThread>(const Document&)> sheetThreads;
     };
 
     struct Guides {

@@ -18,7 +18,6 @@ namespace morvo {
 namespace {
 
 constexpr const char* kNoSheet = "There is no sheet to export";
-constexpr const char* kThreadMarks = "thread marks";
 
 SheetSet setOrDefault(const std::optional<SheetSet>& set) { return set ? *set : SheetSet::init(PaperSize::ansiB); }
 
@@ -129,17 +128,7 @@ std::optional<SheetDisplayList> Document::sheetScene(std::optional<std::int64_t>
     builder.drawnBy = sheetDrawnBy();
     builder.selection = selection;
     builder.hover = hover;
-    if (shape()) {
-        if (services().sheets.sheetThreads) {
-            builder.threads = services().sheets.sheetThreads(*this);
-        } else {
-            const auto& features = part().features.get();
-            const bool tapped = std::any_of(features.begin(), features.end(), [](const Feature& f) {
-                return f.kind == Feature::Kind::hole && !f.suppressed && f.holeStyle == HoleStyle::tapped;
-            });
-            if (tapped) builder.notSupplied.push_back(kThreadMarks);
-        }
-    }
+    builder.threads = sheetThreads();
     if (auto self = weak_from_this().lock())
         builder.calloutSource = std::static_pointer_cast<const SceneCalloutSource>(self);
     builder.plan = plan.get();

@@ -242,6 +242,24 @@ Answer cmdLoft(Document* document, const Words& words) {
            std::to_string(document->shape()->faceCount()) + " faces";
 }
 
+// Lays the standard view set out unless the sheet holds it, then lists the
+// sheet's views as the projection cache gives them now.
+Answer cmdDrawing(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "drawing");
+    if (!doc.shape()) throw Message{"drawing: no solid to draw"};
+    if (!words.empty() && words[0] == "auto") failNotBuilt("drawing auto");
+    if (!doc.hasStandardViewSet()) doc.addStandardViewSet();
+    const auto views = doc.projectedViews();
+    const auto& set = doc.sheets.sheetSet.get();
+    const auto sheet = set ? set->activeSheet() : std::nullopt;
+    std::string answer = "sheet " + (sheet ? shortName(sheet->size) : std::string("?")) + " \u00B7 " +
+                         std::to_string(views.size()) + " views";
+    for (const auto& view : views)
+        answer += "\n  view " + std::to_string(view.view.id) + " " + writeCompactJson(view.view.kind.toJson()) +
+                  " centre " + cformat("(%.2f, %.2f)", view.view.centre.x, view.view.centre.y);
+    return answer;
+}
+
 Answer cmdHelp(Document*, const Words&) { return helpText(); }
 
 }  // namespace
@@ -433,7 +451,7 @@ const std::array<Command, kCommandCount>& commands() {
         Command{
             "drawing",
             "drawing [auto] — a standard set on the sheet (Front, Top, Right, isometric); auto dimensions every view",
-            nullptr},                                                                                            // 56
+            cmdDrawing},  // 56
         Command{"deleteview", "deleteview id — a view off the sheet, and what was projected from it", nullptr},  // 57
         Command{"cam", "cam — the job: every operation with its time and tool, or why it could not compute",
                 nullptr},  // 58

@@ -21,20 +21,19 @@ std::string firstBytes(const std::filesystem::path& file, std::size_t count) {
 
 }  // namespace
 
-// Sheets that hold no view would export without complaint, so the projection
-// checks wait on the layout and never export an empty drawing.
-TEST(ModellingProofsB, theSheetChecksWaitOnTheLayoutAndExportNothing) {
+// The loft and the sweep are laid out as the standard views and exported.
+TEST(ModellingProofsB, theSheetChecksLayTheViewsOutAndExport) {
     test::ScratchTemporaryFolder temp;
     const std::string printed = test::printedBy([] {
         loftProof();
         sweepProof();
     });
-    EXPECT_EQ(failures, (std::vector<std::string>{"the loft projects onto a sheet" + kNotInThisBuild,
-                                                  "the sweep projects onto a sheet" + kNotInThisBuild}))
-        << printed;
+    EXPECT_TRUE(failures.empty()) << printed;
+    EXPECT_NE(printed.find("  ok  the loft projects onto a sheet"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("  ok  the sweep projects onto a sheet"), std::string::npos) << printed;
     const auto folder = headlessTemporaryFolder();
-    EXPECT_FALSE(std::filesystem::exists(folder / "loftsheet.pdf"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "sweep.pdf"));
+    EXPECT_EQ(firstBytes(folder / "loftsheet.pdf", 5), "%PDF-");
+    EXPECT_EQ(firstBytes(folder / "sweep.pdf", 5), "%PDF-");
     EXPECT_TRUE(std::filesystem::exists(folder / "loft.morvo"));
 }
 

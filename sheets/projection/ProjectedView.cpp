@@ -1,5 +1,7 @@
 #include "sheets/projection/ProjectedView.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +12,30 @@ namespace {
 constexpr double kBreakWidth = 8;  // a gap is drawn this wide, projection-plane mm
 
 double& along(Vec2& p, Axis axis) { return axis == Axis::x ? p.x : p.y; }
+
+// How close a visible line must pass to draw over a point of a hidden one.
+constexpr double kDrawnOver = 0.05;
+
+bool drawsOver(const MKProjectedEdge& visible, Vec2 p) {
+    if (visible.kind == MKProjectedEdge::line) {
+        const double dx = visible.x2 - visible.x1, dy = visible.y2 - visible.y1;
+        const double length2 = dx * dx + dy * dy;
+        double t = 0;
+        if (length2 > 1e-12) t = std::clamp(((p.x - visible.x1) * dx + (p.y - visible.y1) * dy) / length2, 0.0, 1.0);
+        return std::hypot(p.x - (visible.x1 + t * dx), p.y - (visible.y1 + t * dy)) <= kDrawnOver;
+    }
+    if (visible.kind == MKProjectedEdge::circle)
+        return std::fabs(std::hypot(p.x - visible.cx, p.y - visible.cy) - visible.r) < kDrawnOver;
+    return false;
+}
+
+std::array<Vec2, 3> samplePoints(const MKProjectedEdge& edge) {
+    if (edge.kind == MKProjectedEdge::circle) {
+        auto at = [&](double a) { return Vec2{edge.cx + edge.r * std::cos(a), edge.cy + edge.r * std::sin(a)}; };
+        return {at(edge.a0), at((edge.a0 + edge.a1) / 2), at(edge.a1)};
+    }
+    return {Vec2{edge.x1, edge.y1}, Vec2{(edge.x1 + edge.x2) / 2, (edge.y1 + edge.y2) / 2}, Vec2{edge.x2, edge.y2}};
+}
 
 }  // namespace
 
@@ -80,6 +106,29 @@ Vec2 ProjectedView::referencePoint() const {
     if (modelOrigin) return *modelOrigin;
     Vec2 a = closeBreak(modelMin), b = closeBreak(modelMax);
     return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+std::set<std::string> ProjectedView::uncoveredHiddenEdgeNames() const {
+    std::set<std::string> names;
+    if (!projection) return names;
+    const auto all = edges();
+    std::vector<MKProjectedEdge> visible;
+    for (const auto& edge : all)
+        if (!edge.hidden) visible.push_back(edge);
+    for (const auto& edge : all) {
+        if (!edge.hidden || edge.sourceEdgeId < 1) continue;
+        const auto name = projection->edgeNames.find(edge.sourceEdgeId);
+        if (name == projection->edgeNames.end()) continue;
+        for (const Vec2& p : samplePoints(edge)) {
+            const bool covered =
+                std::any_of(visible.begin(), visible.end(), [&](const MKProjectedEdge& v) { return drawsOver(v, p); });
+            if (!covered) {
+                names.insert(name->second);
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 Vec2 ProjectedView::pagePoint(Vec2 p) const {

@@ -3,6 +3,7 @@
 // the kernel's projection, its box, and what a section, detail or broken view
 // adds; plus the mapping between the view's projection plane and the sheet.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct ProjectedView {
     // The projected edge made from the model edge named `key`.
     std::optional<MKProjectedEdge> edge(const std::string& key) const;
     std::vector<Vec2> polylinePoints(const MKProjectedEdge& edge) const;
+    // The names of the hidden edges that some visible line or circle does not
+    // draw over along their whole length: what hidden lines would add.
+    std::set<std::string> uncoveredHiddenEdgeNames() const;
 
     Vec2 pagePoint(Vec2 p) const;
     Vec2 modelPoint(Vec2 q) const;

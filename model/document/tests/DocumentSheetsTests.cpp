@@ -9,6 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/tests/RunCommand.h"
 #include "platform/tests/Scratch.h"
+#include "sheets/scene/SceneBuilder.h"
 
 namespace morvo {
 namespace {
@@ -150,19 +151,20 @@ TEST(SheetScene, TheBuilderGetsTheDocumentsNamesMaterialAndMass) {
     }
 }
 
-TEST(SheetScene, ThreadMarksAreNamedAsMissingForATappedHole) {
+TEST(SheetScene, TheBuilderGetsTheTappedThreads) {
     auto doc = test::blockDocument(10, {{0, 0, 40, 30}});
-    EXPECT_TRUE(doc->sheetScene(std::nullopt, {}, std::nullopt, false)->notDrawn.empty());
-    doc->part().features.edit([](std::vector<Feature>& features) {
-        Feature hole;
-        hole.id = 90;
-        hole.kind = Feature::Kind::hole;
-        hole.holeStyle = HoleStyle::tapped;
+    auto sketch = doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 10));
+    sketch->addPoint(20, 15);
+    doc->exitSketch();
+    doc->part().features.edit([&](std::vector<Feature>& features) {
+        Feature hole = test::holeFeature(90, "M6", HoleStyle::tapped);
+        hole.sketchId = static_cast<int>(sketch->id);
+        hole.value = 8;
         features.push_back(hole);
     });
+    ASSERT_EQ(doc->sheetThreads().size(), 1u);
     const auto list = doc->sheetScene(std::nullopt, {}, std::nullopt, false);
-    EXPECT_EQ(list->notDrawn, (std::vector<std::string>{"thread marks"}));
-    EXPECT_EQ(list->notDrawnSentence(), "Thread marks are not available in this build yet");
+    EXPECT_TRUE(list->notDrawn.empty());
 }
 
 class SheetExportTest : public ::testing::Test {

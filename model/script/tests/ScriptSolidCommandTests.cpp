@@ -593,3 +593,53 @@ TEST(ScriptStrength, ReadsTheBarAsABeamAndAnswersTheSummaryThenTheNotes) {
 
 }  // namespace
 }  // namespace morvo::ScriptRunner
+
+namespace morvo::ScriptRunner {
+namespace {
+
+std::vector<std::string> answerLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(DrawingCommand, LaysTheSetOutOnceAndListsTheViews) {
+    auto doc = scriptDocument();
+    auto outcome = run("part\nsketch xy\nrect 0 0 30 20\nextrude 10\ndrawing\ndrawing", doc.get());
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    ASSERT_GE(outcome.answers.size(), 2u);
+    const std::vector<std::string> drawn(outcome.answers.end() - 2, outcome.answers.end());
+    for (const std::string& answer : drawn) {
+        const auto lines = answerLines(answer);
+        ASSERT_EQ(lines.size(), 5u) << answer;
+        EXPECT_EQ(lines[0], "sheet ANSI B \u00B7 4 views");
+        for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind("  view ", 0), 0u) << lines[k];
+        EXPECT_NE(lines[1].find("front"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[1].find(" centre ("), std::string::npos) << lines[1];
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    EXPECT_TRUE(doc->hasStandardViewSet());
+}
+
+TEST(DrawingCommand, RefusesWithoutASolidAndLeavesAutoForLater) {
+    struct Case {
+        const char* script;
+        std::string failure;
+    } cases[] = {
+        {"part\ndrawing", "drawing: no solid to draw"},
+        {"part\ndrawing auto", "drawing: no solid to draw"},
+        {"part\nsketch xy\nrect 0 0 30 20\nextrude 10\ndrawing auto", notAvailableColon("drawing auto")},
+    };
+    for (const Case& c : cases) {
+        auto doc = scriptDocument();
+        auto outcome = run(c.script, doc.get());
+        EXPECT_EQ(outcome.failure.value_or("(none)"), c.failure) << c.script;
+        EXPECT_FALSE(doc->hasSheetViews()) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace morvo::ScriptRunner

@@ -91,5 +91,42 @@ TEST(ProjectedView, EdgesAreFoundByTheirModelEdgeName) {
     EXPECT_EQ(view.polylinePoints(poly).size(), 2u);
 }
 
+MKProjectedEdge hidden(MKProjectedEdge edge) {
+    edge.hidden = 1;
+    return edge;
+}
+
+MKProjectedEdge arcEdge(double cx, double cy, double r, double a0, double a1, int sourceEdgeId = 0) {
+    MKProjectedEdge e;
+    e.kind = MKProjectedEdge::circle;
+    e.cx = cx, e.cy = cy, e.r = r, e.a0 = a0, e.a1 = a1;
+    e.sourceEdgeId = sourceEdgeId;
+    return e;
+}
+
+TEST(ProjectedView, AHiddenEdgeCountsUnlessVisibleLinesDrawOverAllOfIt) {
+    ProjectedView none;
+    EXPECT_TRUE(none.uncoveredHiddenEdgeNames().empty());
+
+    const double pi = 3.141592653589793;
+    ProjectedView view;
+    view.projection = drawing(
+        {
+            lineEdge(0, 0, 10, 0),                     // visible, no name: still draws over
+            arcEdge(20, 0, 5, 0, 2 * pi),              // visible circle
+            hidden(lineEdge(0, 0.04, 10, 0.04, 1)),    // under the line everywhere
+            hidden(lineEdge(0, 0, 12, 0, 2)),          // sticks out past its end
+            hidden(arcEdge(20, 0, 5.03, 0, pi, 3)),    // on the circle
+            hidden(arcEdge(20, 0, 4, 0, pi, 4)),       // inside it
+            hidden(lineEdge(30, 30, 40, 30, 5)),       // nothing near
+            hidden(lineEdge(30, 30, 40, 30, 0)),       // an outline: no name
+            hidden(lineEdge(50, 50, 60, 50, 9)),       // no name in the table
+            lineEdge(30, 30, 40, 30, 6),               // visible itself
+        },
+        {}, {{1, "under"}, {2, "longer"}, {3, "onCircle"}, {4, "inside"}, {5, "apart"}, {6, "shown"}});
+    // The visible copy drawn over the apart edge covers it after all.
+    EXPECT_EQ(view.uncoveredHiddenEdgeNames(), (std::set<std::string>{"longer", "inside"}));
+}
+
 }  // namespace
 }  // namespace morvo
