@@ -298,7 +298,7 @@ void insertProof(const DocumentServices& services) {
     document->addChamfer({*b}, 4);
     checkVolumeTwice(*document, "insert: the chamfer applies at the point it was inserted", 119840, 0.5);
     checkEqual(featureCount(), 4, "insert: and the history now has four features");
-    checkEqualText(filletChamferSignature(*document), "..CF", "insert: with the chamfer BEFORE the round, not appended");
+    checkEqualText(filletChamferSignature(document->part()), "..CF", "insert: with the chamfer BEFORE the round, not appended");
 
     document->setRollbackIndex(std::nullopt);
     checkNoError(*document, "insert: rolling back to the tip replays cleanly");

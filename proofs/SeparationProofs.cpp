@@ -89,8 +89,9 @@ void separateRegionsProof(const DocumentServices& services) {
     checkTwoLumps(*a, "separate: still two lumps, not four and not one");
 
     extrudes = featuresOfKind(*a, Feature::Kind::extrude);
-    const std::optional<int> firstPiece = extrudes.empty() ? std::nullopt : std::optional<int>(extrudes.front().id);
-    if (firstPiece) a->setFeatureValue(*firstPiece, true, 20);
+    // Feature ids start at 1, so 0 marks a part left without an extrude.
+    const int firstPiece = extrudes.empty() ? 0 : extrudes.front().id;
+    if (firstPiece) a->setFeatureValue(firstPiece, true, 20);
     checkNoError(*a, "separate: raising one bar rebuilds cleanly");
     const double raised = shapeVolume(*a);
     check(std::fabs(raised - 42000) <= 0.5, "separate: ONE bar moved and the other did not — got " + shortestText(raised) +
@@ -124,7 +125,7 @@ void separateRegionsProof(const DocumentServices& services) {
     check(false, "separate: typing \"separate\" finds it first" + kNotInThisBuild);
 
     if (firstPiece)
-        check(contains(a->separateRegions(*firstPiece), "one region"),
+        check(contains(a->separateRegions(firstPiece), "one region"),
               "separate: separating an already-separated piece explains itself");
 
     auto d = block(services, 40, 30, 10);
@@ -200,18 +201,18 @@ void moveFeatureProof(const DocumentServices& services) {
         a->addFillet({corners[1]}, 6);
     }
     checkVolumeTwice(*a, "move: both dress-ups are on", 119685.48667764616, 0.5);
-    checkEqualText(filletChamferSignature(*a), "..CF", "move: chamfer then round to start with");
+    checkEqualText(filletChamferSignature(a->part()), "..CF", "move: chamfer then round to start with");
 
     const auto fillets = featuresOfKind(*a, Feature::Kind::fillet);
     if (fillets.empty()) return check(false, "move: there is a fillet");
     check(a->canMoveFeature(fillets.front().id, -1), "move: the round can move up");
     const std::string moved = a->moveFeature(fillets.front().id, -1);
     check(startsWith(moved, "Moved"), "move: it reports — got " + moved);
-    checkEqualText(filletChamferSignature(*a), "..FC", "move: the round is now first");
+    checkEqualText(filletChamferSignature(a->part()), "..FC", "move: the round is now first");
     checkNoError(*a, "move: and the reordered history rebuilds cleanly");
     checkVolumeTwice(*a, "move: both are still on the part, on their own corners", 119685.48667764616, 0.5);
     a->undo();
-    checkEqualText(filletChamferSignature(*a), "..CF", "move: undo restores the order");
+    checkEqualText(filletChamferSignature(a->part()), "..CF", "move: undo restores the order");
 
     const auto sketches = featuresOfKind(*a, Feature::Kind::sketch);
     if (sketches.empty()) return check(false, "move: there is a sketch feature");

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "kernel/MKShape.h"
-#include "model/document/Document.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/SketchPlane.h"
 
@@ -32,7 +31,7 @@ std::vector<Point2D> boreRimCentres(const MKShapeRef& shape, double diameter, do
         double x = 0, y = 0, z = 0;
         if (!shape->centerOfEdgeId(id, &x, &y, &z) || std::fabs(z - height) > kClose) continue;
         const bool taken = std::any_of(centres.begin(), centres.end(), [&](const Point2D& c) {
-            return std::fabs(c.x - x) <= kClose && std::fabs(c.y - y) <= kClose;
+            return std::hypot(c.x - x, c.y - y) <= kClose;
         });
         if (!taken) centres.push_back({x, y});
     }
@@ -54,9 +53,9 @@ std::optional<std::string> edgeNameAt(const MKShapeRef& shape, double x, double 
     return std::nullopt;
 }
 
-std::string filletChamferSignature(const Document& document) {
+std::string filletChamferSignature(const PartModel& part) {
     std::string letters;
-    for (const Feature& feature : document.part().features.get())
+    for (const Feature& feature : part.features.get())
         letters += feature.kind == Feature::Kind::chamfer ? 'C' : feature.kind == Feature::Kind::fillet ? 'F' : '.';
     return letters;
 }

@@ -12,15 +12,15 @@
 
 namespace morvo {
 
-class Document;
+class PartModel;
 struct SketchPlane;
 
 // The point's offset from the plane's origin along the plane's u and v axes.
 Point2D worldToPlane(const SketchPlane& plane, const MKVec3& point);
 
 // The (x, y) centres of the closed circular edges of that diameter whose
-// centre lies at that height (each within 1e-6), a centre within 1e-6 of one
-// already taken counted once, sorted by x then y. Empty without edges.
+// centre lies at that height (each within 1e-6), a centre within 1e-6 (straight
+// line) of one already taken counted once, sorted by x then y. Empty without edges.
 std::vector<Point2D> boreRimCentres(const MKShapeRef& shape, double diameter, double height);
 
 // The name of the first 20 mm edge centred on (x, y, 10) within 1e-6; none
@@ -29,6 +29,6 @@ std::optional<std::string> edgeNameAt(const MKShapeRef& shape, double x, double 
 
 // "C" for a chamfer, "F" for a fillet, "." for any other feature, in history
 // order.
-std::string filletChamferSignature(const Document& document);
+std::string filletChamferSignature(const PartModel& part);
 
 }  // namespace morvo

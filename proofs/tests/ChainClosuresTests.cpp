@@ -42,7 +42,7 @@ TEST(ChainClosures, NoShapeGivesNothing) {
     EXPECT_TRUE(boreRimCentres(nullptr, 6.6, 20).empty());
     EXPECT_FALSE(edgeNameAt(nullptr, 0, 0));
     auto empty = syncDocument({});
-    EXPECT_EQ(filletChamferSignature(*empty), "");
+    EXPECT_EQ(filletChamferSignature(empty->part()), "");
 }
 
 TEST(ChainClosures, BoreRimsAreTheTopCirclesOfTheSizeSortedByXThenY) {
@@ -70,8 +70,8 @@ TEST(ChainClosures, CornerEdgesByPositionAndTheDressUpLetters) {
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
     EXPECT_FALSE(edgeNameAt(document->shape(), 50, 30));
-    EXPECT_EQ(filletChamferSignature(*document), "..");
+    EXPECT_EQ(filletChamferSignature(document->part()), "..");
     document->addChamfer({*b}, 4);
     document->addFillet({*a}, 6);
-    EXPECT_EQ(filletChamferSignature(*document), "..CF");
+    EXPECT_EQ(filletChamferSignature(document->part()), "..CF");
 }
