@@ -1124,6 +1124,11 @@ public:
     // One place up (-1) or down (+1); the answer is the line for the user.
     std::string moveFeature(int featureId, int offset);
     bool canMoveFeature(int featureId, int offset) const;
+    // A pattern of an extrude or a hole as one undo step and a rebuild; a
+    // circular pattern shares 360 degrees among its count. Refusals go to
+    // errorMessage and change nothing.
+    void addPattern(int sourceId, Feature::PatternKind kind, int count, double dx, double dy, double cx = 0,
+                    double cy = 0);
     // The empty text when the name stays as it was.
     std::string renameFeature(int featureId, const std::string& name);
 
