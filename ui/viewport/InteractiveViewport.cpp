@@ -50,10 +50,6 @@ InteractiveViewport::~InteractiveViewport() { showHiddenPointer(); }
 
 // ---- shared operations
 
-void InteractiveViewport::reportRefusal(const std::string& sentence) {
-    if (!sentence.empty()) document->messages.errorMessage.set(sentence);
-}
-
 void InteractiveViewport::redraw() {
     if (onRedraw) onRedraw();
 }
@@ -581,7 +577,12 @@ void InteractiveViewport::runContextAction(const std::any& payload) {
 }
 
 void InteractiveViewport::editSketchBehind() {
-    if (document) document->messages.errorMessage.set(kSelectedFeaturesNotBuilt);
+    if (document) {
+        const auto features = document->selectedFeatures();
+        if (!features.empty())
+            if (auto sketch = document->sketchWithId(features.front().sketchId))
+                document->beginSketchEditing(sketch, false);
+    }
     redraw();
 }
 
@@ -610,14 +611,14 @@ void InteractiveViewport::separateRegions(const std::any& payload) {
 void InteractiveViewport::changeToCut(const std::any& payload) {
     const auto* box = payloadOf<FeatureBox>(payload);
     if (!box) return;
-    if (document) reportRefusal(document->switchFeatureOperation(MKBooleanOp::cut, box->id));
+    if (document) document->setFeatureOperation(MKBooleanOp::cut, box->id);
     redraw();
 }
 
 void InteractiveViewport::changeToJoin(const std::any& payload) {
     const auto* box = payloadOf<FeatureBox>(payload);
     if (!box) return;
-    if (document) reportRefusal(document->switchFeatureOperation(MKBooleanOp::join, box->id));
+    if (document) document->setFeatureOperation(MKBooleanOp::join, box->id);
     redraw();
 }
 
@@ -695,7 +696,7 @@ void InteractiveViewport::finishSketch() {
 
 void InteractiveViewport::deleteSelected() {
     if (sketchMode()) return;
-    if (document) document->messages.errorMessage.set(kSelectedFeaturesNotBuilt);
+    if (document) document->deleteSelectedFeatures();
     redraw();
 }
 

@@ -63,7 +63,6 @@ inline const std::string kLatticeNeedsFlatFace = "A lattice needs a flat face";
 inline const std::string kHolesNeedFlatFace = "Holes need a flat face";
 inline const std::string kBodyColoursNotBuilt = notAvailableAre("Body colours");
 inline const std::string kGripDragNotBuilt = notAvailableIs("Dragging a grip");
-inline const std::string kSelectedFeaturesNotBuilt = notAvailableIs("Finding the features behind the selection");
 
 class InteractiveViewport {
 public:
@@ -163,7 +162,6 @@ public:
 private:
     std::shared_ptr<ViewportRenderer> liveRenderer() const { return renderer.lock(); }
     void redraw();
-    void reportRefusal(const std::string& sentence);
     void setPointer(ui::PointerStyle style);
     NavigationPreset preset() const;
     std::optional<Vec2> sketchPlanePoint(Float2 viewPoint) const;

@@ -390,5 +390,45 @@ TEST(InteractiveViewport, ABodyDragMovesThePickedBodyInOneFeature) {
     EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::arrow);
 }
 
+TEST(InteractiveViewport, FeatureActionsWorkOnTheFeaturesBehindTheSelection) {
+    ViewFixture f;
+    f.loadPlate();
+    f.doc().rebuildState.rebuildsSynchronously.set(true);
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    f.view.mouseUp(ViewFixture::ev(f.face));
+    const auto behind = f.doc().selectedFeatures();
+    ASSERT_FALSE(behind.empty());
+    const Feature extrude = behind.front();
+    ASSERT_TRUE(extrude.sketchId);
+
+    f.view.editSketchBehind();
+    EXPECT_EQ(f.doc().mode(), Document::Mode::sketching);
+    ASSERT_TRUE(f.doc().controller().sketch.get());
+    EXPECT_EQ(f.doc().controller().sketch.get()->id, *extrude.sketchId);
+
+    // Delete does nothing while a sketch is edited.
+    const auto features = f.doc().part().features->size();
+    f.view.deleteSelected();
+    EXPECT_EQ(f.doc().part().features->size(), features);
+    f.view.finishSketch();
+    EXPECT_NE(f.doc().mode(), Document::Mode::sketching);
+
+    const auto opOf = [&](int id) {
+        for (const Feature& feature : f.doc().part().features.get())
+            if (feature.id == id) return feature.op;
+        return MKBooleanOp::none;
+    };
+    f.view.changeToJoin(FeatureBox{extrude.id});
+    EXPECT_EQ(opOf(extrude.id), MKBooleanOp::join);
+    f.view.changeToCut(std::string("wrong payload"));
+    EXPECT_EQ(opOf(extrude.id), MKBooleanOp::join);
+
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    f.view.mouseUp(ViewFixture::ev(f.face));
+    ASSERT_FALSE(f.doc().selectedFeatures().empty());
+    f.view.deleteSelected();
+    EXPECT_LT(f.doc().part().features->size(), features);
+}
+
 }  // namespace
 }  // namespace morvo
