@@ -107,11 +107,20 @@ void navigationButtonsProof(UserDefaults& defaults) {
         }
 }
 
-void navigationPreferenceProof(Document*, const DocumentServices&) {
-    navigationPreferenceProof(standardUserDefaults());
+namespace {
+
+// The proofs store schemes in a store of their own: a proof run never writes
+// the user's settings file, even for a moment.
+UserDefaults& proofDefaults() {
+    static const std::shared_ptr<UserDefaults> store = makeMemoryUserDefaults();
+    return *store;
 }
-void navigationModifiersProof(Document*, const DocumentServices&) { navigationModifiersProof(standardUserDefaults()); }
-void navigationButtonsProof(Document*, const DocumentServices&) { navigationButtonsProof(standardUserDefaults()); }
+
+}  // namespace
+
+void navigationPreferenceProof(Document*, const DocumentServices&) { navigationPreferenceProof(proofDefaults()); }
+void navigationModifiersProof(Document*, const DocumentServices&) { navigationModifiersProof(proofDefaults()); }
+void navigationButtonsProof(Document*, const DocumentServices&) { navigationButtonsProof(proofDefaults()); }
 
 std::optional<bool> cadPlainScrollPans() { return plainScroll(NavigationPreset::cad, false) == Kind::pan; }
 std::optional<bool> cadShiftOrbits() { return plainScroll(NavigationPreset::cad, true) == Kind::orbit; }
