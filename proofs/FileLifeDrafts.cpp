@@ -64,14 +64,7 @@ void draftsProof(const DocumentServices& services) {
     if (!removal.allowed()) return;
 
     const std::string folderName = "drafts-proof";
-    struct CleanUp {
-        const DraftRemoval& removal;
-        std::string folder;
-        ~CleanUp() {
-            removal.removeAll();
-            removeProofFolder(folder);
-        }
-    } cleanUp{removal, folderName};
+    const ProofCleanUp cleanUp{removal, folderName};
 
     // 2. A clean slate.
     removal.removeAll();

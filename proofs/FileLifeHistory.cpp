@@ -53,14 +53,7 @@ void flush(Document& document) { document.files.autoSaver.flush(); }
 void checkpointsProof(const DocumentServices& services) {
     const DraftRemoval removal("checkpoints: ");
     const std::string folderName = "checkpoint-proof";
-    struct CleanUp {
-        const DraftRemoval& removal;
-        std::string folder;
-        ~CleanUp() {
-            removal.removeAll();
-            removeProofFolder(folder);
-        }
-    } cleanUp{removal, folderName};
+    const ProofCleanUp cleanUp{removal, folderName};
 
     // 1. No store yet.
     removal.removeAll();
@@ -249,14 +242,7 @@ void checkpointsProof(const DocumentServices& services) {
 void lastGoodProof(const DocumentServices& services) {
     const DraftRemoval removal("last good: ");
     const std::string folderName = "lastgood-proof";
-    struct CleanUp {
-        const DraftRemoval& removal;
-        std::string folder;
-        ~CleanUp() {
-            removal.removeAll();
-            removeProofFolder(folder);
-        }
-    } cleanUp{removal, folderName};
+    const ProofCleanUp cleanUp{removal, folderName};
 
     // 1. A clean save.
     removal.removeAll();

@@ -112,6 +112,16 @@ private:
     bool allowed_ = false;
 };
 
+// Removes a proof's drafts and its folder when the proof ends, however it ends.
+struct ProofCleanUp {
+    const DraftRemoval& removal;
+    std::string folder;
+    ~ProofCleanUp() {
+        removal.removeAll();
+        removeProofFolder(folder);
+    }
+};
+
 inline std::vector<Drafts::Draft> listedDrafts() {
     try {
         return Drafts::list();

@@ -151,14 +151,7 @@ void exportsProof(const DocumentServices& services) {
 void externalChangeProof(const DocumentServices& services) {
     const DraftRemoval removal("sync: ");
     const std::string folderName = "sync-proof";
-    struct CleanUp {
-        const DraftRemoval& removal;
-        std::string folder;
-        ~CleanUp() {
-            removal.removeAll();
-            removeProofFolder(folder);
-        }
-    } cleanUp{removal, folderName};
+    const ProofCleanUp cleanUp{removal, folderName};
 
     // 1. Watched and stamped.
     removal.removeAll();
