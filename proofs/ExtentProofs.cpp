@@ -54,16 +54,6 @@ Extent betweenFaces(const std::string& start, const std::string& stop) {
     return extent;
 }
 
-struct Box {
-    std::array<double, 3> min{0, 0, 0}, max{0, 0, 0};
-    bool given = false;
-};
-// Zeros, and not given, without a shape.
-Box boxOf(const Document& document) {
-    Box box;
-    if (document.shape()) box.given = MKKernel::boundingBoxOf(document.shape(), box.min.data(), box.max.data());
-    return box;
-}
 
 std::string topFace(const Feature& feature) { return "F" + std::to_string(feature.id) + "|end"; }
 

@@ -36,15 +36,6 @@ std::optional<std::string> firstEdgeOfLength(const MKShapeRef& shape, double len
     return std::nullopt;
 }
 
-struct Box {
-    std::array<double, 3> min{0, 0, 0}, max{0, 0, 0};
-    bool given = false;
-};
-Box boxOf(const Document& document) {
-    Box box;
-    if (document.shape()) box.given = MKKernel::boundingBoxOf(document.shape(), box.min.data(), box.max.data());
-    return box;
-}
 
 void setSuppressed(Document& document, int featureId, bool suppressed) {
     document.updateFeature(featureId, [&](Feature& f) { f.suppressed = suppressed; });

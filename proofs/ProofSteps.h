@@ -3,6 +3,7 @@
 // synchronous rebuilds, a rectangle sketch on a datum plane, volumes that
 // read a missing shape as a number that fails its check, and the label of a
 // measured check.
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,17 @@ inline std::shared_ptr<Document> syncDocument(const DocumentServices& services) 
     auto document = makeHeadlessDocument(makeHeadlessRenderer, services).document;
     if (!document->rebuildState.rebuildsSynchronously.get()) document->rebuildState.rebuildsSynchronously.set(true);
     return document;
+}
+
+// The document shape's bounding box; zeros, and not given, without a shape.
+struct Box {
+    std::array<double, 3> min{0, 0, 0}, max{0, 0, 0};
+    bool given = false;
+};
+inline Box boxOf(const Document& document) {
+    Box box;
+    if (document.shape()) box.given = MKKernel::boundingBoxOf(document.shape(), box.min.data(), box.max.data());
+    return box;
 }
 
 inline SketchPlane datum(SketchPlane::Base base, double offset = 0) { return SketchPlane::datum(base, offset); }

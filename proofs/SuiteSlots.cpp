@@ -1,6 +1,7 @@
 #include "proofs/SuiteSlots.h"
 
 #include "proofs/EarsProof.h"
+#include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
 #include "proofs/NamingProofs.h"
 
@@ -198,13 +199,13 @@ std::vector<SuiteSlot> makeSlots() {
         {"irregular", 48, SlotKind::suite, SlotDocument::none, nullptr},
         {"extrude end", 48, SlotKind::suite, SlotDocument::none, nullptr},
         {"completion", 48, SlotKind::suite, SlotDocument::none, nullptr},
-        {"drafts", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"naming", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"checkpoints", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"last good", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"exports", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sync", 50, SlotKind::suite, SlotDocument::none, nullptr},
-        {"dirty", 50, SlotKind::suite, SlotDocument::none, nullptr},
+        {"drafts", 50, SlotKind::suite, SlotDocument::none, draftsSuite},
+        {"naming", 50, SlotKind::suite, SlotDocument::none, namingSuite},
+        {"checkpoints", 50, SlotKind::suite, SlotDocument::none, checkpointsSuite},
+        {"last good", 50, SlotKind::suite, SlotDocument::none, lastGoodSuite},
+        {"exports", 50, SlotKind::suite, SlotDocument::none, exportsSuite},
+        {"sync", 50, SlotKind::suite, SlotDocument::none, syncSuite},
+        {"dirty", 50, SlotKind::suite, SlotDocument::none, dirtySuite},
         {"text", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"export", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"colour", 53, SlotKind::suite, SlotDocument::none, nullptr},

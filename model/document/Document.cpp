@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/document/DocumentServices.h"
+#include "model/document/DocumentSketchLiveSizes.h"
 #include "model/document/DocumentSketchMirror.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -79,6 +80,7 @@ void Document::wire() {
     controller_->willMutate = [this] { pushUndoStep(); };
     controller_->didRejectMutation = [this] { dropLastUndoStep(); };
     fillSketchMirror(services_->sketchEditor);
+    fillSketchLiveSizes(services_->sketchEditor);
     // The renderer reports from its drawing path; the document is only
     // touched on the main queue, and not at all once it is gone.
     renderer_->onGridStep = [weak](float step) {

@@ -27,6 +27,18 @@ bool samePlace(const fs::path& a, const fs::path& b) {
     return a.lexically_normal() == b.lexically_normal() || fs::equivalent(a, b, ignored);
 }
 
+// The work now lives in `target`: the write still waiting is dropped, and
+// so is the draft package, unless that is where it was saved.
+void dropDraftAfterSave(Document& document, const fs::path& target) {
+    document.files.autoSaver.cancel();
+    try {
+        const fs::path draft = document.draftPackageURL();
+        if (existsAt(draft) && !samePlace(draft, target)) Drafts::remove(document.files.draftId.get());
+    } catch (const std::exception&) {
+        // Without a Drafts folder there is no draft to drop.
+    }
+}
+
 }  // namespace
 
 fs::path Document::draftPackageURL() const {
@@ -81,6 +93,9 @@ std::string Document::save(const fs::path& target, const std::optional<std::stri
         } catch (const std::exception& error) {
             return std::string("Save failed: ") + error.what();
         }
+        // The file now holds the work: its draft and a write still waiting
+        // would only list a second copy of it on the start screen.
+        dropDraftAfterSave(*this, target);
         files.fileURL.set(target);
         markClean();
         return "Saved " + name;

@@ -9,6 +9,7 @@
 // operation that may change the sketch, and didRejectMutation when that
 // operation changed nothing. Main thread only.
 #include "model/sketch/SketchEntities.h"
+#include "model/sketch/SketchLiveInput.h"
 #include "model/sketch/SketchTool.h"
 #include "platform/geometry/Vec2.h"
 #include "platform/observe/ObservedProperty.h"
@@ -279,7 +280,12 @@ public:
     void setSnapOverride(bool down) { snapOverride.set(down); }
     // Setting one live mode clears the other.
     void setLiveMirrorAxis(std::optional<std::int64_t> lineId) { liveMirrorAxisId.set(lineId); }
-    void setLiveRepeat(std::optional<LiveRepeat> repeat) { liveRepeat.set(std::move(repeat)); }
+    // A repeat of fewer than one copy turns live repeat off: it has nothing
+    // to copy and a circular one would divide the turn by zero.
+    void setLiveRepeat(std::optional<LiveRepeat> repeat) {
+        if (repeat && repeat->count < 1) repeat.reset();
+        liveRepeat.set(std::move(repeat));
+    }
     void setGridSpacing(double spacing) { gridSpacing.set(spacing); }
     void setGridSpacingFollowsZoom(bool follows) { gridSpacingFollowsZoom.set(follows); }
     void setPolarIncrement(double degrees) { polarIncrement.set(degrees); }
@@ -424,6 +430,61 @@ public:
     // the selected line with the highest id.
     std::optional<std::int64_t> mirrorAxisLineId() const;
 
+    // ---- Texts and temporary dimension lines derived from the state; none
+    // is stored.
+    // A dimension line in plane coordinates with the length it shows.
+    struct Guide {
+        Point2D start;
+        Point2D end;
+        double value = 0;
+        bool operator==(const Guide&) const = default;
+    };
+    // A text placed at a plane point.
+    struct Label {
+        std::string text;
+        Point2D position;
+        bool operator==(const Label&) const = default;
+    };
+    // The tool's prompt beside the raw cursor, with the mode hint and live
+    // mode appended; none during a drag or for the select tool.
+    std::optional<Label> cursorPrompt() const;
+    // The mode hint, with the snapping tag while the override key is down.
+    std::optional<std::string> snapOverrideNote() const;
+    // "mirroring", "repeating ×6 round", "repeating ×3".
+    std::optional<std::string> liveModeLabel() const;
+    // The status bar's summary of the effective snapping switches.
+    std::string snapSummary() const;
+    // The name of the active snap, a polar angle in degrees; empty without one.
+    std::string snapLabel() const;
+    std::optional<Label> snapTag() const;
+    // The distances from the snap to the points it lines up with, at their
+    // midpoints.
+    std::vector<Label> snapDistanceLabels() const;
+    // Width below and height right of the rectangle being drawn.
+    std::vector<Guide> rectangleSizeGuides() const;
+    // The distance to the nearest line near the cursor, and to the nearest
+    // one across it.
+    std::vector<Guide> nearbyLineGuides() const;
+    // Selects the points that can still move and says how many in statusHint.
+    std::size_t showFreePoints();
+
+    // ---- The live modes' copies of the element being drawn.
+    // The given world points mirrored, or turned or shifted once per repeat
+    // copy, copy after copy; empty without a usable live mode.
+    std::vector<std::array<float, 3>> ghostCopies(const std::vector<std::array<float, 3>>& points) const;
+
+    // ---- Typed values at the cursor.
+    // The values the active tool offers for typing; none while it offers none.
+    std::optional<SketchLiveInput> liveInput() const;
+    // Places the next point or finishes the shape at the typed values (lengths
+    // in mm, the angle in degrees, in field order). True when the sketch
+    // gained a finished segment or shape.
+    bool applyLiveInput(const std::vector<double>& values);
+    // A length field in the controller's length unit.
+    SketchLiveInput::Field lengthField(std::string label, double millimetres) const;
+    // Driving lengths on the first two of the last four lines.
+    void dimensionLastRectangle(double width, double height);
+
     // ---- Queries.
     std::vector<std::int64_t> selectedLineIds() const;
     // Plane points on the sketch's plane, as world vertices.
@@ -459,5 +520,10 @@ private:
 // The 25 points of a slot's half-circle end, from `startAngle` (radians)
 // through half a turn, for the preview.
 std::vector<Point2D> slotCapPoints(Point2D centre, double startAngle, double width);
+// Twice the distance of p from the line ab; 0 when a and b coincide.
+double slotWidthAt(Point2D a, Point2D b, Point2D p);
+// The slot about the centre line ab as four polylines: the two sides, the end
+// about b, the end about a. Empty for a zero length or width.
+std::vector<std::vector<Point2D>> slotOutline(Point2D a, Point2D b, double width);
 
 }  // namespace morvo

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace morvo {
@@ -41,6 +42,11 @@ public:
     std::string_view symbolName() const;
     // Rectangle, circle and arc draw in two ways, swapped with M.
     bool hasSecondWay() const;
+    // The tool's prompt for the status bar, key glyphs as this platform
+    // names them.
+    std::string statusPrompt() const;
+    // The short prompt beside the cursor; empty for the select tool.
+    std::string cursorPrompt() const;
 
     // The first tool whose key is exactly the text (case-sensitive: the
     // viewport lowers a typed letter first); nothing for any other text.

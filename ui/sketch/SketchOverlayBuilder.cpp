@@ -2,6 +2,7 @@
 
 #include "model/sketch/Sketch.h"
 #include "model/sketch/SketchController.h"
+#include "ui/sketch/SketchPointerFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +35,8 @@ void closedPolygon(std::vector<Point2D>& lines, const std::vector<Point2D>& poly
 // the plane maps it into the world.
 struct PlaneOverlay {
     std::vector<Point2D> curves, construction, guides, hovered, selectedCurves, preview, points, selectedPoints,
-        pickedRegions, blamed;
+        pickedRegions, blamed, snapMarker, doomed;
 };
-
-// The tool preview, the trim preview, the snap marker with its alignment
-// guides and the live copies of the preview belong here, drawn from `target`
-// (the snap, else the cursor). They are not drawn in this build: the overlay
-// shows the sketch and its editing state only.
-void addPointerFeedback(const SketchController&, Point2D /*target*/, PlaneOverlay&) {}
 
 // One curve's line list; empty when it cannot be drawn.
 std::vector<Point2D> lineOf(const Sketch& s, const SketchLine& l) {
@@ -329,7 +324,18 @@ SketchOverlay makeOverlay(const SketchController& controller) {
         closedPolygon(out.preview,
                       {*boxStart, {boxCurrent->x, boxStart->y}, *boxCurrent, {boxStart->x, boxCurrent->y}});
 
-    if (const auto target = controller.snappedCursor()) addPointerFeedback(controller, *target, out);
+    // Only what the pointer step draws is copied by the live modes, never the
+    // selection box before it.
+    const std::size_t previewStart = out.preview.size();
+    const auto target = controller.snappedCursor();
+    if (target) {
+        PointerFeedback feedback;
+        addPointerFeedback(controller, *target, feedback);
+        out.preview.insert(out.preview.end(), feedback.preview.begin(), feedback.preview.end());
+        out.doomed = std::move(feedback.doomed);
+        out.snapMarker = std::move(feedback.snapMarker);
+        out.guides.insert(out.guides.end(), feedback.guides.begin(), feedback.guides.end());
+    }
 
     const double arrow = 7 * controller.snapScale.get();
     for (const SketchConstraint& c : s.constraints.get()) {
@@ -354,6 +360,9 @@ SketchOverlay makeOverlay(const SketchController& controller) {
     overlay.selectedPoints = sketchWorldPoints(plane, out.selectedPoints);
     overlay.pickedRegions = sketchWorldPoints(plane, out.pickedRegions);
     overlay.blamed = sketchWorldPoints(plane, out.blamed);
+    overlay.snapMarker = sketchWorldPoints(plane, out.snapMarker);
+    overlay.doomed = sketchWorldPoints(plane, out.doomed);
+    if (target) appendLiveCopies(controller, overlay, previewStart);
     overlay.grips = gripPoints(controller);
     return overlay;
 }

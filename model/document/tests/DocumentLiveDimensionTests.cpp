@@ -8,6 +8,7 @@
 #include "model/document/PlacementGeometry.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "model/sketch/SketchController.h"
 #include "model/testing/Builders.h"
 
 using namespace morvo;
@@ -160,6 +161,21 @@ TEST(LiveDimensions, TheSketchToolsSizesComeFromTheEditor) {
     EXPECT_EQ(shown[0].along, (MKVec3{1, 0, 0}));
     EXPECT_EQ(shown[1].distance, 4.5);  // as the editor gives it
     EXPECT_FALSE(angle);
+}
+
+TEST(LiveDimensions, TheRectangleToolShowsItsSizeOnTheSketchPlane) {
+    auto doc = Document::make(nullptr);
+    doc->addSketch(SketchPlane::datum(SketchPlane::Base::xy, 10));
+    SketchController& editor = doc->controller();
+    editor.setSnappingEnabled(false);
+    editor.setTool(SketchTool::rectangle);
+    editor.pendingPoints.set({{0, 0}});
+    editor.cursor.set(Point2D{30, 20});
+    const auto sizes = doc->rectangleToolDimensions();
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_DOUBLE_EQ(sizes[0].distance, 30);
+    EXPECT_DOUBLE_EQ(sizes[1].distance, 20);
+    EXPECT_EQ(sizes[0].from.z, 10);
 }
 
 TEST(LiveDimensions, TheEmptyViewportHintFollowsThePart) {

@@ -145,6 +145,23 @@ TEST_F(RememberedExportTest, WhatCouldNotBeWrittenIsListedAndNotCounted) {
               "Refreshed 1 export · could not: part.stl: Nothing to export; part.nc: The post Mill 2 is gone");
 }
 
+// A folder that has gone is never made again for an export: the file is
+// reported as not written and its record stays.
+TEST_F(RememberedExportTest, AnExportWhoseFolderIsGoneFailsAndIsKept) {
+    ASSERT_TRUE(doc->exportSTL(folder / "part.stl", true, 0.05, 0).starts_with("Exported"));
+    auto list = doc->rememberedExports();
+    list[0].path = (folder / "nowhere" / "part.stl").string();
+    list[0].bookmark.reset();
+    doc->saveExports(list);
+    changeModel("steel");
+
+    const auto message = doc->refreshExports(false);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->starts_with("Refreshed 0 exports · could not: part.stl: ")) << *message;
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    EXPECT_EQ(doc->rememberedExports().size(), 1u);
+}
+
 // A package from elsewhere may remember files anywhere: the automatic refresh
 // writes only what this installation remembered.
 TEST_F(RememberedExportTest, RecordsOfAnotherInstallationWaitForAnExplicitRefresh) {

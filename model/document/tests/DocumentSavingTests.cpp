@@ -55,6 +55,21 @@ TEST_F(SavingTest, AFlatSaveIsOnePrettySortedFileOfTheLowestVersion) {
     EXPECT_TRUE(fs::is_regular_file(scratch / "part.json"));
 }
 
+TEST_F(SavingTest, AFlatSaveDropsTheDraftAndTheWriteStillWaiting) {
+    test::addBlock(*doc, 4);
+    doc->files.autoSaver.noteChange();
+    doc->files.autoSaver.flush();
+    const fs::path draft = drafts() / (doc->files.draftId.get() + ".morvodoc");
+    ASSERT_TRUE(fs::exists(draft));
+    doc->files.autoSaver.noteChange();
+
+    EXPECT_EQ(doc->save(scratch / "p.morvo"), "Saved p.morvo");
+    EXPECT_FALSE(fs::exists(draft)) << "the start screen would list a second copy of the saved work";
+    EXPECT_FALSE(doc->files.autoSaver.needsWrite);
+    doc->files.autoSaver.flush();
+    EXPECT_FALSE(fs::exists(draft));
+}
+
 TEST_F(SavingTest, APackageSaveByExtensionInAnyCase) {
     test::addBlock(*doc, 4);
     EXPECT_EQ(doc->save(scratch / "P.MORVODOC", std::string("png")), "Saved P.MORVODOC");

@@ -1,5 +1,6 @@
 #include "model/sketch/Sketch.h"
 #include "model/sketch/SketchController.h"
+#include "model/sketch/tests/SketchControllerFixture.h"
 #include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +15,13 @@ using Kind = MKConstraintKind;
 using Command = SketchController::EditCommand;
 using Selection = std::unordered_set<SketchSelection>;
 
-class SketchConstraintTest : public ::testing::Test {
+class SketchConstraintTest : public test::SketchControllerTest {
 protected:
-    SketchConstraintTest() {
-        controller.willMutate = [this] { ++pushes; };
-        controller.didRejectMutation = [this] { ++drops; };
-        controller.setSnappingEnabled(false);
-    }
-
-    SketchController controller;
-    Sketch& sketch = *controller.sketch.get();
-    int pushes = 0;
-    int drops = 0;
-
-    std::int64_t line(Point2D a, Point2D b) {
-        const auto start = sketch.addPoint(a.x, a.y);
-        return sketch.addLine(start, sketch.addPoint(b.x, b.y));
-    }
     std::int64_t circle(Point2D c, double r) { return sketch.addCircle(sketch.addPoint(c.x, c.y), r); }
     std::int64_t arc(Point2D c, Point2D a, Point2D b) {
         return sketch.addArc(sketch.addPoint(c.x, c.y), sketch.addPoint(a.x, a.y), sketch.addPoint(b.x, b.y));
     }
     std::int64_t fix(std::int64_t pointId) { return test::addRule(sketch, Kind::fixed, 0, pointId); }
-    Point2D at(std::int64_t pointId) const { return sketch.point(pointId)->position(); }
     double length(std::int64_t lineId) const {
         const auto l = *sketch.line(lineId);
         return std::hypot(at(l.end).x - at(l.start).x, at(l.end).y - at(l.start).y);

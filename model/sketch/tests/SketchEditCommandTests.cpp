@@ -1,5 +1,6 @@
 #include "model/sketch/Sketch.h"
 #include "model/sketch/SketchController.h"
+#include "model/sketch/tests/SketchControllerFixture.h"
 #include "model/sketch/tests/SketchTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,8 @@ using Command = SketchController::EditCommand;
 using Selection = std::unordered_set<SketchSelection>;
 using Repeat = SketchController::LiveRepeat;
 
-class SketchEditCommandTest : public ::testing::Test {
+class SketchEditCommandTest : public test::SketchControllerTest {
 protected:
-    SketchEditCommandTest() {
-        controller.willMutate = [this] { ++pushes; };
-        controller.didRejectMutation = [this] { ++drops; };
-        controller.setSnappingEnabled(false);
-    }
-
-    SketchController controller;
-    Sketch& sketch = *controller.sketch.get();
-    int pushes = 0;
-    int drops = 0;
-
-    std::int64_t line(Point2D a, Point2D b) {
-        const auto start = sketch.addPoint(a.x, a.y);
-        return sketch.addLine(start, sketch.addPoint(b.x, b.y));
-    }
-    Point2D at(std::int64_t pointId) const { return sketch.point(pointId)->position(); }
     void select(Selection entities) { controller.setSelection(std::move(entities)); }
     // Selects by clicking, in order, as the select tool records it.
     void click(const std::vector<SketchSelection>& entities) {

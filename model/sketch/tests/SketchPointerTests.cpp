@@ -1,5 +1,6 @@
 #include "model/sketch/Sketch.h"
 #include "model/sketch/SketchController.h"
+#include "model/sketch/tests/SketchControllerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,8 @@ namespace {
 using Selection = std::unordered_set<SketchSelection>;
 using Target = SketchController::DragTarget;
 
-class SketchPointerTest : public ::testing::Test {
+class SketchPointerTest : public test::SketchControllerTest {
 protected:
-    SketchPointerTest() {
-        controller.willMutate = [this] { ++pushes; };
-        controller.didRejectMutation = [this] { ++drops; };
-        // Positions in these tests are meant as typed; snapping has its own tests.
-        controller.setSnappingEnabled(false);
-    }
-
-    SketchController controller;
-    Sketch& sketch = *controller.sketch.get();
-    int pushes = 0;
-    int drops = 0;
-
-    std::int64_t line(Point2D a, Point2D b) {
-        return sketch.addLine(sketch.addPoint(a.x, a.y), sketch.addPoint(b.x, b.y));
-    }
-    Point2D at(std::int64_t pointId) const { return sketch.point(pointId)->position(); }
     void expectAt(std::int64_t pointId, Point2D expected) const {
         EXPECT_NEAR(at(pointId).x, expected.x, 1e-9);
         EXPECT_NEAR(at(pointId).y, expected.y, 1e-9);
