@@ -47,7 +47,7 @@ TEST(StlTriangleCount, ReadsTheCountAfterTheHeaderAndZeroForAnythingShorter) {
     EXPECT_EQ(stlTriangleCount(folder / "missing.stl"), 0);
 }
 
-// With none of the generators, the sheet set or the floor plan in this
+// With none of the generators or the floor plan in this
 // build, only the checks that need them fail, each saying why; and the
 // proofs leave no draft and none of their folders behind.
 TEST(FileLifeProofs, OnlyTheChecksOfMissingContentWaitAndNothingIsLeftBehind) {
@@ -66,7 +66,6 @@ TEST(FileLifeProofs, OnlyTheChecksOfMissingContentWaitAndNothingIsLeftBehind) {
               waiting({"naming: a revolve alone is a turned part", "naming: a generator's name wins",
                        "naming: a gear says its numbers",
                        "checkpoints: a generator's burst is one record, named for its first real feature",
-                       "dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips",
                        "dirty: a second wall is edited",
                        "dirty: a plan undoes back to clean — its snapshot round-trips"}))
         << printed;
