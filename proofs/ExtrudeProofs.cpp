@@ -1,7 +1,6 @@
 #include "proofs/ModellingProofsB.h"
 
 #include "model/persistence/DocumentFile.h"
-#include "proofs/FixedFacts.h"
 #include "proofs/ProofSteps.h"
 
 #include <array>
@@ -334,16 +333,10 @@ void selectFaces(Document& document, std::vector<std::string> names) {
     document.refreshEditableParameters();
 }
 
-// Driving finds its value through the editable parameters of one face.
-bool drives(Document& document) { return static_cast<bool>(document.services().part.editableParametersOfSelection); }
-
 // The distance between the two picks; none reads as 0.
 double distance(Document& document) { return document.measuredDistance().value_or(0); }
 
 bool says(const std::string& answer, const std::string& part) { return answer.find(part) != std::string::npos; }
-
-// A check that a missing service keeps from running: failed, and saying why.
-void unavailable(const std::string& label) { check(false, label + kNotInThisBuild); }
 
 }  // namespace
 
@@ -357,29 +350,22 @@ void drivenDistanceProof(const DocumentServices& services) {
             selectFaces(*p1, pair);
             checkNear(distance(*p1), 17, 1e-6, "the plate measures 17 to begin with");
 
-            if (!drives(*p1)) {
-                for (const char* label :
-                     {"driving reports what it set", "and the faces really are 25.4 apart",
-                      "the extrude itself now carries the value", "and it survives a rebuild", "and the file"})
-                    unavailable(label);
-            } else {
-                const std::string r = p1->driveDistance(25.4);
-                check(says(r, "25.4"), "driving reports what it set — got " + r);
-                selectFaces(*p1, pair);
-                checkNear(distance(*p1), 25.4, 1e-6, "and the faces really are 25.4 apart");
-                const auto driven = firstOfKind(*p1, Feature::Kind::extrude);
-                checkNear(driven ? driven->value : 0, 25.4, 1e-6, "the extrude itself now carries the value");
-                p1->rebuild(true);
-                selectFaces(*p1, pair);
-                checkNear(distance(*p1), 25.4, 1e-6, "and it survives a rebuild");
-                const auto file = freshTemporaryFile("driven.morvo");
-                p1->save(file);
-                auto reopened = syncDocument(services);
-                reopened->open(file);
-                reopened->rebuild(true);
-                const auto kept = firstOfKind(*reopened, Feature::Kind::extrude);
-                checkNear(kept ? kept->value : 0, 25.4, 1e-6, "and the file");
-            }
+            const std::string r = p1->driveDistance(25.4);
+            check(says(r, "25.4"), "driving reports what it set — got " + r);
+            selectFaces(*p1, pair);
+            checkNear(distance(*p1), 25.4, 1e-6, "and the faces really are 25.4 apart");
+            const auto driven = firstOfKind(*p1, Feature::Kind::extrude);
+            checkNear(driven ? driven->value : 0, 25.4, 1e-6, "the extrude itself now carries the value");
+            p1->rebuild(true);
+            selectFaces(*p1, pair);
+            checkNear(distance(*p1), 25.4, 1e-6, "and it survives a rebuild");
+            const auto file = freshTemporaryFile("driven.morvo");
+            p1->save(file);
+            auto reopened = syncDocument(services);
+            reopened->open(file);
+            reopened->rebuild(true);
+            const auto kept = firstOfKind(*reopened, Feature::Kind::extrude);
+            checkNear(kept ? kept->value : 0, 25.4, 1e-6, "and the file");
         }
     }
 

@@ -1,6 +1,7 @@
 #include "proofs/FixedFacts.h"
 
 #include "proofs/Headless.h"
+#include "proofs/NavigationProofs.h"
 
 namespace morvo {
 
@@ -19,11 +20,12 @@ const std::array<FixedFact, 5>& toastFacts() {
 
 const std::array<FixedFact, 5>& navigationFacts() {
     static const std::array<FixedFact, 5> facts{{
-        {"navigation: CAD — a plain scroll pans", nullptr},
-        {"navigation: CAD — shift orbits", nullptr},
-        {"navigation: Modeller — a plain scroll orbits", nullptr},
-        {"navigation: Modeller — shift pans", nullptr},
-        {"navigation: the two presets disagree about the one gesture anybody makes without thinking", nullptr},
+        {"navigation: CAD — a plain scroll pans", cadPlainScrollPans},
+        {"navigation: CAD — shift orbits", cadShiftOrbits},
+        {"navigation: Modeller — a plain scroll orbits", modellerPlainScrollOrbits},
+        {"navigation: Modeller — shift pans", modellerShiftPans},
+        {"navigation: the two presets disagree about the one gesture anybody makes without thinking",
+         presetsDisagreeOnAPlainScroll},
     }};
     return facts;
 }

@@ -1,8 +1,10 @@
 #include "proofs/SuiteSlots.h"
 
+#include "proofs/ChainProofs.h"
 #include "proofs/EarsProof.h"
 #include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
+#include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
 
 #include <cctype>
@@ -353,10 +355,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"rail colours", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"rail", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"viewport", 60, SlotKind::suite, SlotDocument::none, nullptr},
-        {"navigation", 10, SlotKind::suite, SlotDocument::none, nullptr},
+        {"navigation", 10, SlotKind::suite, SlotDocument::none, navigationPreferenceProof},
         {"navigation facts", 0, SlotKind::navigationFacts, SlotDocument::none, nullptr},
-        {"navigation modifiers", 10, SlotKind::suite, SlotDocument::none, nullptr},
-        {"navigation buttons", 10, SlotKind::suite, SlotDocument::none, nullptr},
+        {"navigation modifiers", 10, SlotKind::suite, SlotDocument::none, navigationModifiersProof},
+        {"navigation buttons", 10, SlotKind::suite, SlotDocument::none, navigationButtonsProof},
         {"beta", 8, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
@@ -431,21 +433,21 @@ std::vector<SuiteSlot> makeSlots() {
         {"solver blame", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"inspector", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"sketch entry", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"chain", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"stress", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"turned", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"insert", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"lost", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"separate", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"chain", 45, SlotKind::suite, SlotDocument::none, chainSuite},
+        {"stress", 45, SlotKind::suite, SlotDocument::none, stressSuite},
+        {"turned", 45, SlotKind::suite, SlotDocument::none, turnedSuite},
+        {"insert", 45, SlotKind::suite, SlotDocument::none, insertSuite},
+        {"lost", 45, SlotKind::suite, SlotDocument::none, lostRoundSuite},
+        {"separate", 45, SlotKind::suite, SlotDocument::none, separateRegionsSuite},
         {"door", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"corner", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"rollback", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"prune", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"separate", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"separate", 45, SlotKind::suite, SlotDocument::none, separateHolesSuite},
         {"rename", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"move", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"hanging", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"invert", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"move", 45, SlotKind::suite, SlotDocument::none, moveFeatureSuite},
+        {"hanging", 45, SlotKind::suite, SlotDocument::none, hangingSuite},
+        {"invert", 45, SlotKind::suite, SlotDocument::none, invertLoopSuite},
     };
     return slots;
 }

@@ -6,11 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernel/MKTypes.h"
 
 namespace morvo {
+
+struct DocumentServices;
 
 // The small dimension drawn at a grip.
 struct GripDimension {
@@ -58,5 +61,17 @@ struct LevelLatch {
 
 // The feature whose name prefix the face carries ("F12|end" gives 12).
 std::optional<int> featureIdOfFaceName(std::string_view faceName);
+// The feature ids a face or edge name carries, in order: an edge name is
+// its two face names joined by "^".
+std::vector<int> featureIdsOfName(std::string_view name);
+
+// Whether a face name carries the role ("start", "end"), also on a split piece.
+bool faceNameHasRole(std::string_view faceName, std::string_view role);
+// "L<loop>S<segment>", anything after the segment's numerals ignored.
+std::optional<std::pair<int, int>> parseSegmentName(std::string_view segment);
+
+// Points the part tools' direct-editing members the caller left empty at the
+// document's own answers; Document::make calls it for every document.
+void fillDirectEditing(DocumentServices& services);
 
 }  // namespace morvo

@@ -64,6 +64,7 @@ std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> rende
 
 std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services) {
     if (!renderer) renderer = std::make_shared<HeadlessRenderer>();
+    fillDirectEditing(services);
     if (!services.sheets.hasSheetViews) services.sheets.hasSheetViews = &Document::sheetSetHoldsViews;
     std::shared_ptr<Document> document(new Document(std::move(renderer), std::move(services)));
     document->wire();

@@ -965,6 +965,54 @@ public:
     std::string switchFeatureOperation(MKBooleanOp op, int featureId);
     std::string driveDistance(double distance);
 
+    // ---- the features and values of the selection (DocumentSelectedFeatures.cpp)
+    // The features the picked faces and edges name, each once, sketches left
+    // out, newest first.
+    std::vector<Feature> selectedFeatures() const;
+    // The selected CAM operation in the manufacture workspace, else every
+    // feature of the selection, newest first; one undo step each.
+    void deleteSelectedFeatures();
+    // Joins or cuts with the feature; an extrude's depth takes the sign of
+    // the operation. An unknown id changes nothing and records no step.
+    void setFeatureOperation(MKBooleanOp op, int featureId);
+
+    // ---- editable values of the selection (DocumentParameters.cpp,
+    // DocumentExtrudeParameters.cpp). The point is the grip's world point.
+    // The values the selection offers, the active one first; empty when any
+    // picked face offers none.
+    std::vector<EditableParameter> editableParameters() const;
+    std::optional<EditableParameter> faceParameter(std::int64_t faceId, const std::string& name) const;
+    // Every uniquely named face's value, built once per shape object.
+    const std::map<std::int64_t, EditableParameter>& faceParameters();
+    // The faces a drag of the value moves, ascending.
+    std::vector<std::int64_t> facesSharingParameter(const EditableParameter& parameter);
+    // The matching line of a loft's other sections, moved with the picked one.
+    std::vector<EditableParameter> loftCompanionParameters(const EditableParameter& parameter) const;
+    // Halfway between the outward normals of the edge's two faces.
+    std::optional<MKVec3> edgeOutwardDirection(const std::string& edgeName) const;
+    // The value behind a face (faceName set) or an edge (faceName none); the
+    // normal is the face's outward one, or the edge's outward direction.
+    std::optional<EditableParameter> buildParameter(const std::string& name, const std::optional<std::string>& faceName,
+                                                    const std::optional<MKVec3>& normal, MKVec3 point) const;
+    EditableParameter moveFaceParameter(const Feature& feature, const std::optional<MKVec3>& normal,
+                                        MKVec3 point) const;
+    // The extrude and sketch builders.
+    std::optional<MKVec3> roleFaceCentre(int featureId, std::string_view role) const;
+    std::optional<MKVec3> extrudeDirection(const Feature& feature) const;
+    std::optional<double> upToFaceDistance(const Feature& feature, MKVec3 direction) const;
+    // The sketch and the profile curve a side face was swept from.
+    std::optional<std::pair<std::shared_ptr<Sketch>, std::int64_t>> sideFaceEntity(const std::string& faceName,
+                                                                                     const Feature& feature) const;
+    std::optional<EditableParameter> extrudeCapParameter(const Feature& feature,
+                                                         const std::optional<std::string>& faceName,
+                                                         MKVec3 point) const;
+    std::optional<EditableParameter> sketchLineParameter(const std::string& faceName, const Feature& feature,
+                                                         const std::optional<MKVec3>& normal, MKVec3 point) const;
+    std::optional<EditableParameter> circleRadiusParameter(const std::string& faceName, const Feature& feature,
+                                                           MKVec3 point) const;
+    std::optional<EditableParameter> arcRadiusParameter(const std::string& faceName, const Feature& feature,
+                                                        MKVec3 point) const;
+
     // A rejected fillet explained, with the largest radius that works on
     // every edge it was given.
     std::optional<std::string> rejectedFilletMessage();
@@ -1076,6 +1124,11 @@ public:
     // One place up (-1) or down (+1); the answer is the line for the user.
     std::string moveFeature(int featureId, int offset);
     bool canMoveFeature(int featureId, int offset) const;
+    // A pattern of an extrude or a hole as one undo step and a rebuild; a
+    // circular pattern shares 360 degrees among its count. Refusals go to
+    // errorMessage and change nothing.
+    void addPattern(int sourceId, Feature::PatternKind kind, int count, double dx, double dy, double cx = 0,
+                    double cy = 0);
     // The empty text when the name stays as it was.
     std::string renameFeature(int featureId, const std::string& name);
 

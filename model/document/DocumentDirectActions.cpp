@@ -269,12 +269,8 @@ void Document::pressPull() {
             sketchOnFace(face, true);
             return;
         } else {
-            if (!services_->part.faceParameter) {
-                messages.errorMessage.set(notAvailableIs("Press-pull on a curved face"));
-                return;
-            }
             std::int64_t faceId = shape()->faceIdForName(face);
-            if (faceId != 0 && services_->part.faceParameter(*this, faceId)) {
+            if (faceId != 0 && faceParameter(faceId, face)) {
                 refreshEditableParameters();
                 setValueInputRequested(true);
                 return;

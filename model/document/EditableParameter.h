@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "kernel/MKTypes.h"
+#include "platform/text/LengthText.h"
 #include "model/document/DocumentHolders.h"
 
 namespace morvo {
@@ -87,6 +88,17 @@ struct EditableParameter {
     Target target;
     std::optional<Nudge> nudge;
     double applied = 0;
+
+    // The caption, value and unit as the grip dimension and the value card
+    // show them; the value itself stays in millimetres or degrees.
+    struct Readout {
+        std::string label;
+        std::string unit;
+        double value = 0;
+        std::string valueText;
+        bool operator==(const Readout&) const = default;
+    };
+    Readout readout(LengthTextUnit unit) const;
 
     bool operator==(const EditableParameter&) const = default;
 };

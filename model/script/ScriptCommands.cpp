@@ -7,12 +7,12 @@
 #include "kernel/MKKernel.h"
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
-#include "model/part/NotAvailable.h"
 #include "model/script/ScriptFileCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
+#include "platform/text/LengthText.h"
 #include "platform/text/NumberText.h"
 
 namespace morvo::ScriptRunner {
@@ -142,9 +142,10 @@ Answer cmdPresspull(Document* document, const Words&) {
     std::string answer = "pressed · " + std::to_string(extrudes) + " extrude" + (extrudes == 1 ? "" : "s") +
                          " · mode " + std::string(storedName(document->mode())) + " · " +
                          (document->shape() ? cformat("%.1f mm³", MKKernel::volumeOf(document->shape())) : "no solid");
-    // The press cannot tell which grip it hands over, so the answer says the
-    // grip is not available rather than claim there is none.
-    return answer + notAvailableAfter(" · grip");
+    // The value the press leaves in hand, as the grip shows it.
+    const auto& active = document->selection.activeParameter.get();
+    if (!active) return answer + " · no grip";
+    return answer + " · grip " + active->label + " " + trimmedNumberText(active->value);
 }
 
 Answer cmdExtrude(Document* document, const Words& words) {

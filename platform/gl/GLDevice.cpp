@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -205,6 +206,37 @@ void GLDevice::clearPixels(int x, int y, int width, int height, std::array<float
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool GLDevice::drawPixels(int x, int y, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() != row * static_cast<std::size_t>(height)) return false;
+    if (!context_->makeCurrent()) return false;
+    std::vector<std::uint8_t> bottomUp(rgba.size());
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&bottomUp[r * row], &rgba[static_cast<std::size_t>(height - 1 - r) * row], row);
+    GLint drawFramebuffer = 0, readFramebuffer = 0, boundTexture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The caller's bindings are put back: a window compositor draws on after this.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glDeleteFramebuffers(1, &framebuffer);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glDeleteTextures(1, &texture);
+    return complete && glGetError() == GL_NO_ERROR;
 }
 
 std::string GLDevice::rendererName() const {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvo {
 
@@ -143,6 +144,11 @@ public:
     // Clears a rectangle of the framebuffer now bound (pixels, rows counted
     // from the bottom) to `colour`, the rest untouched.
     void clearPixels(int x, int y, int width, int height, std::array<float, 4> colour);
+
+    // Copies a picture (RGBA bytes, top row first) into the framebuffer now
+    // bound, with its lower left corner at (x, y) counted from the bottom;
+    // false when the device or its context cannot take it.
+    bool drawPixels(int x, int y, int width, int height, const std::vector<std::uint8_t>& rgba);
 
     // The renderer's name as the driver reports it ("llvmpipe (...)").
     std::string rendererName() const;

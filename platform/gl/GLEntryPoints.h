@@ -91,3 +91,8 @@ void* entryPoint(const char* name);
 #define glUseProgram MORVO_GL_ENTRY(glUseProgram)
 #define glVertexAttribPointer MORVO_GL_ENTRY(glVertexAttribPointer)
 #define glViewport MORVO_GL_ENTRY(glViewport)
+#define glBindTexture MORVO_GL_ENTRY(glBindTexture)
+#define glDeleteTextures MORVO_GL_ENTRY(glDeleteTextures)
+#define glFramebufferTexture2D MORVO_GL_ENTRY(glFramebufferTexture2D)
+#define glGenTextures MORVO_GL_ENTRY(glGenTextures)
+#define glTexImage2D MORVO_GL_ENTRY(glTexImage2D)

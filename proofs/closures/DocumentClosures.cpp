@@ -41,22 +41,7 @@ void filletFirstEdge(Document& document, const std::optional<std::string>& edgeN
 }
 
 void patternFeature(Document& document, int featureId) {
-    bool repeatable = false;
-    for (const Feature& feature : document.part().features.get())
-        if (feature.id == featureId)
-            repeatable = feature.kind == Feature::Kind::extrude || feature.kind == Feature::Kind::hole;
-    if (!repeatable) {
-        document.messages.errorMessage.set(std::string(kPatternNeedsSource));
-        return;
-    }
-    auto pattern = document.startFeatureStep(Feature::Kind::pattern);
-    if (!pattern) return;
-    pattern->patternSource = featureId;
-    pattern->patternKind = Feature::PatternKind::linear;
-    pattern->patternCount = 3;
-    pattern->patternDX = 60;
-    document.addFeature(std::move(*pattern));
-    document.rebuild(document.rebuildState.rebuildsSynchronously.get());
+    document.addPattern(featureId, Feature::PatternKind::linear, 3, 60, 0);
 }
 
 }  // namespace morvo

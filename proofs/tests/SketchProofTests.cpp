@@ -121,15 +121,20 @@ TEST(SuiteSlotTable, holdsEverySuiteInItsFixedOrder) {
     EXPECT_EQ(names[at("s47 push/pull")], "push_pull");
 }
 
-TEST(SuiteSlotTable, aRunRecordsTheTenFactsAsNotInThisBuildAmongTheLinkedSuites) {
+TEST(SuiteSlotTable, aRunRecordsTheToastFactsAsNotInThisBuildAndTheNavigationFactsAsHolding) {
     test::ScratchTemporaryFolder temp;
     const auto lines = linesOf(test::printedBy([] { runSuiteSlots(nullptr); }));
     // The linked suites print their own lines around the facts.
-    std::vector<std::string> facts;
-    for (const auto& line : lines)
-        if (line.starts_with("FAIL  toast: ") || line.starts_with("FAIL  navigation: ")) facts.push_back(line);
-    ASSERT_EQ(facts.size(), 10u);
-    EXPECT_EQ(facts[0], "FAIL  toast: an opened rail is wider than a collapsed one" + kNotInThisBuild);
-    EXPECT_EQ(facts[5], "FAIL  navigation: CAD — a plain scroll pans" + kNotInThisBuild);
-    for (const auto& fact : facts) EXPECT_TRUE(fact.ends_with(kNotInThisBuild)) << fact;
+    std::vector<std::string> toast, navigation;
+    for (const auto& line : lines) {
+        if (line.starts_with("FAIL  toast: ")) toast.push_back(line);
+        for (const auto& fact : navigationFacts())
+            if (line.find(fact.message) != std::string::npos) navigation.push_back(line);
+    }
+    ASSERT_EQ(toast.size(), 5u);
+    EXPECT_EQ(toast[0], "FAIL  toast: an opened rail is wider than a collapsed one" + kNotInThisBuild);
+    for (const auto& fact : toast) EXPECT_TRUE(fact.ends_with(kNotInThisBuild)) << fact;
+    ASSERT_EQ(navigation.size(), 5u);
+    EXPECT_EQ(navigation[0], "  ok  navigation: CAD — a plain scroll pans");
+    for (const auto& fact : navigation) EXPECT_TRUE(fact.starts_with("  ok  ")) << fact;
 }

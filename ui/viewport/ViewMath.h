@@ -53,6 +53,9 @@ struct Double3 {
     bool operator==(const Double3&) const = default;
 };
 
+// The general inverse by cofactors; a singular matrix gives identity.
+Float4x4 inverse(const Float4x4& m);
+
 inline float dot(const Float3& a, const Float3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Float3 cross(const Float3& a, const Float3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

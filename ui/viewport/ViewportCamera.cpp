@@ -13,8 +13,9 @@ namespace {
 
 constexpr float kFieldOfView = 0.6981316f;  // 40°
 
-// The general inverse by cofactors, worked in double so that a matrix of a
-// far-away camera keeps its precision; a singular matrix gives identity.
+}  // namespace
+
+// Worked in double so that a matrix of a far-away camera keeps its precision.
 Float4x4 inverse(const Float4x4& m) {
     double a[16];
     for (int c = 0; c < 4; ++c) {
@@ -64,6 +65,8 @@ Float4x4 inverse(const Float4x4& m) {
                         static_cast<float>(inv[c * 4 + 2] / det), static_cast<float>(inv[c * 4 + 3] / det)};
     return r;
 }
+
+namespace {
 
 double dot(const Double3& a, const Double3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Double3 operator-(const Double3& a, const Double3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -311,16 +311,7 @@ TEST(DriveDistance, TheTwoFacesMoveApartByAFeaturesValue) {
     EXPECT_EQ(doc->driveDistance(0), "A distance has to be positive");
     EXPECT_EQ(doc->driveDistance(30), "Select the two faces the distance is between");
 
-    // The document measures the two picks itself; a stand-in offers the
-    // extrude's depth by its end face.
-    doc->services().part.editableParametersOfSelection = [](Document& d) {
-        std::vector<EditableParameter> offered;
-        if (d.selection.selectedFaceNames.get() == std::vector<std::string>{"F2|end"}) {
-            offered.push_back(valueOf(2, d.part().features.get().back().value));
-            offered.back().minimum = 0.01;
-        }
-        return offered;
-    };
+    // The end face offers the extrude's height, which drives the distance.
     doc->selection.selectedFaceNames.set({"F2|end", "F2|start"});
     EXPECT_EQ(doc->driveDistance(20), "Already that distance");
     EXPECT_EQ(doc->driveDistance(30), "Set to 30 mm");

@@ -19,7 +19,6 @@ TEST(NotAvailable, buildsEachShapeOfTheSentenceFromTheName) {
         {notAvailableAfter("CAMPROOF FAILED:"), "CAMPROOF FAILED: not available in this build yet"},
         {notAvailableAfter(" — sheets:"), " — sheets: not available in this build yet"},
         {notAvailableAfter(" —"), " — not available in this build yet"},
-        {notAvailableAfter(" · grip"), " · grip not available in this build yet"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
 }

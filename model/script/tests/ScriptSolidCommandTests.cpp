@@ -502,8 +502,9 @@ TEST(ScriptSketchRows, PresspullExtrudesTheSketchAndLoftCountsItsSections) {
     auto doc = scriptDocument();
     auto outcome = run("part\nsketch xy\nrect 0 0 10 10\npresspull", doc.get());
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers, std::vector<std::string>{"pressed · 1 extrude · mode modeling · 1000.0 mm³" +
-                                                        notAvailableAfter(" · grip")});
+    // The end cap's height is the value left in hand.
+    EXPECT_EQ(outcome.answers,
+              std::vector<std::string>{"pressed · 1 extrude · mode modeling · 1000.0 mm³ · grip Height 10"});
 
     EXPECT_EQ(run("loft sideways", doc.get()).failure, "loft: sideways is not smooth, ruled, cut or join");
     outcome = run("part\nsketch xy\nrect 0 0 10 10\nloft smooth", doc.get());
