@@ -264,14 +264,11 @@ void dirtyFlagProof(const DocumentServices& services) {
     {
         auto s = syncDocument(services);
         s->loadSampleBracket();
-        if (!layOutStandardViews(*s)) {
-            unavailable("dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
-        } else {
-            s->save(proofsteps::freshTemporaryFile("dirty-sheet.morvo"));
-            s->addFillet({}, 2);
-            s->undo();
-            check(clean(*s), "dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
-        }
+        layOutStandardViews(*s);
+        s->save(proofsteps::freshTemporaryFile("dirty-sheet.morvo"));
+        s->addFillet({}, 2);
+        s->undo();
+        check(clean(*s), "dirty: a part WITH a sheet undoes back to clean — its snapshot round-trips");
         s->files.autoSaver.cancel();
     }
 

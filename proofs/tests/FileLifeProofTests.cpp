@@ -47,7 +47,8 @@ TEST(StlTriangleCount, ReadsTheCountAfterTheHeaderAndZeroForAnythingShorter) {
     EXPECT_EQ(stlTriangleCount(folder / "missing.stl"), 0);
 }
 
-// With none of the generators or the floor plan in this build, only the checks that need them fail, each saying why; and the
+// With none of the generators or the floor plan in this
+// build, only the checks that need them fail, each saying why; and the
 // proofs leave no draft and none of their folders behind.
 TEST(FileLifeProofs, OnlyTheChecksOfMissingContentWaitAndNothingIsLeftBehind) {
     test::ScratchTemporaryFolder temp;
