@@ -1,8 +1,8 @@
 #pragma once
 // The proofs the naming proof hands on to once it has reached its end, in
 // their fixed order: the rest of the naming and sketch-editing proofs, then
-// eight modelling proofs. A proof that is not linked yet has no function; the
-// chain passes over it without a word, so the full run's minimum count fails
+// eight modelling proofs. A proof without a function is passed
+// over without a word, so the full run's minimum count fails
 // until every one is there. No other proof and no driver runs them directly.
 #include <cstddef>
 #include <vector>

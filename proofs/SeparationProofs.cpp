@@ -120,7 +120,7 @@ void separateRegionsProof(const DocumentServices& services) {
             }
         check(c->selectionCanSeparate(), offered);
     }
-    // The command palette's list and ranking are not part of this program yet.
+    // The command palette's list and ranking are a seam: these two checks say so.
     check(false, "separate: and the command palette carries it too" + kNotInThisBuild);
     check(false, "separate: typing \"separate\" finds it first" + kNotInThisBuild);
 

@@ -164,8 +164,7 @@ bool InteractiveViewport::pressOnGrip(const ViewportEvent& e) {
     const auto distance = r->gripScreenDistance(drawablePoint(e.location), size.x, size.y);
     if (!distance || !(*distance < kGripHoverPoints * backingScale())) return false;
     // The drag of a grip needs the grip's mapping of screen motion onto its
-    // value, which this build does not carry: say so, and let the press go
-    // on as any other.
+    // value, a seam here: say so, and let the press go on as any other.
     document->messages.errorMessage.set(kGripDragNotBuilt);
     return false;
 }
