@@ -316,6 +316,11 @@ void AppWindow::draw() {
 bool AppWindow::drawWithGL(int pw, int ph, double scale, Color background) {
     std::string reason;
     FrameStats stats;
+    // SDL skips making current a context it believes is current already, but
+    // an offscreen render between frames (a thumbnail, a checkpoint picture)
+    // makes its own context current behind SDL's back. Releasing first makes
+    // the window's context really current again.
+    SDL_GL_MakeCurrent(sdl(sdlWindow_), nullptr);
     if (SDL_GL_MakeCurrent(sdl(sdlWindow_), app_.glContext_) != 0) {
         reason = sentence(std::string("The window could not draw with OpenGL: ") + SDL_GetError());
     } else {

@@ -50,14 +50,19 @@ TEST(ViewportWindow, TheRenderersPictureIsDrawnInTheViewportsPlace) {
     EXPECT_TRUE(frames[0].uploaded.empty());
     EXPECT_TRUE(frames[0].viewportsDrawn);
 
-    // The window shows what the renderer draws offscreen. (The offscreen
-    // picture comes last: it leaves the renderer's own context current.)
-    auto shot = host->appWindow().screenshot();
-    ASSERT_TRUE(shot);
+    // The window shows what the renderer draws offscreen, also in a frame
+    // drawn after an offscreen picture left the renderer's context current.
     const double scale = host->backingScale();
     const int w = int(200 * scale), h = int(120 * scale);
     auto offscreen = made->renderer->renderImage(w, h);
     ASSERT_TRUE(offscreen);
+    frames.clear();
+    made->renderer->cameraDidChange();
+    ASSERT_TRUE(host->runOnce(0));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0].viewportsDrawn);
+    auto shot = host->appWindow().screenshot();
+    ASSERT_TRUE(shot);
     for (const auto& [x, y] : {std::pair{0.5, 0.5}, std::pair{0.2, 0.7}, std::pair{0.9, 0.1}}) {
         const int px = int(w * x), py = int(h * y);
         const Color expected = offscreen->pixel(px, py), got = shot->pixel(px, int(30 * scale) + py);
