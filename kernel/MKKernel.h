@@ -170,6 +170,18 @@ public:
     static bool centreOfMassOf(const MKShapeRef& shape, double* x, double* y, double* z);
     // moments: 3 doubles; axes: 9 doubles (three unit vectors). Either may be null.
     static bool principalInertiaOf(const MKShapeRef& shape, double* moments, double* axes);
+    // The three above from one integration of the solid: the volume (0 when
+    // there is none), then the centre and the principal moments and axes
+    // (each false, and left alone, when it cannot be had).
+    struct VolumeMeasures {
+        double volume = 0;
+        bool hasCentre = false;
+        double centre[3] = {0, 0, 0};
+        bool hasInertia = false;
+        double moments[3] = {0, 0, 0};
+        double axes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    };
+    static VolumeMeasures volumeMeasuresOf(const MKShapeRef& shape);
     // min and max: 3 doubles each, both required.
     static bool boundingBoxOf(const MKShapeRef& shape, double* min, double* max);
     static bool tightBoundingBoxOf(const MKShapeRef& shape, double* min, double* max);

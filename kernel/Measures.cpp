@@ -106,6 +106,39 @@ bool MKKernel::principalInertiaOf(const MKShapeRef& shape, double* moments, doub
     }
 }
 
+MKKernel::VolumeMeasures MKKernel::volumeMeasuresOf(const MKShapeRef& shape) {
+    kernelInit();
+    VolumeMeasures measures;
+    GProp_GProps props;
+    try {
+        props = volumeProps(shapeOf(shape));
+        measures.volume = props.Mass();
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+    if (!(measures.volume > 0)) return measures;
+    try {
+        const gp_Pnt c = props.CentreOfMass();
+        measures.centre[0] = c.X(), measures.centre[1] = c.Y(), measures.centre[2] = c.Z();
+        measures.hasCentre = true;
+    } catch (const Standard_Failure&) {
+    }
+    try {
+        const GProp_PrincipalProps principal = props.PrincipalProperties();
+        principal.Moments(measures.moments[0], measures.moments[1], measures.moments[2]);
+        const gp_Vec a[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
+                             principal.ThirdAxisOfInertia()};
+        for (int i = 0; i < 3; ++i) {
+            measures.axes[3 * i] = a[i].X();
+            measures.axes[3 * i + 1] = a[i].Y();
+            measures.axes[3 * i + 2] = a[i].Z();
+        }
+        measures.hasInertia = true;
+    } catch (const Standard_Failure&) {
+    }
+    return measures;
+}
+
 bool MKKernel::boundingBoxOf(const MKShapeRef& shape, double* min, double* max) {
     return boxOf(shape, false, min, max);
 }

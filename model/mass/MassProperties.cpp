@@ -38,15 +38,17 @@ std::optional<PartMaterial> PartMaterial::withId(const std::optional<std::string
 std::optional<MassProperties> massPropertiesOf(const MKShapeRef& shape) {
     if (!shape) return std::nullopt;
     MassProperties properties;
-    properties.volume = MKKernel::volumeOf(shape);
+    // One integration gives the volume, the centre and the inertia; each
+    // rebuild asks for all three.
+    const MKKernel::VolumeMeasures measures = MKKernel::volumeMeasuresOf(shape);
+    properties.volume = measures.volume;
     if (!(properties.volume > 0)) return std::nullopt;
-    double x = 0, y = 0, z = 0;
-    if (MKKernel::centreOfMassOf(shape, &x, &y, &z)) properties.centreOfMass = {x, y, z};
-    double moments[3] = {0, 0, 0};
-    double axes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (MKKernel::principalInertiaOf(shape, moments, axes)) {
-        properties.principalMoments = {moments[0], moments[1], moments[2]};
-        for (int i = 0; i < 3; ++i) properties.principalAxes.push_back({axes[3 * i], axes[3 * i + 1], axes[3 * i + 2]});
+    if (measures.hasCentre) properties.centreOfMass = {measures.centre[0], measures.centre[1], measures.centre[2]};
+    if (measures.hasInertia) {
+        const double* m = measures.moments;
+        const double* a = measures.axes;
+        properties.principalMoments = {m[0], m[1], m[2]};
+        for (int i = 0; i < 3; ++i) properties.principalAxes.push_back({a[3 * i], a[3 * i + 1], a[3 * i + 2]});
     }
     properties.surfaceArea = MKKernel::surfaceAreaOf(shape);
     return properties;
