@@ -5,6 +5,8 @@
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 
+#include <algorithm>
+
 #include "kernel/MKInternal.h"
 #include "kernel/MKKernel.h"
 
@@ -68,42 +70,20 @@ double MKKernel::surfaceAreaOf(const MKShapeRef& shape) {
 }
 
 bool MKKernel::centreOfMassOf(const MKShapeRef& shape, double* x, double* y, double* z) {
-    kernelInit();
-    try {
-        const GProp_GProps props = volumeProps(shapeOf(shape));
-        if (!(props.Mass() > 0)) return false;
-        const gp_Pnt c = props.CentreOfMass();
-        if (x) *x = c.X();
-        if (y) *y = c.Y();
-        if (z) *z = c.Z();
-        return true;
-    } catch (const Standard_Failure&) {
-        return false;
-    }
+    const VolumeMeasures measures = volumeMeasuresOf(shape);
+    if (!measures.hasCentre) return false;
+    if (x) *x = measures.centre[0];
+    if (y) *y = measures.centre[1];
+    if (z) *z = measures.centre[2];
+    return true;
 }
 
 bool MKKernel::principalInertiaOf(const MKShapeRef& shape, double* moments, double* axes) {
-    kernelInit();
-    try {
-        const GProp_GProps props = volumeProps(shapeOf(shape));
-        if (!(props.Mass() > 0)) return false;
-        const GProp_PrincipalProps principal = props.PrincipalProperties();
-        double m[3];
-        principal.Moments(m[0], m[1], m[2]);
-        const gp_Vec a[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
-                             principal.ThirdAxisOfInertia()};
-        if (moments)
-            for (int i = 0; i < 3; ++i) moments[i] = m[i];
-        if (axes)
-            for (int i = 0; i < 3; ++i) {
-                axes[3 * i] = a[i].X();
-                axes[3 * i + 1] = a[i].Y();
-                axes[3 * i + 2] = a[i].Z();
-            }
-        return true;
-    } catch (const Standard_Failure&) {
-        return false;
-    }
+    const VolumeMeasures measures = volumeMeasuresOf(shape);
+    if (!measures.hasInertia) return false;
+    if (moments) std::copy(measures.moments, measures.moments + 3, moments);
+    if (axes) std::copy(measures.axes, measures.axes + 9, axes);
+    return true;
 }
 
 MKKernel::VolumeMeasures MKKernel::volumeMeasuresOf(const MKShapeRef& shape) {
