@@ -132,10 +132,14 @@ void proofLiveValues(const DocumentServices& services) {
     check(contains(values->summary(), "50"),
           "live values: with the 3-4-5 run measuring 50 — got: " + values->summary());
     check(contains(values->summary(), "Angle"), "live values: and the angle beside it");
-    const auto& first = values->fields.front();
-    const std::string typed = first.text ? *first.text : fieldNumber(first.value);
-    check(contains(values->summary(), typed),
-          "live values: the line's label carries exactly what the typing field carries");
+    // Without a field there is nothing the label could carry.
+    const std::string carried = "live values: the line's label carries exactly what the typing field carries";
+    if (values->fields.empty()) {
+        check(false, carried);
+    } else {
+        const auto& first = values->fields.front();
+        check(contains(values->summary(), first.text ? *first.text : fieldNumber(first.value)), carried);
+    }
 
     controller.discardPendingPoints(SketchTool::line);
     controller.setTool(SketchTool::circle);
