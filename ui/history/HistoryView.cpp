@@ -149,6 +149,10 @@ namespace {
 
 using OpenMilestones = std::set<std::int64_t>;
 using NoteDrafts = std::map<std::int64_t, std::string>;
+// Decoded thumbnails by file. A checkpoint's picture is written once under
+// its own number and never replaced, so a picture once read stays right;
+// one that did not read is tried again on the next drawing.
+using Thumbnails = std::shared_ptr<std::map<std::string, std::shared_ptr<const gfx::Image>>>;
 
 // What every part of one drawing of the panel shares.
 struct PanelDrawing {
@@ -162,6 +166,7 @@ struct PanelDrawing {
     std::optional<int> comparing;
     State<OpenMilestones> open;
     State<NoteDrafts> drafts;
+    Thumbnails thumbnails;
 
     bool isCompared(const Record& r) const { return comparing && *comparing == r.id; }
     void toast(const std::string& text) const {
@@ -230,9 +235,12 @@ View thumbnail(const PanelDrawing& d, const Record& r) {
     const Palette& p = *d.palette;
     const std::string key = "milestone." + std::to_string(r.id) + ".thumbnail";
     if (r.hasThumbnail && d.store) {
-        if (auto picture = gfx::Image::readPng(d.store->thumbnailFile(r.id).string()))
-            return Image(std::make_shared<const gfx::Image>(std::move(*picture)),
-                         {.resizable = true, .mode = ContentMode::fill, .decorative = true})
+        const std::string file = d.store->thumbnailFile(r.id).string();
+        std::shared_ptr<const gfx::Image>& picture = (*d.thumbnails)[file];
+        if (!picture)
+            if (auto read = gfx::Image::readPng(file)) picture = std::make_shared<const gfx::Image>(std::move(*read));
+        if (picture)
+            return Image(picture, {.resizable = true, .mode = ContentMode::fill, .decorative = true})
                 .frame(64, 46)
                 .clipShape(shapes::roundedRect(5).path)
                 .testId(key);
@@ -402,7 +410,8 @@ View HistoryView::view() const {
                   doc.checkpointStore(),
                   doc.files.comparingCheckpointId.get(),
                   bc.state("openMilestones", OpenMilestones{}),
-                  bc.state("noteDrafts", NoteDrafts{})};
+                  bc.state("noteDrafts", NoteDrafts{}),
+                  bc.state("thumbnails", std::make_shared<Thumbnails::element_type>()).get()};
         const auto now = std::chrono::sys_seconds(
             std::chrono::seconds(static_cast<long long>(std::floor(bc.env().get(clockKey)->now()))));
 

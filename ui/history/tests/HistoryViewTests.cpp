@@ -181,7 +181,7 @@ TEST(HistoryTexts, RowTitlesStepsAndEmptyStates) {
               "Checkpoints are recorded as the features change; Ctrl+S marks a milestone.");
 }
 
-TEST(HistoryTexts, RelativeDates) {
+TEST(HistoryTexts, DatesAndRelativeDates) {
     using namespace std::chrono;
     const std::vector<std::pair<seconds, std::string>> cases{
         {seconds(0), "now"},
@@ -199,6 +199,13 @@ TEST(HistoryTexts, RelativeDates) {
         {-days(1), "tomorrow"},
     };
     for (const auto& [ago, expected] : cases) EXPECT_EQ(relativeDateText(kNow - ago, kNow), expected) << expected;
+
+    // The milestone's date: day, month and year, then the time as rows show it.
+    const std::string date = abbreviatedDateTime(kNow);
+    EXPECT_NE(date.find("2027, "), std::string::npos) << date;
+    EXPECT_TRUE(date.ends_with(", " + shortTimeOfDay(kNow))) << date;
+    EXPECT_NE(date.front(), '0');
+    EXPECT_EQ(shortTimeOfDay(kNow).size(), 5u);
 }
 
 TEST_F(HistoryFixture, WithoutRecordsTheEmptyLineShowsAndNothingElse) {
