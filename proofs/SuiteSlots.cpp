@@ -6,6 +6,7 @@
 #include "proofs/ModellingProofsB.h"
 #include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
+#include "proofs/PeripheryProofs.h"
 #include "proofs/SketchToolProofs.h"
 
 #include <cctype>
@@ -62,7 +63,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"body drag", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"shell thickness", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"enclosure", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sketch undo", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"sketch undo", 43, SlotKind::suite, SlotDocument::none, sketchUndoSuite},
         {"warnings", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"skadis", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"migration", 54, SlotKind::suite, SlotDocument::none, nullptr},
@@ -83,10 +84,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"blocks", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"script", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"grip dimension", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"crash guard", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"crash guard", 43, SlotKind::suite, SlotDocument::none, crashGuardSuite},
         {"outward", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"version log", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"card", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"card", 43, SlotKind::suite, SlotDocument::none, cardSuite},
         {"dome", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"printsim", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"overhang", 53, SlotKind::suite, SlotDocument::none, nullptr},
