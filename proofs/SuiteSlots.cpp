@@ -4,6 +4,7 @@
 #include "proofs/EarsProof.h"
 #include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
+#include "proofs/ModellingProofsC.h"
 #include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
 #include "proofs/PeripheryProofs.h"
@@ -428,13 +429,13 @@ std::vector<SuiteSlot> makeSlots() {
         {"wall extend", 57, SlotKind::suite, SlotDocument::none, nullptr},
         {"construction from another file", 57, SlotKind::suite, SlotDocument::none, nullptr},
         {"grip", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"stamp", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"stamp", 45, SlotKind::suite, SlotDocument::none, stampSuite},
         {"draft", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"fillet", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"tangent", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"solver blame", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"tangent", 45, SlotKind::suite, SlotDocument::none, tangentSuite},
+        {"solver blame", 45, SlotKind::suite, SlotDocument::none, solverBlameSuite},
         {"inspector", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sketch entry", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"sketch entry", 45, SlotKind::suite, SlotDocument::none, sketchEntrySuite},
         {"chain", 45, SlotKind::suite, SlotDocument::none, chainSuite},
         {"stress", 45, SlotKind::suite, SlotDocument::none, stressSuite},
         {"turned", 45, SlotKind::suite, SlotDocument::none, turnedSuite},
@@ -443,10 +444,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"separate", 45, SlotKind::suite, SlotDocument::none, separateRegionsSuite},
         {"door", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"corner", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"rollback", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"prune", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"rollback", 45, SlotKind::suite, SlotDocument::none, rollbackSuite},
+        {"prune", 45, SlotKind::suite, SlotDocument::none, pruneSuite},
         {"separate", 45, SlotKind::suite, SlotDocument::none, separateHolesSuite},
-        {"rename", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"rename", 45, SlotKind::suite, SlotDocument::none, renameSuite},
         {"move", 45, SlotKind::suite, SlotDocument::none, moveFeatureSuite},
         {"hanging", 45, SlotKind::suite, SlotDocument::none, hangingSuite},
         {"invert", 45, SlotKind::suite, SlotDocument::none, invertLoopSuite},
