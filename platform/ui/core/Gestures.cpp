@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/anim/Scheduler.h"
 #include "platform/ui/core/Window.h"
@@ -17,8 +18,18 @@ struct DragTrack {
     Point start;  // window points
 };
 
+// A single tap held back until the double-click interval has passed.
 struct TapTrack {
-    DelayedTask pendingSingle;
+    DelayedTask timer;
+    std::function<void()> pending;
+    void drop() {
+        timer.cancel();
+        pending = nullptr;
+    }
+    void fireNow() {
+        timer.cancel();
+        if (auto f = std::exchange(pending, nullptr)) f();
+    }
 };
 
 class GestureViewNode final : public GestureNode {
@@ -61,16 +72,16 @@ public:
     bool handleEvent(const InputEvent& e) override {
         if (e.kind == InputEvent::Kind::down && e.clicks >= 2 && choice_) {
             // The second press of a double click: the held single tap is off.
-            if (auto* t = taps()) t->pendingSingle.cancel();
+            if (auto t = taps()) t->drop();
             return true;
         }
         if (e.kind != InputEvent::Kind::click || e.button != PointerButton::left) return false;
         Point at = local(e.location);
         if (tap_ && tap_->action && (tap_->count <= 1 || e.clicks == tap_->count)) tap_->action(at);
         if (choice_) {
-            TapTrack* t = taps();
+            std::shared_ptr<TapTrack> t = taps();
             if (e.clicks >= 2) {
-                if (t) t->pendingSingle.cancel();
+                if (t) t->drop();
                 if (choice_->onDouble) choice_->onDouble(at);
             } else if (choice_->onSingle) {
                 auto single = choice_->onSingle;
@@ -81,8 +92,10 @@ public:
                     if (auto w = alive.lock()) (*w)->setNeedsUpdate();
                 };
                 if (t) {
-                    t->pendingSingle.cancel();
-                    t->pendingSingle = runAfter(wait, fire);
+                    // A new first click: the one held before it was no double.
+                    t->fireNow();
+                    t->pending = fire;
+                    t->timer = runAfter(wait, [t] { t->fireNow(); });
                 } else {
                     fire();
                 }
@@ -126,10 +139,10 @@ private:
         Point s = local(d.start), l = local(at);
         return {s, l, {l.x - s.x, l.y - s.y}};
     }
-    TapTrack* taps() {
+    std::shared_ptr<TapTrack> taps() {
         if (!window) return nullptr;
         auto slot = window->stateSlot(identity + ".taps", [] { return std::any(std::make_shared<TapTrack>()); });
-        return std::any_cast<std::shared_ptr<TapTrack>>(slot->value).get();
+        return std::any_cast<std::shared_ptr<TapTrack>>(slot->value);
     }
 
     std::optional<DragGesture> drag_;

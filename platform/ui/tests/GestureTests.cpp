@@ -107,6 +107,16 @@ TEST(Gestures, TheTapChoiceHoldsASingleTapForTheDoubleClickInterval) {
     w.pointerUp({5, 6});
     driver.advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"double 5,6"}));
+    // Two first clicks in quick succession (the desktop did not pair them):
+    // the earlier single tap is not lost.
+    log.clear();
+    w.pointerDown({5, 6}, PointerButton::left, 1);
+    w.pointerUp({5, 6});
+    w.pointerDown({30, 30}, PointerButton::left, 1);
+    w.pointerUp({30, 30});
+    EXPECT_EQ(log, (std::vector<std::string>{"single 5,6"}));
+    driver.advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"single 5,6", "single 30,30"}));
 }
 
 TEST(Gestures, TapsCountClicksAndAGestureFocusesTheCanvasItHolds) {
