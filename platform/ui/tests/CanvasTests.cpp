@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/ui/anim/TimelineView.h"
@@ -107,6 +109,25 @@ TEST(CanvasView, AThrowingDrawLeavesNothingOfThatFrameAndIsReportedOnce) {
     auto third = driver.render(1);
     ASSERT_TRUE(third);
     EXPECT_TRUE(isInk(third->pixel(25, 25), red));
+}
+
+TEST(CanvasView, HoverReachesACanvasInItsOwnPoints) {
+    std::vector<std::optional<Point>> seen;
+    UiDriver driver(
+        [&] {
+            return Canvas([](CanvasContext&, Size) {})
+                .onContinuousHover([&](std::optional<Point> at) { seen.push_back(at); })
+                .frame(40, 30)
+                .padding(10);
+        },
+        {60, 50});
+    driver.window().pointerMove({15, 12});
+    driver.window().pointerMove({49, 39});
+    driver.window().pointerMove({55, 45});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (Point{5, 2}));
+    EXPECT_EQ(seen[1], (Point{39, 29}));
+    EXPECT_EQ(seen[2], std::nullopt);
 }
 
 TEST(TimelineView, UpdatesNoFasterThanItsIntervalAndStandsStillWhenPaused) {
