@@ -17,7 +17,9 @@ struct TimelineState {
 class TimelineNode final : public Node {
 public:
     TimelineNode(TimelineSchedule schedule, std::function<View(const TimelineContext&)> content)
-        : schedule_(schedule), content_(std::move(content)) {}
+        : schedule_(schedule), content_(std::move(content)) {
+        children.push_back(View().shared());  // until the first update builds the content
+    }
     const char* kind() const override { return "TimelineView"; }
     void resolve(ResolveContext& ctx) override {
         bool paused = schedule_.paused || RunFlags::current().uiProof;
