@@ -165,6 +165,10 @@ private:
     void refreshHoverWatchers(Point p);
     void runHooks();
     void runPublications();
+    // The gesture views over `p` that hold `hit` (outermost first), and
+    // telling them of the pointer while their press lasts.
+    std::vector<std::string> gesturesHolding(const Node* hit, Point p) const;
+    void tellGestures(const InputEvent& e);
 
     std::function<View()> builder_;
     Environment rootEnv_;
@@ -180,6 +184,7 @@ private:
     bool pressInside_ = false;
     PointerButton pressButton_ = PointerButton::none;
     bool dragging_ = false;
+    std::vector<std::string> gestures_;  // the gesture views of the current press
     int lastClicks_ = 1;
     Point pointer_{-1, -1};
     bool focused_ = true;

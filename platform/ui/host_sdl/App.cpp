@@ -13,12 +13,21 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/image/Image.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/core/Gestures.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/host_sdl/GLCompositor.h"
 
 namespace morvo::ui {
 
 namespace {
+// How far apart two presses may be and still count as a double click: SDL's
+// own setting, by which it counts the clicks it reports.
+double doubleClickSeconds() {
+    const char* hint = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    char* end = nullptr;
+    long ms = hint ? std::strtol(hint, &end, 10) : 0;
+    return hint && end != hint && ms > 0 ? double(ms) / 1000 : 0.5;
+}
 
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -630,6 +639,7 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         for (auto& [id, tap] : taps) tap(e);
     });
     w->window_->environment().set(viewportCollectorKey, w->collector_);
+    w->window_->environment().set(doubleClickIntervalKey, doubleClickSeconds());
     w->window_->setSize(w->size());
     windows_.push_back(std::move(w));
     return raw;

@@ -106,6 +106,7 @@ MORVO_SDL_FORWARD(int, SDL_RenderCopy,
 MORVO_SDL_FORWARD(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer), void())
 MORVO_SDL_FORWARD(void, SDL_RestoreWindow, (SDL_Window * window), (window), void())
 MORVO_SDL_FORWARD(void, SDL_SetCursor, (SDL_Cursor * cursor), (cursor), void())
+MORVO_SDL_FORWARD(const char*, SDL_GetHint, (const char* name), (name), nullptr)
 MORVO_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), {})
 MORVO_SDL_FORWARD(int, SDL_SetWindowHitTest, (SDL_Window * window, SDL_HitTest callback, void* callback_data),
                   (window, callback, callback_data), -1)

@@ -76,6 +76,18 @@ bool UiDriver::clickAt(Point p) {
     return true;
 }
 
+void UiDriver::dragAt(Point from, const std::vector<Point>& translations) {
+    window_.pointerMove(from);
+    window_.pointerDown(from);
+    Point at = from;
+    for (Point t : translations) {
+        at = {from.x + t.x, from.y + t.y};
+        window_.pointerMove(at);
+    }
+    window_.pointerUp(at);
+    window_.update();
+}
+
 bool UiDriver::click(const std::string& key) {
     auto f = frameOf(key);
     return f && clickAt(f->center());
@@ -148,6 +160,38 @@ bool UiDriver::run(const std::string& line, std::string* error) {
     if (verb == "click" || verb == "hover") {
         if (!find(rest)) return fail("No view is labelled \"" + rest + "\".");
         return verb == "click" ? click(rest) : hover(rest);
+    }
+    if (verb == "doubleclick") {
+        auto f = frameOf(rest);
+        if (!f) return fail("No view is labelled \"" + rest + "\".");
+        Point p = f->center();
+        window_.pointerMove(p);
+        for (int clicks : {1, 2}) {
+            window_.pointerDown(p, PointerButton::left, clicks);
+            window_.pointerUp(p);
+        }
+        window_.update();
+        return true;
+    }
+    if (verb == "drag") {
+        std::istringstream words(rest);
+        std::string word;
+        std::vector<std::string> parts;
+        while (words >> word) parts.push_back(word);
+        auto x = parts.size() > 2 ? readNumber(parts[0]) : std::nullopt;
+        auto y = parts.size() > 2 ? readNumber(parts[1]) : std::nullopt;
+        std::vector<Point> steps;
+        for (size_t i = 2; x && y && i < parts.size(); ++i) {
+            size_t comma = parts[i].find(',');
+            auto dx = comma == std::string::npos ? std::nullopt : readNumber(parts[i].substr(0, comma));
+            auto dy = comma == std::string::npos ? std::nullopt : readNumber(parts[i].substr(comma + 1));
+            if (!dx || !dy) break;
+            steps.push_back({*dx, *dy});
+        }
+        if (!x || !y || steps.size() + 2 != parts.size())
+            return fail("A drag is \"drag X Y DX,DY …\" with at least one translation.");
+        dragAt({*x, *y}, steps);
+        return true;
     }
     if (verb == "leave" && rest.empty()) {
         window_.pointerExit();

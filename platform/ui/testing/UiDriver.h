@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/image/Image.h"
 #include "platform/json/Json.h"
@@ -37,6 +38,9 @@ public:
     // False when no such view is shown.
     bool click(const std::string& key);
     bool clickAt(Point p);
+    // A press at `from`, moved by each translation (from the press) in turn,
+    // released at the last.
+    void dragAt(Point from, const std::vector<Point>& translations);
     bool hover(const std::string& key);
     void type(const std::string& text);
     void press(Key key, Modifiers modifiers = {});
@@ -54,8 +58,11 @@ public:
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
     // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
     // "key NAME[+ctrl][+alt][+shift][+super]" (a key name as above, a letter
-    // or Space) or "wait SECONDS" (or "advance SECONDS"). False with `error` set to one sentence when the line
-    // cannot run.
+    // or Space), "wait SECONDS" (or "advance SECONDS"), "doubleclick LABEL"
+    // (two clicks, the second counted as a double click) or "drag X Y
+    // DX1,DY1 DX2,DY2 …" (one press at the window point X Y, moved to each
+    // translation from it in turn, released at the last). False with `error`
+    // set to one sentence when the line cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
     // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,
