@@ -6,6 +6,7 @@
 #include "proofs/ModellingProofsB.h"
 #include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
+#include "proofs/printing/IntegrityProof.h"
 
 #include <cctype>
 #include <map>
@@ -223,7 +224,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"clips then extrude", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"measure", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"variables", 53, SlotKind::suite, SlotDocument::none, nullptr},
-        {"integrity", 53, SlotKind::suite, SlotDocument::none, nullptr},
+        {"integrity", 53, SlotKind::suite, SlotDocument::none, integritySuite},
         {"component", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"assembly", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"constraints", 50, SlotKind::suite, SlotDocument::none, nullptr},
