@@ -6,8 +6,8 @@
 #include "proofs/ModellingProofsB.h"
 #include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
-#include "proofs/printing/IntegrityProof.h"
 #include "proofs/SketchToolProofs.h"
+#include "proofs/printing/IntegrityProof.h"
 
 #include <cctype>
 #include <map>
