@@ -20,10 +20,7 @@ namespace morvo {
 inline std::string labelText(double value) { return shortestText(value); }
 inline std::string labelText(bool value) { return value ? "true" : "false"; }
 template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>)
-std::string labelText(Integer value) {
-    return std::to_string(value);
-}
+requires(!std::same_as<Integer, bool>) std::string labelText(Integer value) { return std::to_string(value); }
 inline std::string labelText(std::string_view text) { return "\"" + std::string(text) + "\""; }
 inline std::string labelText(const std::string& text) { return labelText(std::string_view(text)); }
 inline std::string labelText(const char* text) { return labelText(std::string_view(text)); }

@@ -193,8 +193,7 @@ bool typedNumbersAndExpressions(const DocumentServices& services) {
     document->undo();
     document->setVariable("w", 60);
     check(std::fabs(shapeVolumeOrMinusOne(*document) - 27000) < 0.5,
-          "integrity: undoing a typed number brings the expression back — w=60 gives 30 high, " +
-              labelText(height()));
+          "integrity: undoing a typed number brings the expression back — w=60 gives 30 high, " + labelText(height()));
 
     typeIntoCap("30");
     const auto detached = featureWithId(*document, id);
@@ -237,9 +236,8 @@ bool rollbackAndDeletion(const DocumentServices& services) {
 
     const auto& all = document->part().features.get();
     const auto bar = document->part().rollbackIndex.get();
-    const std::size_t active = bar ? std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(*bar, 0)),
-                                                           all.size())
-                                   : all.size();
+    const std::size_t active =
+        bar ? std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(*bar, 0)), all.size()) : all.size();
     auto isActive = [&](int featureId) {
         return std::any_of(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(active),
                            [&](const Feature& f) { return f.id == featureId; });
@@ -278,8 +276,7 @@ void sketchPickingAndTools(const DocumentServices& services) {
     const bool armedOnNew = controller.press(true, {20, 10}, kPixel);
     controller.click(true, {20, 10}, kPixel);
     check(!armedOnNew && controller.selection.get() == Selection{l1, l2},
-          "integrity: ⇧-click adds to the selection — " + labelText(controller.selection.get().size()) +
-              " selected");
+          "integrity: ⇧-click adds to the selection — " + labelText(controller.selection.get().size()) + " selected");
 
     const bool armedOnSelected = controller.press(true, {10, 0}, kPixel);
     check(armedOnSelected, "integrity: ⇧-press on a selected edge of several grabs the group");

@@ -57,11 +57,8 @@ TEST(DimensionText, ATypedLengthIsReadInTheDocumentsUnitAndIsOneUndoStep) {
         double millimetres;
     };
     const Case cases[] = {
-        {"inches", "2", 50.8},
-        {"inches", " 25mm\t", 25},
-        {"feetInches", "1' 6\"", 457.2},
-        {"centimetres", "4", 40},
-        {"millimetres", "w/2", 30.5},
+        {"inches", "2", 50.8},    {"inches", " 25mm\t", 25},    {"feetInches", "1' 6\"", 457.2},
+        {"centimetres", "4", 40}, {"millimetres", "w/2", 30.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + c.text);
