@@ -9,6 +9,7 @@
 #include "proofs/NamingProofs.h"
 #include "proofs/PeripheryProofs.h"
 #include "proofs/SketchToolProofs.h"
+#include "proofs/printing/IntegrityProof.h"
 
 #include <cctype>
 #include <map>
@@ -226,7 +227,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"clips then extrude", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"measure", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"variables", 53, SlotKind::suite, SlotDocument::none, nullptr},
-        {"integrity", 53, SlotKind::suite, SlotDocument::none, nullptr},
+        {"integrity", 53, SlotKind::suite, SlotDocument::none, integritySuite},
         {"component", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"assembly", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"constraints", 50, SlotKind::suite, SlotDocument::none, nullptr},
