@@ -179,8 +179,10 @@ void SceneBuilder::addComputedTable(const SheetTable& table, SheetDisplayList& l
                 if (!plan) return drawn(kPanelColumns, table.rows, table.title);
                 if (!producer.panelScheduleRows || !producer.panelTitle) return missingRows(kPanelColumns);
                 const auto panel = producer.panelTitle(*plan, kind.panelId);
-                drawn(kPanelColumns, panel ? producer.panelScheduleRows(*plan, kind.panelId) : Rows{},
-                      panel ? "PANEL SCHEDULE \u2014 " + upperCased(*panel) : table.title);
+                // A panel id that names no panel leaves the choice of panel to the source.
+                const auto rows = producer.panelScheduleRows(
+                    *plan, panel ? std::optional<std::int64_t>(kind.panelId) : std::nullopt);
+                drawn(kPanelColumns, rows, panel ? "PANEL SCHEDULE \u2014 " + upperCased(*panel) : table.title);
             } else if constexpr (std::is_same_v<K, SheetTable::Kind::LoadCalculation>) {
                 if (!plan) return drawn(kLoadColumns, table.rows, table.title);
                 if (!producer.loadCalculationRows) return missingRows(kLoadColumns);

@@ -360,6 +360,29 @@ TEST(SceneTables, ComputedTablesTakeTheirRowsFromTheirSources) {
     for (const auto& t : owned(list, C::table, 3)[0].texts) cells.push_back(t.text);
     EXPECT_EQ(cells, (std::vector<std::string>{"HOLES", "MARK", "TYPE", "WIDTH", "HEIGHT", "W1", "Window", "1200",
                                                "900\u20132100", "D2", "Bifold door", "800.5", "2100"}));
+    // A panel's schedule is titled by the panel; an unknown panel keeps the stored title.
+    SheetTable panel = holes;
+    panel.id = 5;
+    panel.kind.value = SheetTable::Kind::PanelScheduleFor{8};
+    SheetTable unknown = panel;
+    unknown.id = 6;
+    unknown.kind.value = SheetTable::Kind::PanelScheduleFor{9};
+    builder.sheet.tables = {panel, unknown};
+    std::vector<std::optional<std::int64_t>> panelsAsked;
+    planTableProducer().panelTitle = [](const Json&, std::int64_t id) {
+        return id == 8 ? std::optional<std::string>("Main panel") : std::nullopt;
+    };
+    planTableProducer().panelScheduleRows = [&](const Json&, std::optional<std::int64_t> id) {
+        panelsAsked.push_back(id);
+        return PlanTableProducer::Rows{{"1", "LIGHTS"}};
+    };
+    const SheetDisplayList panels = builder.build();
+    planTableProducer() = saved;
+    EXPECT_EQ(owned(panels, C::table, 5)[0].texts[0].text, "PANEL SCHEDULE \u2014 MAIN PANEL");
+    EXPECT_EQ(owned(panels, C::table, 6)[0].texts[0].text, "HOLES");
+    EXPECT_EQ(panelsAsked, (std::vector<std::optional<std::int64_t>>{8, std::nullopt}));
+    EXPECT_TRUE(panels.notDrawn.empty());
+
     const auto legendItem = owned(list, C::table, 4)[0];
     ASSERT_EQ(legendItem.texts.size(), 3u);
     EXPECT_EQ(legendItem.texts[1].text, "Receptacle");
