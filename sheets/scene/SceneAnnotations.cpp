@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "platform/gfx/text/Graphemes.h"
 #include "sheets/scene/SceneBuilder.h"
 #include "sheets/scene/ScenePoints.h"
 
@@ -49,15 +50,6 @@ std::vector<std::string> words(const std::string& text) {
     std::stringstream in(text);
     for (std::string word; in >> word;) found.push_back(word);
     return found;
-}
-
-// Characters as the eye counts them is the hit box's business; frame cells
-// only need a stable width, so code points will do.
-std::size_t codePoints(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ void SceneBuilder::addGdt(SheetDisplayList& list) {
         std::vector<double> widths;
         double total = 0;
         for (const auto& cell : cells) {
-            widths.push_back(std::max(th + 2, th * 0.62 * static_cast<double>(codePoints(cell)) + 2));
+            widths.push_back(std::max(th + 2, th * 0.62 * static_cast<double>(graphemeCount(cell)) + 2));
             total += widths.back();
         }
         const double h = th + 2;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/text/Graphemes.h"
 #include "sheets/scene/SceneBuilder.h"
 #include "sheets/scene/ScenePoints.h"
+#include "sheets/scene/TitleTexts.h"
 
 namespace morvo {
 
@@ -19,19 +21,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kMostScallops = 10000;
 
 std::vector<Vec2> corners(Vec2 min, Vec2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
-
-std::string upperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::size_t codePoints(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -147,10 +136,10 @@ void SceneBuilder::addStatusStamp(SheetDisplayList& list) {
     const PageRect border = sheet.borderRect();
     const double band = zoneBand();
     const Vec2 c{((border.min.x + band) + (border.max.x - band)) / 2, border.max.y - band - 12};
-    const double halfWidth = (static_cast<double>(codePoints(text)) * 8 * 0.62 + 8) / 2;
+    const double halfWidth = (static_cast<double>(graphemeCount(text)) * 8 * 0.62 + 8) / 2;
     SceneItem stamp = item(SceneOwner::of(SceneOwner::Case::sheet), PenClass::phantom,
                            {ScenePath::rectangle(sub(c, {halfWidth, 6}), add(c, {halfWidth, 6}))},
-                           {{c, upperCased(text), 8, 0, TextAnchor::centre, true}});
+                           {{c, upperCasedText(text), 8, 0, TextAnchor::centre, true}});
     stamp.z = 2;
     list.append(std::move(stamp));
 }

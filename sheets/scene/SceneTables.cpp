@@ -8,6 +8,7 @@
 #include "sheets/scene/SceneBuilder.h"
 #include "sheets/scene/SceneRenderer.h"
 #include "sheets/scene/ScenePoints.h"
+#include "sheets/scene/TitleTexts.h"
 
 namespace morvo {
 
@@ -26,12 +27,6 @@ const std::vector<std::string> kLoadColumns{"LOAD", "BASIS", "VA"};
 const std::vector<std::string> kPlantingColumns{"KEY",  "QTY",    "BOTANICAL NAME", "COMMON NAME",
                                                 "SIZE", "SPREAD", "REMARKS"};
 const std::vector<std::string> kRevisionColumns{"REV", "DESCRIPTION", "DATE"};
-
-std::string upperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string scheduleType(const PlanTableProducer::ScheduleRow& row) {
     if (row.window) return "Window";
@@ -182,7 +177,7 @@ void SceneBuilder::addComputedTable(const SheetTable& table, SheetDisplayList& l
                 // A panel id that names no panel leaves the choice of panel to the source.
                 const auto rows = producer.panelScheduleRows(
                     *plan, panel ? std::optional<std::int64_t>(kind.panelId) : std::nullopt);
-                drawn(kPanelColumns, rows, panel ? "PANEL SCHEDULE \u2014 " + upperCased(*panel) : table.title);
+                drawn(kPanelColumns, rows, panel ? "PANEL SCHEDULE \u2014 " + upperCasedText(*panel) : table.title);
             } else if constexpr (std::is_same_v<K, SheetTable::Kind::LoadCalculation>) {
                 if (!plan) return drawn(kLoadColumns, table.rows, table.title);
                 if (!producer.loadCalculationRows) return missingRows(kLoadColumns);
