@@ -245,7 +245,7 @@ TEST(SceneTables, TablesMeasureTheirColumnsAndRevisionsHugTheCorner) {
     generic.rows = {{"1", "x"}, {"2"}, {"3", "y", "ignored"}};
     generic.at = {50, 100};
     builder.sheet.tables = {generic};
-    builder.sheet.revisions = {{1, "A", "FIRST ISSUE", "2026-01-02"}};
+    builder.sheet.revisions = {{1, "A", "FIRST RELEASE", "2026-01-02"}};
     builder.sheet.isCover = true;
     Sheet second = builder.sheet;
     second.id = 2;
