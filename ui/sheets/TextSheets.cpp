@@ -43,7 +43,9 @@ std::string trimmedOfSpaces(const std::string& s) {
 }
 
 View monoEditor(View editor, MorvoTheme::Appearance a, double height) {
+    // A little room between the border and the text.
     return editor.font(11, FontWeight::regular, "JetBrains Mono")
+        .padding(4)
         .frame(300, height)
         .overlay(StrokeBorder(shapes::rectangle(), MorvoInk{MorvoInk::Role::quaternary}.resolve(a), 1)
                      .allowsHitTesting(false));
