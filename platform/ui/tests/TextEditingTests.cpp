@@ -306,3 +306,41 @@ TEST(TextEditor, ReturnBreaksLinesPasteKeepsThemAndTheCaretMovesByLine) {
     f.d.window().update();
     EXPECT_GT(f.d.window().textInputRect()->y, caret->y);
 }
+
+TEST(TextField, TheCaretBlinksOnTheWindowClock) {
+    FieldFixture f{"", true, [](Binding<std::string> t, Binding<bool> fo) {
+                       return TextField(t, {.focused = fo, .expands = true})
+                           .frame(100, 20)
+                           .environment(showsCaretKey, true);
+                   }};
+    f.run("type ab");
+    Rect caret = *f.d.window().textInputRect();
+    auto caretShown = [&] {
+        auto img = f.d.render(1);
+        // The pixel the one-point caret covers most.
+        int x = int(std::floor(caret.x + 0.5)), y = int(caret.y + caret.height / 2);
+        return img && img->pixel(x, y).alpha >= 0.5;
+    };
+    EXPECT_TRUE(caretShown());
+    f.d.advance(0.6);
+    EXPECT_FALSE(caretShown());
+    f.d.advance(0.5);
+    EXPECT_TRUE(caretShown());
+    f.run("type c");  // typing shows it at once
+    caret = *f.d.window().textInputRect();
+    EXPECT_TRUE(caretShown());
+    f.d.advance(0.3);
+    EXPECT_TRUE(caretShown());
+}
+
+TEST(TextField, TheSearchLookClearsWithItsButton) {
+    FieldFixture f{"sofa", false, [](Binding<std::string> t, Binding<bool> fo) {
+                       TextFieldOptions o{.placeholder = "Search", .focused = fo};
+                       o.look = FieldLook::search;
+                       return TextField(t, o).frame(200, 30);
+                   }};
+    ASSERT_TRUE(f.d.find("Clear"));
+    f.run("click Clear");
+    EXPECT_EQ(f.text, "");
+    EXPECT_FALSE(f.d.find("Clear"));  // nothing left to clear
+}
