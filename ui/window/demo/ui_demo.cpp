@@ -1176,6 +1176,7 @@ int main(int argc, char** argv) {
         ui::AppWindow* win = app->openWindow(
             {.title = sceneName == "titlebar" ? "Morvo — title bar"
                       : sceneName == "strip"  ? "Morvo — command strip"
+                      : textScene             ? "Morvo — text input"
                                               : "Morvo — timeline",
              .size = {width, std::max(200.0, barHeight)}},
             [&] {
