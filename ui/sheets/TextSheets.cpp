@@ -83,7 +83,7 @@ std::string generalNotesText(const std::vector<std::string>& notes) {
 
 std::vector<std::string> blockAttributeNames(const std::string& text) {
     std::vector<std::string> names;
-    std::string piece;
+    std::string name;
     auto b = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
     for (std::size_t i = 0; i < text.size();) {
         std::size_t breakLength = 0;
@@ -97,14 +97,14 @@ std::vector<std::string> blockAttributeNames(const std::string& text) {
         else if (c == 0xE2 && b(i + 1) == 0x80 && (b(i + 2) == 0xA8 || b(i + 2) == 0xA9))
             breakLength = 3;  // line and paragraph separators
         if (breakLength) {
-            if (!piece.empty()) names.push_back(std::move(piece));
-            piece.clear();
+            if (!name.empty()) names.push_back(std::move(name));
+            name.clear();
             i += breakLength;
         } else {
-            piece += text[i++];
+            name += text[i++];
         }
     }
-    if (!piece.empty()) names.push_back(std::move(piece));
+    if (!name.empty()) names.push_back(std::move(name));
     return names;
 }
 

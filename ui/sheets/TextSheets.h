@@ -31,7 +31,7 @@ std::vector<std::string> generalNotesFromText(const std::string& text);
 // The notes as one text, one per line.
 std::string generalNotesText(const std::vector<std::string>& notes);
 // Attribute names: the text cut at every kind of line break (a carriage
-// return and line feed count as one), empty pieces dropped, nothing trimmed.
+// return and line feed count as one), empty names dropped, nothing trimmed.
 std::vector<std::string> blockAttributeNames(const std::string& text);
 
 struct GeneralNotesSheet {
