@@ -581,4 +581,23 @@ void Window::textInput(const std::string& utf8) {
     }
 }
 
+void Window::textEditing(const std::string& utf8, int cursor) {
+    update();
+    if (overlays_ && overlays_->takesKeys()) return;
+    if (Node* f = focusedNode()) {
+        f->textEditing(utf8, cursor);
+        setNeedsUpdate();
+    }
+}
+
+bool Window::wantsTextInput() const {
+    Node* f = focusedNode();
+    return f && f->takesTextInput();
+}
+
+std::optional<Rect> Window::textInputRect() const {
+    Node* f = focusedNode();
+    return f ? f->textInputRect() : std::nullopt;
+}
+
 }  // namespace morvo::ui

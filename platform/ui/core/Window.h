@@ -94,6 +94,11 @@ public:
     bool keyDown(const KeyEvent& e);
     void keyUp(const KeyEvent& e);
     void textInput(const std::string& utf8);
+    // The input method's text still being composed, for the focused view.
+    void textEditing(const std::string& utf8, int cursor);
+    // Whether the focused view takes typed text, and where its caret stands.
+    bool wantsTextInput() const;
+    std::optional<Rect> textInputRect() const;
     // The window became (or stopped being) the one that takes the keys.
     // Losing it lets go of hover and press and shows a hidden pointer.
     void setFocused(bool focused);

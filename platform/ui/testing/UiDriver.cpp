@@ -13,8 +13,9 @@
 namespace morvo::ui {
 
 UiDriver::UiDriver(std::function<View()> root, Size size, double startTime)
-    : clock_(std::make_shared<VirtualClock>(startTime)), window_(std::move(root)) {
+    : clock_(std::make_shared<VirtualClock>(startTime)), clipboard_(makeMemoryClipboard()), window_(std::move(root)) {
     window_.environment().set<std::shared_ptr<Clock>>(clockKey, clock_);
+    window_.environment().set(clipboardKey, clipboard_);
     window_.environment().set(showsCaretKey, false);
     window_.setSize(size);
     bindMainQueueClock(clock_);
@@ -106,6 +107,17 @@ void UiDriver::type(const std::string& text) {
     window_.update();
 }
 
+void UiDriver::compose(const std::string& text, int cursor) {
+    window_.textEditing(text, cursor);
+    window_.update();
+}
+
+void UiDriver::commit(const std::string& text) {
+    window_.textEditing({}, 0);
+    window_.textInput(text);
+    window_.update();
+}
+
 void UiDriver::press(Key key, Modifiers modifiers) {
     window_.keyDown({.key = key, .modifiers = modifiers});
     window_.update();
@@ -144,6 +156,28 @@ std::optional<Key> keyNamed(const std::string& name) {
     for (Key k = Key::pageUp; k <= Key::menu; k = Key(int(k) + 1))
         if (name == keyName(k)) return k;
     return std::nullopt;
+}
+
+// A text in double quotes with its escapes undone; any other text as it is.
+std::optional<std::string> unquoted(const std::string& text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return text;
+    std::string out;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        switch (text[++i]) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -198,8 +232,24 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         window_.update();
         return true;
     }
-    if (verb == "type") {
-        type(rest);
+    if (verb == "type" || verb == "commit" || verb == "clipboard") {
+        auto text = unquoted(rest);
+        if (!text) return fail("The text " + rest + " has an escape other than \\n, \\t, \\r, \\\" or \\\\.");
+        if (verb == "type")
+            type(*text);
+        else if (verb == "commit")
+            commit(*text);
+        else
+            clipboard_->setText(*text);
+        return true;
+    }
+    if (verb == "compose") {
+        size_t cut = rest.rfind(' ');
+        auto text = cut == std::string::npos ? std::nullopt : unquoted(rest.substr(0, cut));
+        auto cursor = cut == std::string::npos ? std::nullopt : readNumber(rest.substr(cut + 1));
+        if (!text || !cursor || *cursor < 0 || *cursor != std::floor(*cursor) || *cursor > 1e6)
+            return fail("A composition is \"compose TEXT CURSOR\", the cursor a whole number of characters.");
+        compose(*text, int(*cursor));
         return true;
     }
     if (verb == "press") {

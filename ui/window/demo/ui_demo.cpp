@@ -22,6 +22,14 @@
 //         seconds since it started and "date" its date)
 //   taps (a canvas choosing between a single and a double tap: --trace prints
 //         "single tap" and "double tap", the layout counts them)
+//   text inputs: textfield [--secure] [--number MIN-MAX] [--separator C] (a focused field; with
+//                  --number a number field showing MIN to MAX fraction digits with the decimal
+//                  separator C; the report prints "value …", a secure field only whether it
+//                  holds a secret), notes-sheet [--notes A|B] (the general notes sheet over
+//                  those notes), make-block-sheet [--selection none|some]; with --trace the
+//                  sheets print their document calls, "close" and "toast TEXT". The events
+//                  "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" drive the input
+//                  method and the clipboard.
 //   image --source P --frame WxH --fit|--fill [--source-scale S] (a PNG drawn
 //         resizable in a frame of W × H points; S defaults to 2)
 //   window scenes: input-probe (a view that prints every event it receives),
@@ -89,6 +97,10 @@
 #include "ui/commands/CommandStrip.h"
 #include "ui/commands/FixtureStripGroups.h"
 #include "ui/ribbon/RibbonLabel.h"
+#include "ui/sheets/FakeTextSheetsDocument.h"
+#include "ui/sheets/TextSheets.h"
+#include "ui/look/MorvoInk.h"
+#include "platform/ui/controls/TextInputs.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/gfx/text/TextLayout.h"
 #include "platform/ui/symbols/Symbols.h"
@@ -115,6 +127,8 @@ int usage() {
                  "       ui_demo text --font FAMILY --text TEXT\n"
                  "       ui_demo axis [--azimuth A] [--elevation E] | timeline-view [--interval S] [--date ISO]"
                  " [--reduce-motion] | taps [the options above]\n"
+                 "       ui_demo textfield [--secure] [--number MIN-MAX] [--separator C] | notes-sheet [--notes A|B]\n"
+                 "               | make-block-sheet [--selection none|some] [the options above]\n"
                  "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
                  " [--trace] …\n");
     return 2;
@@ -447,12 +461,14 @@ int main(int argc, char** argv) {
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
     bool imageScene = sceneName == "image";
+    bool textScene = sceneName == "textfield" || sceneName == "notes-sheet" || sceneName == "make-block-sheet";
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
     bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
     if (!canvasScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
-        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene)
+        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
+        !textScene)
         return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
@@ -467,6 +483,9 @@ int main(int argc, char** argv) {
     std::optional<gfx::Size> imageFrame;
     std::optional<ui::ContentMode> imageMode;
     double sourceScale = 2;
+    bool secure = false, selectionSome = false;
+    std::optional<std::pair<int, int>> fractionDigits;
+    std::string separator = ".", notesText;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
     std::optional<long long> rollback;
@@ -578,6 +597,26 @@ int main(int argc, char** argv) {
             auto d = ribbonDensityNamed(argv[++i]);
             if (!d) return fail("The density is full, tight, icons or dense.");
             density = *d;
+        } else if (sceneName == "textfield" && a == "--secure")
+            secure = true;
+        else if (sceneName == "textfield" && a == "--number" && hasValue) {
+            auto parts = split(argv[++i], '-');
+            auto low = parts.size() == 2 ? wholeNumber(parts[0], 0, 15) : std::nullopt;
+            auto high = parts.size() == 2 ? wholeNumber(parts[1], 0, 15) : std::nullopt;
+            if (!low || !high || *low > *high)
+                return fail("--number takes MIN-MAX fraction digits, as 0-2, each 0 to 15.");
+            fractionDigits = std::pair{int(*low), int(*high)};
+        } else if (sceneName == "textfield" && a == "--separator" && hasValue) {
+            separator = argv[++i];
+            if (separator.empty() || separator.size() > 4 || std::isdigit(static_cast<unsigned char>(separator[0])) ||
+                separator[0] == '-' || separator[0] == '+')
+                return fail("The separator is one character that is not a digit or a sign.");
+        } else if (sceneName == "notes-sheet" && a == "--notes" && hasValue)
+            notesText = argv[++i];
+        else if (sceneName == "make-block-sheet" && a == "--selection" && hasValue) {
+            std::string v = argv[++i];
+            if (v != "none" && v != "some") return fail("The selection is none or some.");
+            selectionSome = v == "some";
         } else if (sceneName == "text" && a == "--font" && hasValue)
             fontFamily = argv[++i];
         else if (sceneName == "text" && a == "--text" && hasValue)
@@ -741,8 +780,80 @@ int main(int argc, char** argv) {
     }
 
     Scene scene;
-
-    if (appScene) {
+    if (textScene) {
+        if (width == 1440) width = 360;
+        scene.height = 300;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        auto look = [appearance](ui::View v) {
+            return v.background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+                .foreground(MorvoTheme::palette(*appearance).fg1)
+                .environment(ui::colorSchemeKey, colorScheme(*appearance));
+        };
+        if (sceneName == "textfield") {
+            auto text = std::make_shared<std::string>();
+            auto number = std::make_shared<double>(0);
+            auto focused = std::make_shared<bool>(true);
+            ui::Binding<bool> focus{[focused] { return *focused; }, [focused](const bool& v) { *focused = v; }};
+            ui::Binding<std::string> bound{[text] { return *text; }, [text](const std::string& v) { *text = v; }};
+            scene.height = 60;
+            scene.root = [=] {
+                ui::View field;
+                if (fractionDigits)
+                    field = ui::NumberField({[number] { return *number; }, [number](const double& v) { *number = v; }},
+                                            {.minFractionDigits = fractionDigits->first,
+                                             .maxFractionDigits = fractionDigits->second,
+                                             .focused = focus,
+                                             .expands = true});
+                else if (secure)
+                    field = ui::SecureField(bound, {.placeholder = "Key", .focused = focus, .expands = true});
+                else
+                    field = ui::TextField(bound, {.placeholder = "Text", .focused = focus, .expands = true});
+                return look(morvoField(field.font(13).testId("field"))
+                                .frame(300, std::nullopt)
+                                .padding(14)
+                                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                        .alignment = ui::Alignment::top()})
+                                .environment(ui::decimalSeparatorKey, separator));
+            };
+            scene.report = [=] {
+                if (fractionDigits)
+                    std::printf("value %s\n", formatPlainNumber(*number).c_str());
+                else if (secure)  // never the secret itself
+                    std::printf("secret %s\n", text->empty() ? "empty" : "set");
+                else
+                    std::printf("value %s\n", text->c_str());
+            };
+        } else {
+            auto doc = std::make_shared<FakeTextSheetsDocument>();
+            if (trace) doc->trace = [](const std::string& line) { say(true, line); };
+            if (!notesText.empty()) doc->notes = split(notesText, '|');
+            if (selectionSome) {
+                doc->selection.fixtureIds = {3};
+                doc->selection.lineIds = {5, 6};
+            }
+            auto presented = std::make_shared<bool>(true);
+            ui::Binding<bool> flag{[presented] { return *presented; },
+                                   [presented, trace](const bool& v) {
+                                       if (*presented && !v) say(trace, "close");
+                                       *presented = v;
+                                   }};
+            bool notes = sceneName == "notes-sheet";
+            scene.height = notes ? 300 : 260;
+            scene.root = [=] {
+                if (!*presented)
+                    return look(ui::EmptyView().frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity}));
+                ui::View sheet = notes ? GeneralNotesSheet{doc, flag}.view()
+                                       : MakeBlockSheet{doc, flag, [trace](const std::string& t) {
+                                             say(trace, "toast " + t);
+                                         }}.view();
+                return look(sheet.frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                         .alignment = ui::Alignment::top()}));
+            };
+        }
+    } else if (appScene) {
         scene.height = 600;
         width = width == 1440 ? 900 : width;
         scene.model = [](const std::vector<std::string>&, double, std::string* error) {
@@ -1197,6 +1308,7 @@ int main(int argc, char** argv) {
         ui::AppWindow* win = app->openWindow(
             {.title = sceneName == "titlebar" ? "Morvo — title bar"
                       : sceneName == "strip"  ? "Morvo — command strip"
+                      : textScene             ? "Morvo — text input"
                                               : "Morvo — timeline",
              .size = {width, std::max(200.0, barHeight)}},
             [&] {
@@ -1210,7 +1322,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || sceneName == "strip" ||
+    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || textScene || sceneName == "strip" ||
                      sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, startDate);
