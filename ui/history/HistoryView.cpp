@@ -273,11 +273,11 @@ View noteField(const PanelDrawing& d, const Record& r) {
         all.erase(id);
         drafts.set(std::move(all));
     };
-    View field = TextField(text, {.placeholder = "Note", .onSubmit = save, .expands = true})
-                     .font(11)
-                     .foreground(d.palette->fg1)
-                     .testId("milestone." + std::to_string(id) + ".note");
-    return RoundedBorderField(field, d.scheme);
+    return TextField(text, {.placeholder = "Note", .onSubmit = save, .expands = true, .look = FieldLook::roundedBorder})
+        .font(11)
+        .foreground(d.palette->fg1)
+        .environment(colorSchemeKey, d.scheme)
+        .testId("milestone." + std::to_string(id) + ".note");
 }
 
 std::vector<View> milestoneCard(const PanelDrawing& d, const HistoryView::Group& group) {
