@@ -174,10 +174,15 @@ struct PanelDrawing {
     }
     View restoreButton(const Record& r, double size, FontWeight weight, const std::string& key) const {
         auto doc = document;
-        auto self = *this;
+        auto show = showToast;
         const std::int64_t id = r.id;
-        return Button([doc, self, id] { self.toast(doc->restoreCheckpoint(id)); },
+        return Button(
+                   [doc, show, id] {
+                       const std::string text = doc->restoreCheckpoint(id);
+                       if (show) show(text);
+                   },
                       Text("Restore").font(size, weight).foreground(inks.accent))
+            .fixedSize()
             .testId(key + ".restore");
     }
     View compareButton(const Record& r, double size, Color ink, const std::string& shown, const std::string& key) const {
@@ -186,6 +191,7 @@ struct PanelDrawing {
         // Failures land in the document's error message; the panel adds nothing.
         return Button([doc, id] { doc->compareCheckpoint(id); },
                       Text(isCompared(r) ? shown : "Compare").font(size).foreground(ink))
+            .fixedSize()
             .testId(key + ".compare");
     }
 };
@@ -353,6 +359,7 @@ View exportRow(const PanelDrawing& d, const RememberedExport& e, const std::stri
                           .font(9, FontWeight::semibold)
                           .padding(Insets{2, 5, 2, 5})
                           .background(Fill(shapes::capsule(), d.inks.orange.withAlpha(0.2)))
+                          .fixedSize()
                           .testId(key + ".stale"));
     auto doc = d.document;
     const std::string id = e.id;
