@@ -159,7 +159,7 @@ View SketchPaletteCard::body() const {
             bc.observeProperty(sketch->constraints);
         }
         const auto& p = inks();
-        const gfx::Color accent = MorvoTheme::accent(bc.env()).soft;
+        const gfx::Color accent = MorvoTheme::accent(bc.env()).base;
 
         ui::TextOptions tracked;
         tracked.tracking = 0.84;

@@ -7,6 +7,7 @@
 #include "model/sketch/SketchController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/draw/Draw.h"
 #include "platform/ui/present/Menu.h"
 #include "platform/ui/testing/UiDriver.h"
 #include "ui/sketch/SketchAnnotationLayer.h"
@@ -135,6 +136,19 @@ TEST(SketchAnnotationLayer, ABadgeClickRemovesItsConstraintAsOneUndoStep) {
     mainQueue().drain();
     const std::string key = "annotation" + std::to_string(fix);
     EXPECT_EQ(driver.find(key)->help, "Click to remove this constraint");
+    EXPECT_EQ(ui::symbolNameOf(*driver.findKind("Symbol")), "pin.fill");
+    // The solver's failures are told apart (drawn red).
+    auto failedMark = [&](std::int64_t id) {
+        std::function<bool(const ui::Node&)> any = [&](const ui::Node& n) {
+            if (n.accessibilityValue == "failed") return true;
+            for (const auto& c : n.children)
+                if (any(*c)) return true;
+            return false;
+        };
+        return any(*driver.find("annotation" + std::to_string(id)));
+    };
+    EXPECT_TRUE(failedMark(kept));
+    EXPECT_FALSE(failedMark(fix));
     const auto steps = s.doc->history.undoStack->size();
     ASSERT_TRUE(driver.click(key));
     EXPECT_EQ(s.placedIds(), (std::vector<std::int64_t>{kept}));

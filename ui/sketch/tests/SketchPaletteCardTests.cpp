@@ -56,6 +56,11 @@ TEST(SketchPaletteCard, ConstraintButtonsFollowTheSelection) {
     ui::UiDriver driver([&] { return s.card.body(); }, {400, 400});
     mainQueue().drain();
     for (const char* absent : {"Equal Radius", "On Circle", "Centred"}) EXPECT_FALSE(driver.find(absent)) << absent;
+    EXPECT_EQ(driver.frameOf("SKETCH PALETTE")->width, 272);
+    // Two rows of six.
+    EXPECT_EQ(driver.frameOf("Horizontal")->y, driver.frameOf("Midpoint")->y - 38);
+    EXPECT_EQ(driver.frameOf("Horizontal")->y, driver.frameOf("Fix")->y - 38);
+    EXPECT_EQ(driver.frameOf("Horizontal")->height, 34);
 
     auto check = [&] {
         driver.window().update();
