@@ -61,6 +61,12 @@ TEST_F(TextTool, AWordLandsAtThePointAtItsCapHeight) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const SketchLine& l) { return l.end == p.id; }), 1);
     }
 
+    // The word closes into a profile: four loops, no loose ends.
+    const auto profile = sketch.profileLoops();
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::vector<MKProfileSeg>>>(profile));
+    EXPECT_EQ(std::get<std::vector<std::vector<MKProfileSeg>>>(profile).size(), 4u);
+    EXPECT_TRUE(sketch.looseEnds().empty());
+
     controller.setTextToPlace("H");
     for (const double height : {10.0, 25.0}) {
         controller.setTextHeight(height);
