@@ -100,12 +100,11 @@ View DimensionLabel(const SketchAnnotation& annotation) {
     const bool failed = annotation.isFailed;
     return ui::Component([text, failed](ui::BuildContext& bc) {
         const auto scheme = bc.env().get(ui::colorSchemeKey);
-        const gfx::Color border = failed ? ui::systemInks(scheme).red
-                                         : withOpacity(MorvoTheme::accent(bc.env()).base, 0.5);
-        return labelBox(ui::Text(text)
-                            .font(10, gfx::FontWeight::medium, "JetBrains Mono")
-                            .padding(gfx::Insets{2, 5, 2, 5}),
-                        4, border, scheme)
+        const gfx::Color border =
+            failed ? ui::systemInks(scheme).red : withOpacity(MorvoTheme::accent(bc.env()).base, 0.5);
+        return labelBox(
+                   ui::Text(text).font(10, gfx::FontWeight::medium, "JetBrains Mono").padding(gfx::Insets{2, 5, 2, 5}),
+                   4, border, scheme)
             .fixedSize();
     });
 }
@@ -131,9 +130,8 @@ View SketchAnnotationLayer::body() const {
         auto editFocused = bc.state<bool>("editFocused", false);
         Document* document = layer.document.get();
         if (!document) return ui::EmptyView();
-        bc.observeWith(&document->mode(), [document](std::function<void()> tell) {
-            return document->observeMode(std::move(tell));
-        });
+        bc.observeWith(&document->mode(),
+                       [document](std::function<void()> tell) { return document->observeMode(std::move(tell)); });
         bc.observeProperty(document->view.viewProjection);
         bc.observeProperty(document->view.viewportPointSize);
         SketchController& controller = document->controller();

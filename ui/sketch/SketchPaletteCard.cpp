@@ -27,12 +27,19 @@ const MorvoTheme::Palette& inks() {
 View rule() { return ui::ColorFill(inks().line).frame(View::Flex{std::nullopt, std::nullopt, gfx::infinity, 1, 1, 1}); }
 
 View sectionTitle(const std::string& title) {
-    return ui::Text(title).font(10.5, gfx::FontWeight::semibold).foreground(inks().fg3).padding(gfx::Insets{0, 0, 4, 0});
+    return ui::Text(title)
+        .font(10.5, gfx::FontWeight::semibold)
+        .foreground(inks().fg3)
+        .padding(gfx::Insets{0, 0, 4, 0});
 }
 
-View switchPill(bool on, gfx::Color accent) {
+View switchPill(const std::string& title, bool on, gfx::Color accent) {
     const auto& p = inks();
-    View knob = ui::Fill(ui::shapes::circle(), p.panel).frame(14, 14).shadow({0, 0, 0, 0.2}, {0, 0.5});
+    View knob = ui::Fill(ui::shapes::circle(), p.panel)
+                    .frame(14, 14)
+                    .shadow({0, 0, 0, 0.2}, {0, 0.5})
+                    .testId(title + " knob")
+                    .id("knob");
     return ui::ZStack({ui::Fill(ui::shapes::capsule(), on ? accent : p.lineStrong), knob.padding(2)},
                       {on ? ui::HAlign::trailing : ui::HAlign::leading, ui::VAlign::center})
         .frame(30, 18)
@@ -41,7 +48,8 @@ View switchPill(bool on, gfx::Color accent) {
 
 View switchRow(const SketchPaletteCard& card, const SketchPaletteCard::SwitchRow& row, gfx::Color accent) {
     const SketchPaletteCard::Switch which = row.which;
-    View label = ui::HStack({ui::Text(row.title).font(12).foreground(inks().fg1), ui::Spacer(0), switchPill(row.isOn, accent)})
+    View label = ui::HStack({ui::Text(row.title).font(12).foreground(inks().fg1), ui::Spacer(0),
+                             switchPill(row.title, row.isOn, accent)})
                      .frame(View::Flex{std::nullopt, std::nullopt, gfx::infinity, 28, 28, 28})
                      .contentShape([](gfx::Rect r) { return gfx::Path::rect(r); });
     return ui::Button([card, which] { card.flip(which); }, label)
@@ -163,13 +171,14 @@ View SketchPaletteCard::body() const {
 
         ui::TextOptions tracked;
         tracked.tracking = 0.84;
-        View title = ui::Text("SKETCH PALETTE", tracked)
-                         .font(10.5, gfx::FontWeight::semibold)
-                         .foreground(p.fg2)
-                         .padding(gfx::Insets{0, 12, 0, 12})
-                         .frame(View::Flex{std::nullopt, std::nullopt, gfx::infinity, 38, 38, 38,
-                                           {ui::HAlign::leading, ui::VAlign::center}})
-                         .accessibilityLabel("SKETCH PALETTE");
+        View title =
+            ui::Text("SKETCH PALETTE", tracked)
+                .font(10.5, gfx::FontWeight::semibold)
+                .foreground(p.fg2)
+                .padding(gfx::Insets{0, 12, 0, 12})
+                .frame(View::Flex{
+                    std::nullopt, std::nullopt, gfx::infinity, 38, 38, 38, {ui::HAlign::leading, ui::VAlign::center}})
+                .accessibilityLabel("SKETCH PALETTE");
 
         std::vector<View> options{sectionTitle("Options")};
         for (const auto& row : card.switches()) options.push_back(switchRow(card, row, accent));
@@ -186,21 +195,29 @@ View SketchPaletteCard::body() const {
             rows.push_back(ui::HStack(std::move(cells), 4));
         }
         const Status status = card.status();
-        View constraints = ui::VStack({sectionTitle("Constraints"), ui::VStack(std::move(rows), 4),
-                                       ui::Text("Pick the geometry first, then the constraint.").font(11).foreground(p.fg3)},
-                                      8, ui::HAlign::leading);
+        View constraints =
+            ui::VStack({sectionTitle("Constraints"), ui::VStack(std::move(rows), 4),
+                        ui::Text("Pick the geometry first, then the constraint.").font(11).foreground(p.fg3)},
+                       8, ui::HAlign::leading);
         View statusRow = ui::HStack({ui::Fill(ui::shapes::circle(), status.dot).frame(8, 8).testId("statusDot"),
                                      ui::Text(status.text).font(12, gfx::FontWeight::medium).foreground(p.fg1)},
                                     8);
         auto wide = [](View v) {
-            return v.frame(View::Flex{std::nullopt, std::nullopt, gfx::infinity, std::nullopt, std::nullopt,
-                                      std::nullopt, {ui::HAlign::leading, ui::VAlign::center}});
+            return v.frame(View::Flex{std::nullopt,
+                                      std::nullopt,
+                                      gfx::infinity,
+                                      std::nullopt,
+                                      std::nullopt,
+                                      std::nullopt,
+                                      {ui::HAlign::leading, ui::VAlign::center}});
         };
-        View column = ui::VStack({title, rule(),
-                                  wide(ui::VStack(std::move(options), 2, ui::HAlign::leading)).padding(gfx::Insets{10, 12, 10, 12}),
-                                  rule(), wide(constraints).padding(12), rule(), wide(statusRow).padding(12)},
-                                 0, ui::HAlign::leading)
-                          .frame(272, std::nullopt);
+        View column =
+            ui::VStack(
+                {title, rule(),
+                 wide(ui::VStack(std::move(options), 2, ui::HAlign::leading)).padding(gfx::Insets{10, 12, 10, 12}),
+                 rule(), wide(constraints).padding(12), rule(), wide(statusRow).padding(12)},
+                0, ui::HAlign::leading)
+                .frame(272, std::nullopt);
         return GlassPanel(column, ui::shapes::roundedRect(14, true), true);
     });
 }

@@ -59,16 +59,18 @@ View SketchTextField::body() const {
         heightOptions.alignment = ui::HAlign::trailing;
         ui::Binding<double> height{[card] { return card.document->controller().textHeight.get(); },
                                    [card](const double& value) { card.setHeight(value); }};
-        View heightField = ui::NumberField(height, heightOptions).font(13).frame(48, std::nullopt).accessibilityLabel("Height field");
+        View heightField =
+            ui::NumberField(height, heightOptions).font(13).frame(48, std::nullopt).accessibilityLabel("Height field");
 
         View divider = ui::ColorFill(inks.quaternary).frame(1, 14);
-        View row = ui::HStack({ui::Symbol("textformat").font(12), wordField, divider,
-                               ui::Text("Height").font(11).foreground(inks.primary), heightField,
-                               ui::Text(card.hint()).font(11).foreground(inks.secondary).help(kSketchTextToolTip)
-                                   .testId("textHint")},
-                              10)
-                       .padding(gfx::Insets{7, 12, 7, 12})
-                       .fixedSize();
+        View row =
+            ui::HStack(
+                {ui::Symbol("textformat").font(12), wordField, divider,
+                 ui::Text("Height").font(11).foreground(inks.primary), heightField,
+                 ui::Text(card.hint()).font(11).foreground(inks.secondary).help(kSketchTextToolTip).testId("textHint")},
+                10)
+                .padding(gfx::Insets{7, 12, 7, 12})
+                .fixedSize();
         return GlassPanel(row, ui::shapes::roundedRect(14, true), true);
     });
 }

@@ -26,8 +26,10 @@ struct TextTool : ::testing::Test {
 TEST_F(TextTool, OutlinesBecomeClosedChainsOfLines) {
     // A square whose closing point repeats its first, a triangle, and two
     // slivers that cannot close.
-    const std::vector<TextOutline> outlines = {
-        {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1e-10, 0}}, {{2, 0}, {3, 0}, {2, 1}}, {{4, 0}, {5, 0}}, {{6, 0}, {7, 0}, {6, 0}}};
+    const std::vector<TextOutline> outlines = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1e-10, 0}},
+                                               {{2, 0}, {3, 0}, {2, 1}},
+                                               {{4, 0}, {5, 0}},
+                                               {{6, 0}, {7, 0}, {6, 0}}};
     EXPECT_EQ(writeTextLoops(controller, outlines), 2);
     EXPECT_EQ(pushes, 1);
     EXPECT_EQ(drops, 0);

@@ -123,7 +123,9 @@ TEST(SketchAnnotationLayer, ALabelIsEditedInPlace) {
     driver.type("abc");
     driver.press(ui::Key::returnKey);
     EXPECT_EQ(s.value(diameter), 12);
-    EXPECT_EQ(s.doc->messages.errorMessage.get(), std::optional<std::string>("\u201C" "abc" "\u201D is not a length"));
+    EXPECT_EQ(s.doc->messages.errorMessage.get(), std::optional<std::string>("\u201C"
+                                                                             "abc"
+                                                                             "\u201D is not a length"));
     EXPECT_EQ(ui::beepCount(), beeps + 1);
 }
 

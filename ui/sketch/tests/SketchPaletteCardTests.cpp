@@ -99,7 +99,15 @@ TEST(SketchPaletteCard, SwitchesShowTheEffectiveSnapsAndWriteThePreferences) {
     auto shown = [&](const char* title) { return driver.find(title)->accessibilityValue; };
     EXPECT_EQ(shown("Snap to grid"), "On");
 
+    // The knob slides from the trailing end to the leading one.
+    const double on = driver.frameOf("Snap knob")->x;
     ASSERT_TRUE(driver.click("Snap"));
+    driver.advance(0.03);
+    const double moving = driver.frameOf("Snap knob")->x;
+    EXPECT_LT(moving, on);
+    EXPECT_GT(moving, on - 12);
+    driver.settle();
+    EXPECT_EQ(driver.frameOf("Snap knob")->x, on - 12);
     EXPECT_FALSE(s.controller.snappingEnabled.get());
     EXPECT_EQ(shown("Snap"), "Off");
     EXPECT_EQ(shown("Snap to grid"), "Off");
