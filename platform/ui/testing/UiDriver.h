@@ -54,7 +54,8 @@ public:
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
     // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
     // "key NAME[+ctrl][+alt][+shift][+super]" (a key name as above, a letter
-    // or Space) or "wait SECONDS" (or "advance SECONDS"). False with `error` set to one sentence when the line
+    // or Space), "scroll DX DY [precise]" (at the pointer's last position)
+    // or "wait SECONDS" (or "advance SECONDS"). False with `error` set to one sentence when the line
     // cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
