@@ -1,11 +1,14 @@
 #include "start/cards/CardStyles.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/gfx/paint/Canvas.h"
 #include "platform/ui/anim/Animation.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/core/RunFlags.h"
 #include "platform/ui/core/State.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/draw/ImageView.h"
 #include "platform/ui/layout/CustomLayout.h"
@@ -43,6 +46,43 @@ View picture(const std::shared_ptr<const gfx::Image>& image, View backdrop, ui::
 }
 
 gfx::Path roundedPath(ui::Rect r, double radius) { return gfx::Path::roundedRect(r, radius, true); }
+
+// The dark card's face is all but transparent under its text, so its own
+// silhouette would cast almost no shadow there: the card's rounded rectangle
+// casts it instead, kept outside that rectangle. Colour, offset and
+// blur animate like any shadow's.
+class CardShadowNode final : public ui::Node {
+public:
+    CardShadowNode(double radius, ui::Color color, ui::Point offset, double blur)
+        : radius_(radius), color_(color), offset_(offset), blur_(blur) {}
+    const char* kind() const override { return "CardShadow"; }
+    void resolve(ui::ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        if (!window) return;
+        auto transaction = env->get(ui::transactionKey);
+        color_ = window->animator().present(identity + ".shadowColor", color_, transaction);
+        offset_ = window->animator().present(identity + ".shadowOffset", offset_, transaction);
+        blur_ = window->animator().present(identity + ".shadowRadius", blur_, transaction);
+    }
+    ui::Size sizeThatFits(ui::ProposedSize p) override { return {p.width.value_or(0), p.height.value_or(0)}; }
+    void draw(gfx::Canvas& c) override {
+        if (color_.alpha <= 0 || frame.width <= 0 || frame.height <= 0) return;
+        // In a layer of its own, so erasing the card's rectangle leaves what lies beneath.
+        gfx::Path shape = roundedPath(frame, radius_);
+        c.beginLayer(1);
+        c.beginShadowed();
+        c.fill(shape, ui::Color{0, 0, 0, 1});
+        c.endShadowed(color_, offset_, std::max(0.0, blur_));
+        c.erase(shape);
+        c.endLayer();
+    }
+
+private:
+    double radius_;
+    ui::Color color_;
+    ui::Point offset_;
+    double blur_;
+};
 
 // The card's button: its label is clicked within the rounded rectangle, and
 // the pointer over it sets `hovering` under the quick ease-out.
@@ -82,7 +122,9 @@ View PartCard::view() const {
                         .clipShape([](ui::Rect r) { return roundedPath(r, kPartCardRadius); })
                         .overlay(ui::StrokeBorder(ui::shapes::roundedRect(kPartCardRadius),
                                                   ui::Color{255, 255, 255, hovered ? 0.22 : 0.08}, 1))
-                        .shadow({0, 0, 0, hovered ? 0.5 : 0.25}, {0, 4}, hovered ? 14 : 6)
+                        .background(View(std::make_shared<CardShadowNode>(
+                            kPartCardRadius, ui::Color{0, 0, 0, hovered ? 0.5 : 0.25}, ui::Point{0, 4},
+                            hovered ? 14 : 6)))
                         .scaleEffect(hovered ? 1.02 : 1);
         return cardButton(bc, card.action, face, kPartCardRadius, card.title);
     });

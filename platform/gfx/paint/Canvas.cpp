@@ -327,6 +327,15 @@ void Canvas::drawImage(const Image& image, Rect dest, Rect clip, Interpolation i
     cairo_surface_destroy(source);
 }
 
+void Canvas::erase(const Path& path) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    setPath(cr, path);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void Canvas::erase(Rect r) {
     if (r.width <= 0 || r.height <= 0) return;
     cairo_t* cr = impl_->cr;

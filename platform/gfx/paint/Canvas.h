@@ -97,6 +97,8 @@ public:
     void drawImage(const Image& image, Rect dest, Rect clip, Interpolation interpolation = Interpolation::high);
     // Makes the rectangle transparent again, whatever was drawn there.
     void erase(Rect r);
+    // The same inside a path.
+    void erase(const Path& path);
     // The rectangle in device pixels of the target, under the current transform
     // (its bounding box when the transform turns it).
     Rect deviceRect(Rect r) const;

@@ -160,6 +160,36 @@ TEST(Canvas, BlurredShadowFadesOutwardAndRadiusZeroStaysSharp) {
     Image sharp = shadowed(0);
     EXPECT_EQ(sharp.pixel(50, 66).alpha, 1);  // y 33 points: inside the moved silhouette
     EXPECT_EQ(sharp.pixel(50, 70).alpha, 0);  // y 35: past it
+    {
+        // Over an opaque page the shade darkens it.
+        auto img = Image::make(100, 100, 2);
+        img->clear();
+        {
+            Canvas c(*img);
+            c.fill(Path::rect({0, 0, 50, 50}), Color{255, 255, 255, 1});
+            c.beginShadowed();
+            c.fill(Path::rect({10, 10, 30, 20}), red);
+            c.endShadowed({0, 0, 0, 1}, {0, 4}, 8);
+        }
+        EXPECT_LT(img->pixel(50, 70).red, 200);
+    }
+    {
+        // A shadow kept outside its shape: drawn in a layer, the shape erased from it.
+        auto img = Image::make(100, 100, 1);
+        img->clear();
+        {
+            Canvas c(*img);
+            c.fill(Path::rect({0, 0, 100, 100}), Color{255, 255, 255, 1});
+            c.beginLayer(1);
+            c.beginShadowed();
+            c.fill(Path::rect({20, 20, 40, 40}), Color{0, 0, 0, 1});
+            c.endShadowed({0, 0, 0, 1}, {0, 4}, 6);
+            c.erase(Path::rect({20, 20, 40, 40}));
+            c.endLayer();
+        }
+        EXPECT_EQ(img->pixel(40, 40), (Color{255, 255, 255, 1}));
+        EXPECT_LT(img->pixel(40, 62).red, 128);
+    }
     Image soft = shadowed(8);
     EXPECT_EQ(soft.pixel(50, 40), red);  // the content itself stays on top
     double near = soft.pixel(50, 70).alpha, mid = soft.pixel(50, 80).alpha, far = soft.pixel(50, 96).alpha;

@@ -99,7 +99,9 @@ TEST(RailLabelStyle, IconAloneOnTheRailElseIconAndTitleSixApart) {
             },
             {200, 40});
         EXPECT_EQ(bool(d.find("title")), !rail);
-        if (!rail) EXPECT_EQ(d.frameOf("title")->x - d.frameOf("icon")->maxX(), 6);
+        if (!rail) {
+            EXPECT_EQ(d.frameOf("title")->x - d.frameOf("icon")->maxX(), 6);
+        }
     }
 }
 
