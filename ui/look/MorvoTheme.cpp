@@ -167,7 +167,7 @@ std::filesystem::path appResourceFolder() {
 
 void registerAppFonts() { registerAppFonts(appResourceFolder()); }
 
-ui::View shaded(ui::View view, const Shade& shade) { return view.shadow(shade.ink, {0, shade.y}); }
+ui::View shaded(ui::View view, const Shade& shade) { return view.shadow(shade.ink, {0, shade.y}, shade.radius); }
 
 gfx::FontSpec font(double size, gfx::FontWeight weight, Design design) {
     return {design == Design::monospaced ? "JetBrains Mono" : "Inter", size, weight};

@@ -33,11 +33,10 @@ struct Shade {
     double y = 0;       // downward offset
     friend bool operator==(const Shade&, const Shade&) = default;
 };
-// The view with the shade under it. The canvas has no blur (Cairo offers
-// none cheaply), so a shade is drawn as the view's silhouette filled with
-// the shade's translucent ink and moved `y` points down; `radius` is kept
-// for the day a blur exists and is not drawn. Two calls stack two shades,
-// the later one under the earlier one and its shade.
+// The view with the shade under it: the view's silhouette filled with the
+// shade's translucent ink, moved `y` points down and blurred by `radius`.
+// Two calls stack two shades, the later one under the earlier one and its
+// shade.
 ui::View shaded(ui::View view, const Shade& shade);
 
 struct Palette {

@@ -4,7 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx/image/Image.h"
 #include "platform/gfx/paint/CanvasPrivate.h"
@@ -87,6 +89,33 @@ void Canvas::fill(const Path& path, Color color, FillRule r) {
     setColor(impl_->cr, color);
     cairo_set_fill_rule(impl_->cr, rule(r));
     cairo_fill(impl_->cr);
+}
+
+void Canvas::fill(const Path& path, const Gradient& g, Rect box, FillRule r) {
+    if (g.stops.empty()) return;
+    if (g.stops.size() == 1) return fill(path, g.stops.front().color, r);
+    cairo_t* cr = impl_->cr;
+    auto at = [&](Point u) { return Point{box.x + u.x * box.width, box.y + u.y * box.height}; };
+    cairo_pattern_t* pattern = nullptr;
+    if (g.kind == Gradient::Kind::linear) {
+        Point a = at(g.start), b = at(g.end);
+        pattern = cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
+    } else {
+        Point c = at(g.center);
+        pattern = cairo_pattern_create_radial(c.x, c.y, std::max(0.0, g.startRadius), c.x, c.y,
+                                              std::max(0.0, g.endRadius));
+    }
+    for (const auto& stop : g.stops)
+        cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red / 255.0,
+                                          stop.color.green / 255.0, stop.color.blue / 255.0,
+                                          std::clamp(stop.color.alpha, 0.0, 1.0));
+    // Past the ends the end colours carry on.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    setPath(cr, path);
+    cairo_set_source(cr, pattern);
+    cairo_set_fill_rule(cr, rule(r));
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
 }
 
 void Canvas::stroke(const Path& path, Color color, const StrokeStyle& s) {
@@ -179,6 +208,99 @@ void Canvas::endShadowed(Color color, Point offset) {
     cairo_pattern_destroy(content);
 }
 
+namespace {
+// One box blur of radius `r` along rows (or columns) of an 8-bit mask, within
+// the rectangle [x0, x1) × [y0, y1).
+void boxBlur(unsigned char* data, int stride, int x0, int y0, int x1, int y1, int r, bool rows,
+             std::vector<unsigned char>& line) {
+    int outer0 = rows ? y0 : x0, outer1 = rows ? y1 : x1;
+    int inner0 = rows ? x0 : y0, inner1 = rows ? x1 : y1;
+    int n = inner1 - inner0;
+    line.resize(size_t(std::max(0, n)));
+    double scale = 1.0 / (2 * r + 1);
+    for (int o = outer0; o < outer1; ++o) {
+        auto px = [&](int i) -> unsigned char& {
+            return rows ? data[o * stride + i] : data[i * stride + o];
+        };
+        for (int i = 0; i < n; ++i) line[size_t(i)] = px(inner0 + i);
+        auto get = [&](int i) { return i < 0 || i >= n ? 0 : int(line[size_t(i)]); };
+        int sum = 0;
+        for (int i = -r; i <= r; ++i) sum += get(i);
+        for (int i = 0; i < n; ++i) {
+            px(inner0 + i) = static_cast<unsigned char>(std::lround(sum * scale));
+            sum += get(i + r + 1) - get(i - r);
+        }
+    }
+}
+
+// Three box widths whose succession approximates a gaussian of `sigma`.
+std::array<int, 3> boxRadii(double sigma) {
+    const int n = 3;
+    double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int wl = int(std::floor(ideal));
+    if (wl % 2 == 0) --wl;
+    int wu = wl + 2;
+    double mIdeal = (12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4);
+    int m = int(std::lround(mIdeal));
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i) radii[size_t(i)] = ((i < m ? wl : wu) - 1) / 2;
+    return radii;
+}
+}  // namespace
+
+void Canvas::endShadowed(Color color, Point offset, double radius) {
+    cairo_t* cr = impl_->cr;
+    cairo_surface_t* target = impl_->surface;
+    if (radius <= 0 || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return endShadowed(color, offset);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* mcr = cairo_create(mask);
+    // The silhouette where the shadow falls, in the target's device pixels.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_set_matrix(mcr, &m);
+    cairo_translate(mcr, offset.x, offset.y);
+    cairo_set_source(mcr, content);
+    cairo_paint(mcr);
+    cairo_destroy(mcr);
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    // Blur only around what was drawn, as far as the blur reaches.
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * stride + x]) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX >= 0) {
+        double sigma = radius / 2 * scale_;
+        int reach = int(std::ceil(blurReach(radius) * scale_)) + 1;
+        int x0 = std::max(0, minX - reach), y0 = std::max(0, minY - reach);
+        int x1 = std::min(w, maxX + 1 + reach), y1 = std::min(h, maxY + 1 + reach);
+        std::vector<unsigned char> line;
+        for (int r : boxRadii(sigma)) {
+            if (r <= 0) continue;
+            boxBlur(data, stride, x0, y0, x1, y1, r, true, line);
+            boxBlur(data, stride, x0, y0, x1, y1, r, false, line);
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    setColor(cr, color);
+    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+    cairo_set_source(cr, content);
+    cairo_paint(cr);
+    cairo_pattern_destroy(content);
+}
+
 void Canvas::drawImage(const Image& image, Rect dest, Rect clip, Interpolation interpolation) {
     if (dest.width <= 0 || dest.height <= 0 || clip.width <= 0 || clip.height <= 0) return;
     cairo_t* cr = impl_->cr;
@@ -203,6 +325,15 @@ void Canvas::drawImage(const Image& image, Rect dest, Rect clip, Interpolation i
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(source);
+}
+
+void Canvas::erase(const Path& path) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    setPath(cr, path);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Canvas::erase(Rect r) {

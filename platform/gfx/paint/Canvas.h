@@ -29,6 +29,40 @@ struct StrokeStyle {
     double dashPhase = 0;
 };
 
+// A colour ramp: stops at locations from 0 to 1. Linear runs from `start`
+// to `end`; radial grows from `startRadius` to `endRadius` (points) about
+// `center`. Points are unit coordinates of the rectangle filled.
+struct GradientStop {
+    double location = 0;
+    Color color;
+    friend bool operator==(const GradientStop&, const GradientStop&) = default;
+};
+struct Gradient {
+    enum class Kind { linear, radial };
+    Kind kind = Kind::linear;
+    std::vector<GradientStop> stops;
+    Point start{0.5, 0}, end{0.5, 1};
+    Point center{0.5, 0.5};
+    double startRadius = 0, endRadius = 0;
+    static Gradient linear(std::vector<GradientStop> stops, Point start = {0.5, 0}, Point end = {0.5, 1}) {
+        Gradient g;
+        g.stops = std::move(stops);
+        g.start = start;
+        g.end = end;
+        return g;
+    }
+    static Gradient radial(std::vector<GradientStop> stops, Point center, double startRadius, double endRadius) {
+        Gradient g;
+        g.kind = Kind::radial;
+        g.stops = std::move(stops);
+        g.center = center;
+        g.startRadius = startRadius;
+        g.endRadius = endRadius;
+        return g;
+    }
+    friend bool operator==(const Gradient&, const Gradient&) = default;
+};
+
 class Canvas {
 public:
     explicit Canvas(Image& target);
@@ -46,6 +80,9 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
 
     void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
+    // The path filled with the gradient laid over `box`: one stop fills with
+    // its colour, none draws nothing.
+    void fill(const Path& path, const Gradient& gradient, Rect box, FillRule rule = FillRule::nonZero);
     void stroke(const Path& path, Color color, const StrokeStyle& style);
     // A stroke that lies wholly inside the closed path's edge, `style.width`
     // wide, with the style's caps, joins and dashes.
@@ -60,6 +97,8 @@ public:
     void drawImage(const Image& image, Rect dest, Rect clip, Interpolation interpolation = Interpolation::high);
     // Makes the rectangle transparent again, whatever was drawn there.
     void erase(Rect r);
+    // The same inside a path.
+    void erase(const Path& path);
     // The rectangle in device pixels of the target, under the current transform
     // (its bounding box when the transform turns it).
     Rect deviceRect(Rect r) const;
@@ -79,6 +118,11 @@ public:
     // top. Cairo has no blur, so the silhouette keeps sharp edges.
     void beginShadowed();
     void endShadowed(Color color, Point offset);
+    // The same with the silhouette blurred: a gaussian of sigma `radius` / 2
+    // (three box blurs of its alpha). Radius 0 is the sharp silhouette.
+    void endShadowed(Color color, Point offset, double radius);
+    // How far a blur of `radius` reaches beyond the silhouette's edge.
+    static double blurReach(double radius) { return radius > 0 ? radius * 1.5 : 0; }
 
     // The rectangle with its edges moved to the nearest device-pixel lines
     // (under the current translation).

@@ -114,3 +114,87 @@ TEST(Image, PngRoundTripAndAtomicWrite) {
     EXPECT_FALSE(error.empty());
     std::filesystem::remove_all(dir);
 }
+
+TEST(Canvas, GradientsRampBetweenTheirStopsAndDegradeGracefully) {
+    auto img = Image::make(100, 100, 1);
+    const Color blue{0, 0, 255, 1};
+    {
+        img->clear();
+        Canvas c(*img);
+        c.fill(Path::rect({0, 0, 100, 100}), Gradient::linear({{0, red}, {1, blue}}), {0, 0, 100, 100});
+    }
+    EXPECT_GT(img->pixel(50, 2).red, 240);  // top: red, bottom: blue, the middle between
+    EXPECT_GT(img->pixel(50, 97).blue, 240);
+    EXPECT_NEAR(img->pixel(50, 50).red, 127, 6);
+    {
+        img->clear();
+        Canvas c(*img);
+        // Radial: the centre at a quarter across, red within 10 points, blue from 30.
+        c.fill(Path::rect({0, 0, 100, 100}), Gradient::radial({{0, red}, {1, blue}}, {0.25, 0.5}, 10, 30),
+               {0, 0, 100, 100});
+    }
+    EXPECT_EQ(img->pixel(25, 50), red);
+    EXPECT_EQ(img->pixel(90, 50), blue);
+    EXPECT_GT(img->pixel(45, 50).red, 0);
+    EXPECT_GT(img->pixel(45, 50).blue, 0);
+    {
+        img->clear();
+        Canvas c(*img);
+        c.fill(Path::rect({0, 0, 50, 100}), Gradient::linear({{0.3, blue}}), {0, 0, 100, 100});
+        c.fill(Path::rect({50, 0, 50, 100}), Gradient::linear({}), {0, 0, 100, 100});
+    }
+    EXPECT_EQ(img->pixel(10, 10), blue);  // one stop: its colour
+    EXPECT_EQ(img->pixel(80, 10).alpha, 0);  // none: nothing
+}
+
+TEST(Canvas, BlurredShadowFadesOutwardAndRadiusZeroStaysSharp) {
+    auto shadowed = [](double radius) {
+        auto img = Image::make(100, 100, 2);
+        img->clear();
+        Canvas c(*img);
+        c.beginShadowed();
+        c.fill(Path::rect({10, 10, 30, 20}), red);
+        c.endShadowed({0, 0, 0, 1}, {0, 4}, radius);
+        return std::move(*img);
+    };
+    Image sharp = shadowed(0);
+    EXPECT_EQ(sharp.pixel(50, 66).alpha, 1);  // y 33 points: inside the moved silhouette
+    EXPECT_EQ(sharp.pixel(50, 70).alpha, 0);  // y 35: past it
+    {
+        // Over an opaque page the shade darkens it.
+        auto img = Image::make(100, 100, 2);
+        img->clear();
+        {
+            Canvas c(*img);
+            c.fill(Path::rect({0, 0, 50, 50}), Color{255, 255, 255, 1});
+            c.beginShadowed();
+            c.fill(Path::rect({10, 10, 30, 20}), red);
+            c.endShadowed({0, 0, 0, 1}, {0, 4}, 8);
+        }
+        EXPECT_LT(img->pixel(50, 70).red, 200);
+    }
+    {
+        // A shadow kept outside its shape: drawn in a layer, the shape erased from it.
+        auto img = Image::make(100, 100, 1);
+        img->clear();
+        {
+            Canvas c(*img);
+            c.fill(Path::rect({0, 0, 100, 100}), Color{255, 255, 255, 1});
+            c.beginLayer(1);
+            c.beginShadowed();
+            c.fill(Path::rect({20, 20, 40, 40}), Color{0, 0, 0, 1});
+            c.endShadowed({0, 0, 0, 1}, {0, 4}, 6);
+            c.erase(Path::rect({20, 20, 40, 40}));
+            c.endLayer();
+        }
+        EXPECT_EQ(img->pixel(40, 40), (Color{255, 255, 255, 1}));
+        EXPECT_LT(img->pixel(40, 62).red, 128);
+    }
+    Image soft = shadowed(8);
+    EXPECT_EQ(soft.pixel(50, 40), red);  // the content itself stays on top
+    double near = soft.pixel(50, 70).alpha, mid = soft.pixel(50, 80).alpha, far = soft.pixel(50, 96).alpha;
+    EXPECT_GT(near, mid);
+    EXPECT_GT(mid, far);
+    EXPECT_GT(near, 0);
+    EXPECT_LT(soft.pixel(50, 66).alpha, 1);  // the silhouette's edge is soft
+}

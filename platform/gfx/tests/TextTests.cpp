@@ -25,6 +25,13 @@ TEST(TextLayout, MeasuresWeightAndTracking) {
     EXPECT_GT(w, 20);
     EXPECT_LT(w, 60);
     EXPECT_GT(TextLayout("Morvo", bold).size().width, w);
+    // Light has faces of its own in both families, not a synthesized thinning.
+    TextStyle light{{"Inter", 13, FontWeight::light}};
+    EXPECT_LT(TextLayout("Morvo", light).size().width, w);
+    auto files = FontRegistry::shared().files();
+    for (const char* face : {"/usr/share/fonts/opentype/inter/Inter-Light.otf",
+                             "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Light.ttf"})
+        EXPECT_NE(std::find(files.begin(), files.end(), face), files.end()) << face;
     // Tracking goes between letters: four gaps in five letters.
     EXPECT_NEAR(TextLayout("Morvo", tracked).size().width, w + 4, 0.05);
     Size s = TextLayout("Morvo", plain).size();

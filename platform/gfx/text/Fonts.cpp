@@ -148,9 +148,9 @@ void registerAppFonts() {
     if (appFontsRegistered) return;
     appFontsRegistered = true;
     auto& reg = FontRegistry::shared();
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+    for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"})
         reg.registerFile(std::string("/usr/share/fonts/opentype/inter/Inter-") + weight + ".otf");
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+    for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"})
         reg.registerFile(std::string("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-") + weight + ".ttf");
     reg.registerFile("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
     for (const FallbackFace& face : symbolFallbackFaces()) reg.registerFile(face.file);

@@ -8,7 +8,7 @@
 
 namespace morvo::gfx {
 
-enum class FontWeight { regular = 400, medium = 500, semibold = 600, bold = 700 };
+enum class FontWeight { light = 300, regular = 400, medium = 500, semibold = 600, bold = 700 };
 
 struct FontSpec {
     std::string family = "Inter";

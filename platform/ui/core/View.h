@@ -194,8 +194,11 @@ public:
     View fixedSize(bool horizontal = true, bool vertical = true) const;
     View opacity(double value) const;
     // A drop shadow: the view's silhouette in `color`, moved by `offset`,
-    // drawn under it. Unblurred: the canvas has no blur.
+    // drawn under it, sharp.
     View shadow(Color color, Point offset) const;
+    // The same blurred by `radius` (a gaussian of sigma radius / 2); radius
+    // 0 is the sharp silhouette. Colour, offset and radius animate.
+    View shadow(Color color, Point offset, double radius) const;
     View font(double size, FontWeight weight = FontWeight::regular, std::string family = "Inter") const;
     View foreground(Color color) const;
     View disabled(bool isDisabled) const;

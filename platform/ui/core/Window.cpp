@@ -436,7 +436,12 @@ void Window::scroll(Point p, Point delta, bool precise, Modifiers modifiers) {
     e.precise = precise;
     tap(e);
     Node* hit = hitAt(p);
-    if (hit && hit->isEnabled()) deliver(hit, e);
+    if (hit && hit->isEnabled() && deliver(hit, e)) return;
+    // What the view under the pointer leaves goes to the views around it,
+    // nearest first: a scroll view scrolls over its rows and buttons.
+    auto path = pathAt(root_.get(), p);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if (*it != hit && (*it)->isEnabled() && deliver(*it, e)) return;
 }
 
 void Window::magnify(Point p, double magnification, Modifiers modifiers) {

@@ -76,5 +76,8 @@ View StrokeBorder(ShapeFn shape, std::optional<Color> color, double width = 1);
 // The same with caps, joins and a dash pattern.
 View StrokeBorder(ShapeFn shape, std::optional<Color> color, gfx::StrokeStyle style);
 inline View ColorFill(Color c) { return Fill(shapes::rectangle(), c); }
+// The shape filled with a gradient laid over its frame.
+View Fill(ShapeFn shape, gfx::Gradient gradient);
+inline View GradientFill(gfx::Gradient gradient) { return Fill(shapes::rectangle(), std::move(gradient)); }
 
 }  // namespace morvo::ui

@@ -364,19 +364,29 @@ private:
 
 class ShadowNode final : public SingleChild {
 public:
-    ShadowNode(std::shared_ptr<Node> c, Color color, Point offset)
-        : SingleChild(std::move(c)), color_(color), offset_(offset) {}
+    ShadowNode(std::shared_ptr<Node> c, Color color, Point offset, double radius)
+        : SingleChild(std::move(c)), color_(color), offset_(offset), radius_(radius) {}
     const char* kind() const override { return "Shadow"; }
+    void resolve(ResolveContext& ctx) override {
+        Node::resolve(ctx);
+        if (!window) return;
+        // Colour, offset and blur move like any other animated value.
+        auto transaction = env->get(transactionKey);
+        color_ = window->animator().present(identity + ".shadowColor", color_, transaction);
+        offset_ = window->animator().present(identity + ".shadowOffset", offset_, transaction);
+        radius_ = window->animator().present(identity + ".shadowRadius", radius_, transaction);
+    }
     void draw(gfx::Canvas& c) override {
         if (color_.alpha <= 0) return child().draw(c);
         c.beginShadowed();
         child().draw(c);
-        c.endShadowed(color_, offset_);
+        c.endShadowed(color_, offset_, std::max(0.0, radius_));
     }
 
 private:
     Color color_;
     Point offset_;
+    double radius_;
 };
 
 class EnvironmentNode final : public SingleChild {
@@ -430,7 +440,10 @@ View View::overlay(View front, Alignment a) const {
 }
 View View::fixedSize(bool h, bool v) const { return wrap(std::make_shared<FixedSizeNode>(node_, h, v)); }
 View View::opacity(double o) const { return wrap(std::make_shared<OpacityNode>(node_, o)); }
-View View::shadow(Color color, Point offset) const { return wrap(std::make_shared<ShadowNode>(node_, color, offset)); }
+View View::shadow(Color color, Point offset) const { return shadow(color, offset, 0); }
+View View::shadow(Color color, Point offset, double radius) const {
+    return wrap(std::make_shared<ShadowNode>(node_, color, offset, radius));
+}
 View View::environment(std::function<void(Environment&)> w) const {
     return wrap(std::make_shared<EnvironmentNode>(node_, std::move(w)));
 }

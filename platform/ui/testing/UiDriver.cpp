@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/text/NumberText.h"
@@ -288,6 +289,26 @@ bool UiDriver::run(const std::string& line, std::string* error) {
             return fail("No key is called \"" + parts[0] + "\".");
         }
         window_.keyDown(k);
+        window_.update();
+        return true;
+    }
+    if (verb == "scroll") {
+        // "scroll DX DY [precise]": wheel steps (or points, when precise) at
+        // the pointer's last position.
+        std::vector<std::string> words;
+        for (size_t at = 0; at < rest.size();) {
+            size_t end = rest.find(' ', at);
+            if (end == std::string::npos) end = rest.size();
+            if (end > at) words.push_back(rest.substr(at, end - at));
+            at = end + 1;
+        }
+        std::optional<double> dx = words.size() >= 2 ? readNumber(words[0]) : std::nullopt;
+        std::optional<double> dy = words.size() >= 2 ? readNumber(words[1]) : std::nullopt;
+        bool precise = words.size() == 3 && words[2] == "precise";
+        if (!dx || !dy || !std::isfinite(*dx) || !std::isfinite(*dy) || words.size() > 3 ||
+            (words.size() == 3 && !precise))
+            return fail("A scroll needs DX DY and may end with \"precise\".");
+        window_.scroll(window_.pointerLocation(), {*dx, *dy}, precise);
         window_.update();
         return true;
     }

@@ -68,7 +68,8 @@ public:
     // or Space), "wait SECONDS" (or "advance SECONDS"), "doubleclick LABEL"
     // (two clicks, the second counted as a double click), "drag X Y
     // DX1,DY1 DX2,DY2 …" (one press at the window point X Y, moved to each
-    // translation from it in turn, released at the last), and for text input
+    // translation from it in turn, released at the last), "scroll DX DY
+    // [precise]" (at the pointer's last position), and for text input
     // "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" (puts TEXT on
     // the clipboard). A TEXT of "type", "compose", "commit" and "clipboard" in
     // double quotes may hold \n, \t, \r, \" and \\. False with `error` set to

@@ -106,7 +106,8 @@ TEST(MorvoTheme, BundledFontsAreRegisteredAndMissingOnesSkipped) {
 }
 
 TEST(MorvoTheme, ShadesDrawAsOffsetTranslucentSilhouettes) {
-    const Shade near = palette(Appearance::dark).shadowNear;  // black at 0.4, one point down
+    // Black at 0.4, one point down, blurred by 2.
+    const Shade near = palette(Appearance::dark).shadowNear;
     auto img = ui::renderOffscreen(
         [&] {
             return shaded(ui::ColorFill({255, 255, 255, 1}).frame(10, 10), near);
@@ -114,6 +115,10 @@ TEST(MorvoTheme, ShadesDrawAsOffsetTranslucentSilhouettes) {
         {.width = 20, .height = 20, .scale = 1});
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixel(10, 14), (Ink{255, 255, 255, 1}));
-    EXPECT_NEAR(img->pixel(10, 15).alpha, 0.4, 0.01);
-    EXPECT_EQ(img->pixel(10, 16).alpha, 0);
+    // Under the bottom edge the shade fades out over its blur.
+    double below = img->pixel(10, 15).alpha, further = img->pixel(10, 16).alpha;
+    EXPECT_GT(below, further);
+    EXPECT_LT(below, 0.4);
+    EXPECT_GT(further, 0);
+    EXPECT_EQ(img->pixel(10, 18).alpha, 0);
 }

@@ -22,6 +22,11 @@
 //         seconds since it started and "date" its date)
 //   taps (a canvas choosing between a single and a double tap: --trace prints
 //         "single tap" and "double tap", the layout counts them)
+//   collections: cards [--light] [--lift] [--count N] [--title T] [--no-image] (picture
+//                  cards in their adaptive grid; --trace prints "action TITLE" on a click),
+//                grid --columns N|adaptive --min W [--max W] --spacing S --count N,
+//                fits --height H --child-heights A,B (ViewThatFits), list --count N (a lazy
+//                list; the event "scroll-to I" brings row I into view)
 //   text inputs: textfield [--secure] [--number MIN-MAX] [--separator C] (a focused field; with
 //                  --number a number field showing MIN to MAX fraction digits with the decimal
 //                  separator C; the report prints "value …", a secure field only whether it
@@ -86,6 +91,7 @@
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
 #include "ui/window/TimelineBar.h"
+#include "ui/window/demo/CollectionScenes.h"
 #include "ui/viewport/AxisIndicator.h"
 #include "platform/json/IsoDate.h"
 #include "platform/ui/anim/TimelineView.h"
@@ -466,11 +472,13 @@ int main(int argc, char** argv) {
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
     bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
-    if (!canvasScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
+    bool collectionScene = demo::isCollectionScene(sceneName);
+    if (!canvasScene && !collectionScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
         sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
         !textScene)
         return usage();
 
+    std::vector<std::string> collectionOptions;
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
     std::string defaultsJson, itemsFile, groupsText = "SKETCH:160/110,CREATE:260/170,MODIFY:220/150";
     bool reasonGiven = false;
@@ -621,7 +629,11 @@ int main(int argc, char** argv) {
             fontFamily = argv[++i];
         else if (sceneName == "text" && a == "--text" && hasValue)
             sampleText = argv[++i];
-        else
+        else if (bool takesValue = false; collectionScene && demo::collectionOption(sceneName, a, &takesValue) &&
+                                          (!takesValue || hasValue)) {
+            collectionOptions.push_back(a);
+            if (takesValue) collectionOptions.push_back(argv[++i]);
+        } else
             return usage();
     }
 
@@ -780,7 +792,22 @@ int main(int argc, char** argv) {
     }
 
     Scene scene;
-    if (textScene) {
+    std::function<bool(const std::vector<std::string>&, std::string*)> sceneEvent;
+    if (collectionScene) {
+        std::string error;
+        // The fits scene's --height is the window's as well.
+        if (height) collectionOptions.insert(collectionOptions.end(), {"--height", shortestText(*height)});
+        auto made = demo::makeCollectionScene(sceneName, collectionOptions, trace, &error);
+        if (!made) return fail(error);
+        if (width == 1440) width = made->width;
+        scene.height = made->height;
+        scene.root = made->root;
+        sceneEvent = made->event;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+    } else if (textScene) {
         if (width == 1440) width = 360;
         scene.height = 300;
         scene.model = [](const std::vector<std::string>&, double, std::string* error) {
@@ -1322,7 +1349,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || textScene || sceneName == "strip" ||
+    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || textScene || collectionScene || sceneName == "strip" ||
                      sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, startDate);
@@ -1345,6 +1372,10 @@ int main(int argc, char** argv) {
             bool ok = true;
             if (line.rfind("model ", 0) == 0) {
                 ok = scene.model(split(line, ' '), driver.clock().now(), &error);
+                driver.window().update();
+            } else if (sceneEvent && line.rfind("scroll-to ", 0) == 0) {
+                ok = sceneEvent(split(line, ' '), &error);
+                driver.window().setNeedsUpdate();
                 driver.window().update();
             } else {
                 ok = driver.run(line, &error);
