@@ -1,5 +1,7 @@
 #include "ui/history/HistoryView.h"
 
+#include "platform/ui/layout/Scroll.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -196,13 +198,9 @@ struct PanelDrawing {
     }
 };
 
-// The scroll view is not in the toolkit yet: the groups and exports are laid
-// out directly whichever way the panel is asked for, as still renders show
-// them. This is the one place that changes once it is.
-View historyScroller(View content, bool scrolls) {
-    (void)scrolls;
-    return content;
-}
+// A still render lays the groups and exports out whole; the live panel
+// scrolls them under its header.
+View historyScroller(View content, bool scrolls) { return scrolls ? ScrollView(std::move(content)) : content; }
 
 View headerRow(const PanelDrawing& d) {
     const Palette& p = *d.palette;
