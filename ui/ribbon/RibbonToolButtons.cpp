@@ -9,6 +9,7 @@
 #include "ui/fields/ViewportFocus.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/ribbon/Ribbon.h"
+#include "ui/ribbon/RibbonHelp.h"
 #include "ui/ribbon/RibbonHelpModifier.h"
 #include "ui/ribbon/RibbonLabel.h"
 
@@ -43,7 +44,8 @@ View withHighlight(View label, const std::string& title, bool armed) {
 }  // namespace
 
 View Ribbon::ribbonLabel(const std::string& title, const std::string& symbol) {
-    return ribbonHelp(RibbonLabel{title, symbol}.view(), title);
+    // The face carries the help too, for a label that no control wraps.
+    return ribbonHelp(RibbonLabel{title, symbol, RibbonHelp::fullText(title)}.view(), title);
 }
 
 std::function<void()> Ribbon::ribbonButtonAction(std::function<void()> action, std::weak_ptr<ui::Window*> window) {

@@ -277,10 +277,10 @@ TEST(RibbonToolButtons, RestingOnAButtonShowsTheFullHelpOfItsTitle) {
         return std::vector<View>{
             Ribbon::commandButton("Auto", "wand.and.rays", [] {}), Ribbon::commandButton("Frobnicate", "star", [] {}),
             Ribbon::sheetToolButton(s.sheets, Tool::Note{}, "Note", "text.bubble"),
-            Ribbon::sketchToolButton(s.doc, SketchTool::trim)};
+            Ribbon::sketchToolButton(s.doc, SketchTool::trim), Ribbon::ribbonLabel("Extrude", "cube")};
     });
-    // A title without a row shows itself.
-    for (const char* title : {"Auto", "Frobnicate", "Note", "Trim"}) {
+    // A title without a row shows itself; a bare label carries the help too.
+    for (const char* title : {"Auto", "Frobnicate", "Note", "Trim", "Extrude"}) {
         ASSERT_TRUE(s.driver->hover(title));
         s.driver->advance(1);
         EXPECT_EQ(ui::shownHelpTag(s.driver->window()), RibbonHelp::fullText(title)) << title;
