@@ -4,9 +4,12 @@
 #include "proofs/EarsProof.h"
 #include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
+#include "proofs/ModellingProofsC.h"
 #include "proofs/NavigationProofs.h"
 #include "proofs/NamingProofs.h"
+#include "proofs/PeripheryProofs.h"
 #include "proofs/SketchToolProofs.h"
+#include "proofs/printing/IntegrityProof.h"
 
 #include <cctype>
 #include <map>
@@ -62,7 +65,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"body drag", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"shell thickness", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"enclosure", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sketch undo", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"sketch undo", 43, SlotKind::suite, SlotDocument::none, sketchUndoSuite},
         {"warnings", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"skadis", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"migration", 54, SlotKind::suite, SlotDocument::none, nullptr},
@@ -83,10 +86,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"blocks", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"script", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"grip dimension", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"crash guard", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"crash guard", 43, SlotKind::suite, SlotDocument::none, crashGuardSuite},
         {"outward", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"version log", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"card", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"card", 43, SlotKind::suite, SlotDocument::none, cardSuite},
         {"dome", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"printsim", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"overhang", 53, SlotKind::suite, SlotDocument::none, nullptr},
@@ -224,7 +227,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"clips then extrude", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"measure", 53, SlotKind::suite, SlotDocument::none, nullptr},
         {"variables", 53, SlotKind::suite, SlotDocument::none, nullptr},
-        {"integrity", 53, SlotKind::suite, SlotDocument::none, nullptr},
+        {"integrity", 53, SlotKind::suite, SlotDocument::none, integritySuite},
         {"component", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"assembly", 50, SlotKind::suite, SlotDocument::none, nullptr},
         {"constraints", 50, SlotKind::suite, SlotDocument::none, nullptr},
@@ -427,13 +430,13 @@ std::vector<SuiteSlot> makeSlots() {
         {"wall extend", 57, SlotKind::suite, SlotDocument::none, nullptr},
         {"construction from another file", 57, SlotKind::suite, SlotDocument::none, nullptr},
         {"grip", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"stamp", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"stamp", 45, SlotKind::suite, SlotDocument::none, stampSuite},
         {"draft", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"fillet", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"tangent", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"solver blame", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"tangent", 45, SlotKind::suite, SlotDocument::none, tangentSuite},
+        {"solver blame", 45, SlotKind::suite, SlotDocument::none, solverBlameSuite},
         {"inspector", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"sketch entry", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"sketch entry", 45, SlotKind::suite, SlotDocument::none, sketchEntrySuite},
         {"chain", 45, SlotKind::suite, SlotDocument::none, chainSuite},
         {"stress", 45, SlotKind::suite, SlotDocument::none, stressSuite},
         {"turned", 45, SlotKind::suite, SlotDocument::none, turnedSuite},
@@ -442,10 +445,10 @@ std::vector<SuiteSlot> makeSlots() {
         {"separate", 45, SlotKind::suite, SlotDocument::none, separateRegionsSuite},
         {"door", 45, SlotKind::suite, SlotDocument::none, nullptr},
         {"corner", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"rollback", 45, SlotKind::suite, SlotDocument::none, nullptr},
-        {"prune", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"rollback", 45, SlotKind::suite, SlotDocument::none, rollbackSuite},
+        {"prune", 45, SlotKind::suite, SlotDocument::none, pruneSuite},
         {"separate", 45, SlotKind::suite, SlotDocument::none, separateHolesSuite},
-        {"rename", 45, SlotKind::suite, SlotDocument::none, nullptr},
+        {"rename", 45, SlotKind::suite, SlotDocument::none, renameSuite},
         {"move", 45, SlotKind::suite, SlotDocument::none, moveFeatureSuite},
         {"hanging", 45, SlotKind::suite, SlotDocument::none, hangingSuite},
         {"invert", 45, SlotKind::suite, SlotDocument::none, invertLoopSuite},
