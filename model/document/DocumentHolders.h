@@ -21,6 +21,7 @@
 #include "model/fasteners/FastenerLibrary.h"
 #include "model/mass/MassProperties.h"
 #include "model/replay/ReplayResult.h"
+#include "model/document/SheetTool.h"
 #include "model/sketch/SketchController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/geometry/Vec2.h"
@@ -56,6 +57,11 @@ class SheetController {
 public:
     explicit SheetController(Document& document) : document_(&document) {}
     Document& document() const { return *document_; }
+
+    // The armed tool with its pending picks; observers hear only of a
+    // different tool.
+    ObservedProperty<SheetTool> tool{SheetTool::Select{}};
+    void setTool(SheetTool newTool) { tool.set(std::move(newTool)); }
 
 private:
     Document* document_;

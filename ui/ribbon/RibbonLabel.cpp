@@ -47,8 +47,8 @@ void installGuideRing(GuideRing ring) {
 }
 
 View RibbonLabel::view() const {
-    std::string title = this->title, symbol = this->symbol;
-    return ui::Component([title, symbol](ui::BuildContext& bc) {
+    std::string title = this->title, symbol = this->symbol, help = this->help.value_or(this->title);
+    return ui::Component([title, symbol, help](ui::BuildContext& bc) {
         const ui::Environment& env = bc.env();
         auto arrivals = bc.state<int>("arrivals", 0);
         RibbonLabelSizes sizes = ribbonLabelSizes(ribbonDensity(env));
@@ -75,7 +75,7 @@ View RibbonLabel::view() const {
                             if (inside) arrivals.set(arrivals.get() + 1);
                         });
         return withGuideRing(face, guideTarget && *guideTarget == title, appearance, env.get(MorvoTheme::AccentKey))
-            .help(title)
+            .help(help)
             .accessibilityElement()
             .accessibilityLabel(title);
     });

@@ -41,6 +41,8 @@ inline constexpr double kRibbonHitRadius = 7;
 struct RibbonLabel {
     std::string title;
     std::string symbol;  // a symbol name
+    // The help tag of the face; the title when none is given.
+    std::optional<std::string> help = std::nullopt;
     ui::View view() const;
 };
 

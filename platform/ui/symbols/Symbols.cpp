@@ -461,6 +461,10 @@ const std::vector<std::pair<const char*, SymbolRecipe>>& recipes() {
                  c.stroke(Path::roundedRect(gridRect(b, x, y, x + 7.5, y + 7.5), 1.5 * unit(b)), col, pen(st));
              c.fill(circleAt(b, 12, 12, 1.6), col);
          }},
+        // An item number: a numeral one drawn in strokes, so it needs no font.
+        {"1.circle", inCircle([](Canvas& c, Rect b, Color col, double st) {
+             c.stroke(lines(b, {{9.5, 9, 12.5, 7}, {12.5, 7, 12.5, 17}, {9.5, 17, 15.5, 17}}), col, pen(st));
+         })},
         {"equal.circle", inCircle([](Canvas& c, Rect b, Color col, double st) { equalSign(c, b, col, st, 4.5); })},
         {"flag.square", inSquare([](Canvas& c, Rect b, Color col, double st) {
              c.stroke(lines(b, {{8, 7, 8, 17.5}}), col, pen(st));
