@@ -62,7 +62,8 @@ View MilestoneNoteField::view() const {
                                                                keepMilestoneNote(*doc, id, text.get());
                                                            },
                                                            .onCancel = [doc] { dismissMilestoneNote(*doc); }})
-                                     .font(11))
+                                     .font(11)
+                                     .foreground(p.fg1))
                          .frame(260, std::nullopt)
                          .testId("milestone.field");
         View skip = Button([doc] { dismissMilestoneNote(*doc); }, Text("Skip").font(11))
