@@ -90,7 +90,7 @@ View Alert::view(Binding<std::string> fieldText, std::function<void(int button)>
                                               scheme)
                                .frame(kAlertTextWidth, std::nullopt)
                                .testId("alert field"));
-        std::vector<View> buttons{Spacer(0)};
+        std::vector<View> buttons;
         for (size_t i = 0; i < a.buttons.size(); ++i) {
             const AlertButton& b = a.buttons[i];
             ButtonStyle style = b.role == ButtonRole::defaultAction ? systemProminentStyle(scheme)
@@ -101,7 +101,11 @@ View Alert::view(Binding<std::string> fieldText, std::function<void(int button)>
                               .accessibilityLabel(b.title);
             buttons.push_back(buttonRole(button, b.role, b.key));
         }
-        rows.push_back(HStack(std::move(buttons), 8).frame(kAlertTextWidth, std::nullopt).padding(Insets{6, 0, 0, 0}));
+        // The buttons keep their whole titles; a wide row widens the alert.
+        rows.push_back(HStack(std::move(buttons), 8)
+                           .fixedSize()
+                           .frame({.maxWidth = infinity, .alignment = Alignment::trailing()})
+                           .padding(Insets{6, 0, 0, 0}));
         return VStack(std::move(rows), 8, HAlign::leading).padding(20).fixedSize();
     });
 }
