@@ -144,10 +144,12 @@ AlertAnswer Alert::runModal(Window* window) const {
         Count() { ++running(); }
         ~Count() { --running(); }
     } counting;
+    // The window may close while the loop turns.
+    std::weak_ptr<Window*> alive = w->handle();
     while (!run->answer) {
-        if (!current.turn()) {
+        if (!current.turn() || alive.expired()) {
             // The loop ended under the alert: it goes, answered as cancelled.
-            w->overlays().remove(layerId);
+            if (!alive.expired()) w->overlays().remove(layerId);
             AlertAnswer cancelled = alert.cancelAnswer();
             if (alert.field) cancelled.field = run->text;
             return cancelled;
