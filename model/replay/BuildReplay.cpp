@@ -12,11 +12,6 @@ namespace {
 
 using Kind = Feature::Kind;
 
-bool isCamOperation(Kind kind) {
-    return static_cast<int>(kind) >= static_cast<int>(Kind::camSetup) && kind != Kind::camSetup &&
-           kind != Kind::camManual;
-}
-
 // Every occurrence of the phrase pointing at the sketch's red marks, which
 // mean nothing beside a feature in the history.
 std::string withoutRedMarks(std::string sentence) {
@@ -51,7 +46,6 @@ std::string refusal(const ReplayInput& input, const Feature& feature) {
         return kBuildsNothing;
     }
     default:
-        if (isCamOperation(feature.kind)) return kToolpathsNotBuilt;
         return kBuildsNothing;
     }
 }
