@@ -1153,6 +1153,19 @@ public:
     // (feature id, message) of the last rebuild, in history order, one per
     // feature: a failure first, then unbuilt, CAM, toolpath, warning.
     std::vector<std::pair<int, std::string>> featureIssues() const;
+    // ---- the CAM view state (DocumentCamView.cpp)
+    // The one problem the last rebuild reported for the feature, in the
+    // order: failed ("Failed — " and the reason), unbuilt, CAM warning,
+    // toolpath error, warning; none when it built cleanly.
+    std::optional<std::pair<int, std::string>> featureProblem(const Feature& feature) const;
+    // The operation whose toolpath passes nearest the point (view points,
+    // y down) within the tolerance, in the manufacture workspace only;
+    // rapids and segments behind the eye do not count, and of equal
+    // distances the first met wins. The matrix is column-major.
+    std::optional<int> operationAt(std::array<double, 2> point, std::array<double, 2> viewSize,
+                                   const std::array<float, 16>& viewProjection, double tolerance) const;
+    // The selected operation while it still has a toolpath, else none.
+    std::optional<int> shownSelectedOperation() const;
     // "Sketch 4 · Front (XZ) +12.5"; none for an unknown sketch.
     std::optional<std::string> sketchPlaneLabel(std::optional<std::int64_t> sketchId) const;
     // The dimensions the viewport draws now, with the angle drawn beside them.
@@ -1325,6 +1338,9 @@ private:
     ObservedProperty<bool> valueInputRequested_;
     ObservedProperty<bool> simulationGhost_;
     ObservedProperty<bool> simulationRest_;
+    // The selected operation redraws the overlay and the playback time recuts
+    // the simulated stock, each on a real change only.
+    std::vector<Subscription> camViewWatches_;
 };
 
 std::string_view storedName(Document::Mode mode);

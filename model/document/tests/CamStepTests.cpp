@@ -256,5 +256,39 @@ TEST_F(CamSteps, DrillingAndBoringFindTheHolesBeforeThem) {
     EXPECT_FALSE(doc->machining.toolpaths->at(23).moves.empty());
 }
 
+TEST_F(CamSteps, AChamferPassRecordsTheOutlinesItRunsBetween) {
+    setUpMargin(*doc, {2, 2, 2});
+    CAMParameters chamfer = withTool(5);  // the built-in 90° chamfer tool
+    chamfer.chamfer = 1;
+    addAndBuild({operation(11, Kind::camContour, chamfer, {top})});
+    ASSERT_EQ(doc->machining.toolpaths->count(11), 1u) << errorOf(11);
+    const Toolpath& path = doc->machining.toolpaths->at(11);
+    ASSERT_TRUE(path.chamfer);
+    EXPECT_EQ(path.chamfer->depth, 1);
+    const auto inner = path.chamfer->top.bounds(), outer = path.chamfer->bottom.bounds();
+    ASSERT_TRUE(inner && outer);
+    EXPECT_NEAR(outer->second.u - outer->first.u - (inner->second.u - inner->first.u), 2, 1e-6);
+}
+
+TEST_F(CamSteps, ARestPocketCutsOnlyWhatEarlierOperationsLeft) {
+    setUpMargin(*doc, {0, 0, 3});
+    CAMParameters clearing = withTool(1);
+    clearing.depth = 3;
+    CAMParameters rest = clearing;
+    rest.rest = true;
+    addAndBuild({operation(11, Kind::camPocket, rest, {top})});
+    ASSERT_EQ(doc->machining.toolpaths->count(11), 1u) << errorOf(11);
+
+    // Once a face operation has taken the whole layer off, nothing is left.
+    CAMParameters facing = withTool(1);
+    facing.depth = 3;
+    facing.stepover = 0.3;
+    doc->part().features.edit([](std::vector<Feature>& list) { list.pop_back(); });
+    addAndBuild({operation(12, Kind::camFace, facing, {top}), operation(13, Kind::camPocket, rest, {top})});
+    ASSERT_EQ(doc->machining.toolpaths->count(12), 1u) << errorOf(12);
+    EXPECT_EQ(errorOf(13), "Nothing left to cut — the pocket is clear");
+    EXPECT_EQ(doc->machining.toolpaths->count(13), 0u);
+}
+
 }  // namespace
 }  // namespace morvo
