@@ -50,6 +50,7 @@
 #include "model/part/Feature.h"
 #include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
+#include "model/print/PrintSimulation.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
@@ -416,6 +417,15 @@ public:
     void removeLayerChange(int id);
     // The features the part's pauses follow.
     std::set<int> pausedFeatureIds() const;
+    // The part without its threads and without the features a pause is
+    // bound to, replayed from the cached shape before the first of them;
+    // none when nothing is left out (the current shape is printed as it is)
+    // or when that replay fails. (DocumentPrintBody.cpp)
+    MKShapeRef printBody() const;
+    // The current solid sliced with the settings, overhangs read from the
+    // print body; none with the sentence in errorMessage without a solid or
+    // when the kernel refuses.
+    std::optional<PrintSimulation> runPrintCheck(const PrintSimulation::Settings& settings);
     // While the check is shown, runs it on the shape and the displayed mesh
     // and tints the flagged faces; otherwise clears findings and tints.
     void refreshPrintCheck();

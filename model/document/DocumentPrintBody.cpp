@@ -1,5 +1,6 @@
-#include "model/document/DocumentPrintBody.h"
-
+// The document's side of the print simulation: the solid printed when part
+// of the history is not printed as modelled, and the simulation of the
+// current solid by layers.
 #include <set>
 #include <string>
 #include <variant>
@@ -18,10 +19,10 @@ constexpr double kPrintBodyDeflection = 0.5;
 
 }  // namespace
 
-MKShapeRef printBody(const Document& document) {
-    const std::vector<ReplayStep> steps = planReplay(replayInput(document)).steps;
+MKShapeRef Document::printBody() const {
+    const std::vector<ReplayStep> steps = planReplay(replayInput(*this)).steps;
     std::set<std::string> excluded;
-    for (const LayerChange& change : document.layerChanges.get())
+    for (const LayerChange& change : layerChanges.get())
         if (change.kind == LayerChange::Kind::pause && change.featureId)
             excluded.insert("F" + std::to_string(*change.featureId));
     auto leftOut = [&](const ReplayStep& step) {
@@ -34,7 +35,7 @@ MKShapeRef printBody(const Document& document) {
 
     // Everything before the first left-out step stands in the cache when
     // the last rebuild made it from the same steps.
-    const auto& cache = document.rebuildState.replayCache.get();
+    const auto& cache = rebuildState.replayCache.get();
     std::size_t start = 0;
     MKShapeRef startShape;
     if (first > 0 && cache.size() >= first && cache[first - 1].key == steps[first - 1].cacheKey) {
@@ -51,14 +52,14 @@ MKShapeRef printBody(const Document& document) {
     return result.shape;
 }
 
-std::optional<PrintSimulation> runPrintCheck(Document& document, const PrintSimulation::Settings& settings) {
-    if (!document.shape()) {
-        document.messages.errorMessage.set(std::string(kNoSolidToPrint));
+std::optional<PrintSimulation> Document::runPrintCheck(const PrintSimulation::Settings& settings) {
+    if (!shape()) {
+        messages.errorMessage.set(std::string(kNoSolidToPrint));
         return std::nullopt;
     }
     KernelError error;
-    auto simulation = PrintSimulation::slice(document.shape(), printBody(document), settings, &error);
-    if (!simulation) document.messages.errorMessage.set(error.sentence);
+    auto simulation = PrintSimulation::slice(shape(), printBody(), settings, &error);
+    if (!simulation) messages.errorMessage.set(error.sentence);
     return simulation;
 }
 

@@ -2,7 +2,6 @@
 
 #include "kernel/MKKernel.h"
 #include "model/document/Document.h"
-#include "model/document/DocumentPrintBody.h"
 #include "model/testing/Builders.h"
 
 namespace morvo {
@@ -34,12 +33,12 @@ void bindLayerChange(Document& doc, Kind kind, int featureId) {
 
 TEST(PrintBody, NothingLeftOutPrintsTheCurrentShape) {
     auto doc = pocketedBlock();
-    EXPECT_EQ(printBody(*doc), nullptr);
+    EXPECT_EQ(doc->printBody(), nullptr);
     // A colour change bound to a feature leaves it in.
     bindLayerChange(*doc, Kind::colour, 4);
-    EXPECT_EQ(printBody(*doc), nullptr);
+    EXPECT_EQ(doc->printBody(), nullptr);
 
-    const auto simulation = runPrintCheck(*doc, PrintSimulation::Settings{});
+    const auto simulation = doc->runPrintCheck(PrintSimulation::Settings{});
     ASSERT_TRUE(simulation) << doc->messages.errorMessage->value_or("");
     EXPECT_EQ(simulation->layers.size(), 25u);
 }
@@ -47,7 +46,7 @@ TEST(PrintBody, NothingLeftOutPrintsTheCurrentShape) {
 TEST(PrintBody, APauseLeavesOutItsFeatureAndReplaysWhatFollows) {
     auto doc = pocketedBlock();
     bindLayerChange(*doc, Kind::pause, 4);
-    const MKShapeRef body = printBody(*doc);
+    const MKShapeRef body = doc->printBody();
     ASSERT_TRUE(body);
     EXPECT_NEAR(MKKernel::volumeOf(body), 1000 - 32, 1e-6);
 }
@@ -57,18 +56,18 @@ TEST(PrintBody, APauseOnTheLastFeatureTakesTheCachedShapeBeforeIt) {
     bindLayerChange(*doc, Kind::pause, 6);
     const auto& cache = doc->rebuildState.replayCache.get();
     ASSERT_EQ(cache.size(), 6u);
-    EXPECT_EQ(printBody(*doc), cache[4].shape);
+    EXPECT_EQ(doc->printBody(), cache[4].shape);
 }
 
 TEST(PrintCheck, WithoutASolidThereIsNothingToPrintAndKernelRefusalsPassThrough) {
     auto empty = test::syncDocument();
-    EXPECT_FALSE(runPrintCheck(*empty, PrintSimulation::Settings{}));
+    EXPECT_FALSE(empty->runPrintCheck(PrintSimulation::Settings{}));
     EXPECT_EQ(empty->messages.errorMessage.get(), "There is no solid to print");
 
     auto doc = test::blockDocument(5);
     PrintSimulation::Settings tooThin;
     tooThin.layerHeight = 0.001;
-    EXPECT_FALSE(runPrintCheck(*doc, tooThin));
+    EXPECT_FALSE(doc->runPrintCheck(tooThin));
     EXPECT_EQ(doc->messages.errorMessage.get(), "A layer has to be between 0.01 and 10 mm");
 }
 
