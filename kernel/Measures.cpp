@@ -1,7 +1,15 @@
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 
@@ -36,13 +44,51 @@ bool boxOf(const MKShapeRef& shape, bool tight, double* min, double* max) {
     }
 }
 
+// A plane's edges usually carry no stored curve in its parameters: every
+// lookup projects the edge again. The check classifies each wire of a face
+// against every other, so a plate with hundreds of holes projects each edge
+// hundreds of times. Such a shape is checked as a copy whose plane edges
+// store their projections (the copy's edges are its own, so the shape the
+// document holds is never written to while others read it).
+constexpr int kWiresWorthStoringCurves = 16;
+
+bool hasCrowdedPlane(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        int wires = 0;
+        for (TopoDS_Iterator it(face); it.More() && wires < kWiresWorthStoringCurves; it.Next()) ++wires;
+        if (wires < kWiresWorthStoringCurves) continue;
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        if (!surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane))) return true;
+    }
+    return false;
+}
+
+TopoDS_Shape withPlaneCurvesStored(const TopoDS_Shape& shape) {
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
+    for (TopExp_Explorer faces(copy, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        if (surface.IsNull() || !surface->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer edge(face, TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, face);
+    }
+    return copy;
+}
+
 }  // namespace
 
 bool MKKernel::isValid(const MKShapeRef& shape) {
     kernelInit();
     try {
+        const TopoDS_Shape& checked = shapeOf(shape);
         // Sub-shapes are checked on all cores; the verdict does not depend on the order.
-        BRepCheck_Analyzer analyzer(shapeOf(shape), Standard_True, Standard_True);
+        if (hasCrowdedPlane(checked))
+            return BRepCheck_Analyzer(withPlaneCurvesStored(checked), Standard_True, Standard_True).IsValid();
+        BRepCheck_Analyzer analyzer(checked, Standard_True, Standard_True);
         return analyzer.IsValid();
     } catch (const Standard_Failure&) {
         return false;

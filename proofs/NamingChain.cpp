@@ -2,6 +2,7 @@
 
 #include "model/document/Document.h"
 #include "proofs/NamingProofs.h"
+#include "proofs/PeripheryProofs.h"
 #include "proofs/ProofSteps.h"
 
 namespace morvo {
@@ -50,7 +51,7 @@ std::vector<ChainSlot> makeChain() {
         {"proofDraftPackage", false, nullptr},
         {"proofSplitForBed", false, nullptr},
         {"proofEdgeGroups", false, nullptr},
-        {"proofDayCanvasColours", false, nullptr},
+        {"proofDayCanvasColours", false, dayCanvasSuite},
         {"proofWireRuns", false, nullptr},
         {"proofEnclosureTaper", false, nullptr},
     };

@@ -3,8 +3,19 @@
 #include <cmath>
 #include <numbers>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
@@ -70,6 +81,43 @@ TEST(Measures, ShapesWithoutVolumeLeaveOutParametersAlone) {
     EXPECT_FALSE(MKKernel::isValid(nullptr));
     EXPECT_EQ(MKKernel::volumeOf(nullptr), 0);
     EXPECT_FALSE(MKKernel::boundingBoxOf(nullptr, lo, hi));
+}
+
+// A plate whose faces hold many holes is checked through a copy: the verdict
+// must be the one of checking the plate itself, valid or not, and the plate
+// itself must come out with no curves added to its edges.
+TEST(Measures, CrowdedPlatesKeepTheirVerdict) {
+    auto plate = [](bool crossing) {
+        BRepBuilderAPI_MakeFace face(gp_Pln(), BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(60, 0, 0),
+                                                                         gp_Pnt(60, 60, 0), gp_Pnt(0, 60, 0), true)
+                                                  .Wire());
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                // With `crossing`, the last hole overlaps its neighbour.
+                const double x = crossing && i == 4 && j == 4 ? 46 : 6 + 12 * i;
+                const gp_Circ circle(gp_Ax2(gp_Pnt(x, 6 + 12 * j, 0), gp_Dir(0, 0, -1)), 3);
+                face.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire());
+            }
+        }
+        return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 5)).Shape();
+    };
+    for (bool crossing : {false, true}) {
+        const TopoDS_Shape shape = plate(crossing);
+        const bool direct = BRepCheck_Analyzer(shape).IsValid();
+        EXPECT_EQ(direct, !crossing);
+        EXPECT_EQ(MKKernel::isValid(wrapShape(shape)), direct) << "crossing " << crossing;
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            for (TopExp_Explorer edges(faces.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
+                Standard_Boolean stored = Standard_False;
+                Standard_Real first = 0, last = 0;
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(edges.Current()), TopoDS::Face(faces.Current()), first,
+                                          last, &stored);
+                // The cylinders' own edges carry their curves from the prism.
+                if (BRep_Tool::Surface(TopoDS::Face(faces.Current()))->IsKind(STANDARD_TYPE(Geom_Plane)))
+                    EXPECT_FALSE(stored);
+            }
+        }
+    }
 }
 
 TEST(Measures, TightBoxHugsCurvedFaces) {

@@ -775,6 +775,10 @@ public:
     std::vector<std::vector<std::string>> partsListRows();
     // One per free point of every tapped hole feature whose size is known.
     std::vector<SheetThread> sheetThreads() const;
+    // The scene builder's view of the same (DocumentSheetTables.cpp).
+    std::optional<std::string> sceneHoleCallout(int count, LengthTextUnit unit, double diameter) const override;
+    std::vector<SheetTables::HoleRow> sceneHoleTableRows(const ProjectedView& view) const override;
+    std::vector<std::vector<std::string>> scenePartsListRows() const override;
     // The sketch the user means when none is named: the newest active sketch
     // that no extrude or revolve uses yet, else the newest active sketch.
     std::shared_ptr<Sketch> pendingSketch() const;

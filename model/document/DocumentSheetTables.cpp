@@ -97,6 +97,20 @@ std::vector<SheetTables::HoleRow> SheetTables::holeRows(const ProjectedView& vie
     });
 }
 
+std::optional<std::string> Document::sceneHoleCallout(int count, LengthTextUnit unit, double diameter) const {
+    return holeCallout(count, *this, unit, diameter);
+}
+
+std::vector<SheetTables::HoleRow> Document::sceneHoleTableRows(const ProjectedView& view) const {
+    return SheetTables::holeRows(view, *this);
+}
+
+std::vector<std::vector<std::string>> Document::scenePartsListRows() const {
+    // The scene holds the document as const; the bill of materials only
+    // reads component files, and no document is made const.
+    return const_cast<Document*>(this)->partsListRows();
+}
+
 std::vector<std::vector<std::string>> Document::partsListRows() {
     std::vector<std::vector<std::string>> rows;
     if (assembly->has_value()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "kernel/MKKernel.h"
 #include "platform/text/NumberText.h"
@@ -38,9 +39,13 @@ std::optional<PartMaterial> PartMaterial::withId(const std::optional<std::string
 std::optional<MassProperties> massPropertiesOf(const MKShapeRef& shape) {
     if (!shape) return std::nullopt;
     MassProperties properties;
+    // The surface integral needs nothing from the volume one, and on a part
+    // with many faces each takes long enough to be worth a second core.
+    auto area = std::async(std::launch::async, [shape] { return MKKernel::surfaceAreaOf(shape); });
     // One integration gives the volume, the centre and the inertia; each
     // rebuild asks for all three.
     const MKKernel::VolumeMeasures measures = MKKernel::volumeMeasuresOf(shape);
+    properties.surfaceArea = area.get();
     properties.volume = measures.volume;
     if (!(properties.volume > 0)) return std::nullopt;
     if (measures.hasCentre) properties.centreOfMass = {measures.centre[0], measures.centre[1], measures.centre[2]};
@@ -50,7 +55,6 @@ std::optional<MassProperties> massPropertiesOf(const MKShapeRef& shape) {
         properties.principalMoments = {m[0], m[1], m[2]};
         for (int i = 0; i < 3; ++i) properties.principalAxes.push_back({a[3 * i], a[3 * i + 1], a[3 * i + 2]});
     }
-    properties.surfaceArea = MKKernel::surfaceAreaOf(shape);
     return properties;
 }
 

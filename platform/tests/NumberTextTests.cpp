@@ -30,6 +30,13 @@ TEST(NumberText, ShortestRoundTrip) {
     };
     for (const auto& c : cases) EXPECT_EQ(shortestText(c.value), c.text) << c.value;
     EXPECT_EQ(shortestText(std::numeric_limits<double>::quiet_NaN()), "nan");
+
+    // Single precision reads shortest in single precision.
+    const std::pair<float, const char*> floats[] = {{0.7f, "0.7"},     {50.0f, "50.0"},   {24.3f, "24.3"},
+                                                    {0.1f, "0.1"},     {-2.5f, "-2.5"},   {1e-5f, "1e-05"},
+                                                    {3e7f, "3e+07"},   {0.0f, "0.0"}};
+    for (const auto& [value, text] : floats) EXPECT_EQ(shortestFloatText(value), text) << value;
+    EXPECT_EQ(shortestFloatText(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
 TEST(NumberText, FormatIgnoresTheLocale) {

@@ -42,6 +42,26 @@ std::string shortestText(double value) {
     return text;
 }
 
+std::string shortestFloatText(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    const float magnitude = std::fabs(value);
+    char buffer[64];
+    // The same forms as for a double; plain up to 2^24, where floats stop
+    // holding every whole number.
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4f && magnitude < 16777216.0f);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string text(buffer, result.ptr);
+    if (plain) {
+        if (text.find('.') == std::string::npos) text += ".0";
+        return text;
+    }
+    auto e = text.find('e');
+    if (e != std::string::npos && text.size() - e == 3) text = text.substr(0, e + 2) + "0" + text.substr(e + 2);
+    return text;
+}
+
 std::string formatPlainNumber(double value) {
     if (std::fabs(value - std::round(value)) < 1e-9) return cformat("%.0f", value);
     return cformat("%g", value);

@@ -11,6 +11,9 @@ namespace morvo {
 // point or an exponent: 12 -> "12.0", 0.1 -> "0.1", 1e20 -> "1e+20",
 // 0.00001 -> "1e-05". Non-finite values read "nan", "inf" and "-inf".
 std::string shortestText(double value);
+// The same for a single-precision value, shortest in single precision:
+// 0.7f -> "0.7" (not "0.699999988079071"), 50.0f -> "50.0".
+std::string shortestFloatText(float value);
 
 // Whole numbers without decimals ("12"), anything else in "%g" ("2.5").
 std::string formatPlainNumber(double value);

@@ -1,5 +1,6 @@
 #include "sheets/model/DimensionGrammar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -35,13 +36,28 @@ std::string inchText(double millimetres) {
 
 }  // namespace
 
+int clampedDecimals(std::int64_t decimals) {
+    return static_cast<int>(std::clamp<std::int64_t>(decimals, 0, kMostDecimals));
+}
+
 std::string trimmedNumber(int decimals, double value) {
-    std::string text = cformat("%.*f", decimals < 0 ? 0 : decimals, value);
+    std::string text = cformat("%.*f", clampedDecimals(decimals), value);
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
     }
     return text == "-0" ? "0" : text;
+}
+
+int decimalsShown(int decimals, double value) {
+    const std::string text = trimmedNumber(decimals, value);
+    const auto point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+std::string signedValue(const std::string& mark, int decimals, double value) {
+    if (std::fabs(value) < 1e-12) return "0";
+    return mark + cformat("%.*f", clampedDecimals(decimals), std::fabs(value));
 }
 
 std::string lengthText(LengthTextUnit unit, int decimals, double millimetres) {
@@ -63,6 +79,59 @@ std::string lengthText(LengthTextUnit unit, int decimals, double millimetres) {
 std::string calloutNumber(LengthTextUnit unit, double millimetres) {
     if (unit != LengthTextUnit::millimetres) return lengthText(unit, 2, millimetres);
     return cformat("%g", std::round(millimetres * 100) / 100);
+}
+
+std::string dimensionText(const SheetDimension& d, LengthTextUnit unit, bool dual, double value) {
+    const bool overridden = d.textOverride && !d.textOverride->empty();
+    if (overridden && std::holds_alternative<Tolerance::None>(d.tolerance.value)) return *d.textOverride;
+    const int p = clampedDecimals(d.precision);
+
+    std::string text;
+    switch (d.kind) {
+        case DimensionKind::radius:
+        case DimensionKind::jogged:
+            text = "R" + lengthText(unit, p, value);
+            break;
+        case DimensionKind::diameter:
+        case DimensionKind::holeCallout:
+            text = "\u2300" + lengthText(unit, p, value);
+            break;
+        case DimensionKind::arcLength:
+            text = "\u2312" + lengthText(unit, p, value);
+            break;
+        case DimensionKind::angle:
+            text = trimmedNumber(1, value) + "\u00B0";
+            break;
+        default:
+            text = lengthText(unit, p, value);
+            break;
+    }
+    if (dual && d.kind != DimensionKind::angle) {
+        const bool imperial = unit == LengthTextUnit::inches || unit == LengthTextUnit::feetInches;
+        text += imperial ? cformat(" [%.1f]", value) : cformat(" [%.3f]", value / kMillimetresPerInch);
+    }
+    if (d.countPrefix && *d.countPrefix > 1) text = std::to_string(*d.countPrefix) + "\u00D7 " + text;
+    if (d.suffix && !d.suffix->empty()) text += " " + *d.suffix;
+
+    std::visit(
+        [&](const auto& t) {
+            using T = std::decay_t<decltype(t)>;
+            if constexpr (std::is_same_v<T, Tolerance::Symmetric>) {
+                text += " \u00B1" + trimmedNumber(p, t.value);
+            } else if constexpr (std::is_same_v<T, Tolerance::Deviation>) {
+                const int m = std::max(decimalsShown(p, t.plus), decimalsShown(p, t.minus));
+                text += " " + signedValue("+", m, t.plus) + "/" + signedValue("\u2212", m, t.minus);
+            } else if constexpr (std::is_same_v<T, Tolerance::Limits>) {
+                const int m = std::max(decimalsShown(p, t.upper), decimalsShown(p, t.lower));
+                text = cformat("%.*f / %.*f", m, t.upper, m, t.lower);
+            } else if constexpr (std::is_same_v<T, Tolerance::Fit>) {
+                text += " " + t.designation;
+            } else if constexpr (std::is_same_v<T, Tolerance::Reference>) {
+                text = "(" + text + ")";
+            }
+        },
+        d.tolerance.value);
+    return overridden ? *d.textOverride : text;
 }
 
 }  // namespace morvo::DimensionGrammar

@@ -1,10 +1,13 @@
 #pragma once
-// The numbers sheet dimensions and hole callouts are written with: trimmed
-// decimals, lengths in the document's unit and callout numbers. Locale-free.
+// The texts sheet dimensions and hole callouts are written with: trimmed
+// decimals, lengths in the document's unit, callout numbers and the one-line
+// dimension text with its prefixes, dual value and tolerance. Locale-free.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/text/LengthText.h"
+#include "sheets/model/SheetDimension.h"
 
 namespace morvo {
 
@@ -12,8 +15,17 @@ class Document;
 
 namespace DimensionGrammar {
 
+// Precision comes from files unchecked: every format keeps to 0 to 15
+// decimals, so a huge precision cannot build a huge text.
+inline constexpr int kMostDecimals = 15;
+int clampedDecimals(std::int64_t decimals);
+
 // "%.<n>f" with trailing zeros and a bare point removed; "-0" becomes "0".
 std::string trimmedNumber(int decimals, double value);
+// Digits after the point in trimmedNumber of the same arguments.
+int decimalsShown(int decimals, double value);
+// The mark and the magnitude with fixed decimals; a bare "0" for zero.
+std::string signedValue(const std::string& mark, int decimals, double value);
 // A length in the unit: trimmed millimetres, centimetres or metres; inches
 // as 64ths in lowest terms with the inch mark, or three decimals when the
 // length is not on a 64th; feet and inches with their marks.
@@ -21,6 +33,10 @@ std::string lengthText(LengthTextUnit unit, int decimals, double millimetres);
 // Millimetres to the hundredth, as short as "%g" writes them; other units
 // as lengthText with two decimals.
 std::string calloutNumber(LengthTextUnit unit, double millimetres);
+// The one-line text of a dimension of the measured value (degrees for
+// angles): kind prefix, dual value, count, suffix and tolerance; a non-empty
+// override always wins.
+std::string dimensionText(const SheetDimension& dimension, LengthTextUnit unit, bool dual, double value);
 
 }  // namespace DimensionGrammar
 

@@ -114,52 +114,6 @@ void SceneBuilder::addZones(SheetDisplayList& list) {
     list.append(std::move(zones));
 }
 
-// These stages leave their content undrawn. Each records what it left out,
-// so the sheet says what is missing instead of dropping it silently.
-
-void SceneBuilder::addDimensions(SheetDisplayList& list) {
-    if (!sheet.dimensions.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addNotes(SheetDisplayList& list) {
-    if (!sheet.notes.empty() || !sheet.generalNotes.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addGdt(SheetDisplayList& list) {
-    if (!sheet.gdt.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addBalloons(SheetDisplayList& list) {
-    if (!sheet.balloons.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addTables(SheetDisplayList& list) {
-    if (!sheet.tables.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addRevisions(SheetDisplayList& list) {
-    if (!sheet.revisions.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addClouds(SheetDisplayList& list) {
-    if (!sheet.clouds.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addWipeouts(SheetDisplayList& list) {
-    if (!sheet.wipeouts.empty()) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addDraft(SheetDisplayList& list) {
-    bool any = !sheet.draft.empty();
-    for (const auto& view : sheet.views) any = any || !view.draft.empty();
-    if (any) list.noteNotDrawn(kAnnotationsNotDrawn);
-}
-
-void SceneBuilder::addSheetIndex(SheetDisplayList& list) { list.noteNotDrawn(kAnnotationsNotDrawn); }
-void SceneBuilder::addStatusStamp(SheetDisplayList& list) { list.noteNotDrawn(kAnnotationsNotDrawn); }
-void SceneBuilder::addNorthArrow(SheetDisplayList& list) { list.noteNotDrawn(kAnnotationsNotDrawn); }
-void SceneBuilder::addScaleBar(SheetDisplayList& list) { list.noteNotDrawn(kAnnotationsNotDrawn); }
-
 void SceneBuilder::addNotDrawnBadge(SheetDisplayList& list) {
     const auto sentence = list.notDrawnSentence();
     if (!sentence) return;

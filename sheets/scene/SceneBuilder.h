@@ -18,6 +18,7 @@
 #include "platform/text/LengthText.h"
 #include "sheets/model/SheetSet.h"
 #include "sheets/projection/ProjectedView.h"
+#include "sheets/projection/SheetTables.h"
 #include "sheets/scene/SceneCalloutSource.h"
 #include "sheets/scene/SheetDisplayList.h"
 
@@ -55,10 +56,52 @@ struct PlanSceneProducer {
 // The one producer of the process, filled by the floor-plan drawings.
 PlanSceneProducer& planSceneProducer();
 
-// Names of what a build leaves out while the stages that draw it are missing.
-inline constexpr const char* kAnnotationsNotDrawn = "dimensions and annotations";
+// What the floor plan computes for the sheet's tables and panel drawings.
+// Empty members mean this build has no such source: those tables are drawn
+// with their headings and a row saying so.
+struct PlanTableProducer {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct ScheduleRow {
+        std::string mark;
+        bool window = false;
+        std::optional<std::string> doorStyle;  // "swing", "double", "sliding", "bifold", "cased"
+        double width = 0;
+        std::string heightText;
+    };
+    // Paths and texts already moved to the table's corner.
+    struct Drawing {
+        std::vector<ScenePath> paths;
+        std::vector<SceneText> texts;
+    };
+    // One electrical fixture kind the plan holds, for the legend.
+    struct LegendKind {
+        int group = 0;
+        std::string displayName;
+        Vec2 footprint;                            // width and depth, mm
+        std::vector<std::vector<Vec2>> strokes;  // centred on the origin
+    };
+
+    std::function<std::vector<ScheduleRow>(const Json& plan)> scheduleRows;
+    // The panel's schedule; the source's own choice of panel when none is given.
+    std::function<Rows(const Json& plan, std::optional<std::int64_t> panelId)> panelScheduleRows;
+    // The display name of the panelboard or sub-panel with that id; none when
+    // the plan has no such panel.
+    std::function<std::optional<std::string>(const Json& plan, std::int64_t panelId)> panelTitle;
+    std::function<Rows(const Json& plan)> loadCalculationRows;
+    std::function<Rows(const Json& plan, LengthTextUnit unit)> plantingRows;
+    std::function<std::optional<Drawing>(const Json& plan, Vec2 at)> oneLine;
+    // None when the plan has no such panel.
+    std::function<std::optional<Drawing>(const Json& plan, std::int64_t panelId, Vec2 at)> panelDirectory;
+    std::function<std::optional<Drawing>(const Json& plan, std::int64_t panelId, Vec2 at)> panelElevation;
+    std::function<std::vector<LegendKind>(const Json& plan)> electricalKinds;
+};
+
+// The one producer of the process, filled by the floor plan's tables.
+PlanTableProducer& planTableProducer();
+
+// Names of what a build leaves out while what draws it is missing.
 inline constexpr const char* kPlanDrawingsNotDrawn = "plan drawings";
-inline constexpr const char* kViewMarksNotDrawn = "section, detail and break marks";
+inline constexpr const char* kTableRowsNotDrawn = "table rows";
 
 struct SceneBuilder {
     Sheet sheet;
@@ -121,6 +164,42 @@ struct SceneBuilder {
     // the side view of a truncated cone.
     static std::vector<ScenePath> projectionSymbol(Vec2 o);
 
+    // Dimension helpers. The view whose model view has the id; none without.
+    std::optional<ProjectedView> projectedView(std::optional<std::int64_t> viewId) const;
+    void addDimension(const SheetDimension& dimension, const ProjectedView& view, SheetDisplayList& list);
+    // A closed triangle ending at the tip, pointing along the direction.
+    ScenePath arrowhead(Vec2 tip, Vec2 direction) const;
+    // Visible whole circles of the view within 0.05 of the radius.
+    static std::int64_t holeCount(const ProjectedView& view, double radius);
+
+    // Leadered annotations. The sheet point of an anchor: through the view's
+    // box fraction when it can, else the stored point; a stored point is
+    // taken on the sheet when the view is missing.
+    std::optional<Vec2> annotationPoint(std::optional<std::int64_t> viewId, std::optional<Vec2> anchor,
+                                        std::optional<Vec2> anchorFraction) const;
+    // Automatic placement: the first of sixteen candidate offsets whose box
+    // (and then leader) is clear of what is drawn; else the preferred one.
+    Vec2 placeBox(const SheetDisplayList& list, Vec2 anchor, Vec2 preferred, double width, double height) const;
+    Vec2 placeCircle(const SheetDisplayList& list, Vec2 anchor, Vec2 preferred, double radius) const;
+    static bool hitsObstacle(const SheetDisplayList& list, const HitBox& box);
+    static bool leaderIsClear(const SheetDisplayList& list, const HitBox& box, Vec2 anchor);
+
+    // Tables: measured columns (14 mm at least), 6 mm rows, an optional bold
+    // title bar; one item.
+    void drawTable(const SceneOwner& owner, const std::string& title, const std::vector<std::string>& columns,
+                   const std::vector<std::vector<std::string>>& rows, Vec2 topLeft, SheetDisplayList& list);
+    std::vector<double> columnWidths(const std::vector<std::string>& columns,
+                                     const std::vector<std::vector<std::string>>& rows) const;
+    static std::vector<std::string> holeRowCells(const SheetTables::HoleRow& row);
+
+    // Drafting: sheet entities as sheet points, view entities through the view.
+    void addSheetDraft(const std::vector<DraftEntity>& entities, SheetDisplayList& list, double scale);
+    void addViewDraft(const std::vector<DraftEntity>& entities, SheetDisplayList& list, const ProjectedView& view,
+                      double scale);
+
+    // The drawing area's edges with the zone band, whether or not zones show.
+    double zoneBand() const;
+
     // The first override of each key wins.
     static std::map<std::string, EdgeOverride::Action> overridesByKey(const std::vector<EdgeOverride>& overrides);
     static bool isStaleOverride(const EdgeOverride& override, std::int64_t keylessCount,
@@ -144,7 +223,13 @@ private:
     bool drawPlanView(SheetDisplayList& list, const ProjectedView& view);
     void addPlanCaption(SheetDisplayList& list, const ProjectedView& view, double left, double bottom, double right);
     void addNotDrawnBadge(SheetDisplayList& list);
+    void addDraftEntity(const DraftEntity& entity, SheetDisplayList& list, const std::function<Vec2(Vec2)>& map,
+                        double scale);
+    void addComputedTable(const SheetTable& table, SheetDisplayList& list);
 };
+
+// The pen of a drafting line style.
+PenClass draftPen(DraftStyle style);
 
 // The key of a projected edge: the model's name of its source edge, else
 // "outline:" and the fallback number.

@@ -403,10 +403,4 @@ void SceneBuilder::addStaleOverrideBadge(SheetDisplayList& list, const Projected
                      {{{corner.x, corner.y + 3}, text, 2.2, 0, TextAnchor::right, false}}));
 }
 
-void SceneBuilder::addViewMarks(SheetDisplayList& list, const ProjectedView& view) {
-    // Cutting planes, detail boundaries and break lines are drawn by a later
-    // stage; until then the list says they are missing.
-    if (view.section || view.detailClip || view.broken) list.noteNotDrawn(kViewMarksNotDrawn);
-}
-
 }  // namespace morvo

@@ -257,7 +257,7 @@ struct SheetDisplayList {
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> buckets;
     std::vector<std::int64_t> overflow;
     // Short names of sheet content this build could not draw, each once, in
-    // the order met ("dimensions and annotations", "plan drawings").
+    // the order met ("plan drawings", "table rows").
     std::vector<std::string> notDrawn;
 
     // Appends the item and enters it in every cell its bounds touch; an item

@@ -29,12 +29,6 @@ SceneText styled(Vec2 at, std::string text, TextStyle style) {
     return {at, std::move(text), style.height, 0, style.anchor, style.bold};
 }
 
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 struct Cell {
     const char* label;
     const char* id;
@@ -42,6 +36,12 @@ struct Cell {
 };
 
 }  // namespace
+
+std::string upperCasedText(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
 
 std::string scaleLabel(double s) {
     if (std::fabs(s - 1) < 1e-9) return "1:1";
@@ -98,7 +98,7 @@ std::vector<std::string> wrapWords(std::string_view text, double width, double h
 std::string SceneBuilder::titleValue(const std::string& id) const {
     if (auto typed = sheet.titleFields.find(id); typed != sheet.titleFields.end() && !typed->second.empty())
         return typed->second;
-    if (id == "title") return upper(partName);
+    if (id == "title") return upperCasedText(partName);
     if (id == "rev") return "A";
     if (id == "scale") return titleScale();
     if (id == "sheet") return std::to_string(sheetIndex + 1) + " OF " + std::to_string(sheetCount);

@@ -18,5 +18,7 @@ std::string sheetDateText(double secondsSince2001);
 // Lines of at most width / (0.62 × height) user-perceived characters (at
 // least 8), broken at spaces; a longer word stands on a line of its own.
 std::vector<std::string> wrapWords(std::string_view text, double width, double height);
+// ASCII letters in upper case, as titles, stamps and panel names are shown.
+std::string upperCasedText(std::string text);
 
 }  // namespace morvo

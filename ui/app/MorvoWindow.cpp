@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/desktop/MotionSetting.h"
+#include "platform/ui/anim/TimelineView.h"
 #include "platform/ui/draw/Draw.h"
 #include "ui/look/MorvoTheme.h"
 
@@ -28,7 +30,7 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
     options.size = app.startup().ready() ? ui::Size{1280, 800} : ui::Size{720, 420};
     options.minimumSize = minimum;
     MorvoApp* appPtr = &app;
-    return host.openWindow(
+    ui::AppWindow* window = host.openWindow(
         options,
         [appPtr] {
             return appPtr->content()
@@ -36,6 +38,8 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
                 .environment(MorvoTheme::AppearanceKey, MorvoTheme::Appearance::light);
         },
         error);
+    if (window) window->window().environment().set(ui::reduceMotionKey, desktopReduceMotion(&standardUserDefaults()));
+    return window;
 }
 
 int runMorvoApplication() {

@@ -236,18 +236,16 @@ TEST_F(SheetExportTest, TheCurrentSheetBecomesADxfThatReadsBack) {
     EXPECT_TRUE(refused.starts_with("Could not write taken.dxf: ")) << refused;
     EXPECT_GT(refused.size(), std::string("Could not write taken.dxf: ").size());
 
-    // What the sheet could not draw is named, not dropped silently.
+    // Annotations are drawn, so nothing is named as left out.
     doc->mutateSheet(std::nullopt, [](Sheet& sheet, SheetSet& set) {
         SheetNote note;
         note.id = set.nextId++;
         note.text = "CHAMFER ALL EDGES";
         sheet.notes.push_back(note);
     });
-    EXPECT_EQ(doc->exportSheetDXF(folder / "n.dxf", true),
-              "Exported n.dxf \u2014 without dimensions and annotations (not available in this build yet)");
-    EXPECT_EQ(doc->exportSheetsPDF(folder / "n.pdf", true),
-              "Exported n.pdf \u2014 1 page \u2014 without dimensions and annotations (not available in this build "
-              "yet)");
+    EXPECT_EQ(doc->exportSheetDXF(folder / "n.dxf", true), "Exported n.dxf");
+    EXPECT_EQ(doc->exportSheetsPDF(folder / "n.pdf", true), "Exported n.pdf \u2014 1 page");
+    EXPECT_NE(readFile(folder / "n.dxf").find("CHAMFER ALL EDGES"), std::string::npos);
 }
 
 TEST_F(SheetExportTest, OnlyAFileWrittenJustNowIsRemembered) {

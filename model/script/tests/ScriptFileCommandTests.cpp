@@ -290,6 +290,75 @@ TEST_F(FileCommandFixture, OpenListsTheProjectedViewsOfTheActiveSheet) {
               "60,70…60,70");
 }
 
+TEST_F(FileCommandFixture, DimensionsSectionsAndCloudsExportAsDxfEntities) {
+    auto outcome = runLines("part\nsketch xy\nrect 0 0 40 30\ncircle 20 15 5\nextrude 10");
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    DocumentFile file = doc->makeDocumentFile();
+    SheetSet set = SheetSet::init(PaperSize::a3);
+    ModelView front;
+    front.id = 2;
+    front.kind = ViewKind{ViewKind::Base{ViewDirection::Case::front}};
+    front.centre = {120, 130};
+    ModelView section;
+    section.id = 3;
+    section.label = "A";
+    section.kind = ViewKind{ViewKind::Section{2, {{20, -30}, {20, 30}}, SectionKind::full}};
+    section.centre = {250, 130};
+    SheetDimension width;
+    width.id = 4;
+    width.viewId = 2;
+    width.kind = DimensionKind::horizontal;
+    width.a.pointModel = {0, 0};
+    width.b.pointModel = {40, 0};
+    width.b.bboxFraction = {1, 0};
+    width.offset = -10;
+    SheetCloud cloud;
+    cloud.id = 5;
+    cloud.min = {300, 200};
+    cloud.max = {320, 210};
+    cloud.tag = 1;
+    set.sheets.front().views = {front, section};
+    set.sheets.front().dimensions = {width};
+    set.sheets.front().clouds = {cloud};
+    set.nextId = 6;
+    file.sheetSet = set;
+    writeFileAtomically(folder / "b.morvo", file.encoded());
+
+    outcome = runLines("open " + path("b.morvo") + "\nexport dxf " + path("b.dxf"));
+    ASSERT_FALSE(outcome.failure) << *outcome.failure;
+    EXPECT_EQ(outcome.answers.back(), "Exported b.dxf");
+
+    writeFileAtomically(folder / "check.py",
+                        "import sys, ezdxf\n"
+                        "doc = ezdxf.readfile(sys.argv[1])\n"
+                        "print('errors', len(doc.audit().errors))\n"
+                        "msp = doc.modelspace()\n"
+                        "r = lambda p: tuple(round(v, 3) for v in p)[:2]\n"
+                        "for d in msp.query('DIMENSION'):\n"
+                        "    print('dim', d.dxf.geometry, d.dxf.dimtype, r(d.dxf.defpoint), r(d.dxf.defpoint2),"
+                        " r(d.dxf.defpoint3), d.dxf.text, round(d.get_measurement(), 6))\n"
+                        "for l in msp.query('LINE[layer==\"CUTTING_PLANE\"]'):\n"
+                        "    print('cut', r(l.dxf.start), r(l.dxf.end))\n"
+                        "for t in msp.query('TEXT'):\n"
+                        "    if t.dxf.text in ('A', '1'):\n"
+                        "        print('text', t.dxf.text, r(t.dxf.insert), t.dxf.height, t.dxf.layer)\n"
+                        "for h in msp.query('HATCH'):\n"
+                        "    print('hatch', h.dxf.pattern_name, [len(p.vertices) for p in h.paths])\n"
+                        "arcs = msp.query('ARC[layer==\"PHANTOM\"]')\n"
+                        "print('arcs', len(arcs), sorted(set(round(a.dxf.radius, 6) for a in arcs)))\n");
+    int status = -1;
+    const std::string read = test::runCommand("/usr/bin/python3 " + path("check.py") + " " + path("b.dxf"), &status);
+    EXPECT_NE(read.find("errors 0\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("dim *D1 32 (100.0, 115.0) (100.0, 125.0) (140.0, 125.0) 40 40.0\n"), std::string::npos)
+        << read;
+    EXPECT_NE(read.find("cut (120.0, 95.0) (120.0, 155.0)\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("text A (122.0, 85.0) 4.8"), std::string::npos) << read;
+    EXPECT_NE(read.find("text A (122.0, 165.0) 4.8"), std::string::npos) << read;
+    EXPECT_NE(read.find("hatch ANSI31 [4, 4]\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("arcs 12 [2.5]\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("text 1 "), std::string::npos) << read;
+}
+
 TEST_F(FileCommandFixture, AFileWithAnOlderDrawingLoadsAsASheetSet) {
     using D = DrawingView::Direction;
     Drawing drawing;

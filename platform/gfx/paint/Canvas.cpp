@@ -157,6 +157,12 @@ void Canvas::endLayer() {
     impl_->layerOpacity.pop_back();
 }
 
+void Canvas::discardLayer() {
+    if (impl_->layerOpacity.empty()) return;
+    cairo_pattern_destroy(cairo_pop_group(impl_->cr));
+    impl_->layerOpacity.pop_back();
+}
+
 void Canvas::beginShadowed() { cairo_push_group(impl_->cr); }
 
 void Canvas::endShadowed(Color color, Point offset) {

@@ -71,6 +71,8 @@ public:
     // Group drawing: what is drawn until endLayer() is composited at `opacity`.
     void beginLayer(double opacity);
     void endLayer();
+    // Ends the innermost layer and drops what was drawn in it.
+    void discardLayer();
 
     // Shadowed drawing: what is drawn until endShadowed() is put down twice,
     // first as its silhouette in `color` moved by `offset`, then as itself on

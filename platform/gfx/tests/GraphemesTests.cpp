@@ -44,3 +44,13 @@ TEST(Graphemes, CountsAndSplitsUserPerceivedCharacters) {
         EXPECT_EQ(splitGraphemes(c.text), c.pieces) << c.text;
     }
 }
+
+TEST(Graphemes, StopsStandBetweenCharactersAndAtWordEdges) {
+    const std::string eAcute = "e\xCC\x81";
+    TextStops s = textStops("a" + eAcute + " bc");
+    EXPECT_EQ(s.cursor, (std::vector<std::size_t>{0, 1, 4, 5, 6, 7}));
+    EXPECT_EQ(s.wordStarts, (std::vector<std::size_t>{0, 5}));
+    EXPECT_EQ(s.wordEnds, (std::vector<std::size_t>{4, 7}));
+    EXPECT_EQ(textStops("").cursor, std::vector<std::size_t>{0});
+    EXPECT_EQ(textStops("a\xFF").cursor, (std::vector<std::size_t>{0, 1, 2}));  // invalid: every byte
+}

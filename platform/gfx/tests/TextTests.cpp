@@ -96,3 +96,22 @@ TEST(TextLayout, AttributedRunsKeepTheirOwnFontsAndWrapWithExtraLineSpacing) {
     EXPECT_GT(wrapped.lineCount(), 1);
     EXPECT_LE(wrapped.size().width, 60.0 + 1e-6);
 }
+
+TEST(TextLayout, CaretsHitsAndRangesFollowTheLines) {
+    using namespace morvo::gfx;
+    TextLayout l(AttributedText{{TextRun{"ab\ncd", {"Inter", 13}}}});
+    Rect first = l.caretRect(0), second = l.caretRect(3);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_GT(second.y, first.y);  // after the break: the next line
+    EXPECT_GT(first.height, 10);
+    EXPECT_EQ(l.indexAt({500, first.y + 2}), 2u);   // past the end of a line: before its break
+    EXPECT_EQ(l.indexAt({-5, second.y + 2}), 3u);   // before the start of the second line
+    EXPECT_EQ(l.indexAt({500, 500}), 5u);           // below everything: the end
+    double a = l.caretRect(1).x;
+    EXPECT_EQ(l.indexAt({a * 0.8, first.y + 2}), 1u);  // the nearer edge of a letter
+    auto ranges = l.rangeRects(1, 4);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_NEAR(ranges[0].x, a, 0.01);
+    EXPECT_EQ(ranges[1].x, 0);
+    EXPECT_TRUE(l.rangeRects(2, 2).empty());
+}

@@ -40,6 +40,31 @@ std::vector<std::size_t> clusterEnds(const std::string& text) {
 
 }  // namespace
 
+TextStops textStops(std::string_view utf8) {
+    TextStops stops;
+    std::string text(utf8);
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        for (std::size_t i = 0; i <= text.size(); ++i) stops.cursor.push_back(i);
+        return stops;
+    }
+    stops.cursor.push_back(0);
+    const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
+    if (characters <= 0) return stops;
+    std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_get_default(), attrs.data(),
+                        static_cast<int>(attrs.size()));
+    const char* at = text.data();
+    for (glong i = 0; i <= characters; ++i) {
+        const auto offset = static_cast<std::size_t>(at - text.data());
+        const PangoLogAttr& a = attrs[static_cast<std::size_t>(i)];
+        if (i > 0 && (a.is_cursor_position || i == characters)) stops.cursor.push_back(offset);
+        if (a.is_word_start) stops.wordStarts.push_back(offset);
+        if (a.is_word_end) stops.wordEnds.push_back(offset);
+        if (i < characters) at = g_utf8_next_char(at);
+    }
+    return stops;
+}
+
 std::string firstGraphemes(std::string_view utf8, std::size_t count) {
     if (utf8.empty() || count == 0) return "";
     const std::string text = validText(utf8);

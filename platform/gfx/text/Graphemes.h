@@ -20,4 +20,12 @@ std::size_t graphemeCount(std::string_view utf8);
 // The text cut into its user-perceived characters, in order.
 std::vector<std::string> splitGraphemes(std::string_view utf8);
 
+// Where a caret may stand in a text and where its words begin and end, as
+// byte offsets in ascending order. `cursor` always holds 0 and the text's
+// size. Text that is not valid UTF-8 stops at every byte and has no words.
+struct TextStops {
+    std::vector<std::size_t> cursor, wordStarts, wordEnds;
+};
+TextStops textStops(std::string_view utf8);
+
 }  // namespace morvo

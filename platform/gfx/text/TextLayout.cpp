@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/text/FontsPrivate.h"
 #include "platform/gfx/text/TextLayoutPrivate.h"
@@ -138,5 +139,59 @@ int TextLayout::unknownGlyphCount() const {
 }
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(impl_->layout); }
+
+namespace {
+double points(int pango) { return double(pango) / PANGO_SCALE; }
+}  // namespace
+
+Rect TextLayout::caretRect(std::size_t index) const {
+    const char* text = pango_layout_get_text(impl_->layout);
+    index = std::min(index, std::strlen(text));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(impl_->layout, int(index), &strong, nullptr);
+    return {points(strong.x), points(strong.y), 0, points(strong.height)};
+}
+
+std::size_t TextLayout::indexAt(Point p) const {
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(impl_->layout, int(p.x * PANGO_SCALE), int(p.y * PANGO_SCALE), &index, &trailing);
+    const char* text = pango_layout_get_text(impl_->layout);
+    const char* at = text + index;
+    const char* end = text + std::strlen(text);
+    for (int i = 0; i < trailing && at < end; ++i) at = g_utf8_next_char(at);
+    // A click past the end of a line that ends in a break stands before the break.
+    return std::size_t(std::min(at, end) - text);
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::size_t from, std::size_t to) const {
+    std::vector<Rect> out;
+    if (to <= from) return out;
+    PangoLayoutIter* iter = pango_layout_get_iter(impl_->layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        auto start = std::size_t(line->start_index), end = start + std::size_t(line->length);
+        std::size_t a = std::max(from, start), b = std::min(to, end);
+        bool runsOn = to > end;  // the range goes on past this line's break
+        if (a > b || (a == b && !runsOn) || from > end) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, int(a), int(b), &ranges, &count);
+        double x0 = 0, x1 = 0;
+        for (int i = 0; i < count; ++i) {
+            double l = points(ranges[2 * i]), r = points(ranges[2 * i + 1]);
+            x0 = i == 0 ? l : std::min(x0, l);
+            x1 = i == 0 ? r : std::max(x1, r);
+        }
+        g_free(ranges);
+        if (count == 0) x0 = x1 = points(logical.x);
+        // A selected line break shows as a little room after the line.
+        if (runsOn) x1 += 4;
+        out.push_back({x0, points(logical.y), x1 - x0, points(logical.height)});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return out;
+}
 
 }  // namespace morvo::gfx

@@ -60,6 +60,16 @@ public:
     int unknownGlyphCount() const;
     int lineCount() const;
 
+    // Caret geometry and hit testing, in the layout's own points (origin at
+    // its top-left corner); indices are byte offsets into the laid-out text.
+    // Where the caret stands before the character at `index`, one line high.
+    Rect caretRect(std::size_t index) const;
+    // The caret position nearest to `p`: before a character when `p` falls
+    // in its first half, after it in its second.
+    std::size_t indexAt(Point p) const;
+    // The boxes that cover the text from `from` to `to`, one per line.
+    std::vector<Rect> rangeRects(std::size_t from, std::size_t to) const;
+
 private:
     friend class Canvas;
     struct Impl;

@@ -26,6 +26,15 @@ struct TextSelection {
     friend bool operator==(const TextSelection&, const TextSelection&) = default;
 };
 
+// How a field looks: the bare text, the rounded-border box, or that box
+// with a magnifier before the text and a clear button after it.
+enum class FieldLook { plain, roundedBorder, search };
+// When the bound text hears of an edit.
+enum class FieldUpdate { everyKeystroke, onCommit };
+// What losing the focus does to an edit: keep the text, or put back the
+// text the field had when editing began.
+enum class FocusLoss { keepText, changeNothing };
+
 struct TextFieldOptions {
     std::string placeholder = {};
     Binding<bool> focused = {};                // holds the keyboard focus while true
@@ -38,15 +47,31 @@ struct TextFieldOptions {
     Binding<std::optional<TextSelection>> selection = {};
     // Asked first for every key; true when it handled the key.
     std::function<bool(const KeyEvent&)> onKey = nullptr;
+    FieldLook look = FieldLook::plain;
+    // On commit: the text reaches the binding on Return and when the field
+    // lets go of the focus (unless `onFocusLoss` says change nothing).
+    FieldUpdate updates = FieldUpdate::everyKeystroke;
+    FocusLoss onFocusLoss = FocusLoss::keepText;
+    bool leavesOnReturn = false;    // Return also ends the editing
+    bool leavesOnEscape = false;    // Escape also ends the editing
+    bool selectsAllOnFocus = true;  // else the caret goes after the text
+    // Told true when editing begins and false when it ends.
+    std::function<void(bool focused)> onFocusChange = nullptr;
 };
-// One line of editable text in the environment's font and foreground colour:
-// typing replaces the selection; Backspace/Delete; Left, Right, Home, End,
-// Up and Down move the caret (with Shift they extend the selection); Ctrl+A
-// selects everything. Gaining the focus selects all of the text; a click
-// puts the insertion point at its end.
+// One line of editable text in the environment's font and foreground colour,
+// edited by the shared engine (TextEditing.h): typing replaces the selection;
+// Backspace/Delete (with Ctrl, a word); Left and Right (with Ctrl, by words),
+// Home, End, Up and Down move the caret, with Shift extending the selection;
+// Ctrl+A selects everything; Ctrl+C, Ctrl+X and Ctrl+V use the clipboard;
+// Ctrl+Z and Ctrl+Shift+Z undo and redo within the editing session. The
+// mouse places the caret, drags a selection, double-clicks a word and
+// triple-clicks everything; Shift+click extends. Gaining the focus selects
+// all of the text (see `selection` and `selectsAllOnFocus`). A line wider than
+// the field scrolls sideways to keep the caret in view.
 View TextField(Binding<std::string> text, TextFieldOptions options = {});
 
-// The text a TextField node holds, or none for any other node.
+// The text a TextField node holds, or none for any other node (a secure
+// field answers its still form, never its secret).
 std::optional<std::string> fieldTextOf(const Node& node);
 
 // The colour behind selected text.

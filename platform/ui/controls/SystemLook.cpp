@@ -10,11 +10,13 @@ const SystemInks& systemInks(ColorScheme scheme) {
                                   Color::fromHex("#007aff"), Color::fromHex("#ff9500"),
                                   Color::fromHex("#ff3b30"), Color::fromHex("#28cd41"),
                                   {0, 0, 0, 0.05},           {0, 0, 0, 0.15},
-                                  {0, 0, 0, 0.12},           {255, 255, 255, 1}};
+                                  {0, 0, 0, 0.12},           {255, 255, 255, 1},
+                                  Color::fromHex("#007aff")};
     static const SystemInks dark{{255, 255, 255, 0.85},     {255, 255, 255, 0.55},     {255, 255, 255, 0.25},
                                  {255, 255, 255, 0.1},      Color::fromHex("#0a84ff"), Color::fromHex("#ff9f0a"),
                                  Color::fromHex("#ff453a"), Color::fromHex("#32d74b"), {255, 255, 255, 0.1},
-                                 {255, 255, 255, 0.15},     {255, 255, 255, 0.2},      {255, 255, 255, 0.05}};
+                                 {255, 255, 255, 0.15},     {255, 255, 255, 0.2},      {255, 255, 255, 0.05},
+                                 Color::fromHex("#0a84ff")};
     return scheme == ColorScheme::dark ? dark : light;
 }
 

@@ -21,10 +21,12 @@ struct SystemInks {
     Color accent, orange, red, green;
     Color controlFill, controlBorder, controlPressed;  // bezels of buttons, fields, steppers
     Color fieldFill;
+    Color blue;  // the standard blue beside red and green (the same ink as the accent)
 };
 // Dark: white text at 0.85 / 0.55 / 0.25 / 0.1, accent #0a84ff, orange
-// #ff9f0a, red #ff453a, green #32d74b. Light: black text at 0.85 / 0.5 /
-// 0.26 / 0.1, accent #007aff, orange #ff9500, red #ff3b30, green #28cd41.
+// #ff9f0a, red #ff453a, green #32d74b, blue #0a84ff. Light: black text at
+// 0.85 / 0.5 / 0.26 / 0.1, accent #007aff, orange #ff9500, red #ff3b30,
+// green #28cd41, blue #007aff.
 const SystemInks& systemInks(ColorScheme scheme);
 
 // The rounded-border text field: the field padded 5 × 3 points in a box of

@@ -35,6 +35,7 @@ public:
         e.key = k;
         return handleEvent(e);
     }
+    bool takesTextInput() const override { return true; }  // its handler may want typing
     void textInput(const std::string& utf8) override {
         InputEvent e;
         e.kind = InputEvent::Kind::text;

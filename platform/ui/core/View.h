@@ -84,6 +84,13 @@ public:
     virtual bool acceptsFocus() const { return false; }  // reached by Tab
     virtual bool keyDown(const KeyEvent&) { return false; }
     virtual void textInput(const std::string&) {}
+    // Text editing: whether the view takes typed text while focused (the
+    // host runs the input method only then), the input method's text still
+    // being composed (`cursor` in characters; empty ends it), and where the
+    // caret stands, for the input method's candidate window.
+    virtual bool takesTextInput() const { return false; }
+    virtual void textEditing(const std::string& /*utf8*/, int /*cursor*/) {}
+    virtual std::optional<Rect> textInputRect() const { return std::nullopt; }
     // Every pointer, scroll and key event routed to this view, in window
     // points; true when the view used it.
     virtual bool handleEvent(const InputEvent&) { return false; }

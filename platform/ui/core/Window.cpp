@@ -10,6 +10,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/paint/Canvas.h"
 #include "platform/ui/anim/Scheduler.h"
+#include "platform/ui/core/Gestures.h"
 #include "platform/ui/present/Overlay.h"
 
 namespace morvo::ui {
@@ -259,6 +260,7 @@ void Window::pointerDown(Point p, PointerButton button, int clicks, Modifiers mo
         return;
     }
     pressed_ = hit ? hit->identity : std::string();
+    gestures_ = button == PointerButton::left ? gesturesHolding(hit, p) : std::vector<std::string>();
     pressPoint_ = p;
     pressInside_ = true;
     pressButton_ = button;
@@ -273,6 +275,31 @@ void Window::pointerDown(Point p, PointerButton button, int clicks, Modifiers mo
         }
         deliver(hit, e);
     }
+    tellGestures(e);
+}
+
+std::vector<std::string> Window::gesturesHolding(const Node* hit, Point p) const {
+    std::vector<std::string> out;
+    if (!hit || !root_) return out;
+    const std::string& id = hit->identity;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        bool holds = id == n.identity ||
+                     (id.size() > n.identity.size() && id.compare(0, n.identity.size(), n.identity) == 0 &&
+                      id[n.identity.size()] == '/');
+        if (!holds) return;
+        if (dynamic_cast<GestureNode*>(&n) && n.isEnabled() && acceptsPointer(n, p)) out.push_back(n.identity);
+        for (auto& c : n.children) walk(*c);
+    };
+    walk(*root_);
+    return out;
+}
+
+void Window::tellGestures(const InputEvent& e) {
+    for (const auto& id : gestures_)
+        if (auto* g = dynamic_cast<GestureNode*>(findByIdentity(id))) {
+            g->gesturePointer(e);
+            setNeedsUpdate();
+        }
 }
 
 void Window::pointerUp(Point p, PointerButton button, Modifiers modifiers, int buttonNumber) {
@@ -290,6 +317,8 @@ void Window::pointerUp(Point p, PointerButton button, Modifiers modifiers, int b
     std::string pressed = std::move(pressed_);
     pressed_.clear();
     pressButton_ = PointerButton::none;
+    tellGestures(e);
+    gestures_.clear();
     if (pressed.empty()) return;
     setNeedsUpdate();  // the press look ends
     Node* pressedNode = findByIdentity(pressed);
@@ -381,6 +410,11 @@ void Window::pointerMove(Point p, Modifiers modifiers) {
             Node* pressedNode = findByIdentity(pressed_);
             if (pressedNode && pressedNode->isEnabled()) deliver(pressedNode, e);
         }
+        // Gestures follow every move of the press, below the click distance too.
+        InputEvent move = pointerEvent(InputEvent::Kind::drag, p, modifiers);
+        move.button = pressButton_;
+        move.delta = {p.x - pressPoint_.x, p.y - pressPoint_.y};
+        tellGestures(move);
         // The pressed view keeps the pointer: no other view lights up meanwhile.
         return;
     }
@@ -423,6 +457,10 @@ void Window::setFocused(bool focused) {
         pressButton_ = PointerButton::none;
         dragging_ = false;
         setNeedsUpdate();
+    }
+    if (!gestures_.empty()) {
+        tellGestures(pointerEvent(InputEvent::Kind::exit, pointer_, {}));
+        gestures_.clear();
     }
     if (!hovered_.empty()) setHovered(nullptr, pointer_, {});
     if (overlays_) overlays_->pointerLeft();
@@ -541,6 +579,25 @@ void Window::textInput(const std::string& utf8) {
         f->textInput(utf8);
         setNeedsUpdate();
     }
+}
+
+void Window::textEditing(const std::string& utf8, int cursor) {
+    update();
+    if (overlays_ && overlays_->takesKeys()) return;
+    if (Node* f = focusedNode()) {
+        f->textEditing(utf8, cursor);
+        setNeedsUpdate();
+    }
+}
+
+bool Window::wantsTextInput() const {
+    Node* f = focusedNode();
+    return f && f->takesTextInput();
+}
+
+std::optional<Rect> Window::textInputRect() const {
+    Node* f = focusedNode();
+    return f ? f->textInputRect() : std::nullopt;
 }
 
 }  // namespace morvo::ui

@@ -94,6 +94,11 @@ public:
     bool keyDown(const KeyEvent& e);
     void keyUp(const KeyEvent& e);
     void textInput(const std::string& utf8);
+    // The input method's text still being composed, for the focused view.
+    void textEditing(const std::string& utf8, int cursor);
+    // Whether the focused view takes typed text, and where its caret stands.
+    bool wantsTextInput() const;
+    std::optional<Rect> textInputRect() const;
     // The window became (or stopped being) the one that takes the keys.
     // Losing it lets go of hover and press and shows a hidden pointer.
     void setFocused(bool focused);
@@ -165,6 +170,10 @@ private:
     void refreshHoverWatchers(Point p);
     void runHooks();
     void runPublications();
+    // The gesture views over `p` that hold `hit` (outermost first), and
+    // telling them of the pointer while their press lasts.
+    std::vector<std::string> gesturesHolding(const Node* hit, Point p) const;
+    void tellGestures(const InputEvent& e);
 
     std::function<View()> builder_;
     Environment rootEnv_;
@@ -180,6 +189,7 @@ private:
     bool pressInside_ = false;
     PointerButton pressButton_ = PointerButton::none;
     bool dragging_ = false;
+    std::vector<std::string> gestures_;  // the gesture views of the current press
     int lastClicks_ = 1;
     Point pointer_{-1, -1};
     bool focused_ = true;

@@ -228,6 +228,20 @@ ShapeFn capsule() {
 ShapeFn circle() {
     return customShape([](Rect r) { return gfx::Path::circle(r.center(), std::min(r.width, r.height) / 2); });
 }
+ShapeFn polygon(std::vector<Point> corners) {
+    return customShape([corners = std::move(corners)](Rect r) {
+        gfx::Path p;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            Point at{r.x + corners[i].x, r.y + corners[i].y};
+            if (i == 0)
+                p.moveTo(at);
+            else
+                p.lineTo(at);
+        }
+        if (!corners.empty()) p.close();
+        return p;
+    });
+}
 }  // namespace shapes
 
 View Fill(ShapeFn shape, std::optional<Color> color) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/geom/Path.h"
 #include "platform/gfx/paint/Canvas.h"
@@ -60,7 +61,11 @@ namespace shapes {
 ShapeFn rectangle();
 ShapeFn roundedRect(double radius, bool continuous = true);
 ShapeFn capsule();
+// The circle inscribed in the rectangle: centred, its diameter the shorter side.
 ShapeFn circle();
+// Corners joined in order and closed; they are points of the rectangle's own
+// space (origin at its top-leading corner), whatever its size.
+ShapeFn polygon(std::vector<Point> corners);
 }  // namespace shapes
 
 // Shapes take the whole size offered to them.

@@ -12,15 +12,45 @@
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/gfx/image/Image.h"
+#include "platform/text/LocaleNumber.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/core/Gestures.h"
+#include "platform/ui/controls/TextInputs.h"
+#include "platform/ui/core/Clipboard.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/host_sdl/GLCompositor.h"
 
 namespace morvo::ui {
 
 namespace {
+// How far apart two presses may be and still count as a double click: SDL's
+// own setting, by which it counts the clicks it reports.
+double doubleClickSeconds() {
+    const char* hint = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    char* end = nullptr;
+    long ms = hint ? std::strtol(hint, &end, 10) : 0;
+    return hint && end != hint && ms > 0 ? double(ms) / 1000 : 0.5;
+}
 
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+// The desktop's clipboard, through SDL.
+class SdlClipboard final : public Clipboard {
+public:
+    std::string text() const override {
+        if (!SDL_HasClipboardText()) return {};
+        char* held = SDL_GetClipboardText();
+        std::string out = held ? held : "";
+        SDL_free(held);
+        return out;
+    }
+    void setText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
+
+std::shared_ptr<Clipboard> desktopClipboard() {
+    static const auto board = std::make_shared<SdlClipboard>();
+    return board;
+}
 
 // Semantic keys, the SDL key codes that carry them and the names scripted
 // events use for them.
@@ -480,9 +510,20 @@ bool AppWindow::post(const RawEvent& r, std::string* error) {
         break;
     }
     case RawEvent::Kind::text:
+        // Scripted typing arrives whether or not the input method runs yet:
+        // a stopped one would have SDL drop the event.
+        SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
         e = blank(SDL_TEXTINPUT);
         e.text.windowID = wid;
         std::strncpy(e.text.text, r.text.c_str(), sizeof e.text.text - 1);
+        break;
+    case RawEvent::Kind::editing:
+        SDL_EventState(SDL_TEXTEDITING, SDL_ENABLE);
+        e = blank(SDL_TEXTEDITING);
+        e.edit.windowID = wid;
+        std::strncpy(e.edit.text, r.text.c_str(), sizeof e.edit.text - 1);
+        e.edit.start = std::max(0, r.cursor);
+        e.edit.length = 0;
         break;
     case RawEvent::Kind::pinch:
         e = blank(SDL_MULTIGESTURE);
@@ -535,7 +576,8 @@ std::unique_ptr<App> App::start(std::string* error) {
         SDL_PushEvent(&e);
     });
     g_current = app.get();
-    SDL_StartTextInput();
+    // The input method runs only while a field has the focus (applyTextInput).
+    SDL_StopTextInput();
     return app;
 }
 
@@ -630,6 +672,9 @@ AppWindow* App::openWindow(const WindowOptions& options, std::function<View()> r
         for (auto& [id, tap] : taps) tap(e);
     });
     w->window_->environment().set(viewportCollectorKey, w->collector_);
+    w->window_->environment().set(doubleClickIntervalKey, doubleClickSeconds());
+    w->window_->environment().set(clipboardKey, desktopClipboard());
+    w->window_->environment().set(decimalSeparatorKey, userDecimalSeparator());
     w->window_->setSize(w->size());
     windows_.push_back(std::move(w));
     return raw;
@@ -761,6 +806,9 @@ void App::handle(const void* event) {
     case SDL_TEXTINPUT:
         if (Window* w = target(e.text.windowID)) w->textInput(e.text.text);
         break;
+    case SDL_TEXTEDITING:
+        if (Window* w = target(e.edit.windowID)) w->textEditing(e.edit.text, e.edit.start);
+        break;
     default: break;
     }
 }
@@ -802,6 +850,33 @@ void App::applyPointer() {
     }
 }
 
+// Runs the input method while the keyboard's window has a view focused that
+// takes typed text, and keeps its candidate window beside that view's caret.
+void App::applyTextInput() {
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    AppWindow* keyed = focus ? windowWithId(SDL_GetWindowID(focus)) : nullptr;
+    if (!keyed && windows().size() == 1) keyed = windows().front();
+    bool wants = keyed && keyed->window().wantsTextInput();
+    if (wants != textInputOn_) {
+        if (wants)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        textInputOn_ = wants;
+        textInputRect_.reset();
+    }
+    if (!wants) return;
+    std::optional<Rect> caret = keyed->window().textInputRect();
+    if (!caret) return;
+    double k = keyed->pointScale_;
+    Rect r{caret->x * k, caret->y * k, std::max(1.0, caret->width * k), caret->height * k};
+    if (textInputRect_ && textInputRect_->x == r.x && textInputRect_->y == r.y && textInputRect_->height == r.height)
+        return;
+    textInputRect_ = r;
+    SDL_Rect sr{int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)), int(std::lround(r.height))};
+    SDL_SetTextInputRect(&sr);
+}
+
 bool App::runOnce(double maxWaitSeconds) {
     double wait = std::max(0.0, maxWaitSeconds);
     for (const auto& w : windows_) {
@@ -824,6 +899,7 @@ bool App::runOnce(double maxWaitSeconds) {
         if (w->needsDraw_ || w->viewportsNeedDraw_ || w->window().needsDisplay()) w->draw();
     }
     applyPointer();
+    applyTextInput();
     return !quit_ && !windows_.empty();
 }
 

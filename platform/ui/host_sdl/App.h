@@ -56,7 +56,7 @@ enum class WindowRegion {
 // A desktop event as SDL delivers it, for tests and scripted runs: it goes
 // through SDL's queue and the whole dispatch like a real one.
 struct RawEvent {
-    enum class Kind { button, motion, wheel, key, text, focus, close, enter, leave, pinch };
+    enum class Kind { button, motion, wheel, key, text, focus, close, enter, leave, pinch, editing };
     Kind kind = Kind::motion;
     Point location = {};  // button, motion, wheel
     int button = 1;       // 1 left, 2 middle, 3 right, 4 and up others
@@ -66,8 +66,9 @@ struct RawEvent {
     std::string keyName = {};  // key: "BACKSPACE", "DELETE", "RETURN", "KP_ENTER", "PAGEUP", "F5", "a", …
     Modifiers modifiers = {};  // key
     bool repeat = false;  // key
-    std::string text = {};     // text
+    std::string text = {};     // text; editing: the text being composed
     double magnification = 0;  // pinch
+    int cursor = 0;            // editing: the cursor, in characters into the text
 };
 
 class App;
@@ -196,17 +197,23 @@ public:
     void removeEventTap(int tap);
     // Whether the pointer is hidden now (a view of the focused window asked).
     bool pointerHidden() const { return pointerHidden_; }
+    // Whether the input method runs: while a view that takes typed text
+    // holds the focus of the window that has the keyboard.
+    bool textInputActive() const { return textInputOn_; }
 
 private:
     App();
     void handle(const void* sdlEvent);
     void applyPointer();
+    void applyTextInput();
     friend class AppWindow;
 
     std::vector<std::unique_ptr<AppWindow>> windows_;
     uint32_t wakeEvent_ = 0;
     bool quit_ = false;
     bool pointerHidden_ = false;
+    bool textInputOn_ = false;
+    std::optional<Rect> textInputRect_;  // desktop units, as last told to SDL
     // The one GL context of the process (SDL_GLContext), made on the first
     // window and made current on each window's surface in turn.
     void* glContext_ = nullptr;

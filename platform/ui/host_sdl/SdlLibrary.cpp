@@ -106,6 +106,7 @@ MORVO_SDL_FORWARD(int, SDL_RenderCopy,
 MORVO_SDL_FORWARD(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer), void())
 MORVO_SDL_FORWARD(void, SDL_RestoreWindow, (SDL_Window * window), (window), void())
 MORVO_SDL_FORWARD(void, SDL_SetCursor, (SDL_Cursor * cursor), (cursor), void())
+MORVO_SDL_FORWARD(const char*, SDL_GetHint, (const char* name), (name), nullptr)
 MORVO_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), {})
 MORVO_SDL_FORWARD(int, SDL_SetWindowHitTest, (SDL_Window * window, SDL_HitTest callback, void* callback_data),
                   (window, callback, callback_data), -1)
@@ -117,6 +118,13 @@ MORVO_SDL_FORWARD(void, SDL_SetWindowTitle, (SDL_Window * window, const char* ti
 MORVO_SDL_FORWARD(int, SDL_ShowCursor, (int toggle), (toggle), -1)
 MORVO_SDL_FORWARD(void, SDL_ShowWindow, (SDL_Window * window), (window), void())
 MORVO_SDL_FORWARD(void, SDL_StartTextInput, (void), (), void())
+MORVO_SDL_FORWARD(void, SDL_StopTextInput, (void), (), void())
+MORVO_SDL_FORWARD(void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect), void())
+MORVO_SDL_FORWARD(Uint8, SDL_EventState, (Uint32 type, int state), (type, state), 0)
+MORVO_SDL_FORWARD(SDL_bool, SDL_HasClipboardText, (void), (), SDL_FALSE)
+MORVO_SDL_FORWARD(char*, SDL_GetClipboardText, (void), (), nullptr)
+MORVO_SDL_FORWARD(int, SDL_SetClipboardText, (const char* text), (text), -1)
+MORVO_SDL_FORWARD(void, SDL_free, (void* mem), (mem), void())
 MORVO_SDL_FORWARD(int, SDL_UpdateTexture, (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
                   (texture, rect, pixels, pitch), -1)
 MORVO_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)

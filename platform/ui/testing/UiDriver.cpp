@@ -13,8 +13,9 @@
 namespace morvo::ui {
 
 UiDriver::UiDriver(std::function<View()> root, Size size, double startTime)
-    : clock_(std::make_shared<VirtualClock>(startTime)), window_(std::move(root)) {
+    : clock_(std::make_shared<VirtualClock>(startTime)), clipboard_(makeMemoryClipboard()), window_(std::move(root)) {
     window_.environment().set<std::shared_ptr<Clock>>(clockKey, clock_);
+    window_.environment().set(clipboardKey, clipboard_);
     window_.environment().set(showsCaretKey, false);
     window_.setSize(size);
     bindMainQueueClock(clock_);
@@ -76,6 +77,18 @@ bool UiDriver::clickAt(Point p) {
     return true;
 }
 
+void UiDriver::dragAt(Point from, const std::vector<Point>& translations) {
+    window_.pointerMove(from);
+    window_.pointerDown(from);
+    Point at = from;
+    for (Point t : translations) {
+        at = {from.x + t.x, from.y + t.y};
+        window_.pointerMove(at);
+    }
+    window_.pointerUp(at);
+    window_.update();
+}
+
 bool UiDriver::click(const std::string& key) {
     auto f = frameOf(key);
     return f && clickAt(f->center());
@@ -90,6 +103,17 @@ bool UiDriver::hover(const std::string& key) {
 }
 
 void UiDriver::type(const std::string& text) {
+    window_.textInput(text);
+    window_.update();
+}
+
+void UiDriver::compose(const std::string& text, int cursor) {
+    window_.textEditing(text, cursor);
+    window_.update();
+}
+
+void UiDriver::commit(const std::string& text) {
+    window_.textEditing({}, 0);
     window_.textInput(text);
     window_.update();
 }
@@ -133,6 +157,28 @@ std::optional<Key> keyNamed(const std::string& name) {
         if (name == keyName(k)) return k;
     return std::nullopt;
 }
+
+// A text in double quotes with its escapes undone; any other text as it is.
+std::optional<std::string> unquoted(const std::string& text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return text;
+    std::string out;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        switch (text[++i]) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 bool UiDriver::run(const std::string& line, std::string* error) {
@@ -149,13 +195,61 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         if (!find(rest)) return fail("No view is labelled \"" + rest + "\".");
         return verb == "click" ? click(rest) : hover(rest);
     }
+    if (verb == "doubleclick") {
+        auto f = frameOf(rest);
+        if (!f) return fail("No view is labelled \"" + rest + "\".");
+        Point p = f->center();
+        window_.pointerMove(p);
+        for (int clicks : {1, 2}) {
+            window_.pointerDown(p, PointerButton::left, clicks);
+            window_.pointerUp(p);
+        }
+        window_.update();
+        return true;
+    }
+    if (verb == "drag") {
+        std::istringstream words(rest);
+        std::string word;
+        std::vector<std::string> parts;
+        while (words >> word) parts.push_back(word);
+        auto x = parts.size() > 2 ? readNumber(parts[0]) : std::nullopt;
+        auto y = parts.size() > 2 ? readNumber(parts[1]) : std::nullopt;
+        std::vector<Point> steps;
+        for (size_t i = 2; x && y && i < parts.size(); ++i) {
+            size_t comma = parts[i].find(',');
+            auto dx = comma == std::string::npos ? std::nullopt : readNumber(parts[i].substr(0, comma));
+            auto dy = comma == std::string::npos ? std::nullopt : readNumber(parts[i].substr(comma + 1));
+            if (!dx || !dy) break;
+            steps.push_back({*dx, *dy});
+        }
+        if (!x || !y || steps.size() + 2 != parts.size())
+            return fail("A drag is \"drag X Y DX,DY …\" with at least one translation.");
+        dragAt({*x, *y}, steps);
+        return true;
+    }
     if (verb == "leave" && rest.empty()) {
         window_.pointerExit();
         window_.update();
         return true;
     }
-    if (verb == "type") {
-        type(rest);
+    if (verb == "type" || verb == "commit" || verb == "clipboard") {
+        auto text = unquoted(rest);
+        if (!text) return fail("The text " + rest + " has an escape other than \\n, \\t, \\r, \\\" or \\\\.");
+        if (verb == "type")
+            type(*text);
+        else if (verb == "commit")
+            commit(*text);
+        else
+            clipboard_->setText(*text);
+        return true;
+    }
+    if (verb == "compose") {
+        size_t cut = rest.rfind(' ');
+        auto text = cut == std::string::npos ? std::nullopt : unquoted(rest.substr(0, cut));
+        auto cursor = cut == std::string::npos ? std::nullopt : readNumber(rest.substr(cut + 1));
+        if (!text || !cursor || *cursor < 0 || *cursor != std::floor(*cursor) || *cursor > 1e6)
+            return fail("A composition is \"compose TEXT CURSOR\", the cursor a whole number of characters.");
+        compose(*text, int(*cursor));
         return true;
     }
     if (verb == "press") {

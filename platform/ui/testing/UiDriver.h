@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/image/Image.h"
 #include "platform/json/Json.h"
+#include "platform/ui/core/Clipboard.h"
 #include "platform/ui/core/Window.h"
 
 namespace morvo::ui {
@@ -28,6 +30,8 @@ public:
 
     Window& window() { return window_; }
     VirtualClock& clock() { return *clock_; }
+    // The driver's own clipboard, in memory.
+    Clipboard& clipboard() { return *clipboard_; }
 
     // The first view (in drawing order) whose accessibility label or test id is `key`.
     Node* find(const std::string& key);
@@ -37,8 +41,15 @@ public:
     // False when no such view is shown.
     bool click(const std::string& key);
     bool clickAt(Point p);
+    // A press at `from`, moved by each translation (from the press) in turn,
+    // released at the last.
+    void dragAt(Point from, const std::vector<Point>& translations);
     bool hover(const std::string& key);
     void type(const std::string& text);
+    // The input method: text still being composed (`cursor` in characters),
+    // then the text it hands over.
+    void compose(const std::string& text, int cursor);
+    void commit(const std::string& text);
     void press(Key key, Modifiers modifiers = {});
     // The deepest view under a window point (its type is Node::kind()).
     Node* viewAt(Point p);
@@ -54,8 +65,14 @@ public:
     // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
     // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
     // "key NAME[+ctrl][+alt][+shift][+super]" (a key name as above, a letter
-    // or Space) or "wait SECONDS" (or "advance SECONDS"). False with `error` set to one sentence when the line
-    // cannot run.
+    // or Space), "wait SECONDS" (or "advance SECONDS"), "doubleclick LABEL"
+    // (two clicks, the second counted as a double click), "drag X Y
+    // DX1,DY1 DX2,DY2 …" (one press at the window point X Y, moved to each
+    // translation from it in turn, released at the last), and for text input
+    // "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" (puts TEXT on
+    // the clipboard). A TEXT of "type", "compose", "commit" and "clipboard" in
+    // double quotes may hold \n, \t, \r, \" and \\. False with `error` set to
+    // one sentence when the line cannot run.
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
     // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,
@@ -67,6 +84,7 @@ public:
 
 private:
     std::shared_ptr<VirtualClock> clock_;
+    std::shared_ptr<Clipboard> clipboard_;
     Window window_;
 };
 

@@ -193,13 +193,12 @@ TEST(DisplayList, PenClassesAreTheirCaseNames) {
 TEST(DisplayList, NamesWhatTheBuildLeftOut) {
     SheetDisplayList list;
     EXPECT_FALSE(list.notDrawnSentence());
-    list.noteNotDrawn("dimensions and annotations");
-    EXPECT_EQ(list.notDrawnSentence(), "Dimensions and annotations are not available in this build yet");
+    list.noteNotDrawn("table rows");
+    EXPECT_EQ(list.notDrawnSentence(), "Table rows are not available in this build yet");
     list.noteNotDrawn("plan drawings");
-    list.noteNotDrawn("dimensions and annotations");
+    list.noteNotDrawn("table rows");
     EXPECT_EQ(list.notDrawn.size(), 2u);
-    EXPECT_EQ(list.notDrawnSentence(),
-              "Dimensions and annotations and plan drawings are not available in this build yet");
+    EXPECT_EQ(list.notDrawnSentence(), "Table rows and plan drawings are not available in this build yet");
 }
 
 }  // namespace

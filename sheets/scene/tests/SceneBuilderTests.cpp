@@ -256,27 +256,6 @@ TEST(SceneBuilder, TitleTextFormats) {
     EXPECT_TRUE(wrapWords("   ", 50, 1).empty());
 }
 
-TEST(SceneBuilder, StagesWithoutTheirDrawingSayWhatIsMissing) {
-    SceneBuilder builder = builderFor(PaperSize::a4);
-    builder.sheet.isCover = true;
-    builder.sheet.statusStamp = "";
-    SheetDisplayList list = builder.build();
-    EXPECT_EQ(list.notDrawn, std::vector<std::string>{kAnnotationsNotDrawn});
-    const auto badges = ownedBy(list, SceneOwner::Case::badge);
-    ASSERT_EQ(badges.size(), 1u);
-    EXPECT_EQ(badges[0].pen, PenClass::screenOnly);
-    EXPECT_EQ(badges[0].texts[0].text, "Dimensions and annotations are not available in this build yet");
-    EXPECT_EQ(badges[0].id, static_cast<std::int64_t>(list.items.size()));  // last, after every stage
-    EXPECT_TRUE(list.itemsAt(badges[0].texts[0].at, 2).empty());
-
-    builder = builderFor(PaperSize::a4);
-    builder.sheet.generalNotes = {"DEBURR ALL EDGES"};
-    EXPECT_EQ(builder.build().notDrawn.size(), 1u);
-    builder = builderFor(PaperSize::a4);
-    builder.sheet.hatches.push_back({});  // hatch areas have no stage at all
-    EXPECT_TRUE(builder.build().notDrawn.empty());
-}
-
 TEST(SceneBuilder, LabelBoxesExtendAwayFromTheAnchor) {
     EXPECT_EQ(SceneBuilder::circleLabelBox({10, 10}, {9, 9}, 3), (HitBox{{16, 16}, {22, 22}}));
     EXPECT_EQ(SceneBuilder::textLabelBox({10, 10}, {5, 2}, 20, 4), (HitBox{{15, 10}, {35, 14}}));

@@ -7,6 +7,7 @@
 #include "sheets/projection/ViewPlanes.h"
 #include "sheets/projection/tests/ProjectionFixtures.h"
 #include "sheets/scene/SceneBuilder.h"
+#include "sheets/scene/tests/StandInSource.h"
 
 namespace morvo {
 namespace {
@@ -204,7 +205,7 @@ TEST(SceneViews, BreaksSplitLinesAndDetailClipsCutThem) {
     record.broken = BrokenGeometry{Axis::x, 10, 30};
     SceneBuilder builder = builderWith({record});
     auto items = viewItems(builder.build(), 5);
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 4u);  // the two edges, then the two break lines
     ASSERT_EQ(items[0].paths.size(), 2u);
     EXPECT_EQ(items[0].paths[0], ScenePath::line(record.pagePoint({0, 0}), record.pagePoint({10, 0})));
     EXPECT_EQ(items[0].paths[1], ScenePath::line(record.pagePoint({30, 0}), record.pagePoint({40, 0})));
@@ -319,7 +320,7 @@ TEST(SceneViews, PlanViewsWithoutPlanDrawingsSaySo) {
     EXPECT_EQ(owned(list, SceneOwner::of(SceneOwner::Case::viewLabel, 7))[0].texts[0].text, "LEVEL 1");
 }
 
-struct Source : SceneCalloutSource {};
+using Source = testing::StandInSource;
 
 TEST(SceneViews, PlanViewsTakeTheFloorPlanDrawingAndItsCaption) {
     const PlanSceneProducer saved = planSceneProducer();
@@ -365,7 +366,7 @@ TEST(SceneViews, PlanViewsTakeTheFloorPlanDrawingAndItsCaption) {
     ASSERT_EQ(caption.size(), 1u);
     EXPECT_EQ(caption[0].id, 8);
     EXPECT_EQ(caption[0].texts[0].at, (Vec2{100, 60 - 12 - 6 - h / 2}));
-    EXPECT_TRUE(badgeTexts(list).size() == 1u);  // only the missing dimensions
+    EXPECT_TRUE(badgeTexts(list).empty());
 }
 
 TEST(SceneViews, CentreMarksOnVisibleWholeCircles) {

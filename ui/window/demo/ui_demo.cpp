@@ -14,6 +14,22 @@
 //           units-label --unit U [--density D], anchors --names NAME,… (prints where
 //                 each name's anchor resolved; a later publisher of a name wins)
 //   text --font F --text T prints how many glyphs no face could draw.
+//   axis --azimuth A --elevation E (the axis indicator in its 66-point square; the
+//         host's camera rule applied to a camera; --trace prints "snap X" and
+//         "orbit DX DY"; the event "drag X Y DX1,DY1 …" makes one drag)
+//   timeline-view [--interval S] [--date ISO] [--reduce-motion] [-UIProof] (a drawing
+//         on a timeline; the layout's "updates" counts its updates, "time" the
+//         seconds since it started and "date" its date)
+//   taps (a canvas choosing between a single and a double tap: --trace prints
+//         "single tap" and "double tap", the layout counts them)
+//   text inputs: textfield [--secure] [--number MIN-MAX] [--separator C] (a focused field; with
+//                  --number a number field showing MIN to MAX fraction digits with the decimal
+//                  separator C; the report prints "value …", a secure field only whether it
+//                  holds a secret), notes-sheet [--notes A|B] (the general notes sheet over
+//                  those notes), make-block-sheet [--selection none|some]; with --trace the
+//                  sheets print their document calls, "close" and "toast TEXT". The events
+//                  "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" drive the input
+//                  method and the clipboard.
 //   image --source P --frame WxH --fit|--fill [--source-scale S] (a PNG drawn
 //         resizable in a frame of W × H points; S defaults to 2)
 //   window scenes: input-probe (a view that prints every event it receives),
@@ -70,12 +86,21 @@
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
 #include "ui/window/TimelineBar.h"
+#include "ui/viewport/AxisIndicator.h"
+#include "platform/json/IsoDate.h"
+#include "platform/ui/anim/TimelineView.h"
+#include "platform/ui/core/Gestures.h"
+#include "platform/ui/draw/CanvasView.h"
 #include "ui/commands/CommandCard.h"
 #include "ui/commands/CommandHeader.h"
 #include "ui/commands/CommandRail.h"
 #include "ui/commands/CommandStrip.h"
 #include "ui/commands/FixtureStripGroups.h"
 #include "ui/ribbon/RibbonLabel.h"
+#include "ui/sheets/FakeTextSheetsDocument.h"
+#include "ui/sheets/TextSheets.h"
+#include "ui/look/MorvoInk.h"
+#include "platform/ui/controls/TextInputs.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/gfx/text/TextLayout.h"
 #include "platform/ui/symbols/Symbols.h"
@@ -100,6 +125,10 @@ int usage() {
                  " [--disabled]\n"
                  "               | units-label --unit U [--density D] | anchors --names NAME,... [the options above]\n"
                  "       ui_demo text --font FAMILY --text TEXT\n"
+                 "       ui_demo axis [--azimuth A] [--elevation E] | timeline-view [--interval S] [--date ISO]"
+                 " [--reduce-motion] | taps [the options above]\n"
+                 "       ui_demo textfield [--secure] [--number MIN-MAX] [--separator C] | notes-sheet [--notes A|B]\n"
+                 "               | make-block-sheet [--selection none|some] [the options above]\n"
                  "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
                  " [--trace] …\n");
     return 2;
@@ -432,11 +461,14 @@ int main(int argc, char** argv) {
     std::string sceneName = argv[1];
     bool windowScene = sceneName == "input-probe" || sceneName == "chrome" || sceneName == "two-windows";
     bool imageScene = sceneName == "image";
+    bool textScene = sceneName == "textfield" || sceneName == "notes-sheet" || sceneName == "make-block-sheet";
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
-    if (sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
-        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene)
+    bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
+    if (!canvasScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
+        sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
+        !textScene)
         return usage();
 
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
@@ -451,9 +483,14 @@ int main(int argc, char** argv) {
     std::optional<gfx::Size> imageFrame;
     std::optional<ui::ContentMode> imageMode;
     double sourceScale = 2;
+    bool secure = false, selectionSome = false;
+    std::optional<std::pair<int, int>> fractionDigits;
+    std::string separator = ".", notesText;
     double width = 1440, scale = 2;
     std::optional<double> height, at;
     std::optional<long long> rollback;
+    double azimuth = -0.7853981634, elevation = 0.4487989505, interval = 1.0 / 30, startDate = kStartTime;
+    bool reduceMotion = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -498,8 +535,19 @@ int main(int argc, char** argv) {
                 return fail("The frame is W x H points, as 700x300, each 1 to 16000.");
             imageFrame = gfx::Size{*fw, *fh};
         }
-        else if (a == "-UIProof")
-            continue;
+        else if (a.rfind("-UIProof", 0) == 0)
+            continue;  // the run flags decide what it means
+        else if (sceneName == "axis" && (a == "--azimuth" || a == "--elevation") && hasValue) {
+            if (!number(-1000, 1000, "", a == "--azimuth" ? azimuth : elevation))
+                return fail("An angle is a number of radians.");
+        } else if (sceneName == "timeline-view" && a == "--interval" && hasValue) {
+            if (!number(0.001, 60, "", interval)) return fail("The interval must be a number of seconds from 0.001 to 60.");
+        } else if (sceneName == "timeline-view" && a == "--date" && hasValue) {
+            auto date = readIsoDate(argv[++i]);
+            if (!date) return fail("The date must read like 2026-12-18T10:00:00Z.");
+            startDate = double(date->time_since_epoch().count());
+        } else if (sceneName == "timeline-view" && a == "--reduce-motion")
+            reduceMotion = true;
         else if (a == "--width" && hasValue) {
             if (!number(1, 16000, "", width)) return fail("The width must be a number of points from 1 to 16000.");
         } else if (a == "--height" && hasValue) {
@@ -549,6 +597,26 @@ int main(int argc, char** argv) {
             auto d = ribbonDensityNamed(argv[++i]);
             if (!d) return fail("The density is full, tight, icons or dense.");
             density = *d;
+        } else if (sceneName == "textfield" && a == "--secure")
+            secure = true;
+        else if (sceneName == "textfield" && a == "--number" && hasValue) {
+            auto parts = split(argv[++i], '-');
+            auto low = parts.size() == 2 ? wholeNumber(parts[0], 0, 15) : std::nullopt;
+            auto high = parts.size() == 2 ? wholeNumber(parts[1], 0, 15) : std::nullopt;
+            if (!low || !high || *low > *high)
+                return fail("--number takes MIN-MAX fraction digits, as 0-2, each 0 to 15.");
+            fractionDigits = std::pair{int(*low), int(*high)};
+        } else if (sceneName == "textfield" && a == "--separator" && hasValue) {
+            separator = argv[++i];
+            if (separator.empty() || separator.size() > 4 || std::isdigit(static_cast<unsigned char>(separator[0])) ||
+                separator[0] == '-' || separator[0] == '+')
+                return fail("The separator is one character that is not a digit or a sign.");
+        } else if (sceneName == "notes-sheet" && a == "--notes" && hasValue)
+            notesText = argv[++i];
+        else if (sceneName == "make-block-sheet" && a == "--selection" && hasValue) {
+            std::string v = argv[++i];
+            if (v != "none" && v != "some") return fail("The selection is none or some.");
+            selectionSome = v == "some";
         } else if (sceneName == "text" && a == "--font" && hasValue)
             fontFamily = argv[++i];
         else if (sceneName == "text" && a == "--text" && hasValue)
@@ -572,8 +640,9 @@ int main(int argc, char** argv) {
 
     auto appearance =
         std::make_shared<MorvoTheme::Appearance>(dark ? MorvoTheme::Appearance::dark : MorvoTheme::Appearance::light);
-    auto withLook = [appearance](ui::View v) {
+    auto withLook = [appearance, reduceMotion](ui::View v) {
         return v.background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+            .environment(ui::reduceMotionKey, reduceMotion)
             .environment(MorvoTheme::AppearanceKey, *appearance)
             .environment(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
     };
@@ -711,8 +780,80 @@ int main(int argc, char** argv) {
     }
 
     Scene scene;
-
-    if (appScene) {
+    if (textScene) {
+        if (width == 1440) width = 360;
+        scene.height = 300;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        auto look = [appearance](ui::View v) {
+            return v.background(ui::ColorFill(MorvoTheme::palette(*appearance).background))
+                .foreground(MorvoTheme::palette(*appearance).fg1)
+                .environment(ui::colorSchemeKey, colorScheme(*appearance));
+        };
+        if (sceneName == "textfield") {
+            auto text = std::make_shared<std::string>();
+            auto number = std::make_shared<double>(0);
+            auto focused = std::make_shared<bool>(true);
+            ui::Binding<bool> focus{[focused] { return *focused; }, [focused](const bool& v) { *focused = v; }};
+            ui::Binding<std::string> bound{[text] { return *text; }, [text](const std::string& v) { *text = v; }};
+            scene.height = 60;
+            scene.root = [=] {
+                ui::View field;
+                if (fractionDigits)
+                    field = ui::NumberField({[number] { return *number; }, [number](const double& v) { *number = v; }},
+                                            {.minFractionDigits = fractionDigits->first,
+                                             .maxFractionDigits = fractionDigits->second,
+                                             .focused = focus,
+                                             .expands = true});
+                else if (secure)
+                    field = ui::SecureField(bound, {.placeholder = "Key", .focused = focus, .expands = true});
+                else
+                    field = ui::TextField(bound, {.placeholder = "Text", .focused = focus, .expands = true});
+                return look(morvoField(field.font(13).testId("field"))
+                                .frame(300, std::nullopt)
+                                .padding(14)
+                                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                        .alignment = ui::Alignment::top()})
+                                .environment(ui::decimalSeparatorKey, separator));
+            };
+            scene.report = [=] {
+                if (fractionDigits)
+                    std::printf("value %s\n", formatPlainNumber(*number).c_str());
+                else if (secure)  // never the secret itself
+                    std::printf("secret %s\n", text->empty() ? "empty" : "set");
+                else
+                    std::printf("value %s\n", text->c_str());
+            };
+        } else {
+            auto doc = std::make_shared<FakeTextSheetsDocument>();
+            if (trace) doc->trace = [](const std::string& line) { say(true, line); };
+            if (!notesText.empty()) doc->notes = split(notesText, '|');
+            if (selectionSome) {
+                doc->selection.fixtureIds = {3};
+                doc->selection.lineIds = {5, 6};
+            }
+            auto presented = std::make_shared<bool>(true);
+            ui::Binding<bool> flag{[presented] { return *presented; },
+                                   [presented, trace](const bool& v) {
+                                       if (*presented && !v) say(trace, "close");
+                                       *presented = v;
+                                   }};
+            bool notes = sceneName == "notes-sheet";
+            scene.height = notes ? 300 : 260;
+            scene.root = [=] {
+                if (!*presented)
+                    return look(ui::EmptyView().frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity}));
+                ui::View sheet = notes ? GeneralNotesSheet{doc, flag}.view()
+                                       : MakeBlockSheet{doc, flag, [trace](const std::string& t) {
+                                             say(trace, "toast " + t);
+                                         }}.view();
+                return look(sheet.frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                         .alignment = ui::Alignment::top()}));
+            };
+        }
+    } else if (appScene) {
         scene.height = 600;
         width = width == 1440 ? 900 : width;
         scene.model = [](const std::vector<std::string>&, double, std::string* error) {
@@ -942,6 +1083,107 @@ int main(int argc, char** argv) {
                                      : ui::Text("The picture could not be read.");
             return shown.frame(frame.width, frame.height).testId("image");
         };
+    } else if (sceneName == "axis") {
+        // The host's side: a camera turned by the reports, its angles mirrored
+        // into the orientation the gizmo reads.
+        auto orientation = std::make_shared<ViewportRenderer::CameraOrientation>();
+        auto camera = std::make_shared<OrbitCamera>();
+        camera->azimuth = float(azimuth);
+        camera->elevation = float(elevation);
+        auto mirror = [orientation, camera] {
+            orientation->azimuth.set(camera->azimuth);
+            orientation->elevation.set(camera->elevation);
+        };
+        mirror();
+        width = AxisIndicator::kSide + 2 * AxisIndicator::kPadding;
+        scene.height = width;
+        scene.root = [orientation, camera, mirror, trace] {
+            AxisIndicator gizmo;
+            gizmo.orientation = orientation;
+            gizmo.onSnap = [camera, mirror, trace](const std::string& letter) {
+                say(trace, "snap " + letter);
+                snapCamera(*camera, letter);
+                mirror();
+            };
+            gizmo.onOrbit = [camera, mirror, trace](gfx::Size d) {
+                say(trace, "orbit " + formatPlainNumber(d.width) + " " + formatPlainNumber(d.height));
+                orbitCamera(*camera, d);
+                mirror();
+            };
+            return gizmo.view().frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                       .alignment = {ui::HAlign::leading, ui::VAlign::top}});
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        scene.report = [camera, trace] {
+            say(trace, "camera " + formatPlainNumber(camera->azimuth) + " " + formatPlainNumber(camera->elevation));
+        };
+    } else if (sceneName == "timeline-view") {
+        struct Count {
+            double first = -1, last = -1;
+            int updates = 0;
+        };
+        auto count = std::make_shared<Count>();
+        width = 240;
+        scene.height = 120;
+        if (!at) at = 0;  // the events move the clock; nothing settles after them
+        scene.root = [count, interval] {
+            return ui::Component([count, interval](ui::BuildContext& bc) {
+                bool still = bc.env().get(ui::reduceMotionKey);
+                return ui::TimelineView({interval, still}, [count](const ui::TimelineContext& t) {
+                    if (count->first < 0) count->first = t.date;
+                    if (count->last >= 0 && t.date != count->last) ++count->updates;
+                    count->last = t.date;
+                    double phase = std::fmod(t.date - count->first, 2.0) / 2;
+                    auto drawing = ui::Canvas([phase](ui::CanvasContext& ctx, gfx::Size size) {
+                        gfx::Point c{size.width * (0.1 + 0.8 * phase), size.height / 2};
+                        ctx.fill(gfx::Path::circle(c, 8), ui::systemInks(ui::ColorScheme::light).accent);
+                        ctx.drawText(cformat("%.2f", phase), gfx::TextStyle{{"Inter", 10}}, {size.width - 4, 4},
+                                     ui::UnitPoint::topTrailing(), ui::systemInks(ui::ColorScheme::light).secondary);
+                    });
+                    auto seconds = std::chrono::sys_seconds(std::chrono::seconds(std::llround(std::floor(t.date))));
+                    return ui::VStack({drawing.frame(240, 70).testId("drawing"),
+                                       ui::Text(std::to_string(count->updates)).font(11).testId("updates"),
+                                       ui::Text(cformat("%.4f", t.date - count->first)).font(11).testId("time"),
+                                       ui::Text(isoDateText(seconds)).font(11).testId("date")},
+                                      2);
+                });
+            });
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+    } else if (sceneName == "taps") {
+        auto taps = std::make_shared<std::array<int, 2>>();
+        width = 200;
+        scene.height = 120;
+        if (!at) at = 1;  // long enough for a held single tap to land
+        scene.root = [taps, trace] {
+            ui::TapChoice choice;
+            choice.onSingle = [taps, trace](gfx::Point) {
+                ++(*taps)[0];
+                say(trace, "single tap");
+            };
+            choice.onDouble = [taps, trace](gfx::Point) {
+                ++(*taps)[1];
+                say(trace, "double tap");
+            };
+            auto pad = ui::Canvas([](ui::CanvasContext& ctx, gfx::Size size) {
+                ctx.fill(gfx::Path::roundedRect({0, 0, size.width, size.height}, 8, true),
+                         ui::systemInks(ui::ColorScheme::light).controlFill);
+            });
+            return ui::VStack({ui::gesture(pad.frame(180, 70), choice).accessibilityLabel("pad"),
+                               ui::Text(std::to_string((*taps)[0])).font(11).testId("singles"),
+                               ui::Text(std::to_string((*taps)[1])).font(11).testId("doubles")},
+                              2);
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
     } else if (sceneName == "titlebar") {
         auto doc = std::make_shared<FakeTitleBarDocument>();
         doc->draft = "Wall bracket";
@@ -1046,7 +1288,8 @@ int main(int argc, char** argv) {
         };
     }
 
-    auto writeEnvironment = [appearance, sceneName](ui::Environment& env) {
+    auto writeEnvironment = [appearance, sceneName, reduceMotion](ui::Environment& env) {
+        env.set(ui::reduceMotionKey, reduceMotion);
         env.set(MorvoTheme::AppearanceKey, *appearance);
         // The strip's popover is the platform's and follows the system scheme.
         if (sceneName == "strip")
@@ -1065,6 +1308,7 @@ int main(int argc, char** argv) {
         ui::AppWindow* win = app->openWindow(
             {.title = sceneName == "titlebar" ? "Morvo — title bar"
                       : sceneName == "strip"  ? "Morvo — command strip"
+                      : textScene             ? "Morvo — text input"
                                               : "Morvo — timeline",
              .size = {width, std::max(200.0, barHeight)}},
             [&] {
@@ -1078,9 +1322,10 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = appScene || ribbonScene || imageScene || sceneName == "strip" || sceneName == "rail" || sceneName == "card";
+    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || textScene || sceneName == "strip" ||
+                     sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
-    ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, kStartTime);
+    ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, startDate);
     writeEnvironment(driver.window().environment());
     if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };
     driver.window().update();

@@ -490,3 +490,55 @@ TEST(UiDemo, ImageFillCoversTheFrameAndCropsEqually) {
     EXPECT_EQ(run("image --source '" + src + "' --frame 70 --fill --png '" + png + "'", out), 1);
     EXPECT_EQ(morvo::readFile(out), "ui_demo: The frame is W x H points, as 700x300, each 1 to 16000.\n");
 }
+
+TEST(UiDemo, TextInputScenesCopyPasteComposeAndRunTheTextSheets) {
+    Scratch s;
+    std::string layout = s.file("l.json"), out = s.file("out.txt");
+    ASSERT_EQ(run("textfield --layout '" + layout + "' --events '" +
+                      s.file("e1", "type hello world\npress Home\nkey Right+shift\nkey Right+shift\nkey Right+shift\n"
+                                   "key Right+shift\nkey Right+shift\nkey C+ctrl\npress End\nkey V+ctrl\n") +
+                      "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "value hello worldhello\n");
+    ASSERT_EQ(run("textfield --layout '" + layout + "' --events '" + s.file("e2", "compose \"にほ\" 2\n") + "'", out), 0);
+    EXPECT_EQ(morvo::readFile(out), "value \n");  // still being composed
+    ASSERT_EQ(run("textfield --layout '" + layout + "' --events '" +
+                      s.file("e3", "compose \"にほ\" 2\ncommit \"日本\"\n") + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "value 日本\n");
+
+    // A secret stays out of the report and the layout.
+    ASSERT_EQ(run("textfield --secure --layout '" + layout + "' --events '" + s.file("e4", "type s3cret\n") + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "secret set\n");
+    EXPECT_EQ(morvo::readFile(layout).find("s3cret"), std::string::npos);
+    ASSERT_EQ(run("textfield --number 0-2 --separator , --layout '" + layout + "' --events '" +
+                      s.file("e5", "type 3,14159\npress Return\n") + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "value 3.14159\n");
+    EXPECT_EQ(entry(layout, "field")["text"], "3,14");
+
+    ASSERT_EQ(run("notes-sheet --trace --layout '" + layout + "' --events '" +
+                      s.file("e6", "type \"  First note\\n\\n\\tSecond  \\n\"\nclick Save\n") + "'",
+                  out),
+              0);
+    EXPECT_EQ(morvo::readFile(out), "setSheetGeneralNotes [\"First note\",\"Second\"]\nclose\n");
+    std::string make = s.file("e7", "click attributes\ntype \"Room\\r\\nArea\\n\\nTag\"\nclick Make\n");
+    ASSERT_EQ(run("make-block-sheet --selection some --trace --layout '" + layout + "' --events '" + make + "'", out),
+              0);
+    EXPECT_EQ(morvo::readFile(out),
+              "makeBlock \"BLOCK\" [\"Room\",\"Area\",\"Tag\"]\nclose\ntoast Block made — Block ▸ Insert places "
+              "another\n");
+    ASSERT_EQ(run("make-block-sheet --selection none --trace --layout '" + layout + "' --events '" + make + "'", out),
+              0);
+    EXPECT_EQ(morvo::readFile(out),
+              "makeBlock \"BLOCK\" [\"Room\",\"Area\",\"Tag\"]\ntoast Nothing selected to make a block of\n");
+    EXPECT_EQ(entry(layout, "Make")["enabled"], true);  // still open
+
+    EXPECT_EQ(run("textfield --number 3-1 --layout '" + layout + "'"), 1);
+    EXPECT_EQ(run("textfield --layout '" + layout + "' --events '" + s.file("e8", "compose \"x\"\n") + "'"), 1);
+}

@@ -71,6 +71,47 @@ TEST(SdlHost, QueuedEventsReachButtonsAndFields) {
     EXPECT_FALSE(host->runOnce(0));
 }
 
+TEST(SdlHost, TheInputMethodRunsWhileAFieldHasTheFocusAndTheClipboardIsTheDesktops) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string text;
+    bool focused = false;
+    std::string error;
+    auto host = SdlWindowHost::open(
+        "test", {200, 40},
+        [&] {
+            return TextField({[&] { return text; }, [&](const std::string& t) { text = t; }},
+                             {.focused = {[&] { return focused; }, [&](const bool& f) { focused = f; }}})
+                .frame(200, 40);
+        },
+        &error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_FALSE(host->app().textInputActive());
+    host->postClick({100, 20});
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_TRUE(host->app().textInputActive());
+    ASSERT_TRUE(host->appWindow().post({.kind = RawEvent::Kind::editing, .text = "にほ", .cursor = 2}, &error))
+        << error;
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_EQ(text, "");  // still being composed
+    host->postText("日本");
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_EQ(text, "日本");
+    for (const char* key : {"a", "c"})
+        ASSERT_TRUE(host->appWindow().post({.kind = RawEvent::Kind::key, .keyName = key, .modifiers = {.ctrl = true}},
+                                           &error))
+            << error;
+    ASSERT_TRUE(host->runOnce(0));
+    char* board = SDL_GetClipboardText();
+    EXPECT_STREQ(board, "日本");
+    SDL_free(board);
+    host->postKey(Key::escape);
+    focused = false;
+    host->window().setNeedsUpdate();
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_FALSE(host->app().textInputActive());
+}
+
 TEST(SdlHost, DrawsFramesOnlyWhileSomethingMoves) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     bool spinning = true;
