@@ -260,10 +260,8 @@ void engrave(const Step::CamEngrave& e, const MKShapeRef& body, ReplayResult& re
     recordError(result, e.featureId, kToolpathsNotBuilt);
 }
 
-}  // namespace
-
-void runCamStep(const ReplayStep& step, const MKShapeRef& body, ReplayResult& result,
-                const std::map<int, ToolpathRef>& carriedToolpaths) {
+void runOperation(const ReplayStep& step, const MKShapeRef& body, ReplayResult& result,
+                  const std::map<int, ToolpathRef>& carriedToolpaths) {
     if (const auto* c = std::get_if<Step::CamContour>(&step.kind)) return contour(*c, body, result);
     if (const auto* b = std::get_if<Step::CamBore>(&step.kind)) return bore(*b, result);
     if (const auto* s = std::get_if<Step::CamSurface>(&step.kind)) return surface(*s, body, result);
@@ -271,6 +269,23 @@ void runCamStep(const ReplayStep& step, const MKShapeRef& body, ReplayResult& re
     if (const auto* e = std::get_if<Step::CamEngrave>(&step.kind)) return engrave(*e, body, result);
     if (const auto* d = std::get_if<Step::CamDrill>(&step.kind)) return drill(*d, result);
     if (const auto* p = std::get_if<Step::CamPocket>(&step.kind)) return pocket(*p, body, result, carriedToolpaths);
+}
+
+}  // namespace
+
+void runCamStep(const ReplayStep& step, const MKShapeRef& body, ReplayResult& result,
+                const std::map<int, ToolpathRef>& carriedToolpaths) {
+    // A CAM step never fails the replay: whatever a generator throws becomes
+    // the operation's sentence.
+    try {
+        runOperation(step, body, result, carriedToolpaths);
+    } catch (const std::exception& error) {
+        std::visit(
+            [&](const auto& kind) {
+                if constexpr (requires { kind.featureId; }) recordError(result, kind.featureId, error.what());
+            },
+            step.kind);
+    }
 }
 
 }  // namespace morvo

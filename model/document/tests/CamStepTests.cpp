@@ -7,6 +7,7 @@
 #include "model/cam/Toolpath.h"
 #include "model/document/tests/CamTestSupport.h"
 #include "model/part/PartModel.h"
+#include "model/document/DocumentReplay.h"
 #include "model/replay/BuildReplay.h"
 #include "model/sketch/Sketch.h"
 
@@ -232,6 +233,18 @@ TEST(CamStepsWithoutABody, OperationsBeforeAnySolidHaveNothingToCut) {
     doc->rebuild(true);
     for (int id : {1, 2, 3}) EXPECT_EQ(doc->machining.toolpathErrors->at(id), "Nothing to cut yet") << id;
     EXPECT_TRUE(doc->machining.toolpaths->empty());
+}
+
+TEST(CamStepsWithoutABody, AnOperationBeforeTheFirstSolidIsNoBodyToJoin) {
+    auto doc = syncDocument();
+    doc->part().features.edit([](std::vector<Feature>& list) { list.push_back(operation(50, Kind::camDrill, {})); });
+    rectangleSketch(*doc);
+    ASSERT_TRUE(doc->addExtrude(5, MKBooleanOp::join)) << doc->messages.errorMessage->value_or("");
+    const auto steps = buildReplay(*doc);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(std::get<ReplayStep::Extrude>(steps[2].kind).op, MKBooleanOp::none);
+    ASSERT_TRUE(doc->shape());
+    EXPECT_NEAR(MKKernel::volumeOf(doc->shape()), 500, 1e-6);
 }
 
 TEST_F(CamSteps, DrillingAndBoringFindTheHolesBeforeThem) {
