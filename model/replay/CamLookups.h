@@ -27,8 +27,8 @@ struct CamLookups {
     std::function<std::vector<CAMTool>()> allTools;
     // The tool's feeds for the setup's material.
     std::function<CAMFeeds(const CAMTool& tool)> cuttingData;
-    // The setup's clearance and spindle limit; kDefaultClearance and
-    // kDefaultSpindleLimit while empty.
+    // The setup's clearance and spindle limit; kCamClearanceWithoutSetup and
+    // kCamSpindleLimitWithoutSetup while empty.
     std::function<double()> clearance;
     std::function<double()> spindleLimit;
     // The stock's highest corner above the face's plane plus the clearance.
@@ -41,8 +41,8 @@ struct CamLookups {
     std::function<std::vector<DrillHole>(int featureId, const std::optional<std::string>& size)> drillableHoles;
 };
 
-inline constexpr double kDefaultClearance = 5;
-inline constexpr double kDefaultSpindleLimit = 24000;
+inline constexpr double kCamClearanceWithoutSetup = 5;
+inline constexpr double kCamSpindleLimitWithoutSetup = 24000;
 
 // The step a CAM operation feature builds, its unset settings filled; none
 // when its tool, face, sketch runs, stock or record is missing. Setup and

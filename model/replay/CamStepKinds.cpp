@@ -37,8 +37,8 @@ std::optional<ChosenTool> chosenTool(const CamLookups& cam, const Feature& f) {
     return ChosenTool{*tool, feeds};
 }
 
-double clearance(const CamLookups& cam) { return cam.clearance ? cam.clearance() : kDefaultClearance; }
-double spindleLimit(const CamLookups& cam) { return cam.spindleLimit ? cam.spindleLimit() : kDefaultSpindleLimit; }
+double clearance(const CamLookups& cam) { return cam.clearance ? cam.clearance() : kCamClearanceWithoutSetup; }
+double spindleLimit(const CamLookups& cam) { return cam.spindleLimit ? cam.spindleLimit() : kCamSpindleLimitWithoutSetup; }
 
 std::optional<CAMStock> stockOf(const ReplayInput& input) {
     if (!input.camStock) return std::nullopt;
