@@ -191,9 +191,16 @@ bool SketchController::click(bool extend, Point2D point, double pixelSize) {
         return false;
     }
 
-    announceMutation();
     // Everything this click creates gets a larger identifier.
     const std::int64_t mark = sketch.get()->nextId.get() - 1;
+    if (active == SketchTool::text) {
+        // The text tool records its own undo step, and none for a click that
+        // lettered nothing.
+        if (placeText(snapped.position) == 0) return false;
+        applyLiveModes(mark);
+        return true;
+    }
+    announceMutation();
     bool placed = false;
     switch (active) {
     case SketchTool::line:
@@ -230,7 +237,6 @@ bool SketchController::click(bool extend, Point2D point, double pixelSize) {
         placed = clickSpline(snapped, pixelSize);
         break;
     case SketchTool::text:
-        placed = placeText(snapped.position) > 0;
         break;
     case SketchTool::trim:
         return clickTrim(point, pixelSize);

@@ -1,6 +1,6 @@
 #include "ui/sketch/SketchPointerFeedback.h"
 
-#include "model/parttools/TextOutlines.h"
+#include "model/parttools/SketchTextTool.h"
 #include "model/sketch/LoopGeometry.h"
 #include "model/sketch/Sketch.h"
 #include "ui/sketch/SketchOverlayBuilder.h"
@@ -255,10 +255,7 @@ std::vector<Point2D> dashedGuide(Point2D from, Point2D through, double pixel) {
 }
 
 std::vector<std::vector<Point2D>> textOutlines(const SketchController& controller, Point2D at) {
-    if (controller.tool.get() != SketchTool::text || controller.textToPlace->empty() ||
-        !(controller.textHeight.get() > 0.1))
-        return {};
-    return placedTextOutlines(controller.textToPlace.get(), std::nullopt, controller.textHeight.get(), at, 0);
+    return sketchTextOutlines(controller, at);
 }
 
 void appendLiveCopies(const SketchController& controller, SketchOverlay& overlay, std::size_t start) {

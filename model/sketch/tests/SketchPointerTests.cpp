@@ -364,7 +364,7 @@ TEST_F(SketchPointerTest, SwappingTheToolMode) {
     EXPECT_FALSE(controller.swapToolMode());
 }
 
-TEST_F(SketchPointerTest, PointToolAndTheTextToolNotInThisBuild) {
+TEST_F(SketchPointerTest, PointTool) {
     controller.setSnappingEnabled(true);
     controller.setGridSpacing(5);
     controller.applySnapPreferences({true, true, false, SketchController::ObjectSnaps()});
@@ -376,11 +376,18 @@ TEST_F(SketchPointerTest, PointToolAndTheTextToolNotInThisBuild) {
     EXPECT_EQ(controller.statusHint.get(), "Point placed");
     EXPECT_FALSE(controller.showsOpenEnds.get());
     EXPECT_EQ(pushes, 1);
+}
 
+TEST_F(SketchPointerTest, ATextToolClickIsOneUndoStepOnlyWhenItLetters) {
     controller.setTool(SketchTool::text);
-    EXPECT_FALSE(controller.click(false, {0, 0}, 0.1));
-    EXPECT_EQ(controller.statusHint.get(), "The text tool is not available in this build yet");
-    EXPECT_EQ(sketch.points->size(), 1u);
+    EXPECT_FALSE(controller.click(false, {0, 0}, 0.1));  // no word yet
+    EXPECT_EQ(pushes, 0);
+    controller.setTextToPlace("AO");
+    EXPECT_TRUE(controller.click(false, {0, 0}, 0.1));
+    EXPECT_EQ(pushes, 1);
+    EXPECT_EQ(drops, 0);
+    EXPECT_FALSE(sketch.lines->empty());
+    EXPECT_EQ(sketch.lines->size(), sketch.points->size());
 }
 
 TEST_F(SketchPointerTest, HoverAndLeavingThePlane) {
