@@ -55,6 +55,10 @@ struct Ribbonette {
         driver->advance(0);
     }
     bool cardShown() { return driver->find("Tooltip card") != nullptr; }
+    bool hinted(const std::string& title) {
+        std::string hint = RibbonHelp::tooltip(title);
+        return driver->window().find([&hint](const ui::Node& n) { return n.accessibilityHint == hint; });
+    }
 };
 
 TEST(TooltipHost, FollowsItsStateTable) {
@@ -231,6 +235,7 @@ TEST(TooltipCard, DrawsAnInstalledIllustrationAboveTheText) {
 
 TEST(RibbonTooltips, RestingShowsTheCardAndNeighboursSwapAtOnce) {
     Ribbonette r;
+    EXPECT_TRUE(r.hinted("Extrude"));
     ASSERT_TRUE(r.driver->hover("Extrude"));
     r.driver->advance(0.3);
     r.driver->window().pointerMove({690, 390});  // away before the wait ends
@@ -316,6 +321,7 @@ TEST(RibbonTooltips, TheDarkAppearanceShowsThePlainFullHelp) {
     EXPECT_FALSE(r.cardShown());
     EXPECT_EQ(ui::shownHelpTag(r.driver->window()), RibbonHelp::fullText("Extrude"));
     EXPECT_NE(RibbonHelp::fullText("Extrude").find("\nNeeds: "), std::string::npos);
+    EXPECT_FALSE(r.hinted("Extrude"));
 }
 
 }  // namespace
