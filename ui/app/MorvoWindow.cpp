@@ -6,6 +6,7 @@
 #include "platform/ui/anim/TimelineView.h"
 #include "platform/ui/draw/Draw.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/look/TooltipLayer.h"
 
 namespace morvo {
 
@@ -33,7 +34,8 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
     ui::AppWindow* window = host.openWindow(
         options,
         [appPtr] {
-            return appPtr->content()
+            // One tooltip host per window, its layer over the whole content.
+            return withTooltips(appPtr->content())
                 .background(ui::ColorFill(MorvoTheme::palette(MorvoTheme::Appearance::light).background))
                 .environment(MorvoTheme::AppearanceKey, MorvoTheme::Appearance::light);
         },
