@@ -33,6 +33,7 @@ namespace morvo {
 class Document;
 class SheetController;
 class UserDefaults;
+struct StripGroup;
 struct SheetTool;
 
 namespace ui {
@@ -88,6 +89,18 @@ struct Ribbon {
     void setCutKerf(double kerf);
     double exportClearance() const;
     void setExportClearance(double clearance);
+
+    // ---- the strip
+    // The groups of the strip the document shows now, each with a new id.
+    // The drawing strip makes the document's sheet controller first.
+    std::vector<StripGroup> stripGroups();
+    // Sketching a part in the light appearance: the Finish Sketch button
+    // follows the strip.
+    bool showsFinishSketch() const;
+    // The band: the strip through the command strip, the Finish Sketch
+    // button where it shows, and the guide's target for every button.
+    ui::View view();
+    static ui::View finishSketchButton(std::shared_ptr<Document> document);
 
     // The control the document's running guide points at: none without a
     // guide, past its last step, or on a step that names no target.
