@@ -39,7 +39,10 @@ View groupRow(std::vector<View> controls) { return ui::HStack(std::move(controls
 
 View ribbonMenuButton(const std::string& title, const std::string& symbol, std::function<Menu()> items,
                       bool enabled) {
-    View face = Ribbon::ribbonLabel(title, symbol);
+    return ribbonMenuButton(Ribbon::ribbonLabel(title, symbol), title, std::move(items), enabled);
+}
+
+View ribbonMenuButton(View face, const std::string& title, std::function<Menu()> items, bool enabled) {
     if (!enabled) return face.disabled(true).accessibilityLabel(title);
     return face
         .overlay(ui::HitArea([items](const ui::InputEvent& e, ui::Node& self) {

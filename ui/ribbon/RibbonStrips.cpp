@@ -40,6 +40,7 @@ bool isElectricalPlan(const Document& document) {
 RibbonGroupBuilder builtInGroup(const std::string& key) {
     if (key == "model/SKETCH") return [](Ribbon& r) { return sketchGroup(r); };
     if (key == "model/CREATE") return [](Ribbon& r) { return createGroup(r); };
+    if (key == "UNITS") return [](Ribbon& r) { return unitsGroup(r); };
     if (key == "sketch/DRAW") return [](Ribbon& r) { return drawGroup(r); };
     return nullptr;
 }
