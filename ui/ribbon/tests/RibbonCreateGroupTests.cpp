@@ -28,6 +28,17 @@ struct Groups {
         doc->exitSketch();
         return sketch;
     }
+    // A block built at once; the name of one of its flat faces.
+    std::string flatFaceOfABlock() {
+        doc->rebuildState.rebuildsSynchronously.set(true);
+        closedSketch();
+        EXPECT_TRUE(doc->addExtrude(10, MKBooleanOp::none));
+        doc->rebuild(true);
+        if (!doc->shape()) return {};
+        for (const std::string& name : doc->shape()->faceNamesById())
+            if (!name.empty() && doc->shape()->planeForFaceNamed(name)) return name;
+        return {};
+    }
 };
 
 std::vector<std::string> titles(const ui::Menu& menu) {
@@ -209,17 +220,21 @@ TEST(RibbonGenerateMenu, EntriesFlagsAndTheRefreshSeam) {
 
 TEST(RibbonGenerateMenu, ClipsOnAFaceNeedOneFlatFaceOfTheSolid) {
     Groups g;
-    g.doc->rebuildState.rebuildsSynchronously.set(true);
-    g.closedSketch();
-    ASSERT_TRUE(g.doc->addExtrude(10, MKBooleanOp::none));
-    g.doc->rebuild(true);
-    ASSERT_TRUE(g.doc->shape());
-    std::string flat;
-    for (const std::string& name : g.doc->shape()->faceNamesById())
-        if (!name.empty() && g.doc->shape()->planeForFaceNamed(name)) flat = name;
+    const std::string flat = g.flatFaceOfABlock();
     ASSERT_FALSE(flat.empty());
     g.doc->selection.selectedFaceNames.set({flat});
     EXPECT_TRUE(skadisClipsEnabled(*g.doc));
     g.doc->selection.selectedFaceNames.set({flat, flat + "x"});
     EXPECT_FALSE(skadisClipsEnabled(*g.doc));
+}
+
+TEST(RibbonSketchGroup, OnSelectedFaceSketchesOnThatFace) {
+    Groups g;
+    const std::string flat = g.flatFaceOfABlock();
+    ASSERT_FALSE(flat.empty());
+    g.doc->selection.selectedFaceNames.set({flat});
+    const size_t sketches = g.doc->part().sketches->size();
+    ui::runMenuAction(entry(newSketchMenu(g.doc), "On Selected Face"));
+    EXPECT_EQ(g.doc->part().sketches->size(), sketches + 1);
+    EXPECT_EQ(g.doc->mode(), Mode::sketching);
 }
