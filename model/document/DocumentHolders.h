@@ -105,6 +105,8 @@ public:
 struct GuideStep {
     std::string title;
     std::function<bool(const Document&)> done;
+    // The title of the control the step points at, whose button wears the ring.
+    std::optional<std::string> target = std::nullopt;
 };
 
 class Guide {

@@ -8,18 +8,32 @@
 // - a sketch tool button arms one sketch tool and shows while it is armed.
 // Each face is a ribbon label wearing the glossary help of its title, in the
 // plain button style, so the ribbon's own look shows.
+//
+// A `Ribbon` made by a window holds what its groups share: the document, the
+// toast, the appearance, the presentation flags of the panels its buttons
+// open, the view state of its pop-ups and the stored settings its controls
+// read and write. Main thread only.
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "kernel/solver/MKSolveRecords.h"
 #include "model/sketch/SketchTool.h"
+#include "platform/observe/ObservedProperty.h"
 #include "platform/ui/core/View.h"
+#include "ui/look/MorvoTheme.h"
+#include "ui/ribbon/RibbonFlags.h"
 
 namespace morvo {
 
 class Document;
 class SheetController;
+class UserDefaults;
+struct StripGroup;
 struct SheetTool;
 
 namespace ui {
@@ -27,6 +41,71 @@ class Window;
 }
 
 struct Ribbon {
+    using ShowToast = std::function<void(const std::string&)>;
+
+    // Every view state starts at its default; the stored settings are read
+    // from `defaults` (the standard user defaults when none is given) each
+    // time they are asked for. The six edit requests of the document are
+    // followed from now on, not for the values they hold already.
+    Ribbon(std::shared_ptr<Document> document, ShowToast showToast,
+           MorvoTheme::Appearance appearance = MorvoTheme::Appearance::light, std::function<void()> onGoHome = nullptr,
+           UserDefaults* defaults = nullptr);
+    Ribbon(const Ribbon&) = delete;
+    Ribbon& operator=(const Ribbon&) = delete;
+    ~Ribbon();
+
+    std::shared_ptr<Document> document;
+    ShowToast showToast;
+    MorvoTheme::Appearance appearance;
+    std::function<void()> onGoHome;
+
+    // ---- view state
+    std::string drivingText;
+    bool showingBoardLabel = false;
+    std::string boardLabelDraft;
+    // The dimension waiting for its value; the value pop-over is open while set.
+    std::optional<MKConstraintKind> dimensionKind;
+    double dimensionValue = 10;
+
+    // ---- presentation flags. Raising one whose panel is not installed shows
+    // "<panel> is not available in this build yet" and lowers it again.
+    bool isShowing(RibbonFlag flag) const;
+    void setShowing(RibbonFlag flag, bool showing);
+    ui::Binding<bool> flagBinding(RibbonFlag flag);
+    // The pegboard generator's kind; `showingSkadis` reads true while one is set.
+    const std::optional<SkadisKind>& showingSkadis() const { return skadis_.get(); }
+    void setShowingSkadis(std::optional<SkadisKind> kind);
+    // Told whenever any flag changes.
+    Subscription observeFlags(std::function<void()> observer) { return flagsChanged_.observe(std::move(observer)); }
+
+    // ---- stored settings, written back at once
+    std::string planLineTypeRaw() const;
+    void setPlanLineTypeRaw(const std::string& raw);
+    double wallThickness() const;
+    void setWallThickness(double millimetres);
+    double exportDeflection() const;
+    void setExportDeflection(double deflection);
+    double cutKerf() const;
+    void setCutKerf(double kerf);
+    double exportClearance() const;
+    void setExportClearance(double clearance);
+
+    // ---- the strip
+    // The groups of the strip the document shows now, each with a new id.
+    // The drawing strip makes the document's sheet controller first.
+    std::vector<StripGroup> stripGroups();
+    // Sketching a part in the light appearance: the Finish Sketch button
+    // follows the strip.
+    bool showsFinishSketch() const;
+    // The band: the strip through the command strip, the Finish Sketch
+    // button where it shows, and the guide's target for every button.
+    ui::View view();
+    static ui::View finishSketchButton(std::shared_ptr<Document> document);
+
+    // The control the document's running guide points at: none without a
+    // guide, past its last step, or on a step that names no target.
+    static std::optional<std::string> guideTarget(const Document& document);
+
     // The corner radius of an armed tool's highlight.
     static constexpr double kHighlightRadius = 7;
 
@@ -62,6 +141,17 @@ struct Ribbon {
     // stays where it is.
     static void sketchToolAction(Document& document, SketchTool tool);
     static ui::View sketchToolButton(std::shared_ptr<Document> document, SketchTool tool);
+
+private:
+    UserDefaults& defaults() const;
+    void storeNumber(const char* key, double value);
+    void followEditRequests();
+
+    UserDefaults* defaults_;
+    std::array<ObservedProperty<bool>, kRibbonFlagCount> flags_;
+    ObservedProperty<std::optional<SkadisKind>> skadis_;
+    ChangeSignal flagsChanged_;
+    std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace morvo
