@@ -1,0 +1,128 @@
+// The grip's screen placement, its drag mapping and the rounding of a drag,
+// and the grip drag of the interactive view on a headless document.
+#include "ui/viewport/GripDrag.h"
+#include "ui/viewport/HeadlessDocument.h"
+#include "ui/viewport/InteractiveViewport.h"
+
+#include <gtest/gtest.h>
+
+namespace morvo {
+namespace {
+
+TEST(GripDragMapping, FollowsTheArrowAndTurnsVerticalWhenSeenEndOn) {
+    // Side reference 100 px: an axis of 40 px is read along itself at 1/50.
+    auto m = GripDragMapping::make({0, 0}, {0, 40}, {100, 0});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->screenAxis, (Float2{0, 1}));
+    EXPECT_DOUBLE_EQ(m->worldPerPixel, 1.0 / 50);
+    EXPECT_FALSE(m->endOn);
+    // A full-scale axis: moving r along it changes the value by one unit.
+    m = GripDragMapping::make({10, 10}, {110, 10}, {10, 110});
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->change({5, 5}, {105, 40}), 1.0, 1e-9);
+    // 20 px is end-on: straight up the screen at 1/r.
+    m = GripDragMapping::make({0, 0}, {20, 0}, {100, 0});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->screenAxis, (Float2{0, -1}));
+    EXPECT_DOUBLE_EQ(m->worldPerPixel, 1.0 / 100);
+    EXPECT_TRUE(m->endOn);
+    EXPECT_NEAR(m->change({0, 0}, {0, -50}), 0.5, 1e-9);
+    EXPECT_FALSE(GripDragMapping::make({0, 0}, {40, 0}, {0.00005f, 0}));
+}
+
+TEST(GripDimensionLayer, ProjectsOnlyInAViewAndInFrontOfTheEye) {
+    std::array<float, 16> identity{};
+    for (int i = 0; i < 4; ++i) identity[i * 5] = 1;
+    EXPECT_EQ(GripDimensionLayer::screenPoint({0.5, 0.5, 0}, {200, 100}, identity), (Vec2{150, 25}));
+    EXPECT_FALSE(GripDimensionLayer::screenPoint({0, 0, 0}, {1, 100}, identity));
+    EXPECT_FALSE(GripDimensionLayer::screenPoint({0, 0, 0}, {200, 1}, identity));
+    auto behind = identity;
+    behind[15] = -1;  // w = -1 for every point
+    EXPECT_FALSE(GripDimensionLayer::screenPoint({0, 0, 0}, {200, 100}, behind));
+}
+
+TEST(GripDimensionLayer, TheLineStandsOffAwayFromTheCentreAndGivesWayWhenShort) {
+    const ViewportSize size{400, 300};
+    // A vertical run left of the centre: the line stands 36 further left.
+    auto p = GripDimensionLayer::layout({100, 100}, Vec2{100, 200}, size, std::nullopt);
+    EXPECT_TRUE(p.hasLine);
+    EXPECT_EQ(p.lineStart, (Vec2{64, 200}));
+    EXPECT_EQ(p.lineEnd, (Vec2{64, 100}));
+    EXPECT_EQ(p.labelAt, (Vec2{42, 150}));
+    // A long line keeps itself even with the handle known.
+    EXPECT_EQ(GripDimensionLayer::layout({100, 100}, Vec2{100, 200}, size, Vec2{7, 8}), p);
+    // Right of the centre it flips to the right.
+    p = GripDimensionLayer::layout({300, 100}, Vec2{300, 200}, size, std::nullopt);
+    EXPECT_EQ(p.lineStart, (Vec2{336, 200}));
+
+    // A run of 20 points is drawn only while the handle's position is unknown.
+    p = GripDimensionLayer::layout({100, 100}, Vec2{100, 120}, size, std::nullopt);
+    EXPECT_TRUE(p.hasLine);
+    const GripDimensionLayer::Placement atHandle{{7, 8}, {7, 8}, {7, 8}, false};
+    EXPECT_EQ(GripDimensionLayer::layout({100, 100}, Vec2{100, 120}, size, Vec2{7, 8}), atHandle);
+
+    // End-on (6 points or less) and a radius (no base): no line.
+    p = GripDimensionLayer::layout({100, 100}, Vec2{100, 106}, size, std::nullopt);
+    EXPECT_FALSE(p.hasLine);
+    EXPECT_EQ(p.labelAt, (Vec2{118, 82}));
+    EXPECT_EQ(GripDimensionLayer::layout({100, 100}, std::nullopt, size, Vec2{7, 8}), atHandle);
+}
+
+TEST(GripDrag, RoundsTheOffsetByUnitAndModifiers) {
+    struct Case {
+        bool angular, imperial, shift, alt;
+        double offset, expected;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 7.3, 7.5},     {false, false, true, false, 7.3, 7.3},
+        {false, false, false, true, 7.3123, 7.3123}, {false, false, true, true, 7.3123, 7.3123},
+        {false, true, false, false, 7.3, 7.14375},  {false, true, true, false, 7.3, 7.2898},
+        {true, false, false, false, 7.3, 7.0},      {true, false, true, false, 7.33, 7.3},
+        {false, false, false, false, -0.25, -0.5},  // halves away from zero
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(roundedGripOffset(c.offset, gripRoundingStep(c.angular, c.imperial, c.shift, c.alt)), c.expected,
+                    1e-9)
+            << c.offset << " angular " << c.angular << " imperial " << c.imperial << " shift " << c.shift;
+}
+
+TEST(GripDrag, APressOnTheGripDragsItAlongItsAxisUntilTheRelease) {
+    HeadlessDocument made = *tryMakeHeadlessDocument([] { return std::make_shared<ViewportRenderer>([] { return std::shared_ptr<GLDevice>(); }); });
+    InteractiveViewport view;
+    view.renderer = made.renderer;
+    view.document = made.document;
+    view.boundsSize = {400, 300};
+    Document& doc = *made.document;
+    ViewportRenderer& r = *made.renderer;
+    r.grip = ViewportRenderer::Grip{{0, 0, 0}, {0, 0, 1}};
+    const Float2 size = view.drawableSize();
+    const auto anchor = r.project({0, 0, 0}, size.x, size.y);
+    ASSERT_TRUE(anchor);
+    const auto mapping = view.currentGripMapping();
+    ASSERT_TRUE(mapping);
+    EXPECT_FALSE(mapping->endOn);
+
+    auto at = [](Float2 p) {
+        ViewportEvent e;
+        e.location = p;
+        return e;
+    };
+    const Float2 press{anchor->x / 2, anchor->y / 2};
+    view.mouseDown(at(press));
+    EXPECT_EQ(view.gripDragOrigin, (Float2{anchor->x, anchor->y}));
+    EXPECT_EQ(view.gripMapping, mapping);
+    const float azimuth = r.camera.azimuth;
+    view.mouseDragged(at({press.x, press.y - 20}));
+    EXPECT_DOUBLE_EQ(doc.selection.dragCaptureWorld.get(), mapping->worldPerPixel * 10);
+    EXPECT_EQ(r.camera.azimuth, azimuth);  // the camera did not turn
+    view.mouseUp(at({press.x, press.y - 20}));
+    EXPECT_FALSE(view.gripDragOrigin);
+    EXPECT_FALSE(view.gripMapping);
+
+    // Without a grip there is no mapping, and a press falls through.
+    r.grip.reset();
+    EXPECT_FALSE(view.currentGripMapping());
+}
+
+}  // namespace
+}  // namespace morvo
