@@ -4,7 +4,11 @@
 #include "ui/viewport/HeadlessDocument.h"
 #include "ui/viewport/InteractiveViewport.h"
 
+#include "model/part/PartModel.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace morvo {
 namespace {
@@ -122,6 +126,62 @@ TEST(GripDrag, APressOnTheGripDragsItAlongItsAxisUntilTheRelease) {
     // Without a grip there is no mapping, and a press falls through.
     r.grip.reset();
     EXPECT_FALSE(view.currentGripMapping());
+}
+
+TEST(GripDrag, TheDocumentTakesTheRoundedOffsetSinceThePress) {
+    HeadlessDocument made = *tryMakeHeadlessDocument(
+        [] { return std::make_shared<ViewportRenderer>([] { return std::shared_ptr<GLDevice>(); }); });
+    InteractiveViewport view;
+    view.renderer = made.renderer;
+    view.document = made.document;
+    view.boundsSize = {400, 300};
+    Document& doc = *made.document;
+    ViewportRenderer& r = *made.renderer;
+    doc.loadSamplePlate();
+    ASSERT_TRUE(doc.shape());
+    const Feature extrude = doc.part().features.get().back();
+    EditableParameter height;
+    height.featureId = extrude.id;
+    height.label = "Height";
+    height.unit = "mm";
+    height.value = extrude.value;
+    height.anchor = {0, 0, 0};
+    height.axis = {0, 0, 1};
+    height.sense = 1;
+    height.holdsSign = true;
+    height.target.value = EditableParameter::Target::OwnValue{};
+    r.grip = ViewportRenderer::Grip{{0, 0, 0}, {0, 0, 1}};
+    const Float2 size = view.drawableSize();
+    const auto anchor = r.project({0, 0, 0}, size.x, size.y);
+    ASSERT_TRUE(anchor);
+    const auto mapping = view.currentGripMapping();
+    ASSERT_TRUE(mapping);
+
+    struct Case {
+        NavigationModifiers modifiers;
+        double expected;  // NaN: the exact projected amount
+    };
+    const double exact = std::nan("");
+    for (const Case& c : {Case{{}, 7.5}, Case{{true, false, false}, 7.3}, Case{{false, true, false}, exact}}) {
+        doc.selection.activeParameter.set(height);  // an undo leaves none
+        ViewportEvent e;
+        e.location = {anchor->x / 2, anchor->y / 2};
+        view.mouseDown(e);
+        ASSERT_TRUE(view.gripDragOrigin);
+        // 7.3 units along the arrow, in view points (half the drawable pixels).
+        const float pixels = float(7.3 / mapping->worldPerPixel);
+        e.location = {e.location.x + mapping->screenAxis.x * pixels / 2, e.location.y + mapping->screenAxis.y * pixels / 2};
+        e.modifiers = c.modifiers;
+        view.mouseDragged(e);
+        const auto delta = doc.parameterDragDelta();
+        ASSERT_TRUE(delta);
+        if (std::isnan(c.expected))
+            EXPECT_NEAR(*delta, 7.3, 1e-3);
+        else
+            EXPECT_NEAR(*delta, c.expected, 1e-6);
+        view.mouseUp(e);
+        doc.undo();
+    }
 }
 
 }  // namespace
