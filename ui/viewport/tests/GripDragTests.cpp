@@ -1,6 +1,10 @@
 // The grip's screen placement, its drag mapping and the rounding of a drag,
 // and the grip drag of the interactive view on a headless document.
 #include "ui/viewport/GripDrag.h"
+#include "ui/viewport/GripMarks.h"
+#include "platform/gfx/image/Image.h"
+#include "platform/gfx/paint/Canvas.h"
+#include "platform/ui/draw/CanvasView.h"
 #include "ui/viewport/HeadlessDocument.h"
 #include "ui/viewport/InteractiveViewport.h"
 
@@ -70,6 +74,31 @@ TEST(GripDimensionLayer, TheLineStandsOffAwayFromTheCentreAndGivesWayWhenShort) 
     EXPECT_FALSE(p.hasLine);
     EXPECT_EQ(p.labelAt, (Vec2{118, 82}));
     EXPECT_EQ(GripDimensionLayer::layout({100, 100}, std::nullopt, size, Vec2{7, 8}), atHandle);
+}
+
+TEST(GripArrow, RunsFromTheRingToAHeadThatGrowsWhenLit) {
+    auto s = GripArrow::shape({0, 0}, {100, 0}, false);
+    EXPECT_FALSE(s.ringOnly);
+    EXPECT_EQ(s.shaftStart, (Vec2{6, 0}));
+    EXPECT_EQ(s.neck, (Vec2{82, 0}));
+    EXPECT_EQ(s.left, (Vec2{82, 8.5}));
+    EXPECT_EQ(s.right, (Vec2{82, -8.5}));
+    s = GripArrow::shape({0, 0}, {0, 100}, true);
+    EXPECT_EQ(s.neck, (Vec2{0, 79}));
+    EXPECT_EQ(s.haloCentre, (Vec2{0, 89.5}));
+    EXPECT_EQ(s.left, (Vec2{-10, 79}));
+    EXPECT_TRUE(GripArrow::shape({0, 0}, {6, 8}, false).ringOnly);  // exactly 10 long
+}
+
+TEST(GripArrow, DrawsAWhiteRingAndAShaftInItsInk) {
+    gfx::Image image = *gfx::Image::make(120, 40);
+    gfx::Canvas target(image);
+    ui::CanvasContext canvas(target, {120, 40});
+    const gfx::Color accent{200, 40, 40, 1};
+    GripArrow::draw(canvas, {10, 20}, {110, 20}, false, accent);
+    EXPECT_EQ(image.pixel(10, 20), (gfx::Color{255, 255, 255, 1}));  // the ring's white middle
+    EXPECT_EQ(image.pixel(50, 20), accent);
+    EXPECT_EQ(image.pixel(100, 20), accent);  // inside the head
 }
 
 TEST(GripDrag, RoundsTheOffsetByUnitAndModifiers) {
