@@ -1,6 +1,11 @@
 #include "ui/viewport/GripMarks.h"
 
+#include "model/document/Document.h"
+#include "platform/gfx/text/TextLayout.h"
 #include "platform/ui/draw/CanvasView.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <cmath>
 
@@ -80,6 +85,94 @@ void drawGripDimensionLine(ui::CanvasContext& canvas, const GripDimensionLayer::
     canvas.stroke(segment(p.lineStart, p.lineEnd), accent, gfx::StrokeStyle{dragging ? 1.6 : 1.2});
     canvas.fill(circle(p.lineStart, 6), accent);
     canvas.fill(circle(p.lineEnd, 6), accent);
+}
+
+void drawGripDimensionLabel(ui::CanvasContext& canvas, const GripDimension& dimension, bool dragging,
+                            MorvoTheme::Appearance appearance, const MorvoTheme::Accent& accent, Vec2 at,
+                            bool leading) {
+    using MorvoTheme::Design;
+    const bool light = appearance == MorvoTheme::Appearance::light;
+    const auto& palette = MorvoTheme::Palette::light();
+    const gfx::Color white{255, 255, 255, 1};
+    std::string name = dimension.label;
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+
+    struct Piece {
+        gfx::TextLayout layout;
+        gfx::Color color;
+    };
+    auto piece = [](const std::string& text, gfx::FontSpec font, double tracking, gfx::Color color) {
+        gfx::TextStyle style;
+        style.font = std::move(font);
+        style.tracking = tracking;
+        return Piece{gfx::TextLayout(text, style), color};
+    };
+    std::vector<Piece> pieces;
+    pieces.push_back(piece(name, MorvoTheme::font(9, gfx::FontWeight::semibold), 0.8,
+                           light ? palette.fg3 : withOpacity(white, 0.6)));
+    pieces.push_back(piece(dimension.value,
+                           MorvoTheme::font(dragging ? 17 : 14, gfx::FontWeight::semibold, Design::monospaced), 0,
+                           light ? palette.fg1 : white));
+    if (dimension.delta)
+        pieces.push_back(
+            piece(*dimension.delta, MorvoTheme::font(12, gfx::FontWeight::medium, Design::monospaced), 0, accent.base));
+    if (dimension.levelled)
+        pieces.push_back(piece("≡ level", MorvoTheme::font(10, gfx::FontWeight::medium), 0, accent.base));
+
+    constexpr double kSpacing = 7, kPadX = 9, kPadY = 5, kCorner = 6;
+    double width = 2 * kPadX - kSpacing, height = 0;
+    for (const Piece& p : pieces) {
+        width += p.layout.size().width + kSpacing;
+        height = std::max(height, p.layout.size().height);
+    }
+    height += 2 * kPadY;
+    const double left = leading ? at.x : at.x - width / 2;
+    const gfx::Rect box{left, at.y - height / 2, width, height};
+    const gfx::Path plate = gfx::Path::roundedRect(box, kCorner, true);
+    if (light) {
+        canvas.fill(gfx::Path::roundedRect({box.x, box.y + 2, box.width, box.height}, kCorner, true),
+                    gfx::Color{0, 0, 0, 0.1});
+        canvas.fill(plate, palette.panel);
+        canvas.stroke(plate, dragging ? accent.base : palette.lineStrong, gfx::StrokeStyle{1});
+    } else {
+        canvas.fill(plate, gfx::Color{0, 0, 0, 0.68});
+        canvas.stroke(plate, withOpacity(accent.base, dragging ? 0.7 : 0.35), gfx::StrokeStyle{1});
+    }
+    double x = left + kPadX;
+    for (const Piece& p : pieces) {
+        canvas.drawText(p.layout, {x, at.y}, ui::UnitPoint::leading(), p.color);
+        x += p.layout.size().width + kSpacing;
+    }
+}
+
+ui::View gripDimensionOverlay(std::shared_ptr<const Document> document, MorvoTheme::Appearance appearance,
+                              MorvoTheme::Accent accent) {
+    return ui::Canvas([document, appearance, accent](ui::CanvasContext& canvas, ui::Size) {
+               if (!document) return;
+               const auto dimension = document->gripDimension();
+               if (!dimension) return;
+               const ViewportSize size = document->view.viewportPointSize.get();
+               const auto& matrix = document->view.viewProjection.get();
+               const auto tip = GripDimensionLayer::screenPoint(dimension->tip, size, matrix);
+               if (!tip) return;
+               const auto base =
+                   dimension->base ? GripDimensionLayer::screenPoint(*dimension->base, size, matrix) : std::nullopt;
+               const auto grip = document->selection.gripScreenPoint.get();
+               const bool dragging = dimension->delta.has_value();
+               const auto placement = GripDimensionLayer::layout(*tip, base, size, grip);
+               const bool light = appearance == MorvoTheme::Appearance::light;
+               if (!light && dimension->base && base)
+                   drawGripDimensionLine(canvas, placement, *tip, *base, dragging, accent.base);
+               if (light && grip)
+                   GripArrow::draw(canvas, *tip, *grip, dragging || document->selection.gripHovered.get(),
+                                   accent.base);
+               if (grip)
+                   drawGripDimensionLabel(canvas, *dimension, dragging, appearance, accent, {grip->x + 16, grip->y},
+                                          true);
+               else
+                   drawGripDimensionLabel(canvas, *dimension, dragging, appearance, accent, placement.labelAt, false);
+           })
+        .allowsHitTesting(false);
 }
 
 }  // namespace morvo

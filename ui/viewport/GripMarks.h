@@ -4,7 +4,12 @@
 // the run (dark appearance) and the grip's arrow from its point on the
 // model to the handle's tip on screen (light appearance).
 
+#include "model/document/DirectEditing.h"
 #include "platform/gfx/geom/Color.h"
+#include "platform/ui/core/View.h"
+#include "ui/look/MorvoTheme.h"
+
+#include <memory>
 #include "platform/geometry/Vec2.h"
 #include "ui/viewport/GripDrag.h"
 
@@ -34,5 +39,18 @@ struct GripArrow {
 // (thicker while dragging) and a dot on each of its ends.
 void drawGripDimensionLine(ui::CanvasContext& canvas, const GripDimensionLayer::Placement& placement, Vec2 tip,
                            Vec2 base, bool dragging, gfx::Color accent);
+
+// The label: the parameter's name, its value (larger while dragging), the
+// change since the press and the level note, on a rounded plate. Centred on
+// `at`, or with its leading edge there when `leading`.
+void drawGripDimensionLabel(ui::CanvasContext& canvas, const GripDimension& dimension, bool dragging,
+                            MorvoTheme::Appearance appearance, const MorvoTheme::Accent& accent, Vec2 at,
+                            bool leading);
+
+class Document;
+// The whole overlay over the viewport, read from the document on every
+// frame; it takes no pointer events.
+ui::View gripDimensionOverlay(std::shared_ptr<const Document> document, MorvoTheme::Appearance appearance,
+                              MorvoTheme::Accent accent);
 
 }  // namespace morvo

@@ -101,6 +101,19 @@ TEST(GripArrow, DrawsAWhiteRingAndAShaftInItsInk) {
     EXPECT_EQ(image.pixel(100, 20), accent);  // inside the head
 }
 
+TEST(GripDimensionLabel, SitsOnADarkPlateInTheDarkAppearance) {
+    gfx::Image image = *gfx::Image::make(200, 40);
+    gfx::Canvas target(image);
+    ui::CanvasContext canvas(target, {200, 40});
+    GripDimension dimension{{0, 0, 0}, std::nullopt, "Height", "12 mm", std::nullopt, false};
+    drawGripDimensionLabel(canvas, dimension, false, MorvoTheme::Appearance::dark, MorvoTheme::defaultAccent(),
+                           {10, 20}, true);
+    const gfx::Color padding = image.pixel(14, 20);  // inside the plate, before the first text
+    EXPECT_EQ(padding.red, 0);
+    EXPECT_NEAR(padding.alpha, 0.68, 0.01);
+    EXPECT_EQ(image.pixel(5, 20).alpha, 0);  // the leading edge stands at the point
+}
+
 TEST(GripDrag, RoundsTheOffsetByUnitAndModifiers) {
     struct Case {
         bool angular, imperial, shift, alt;
