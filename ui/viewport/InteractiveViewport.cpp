@@ -170,17 +170,6 @@ void InteractiveViewport::mouseDown(const ViewportEvent& e) {
     if (sketching && liveRenderer()) sketchPress(e);
 }
 
-bool InteractiveViewport::pressOnGrip(const ViewportEvent& e) {
-    const auto r = liveRenderer();
-    const Float2 size = drawableSize();
-    const auto distance = r->gripScreenDistance(drawablePoint(e.location), size.x, size.y);
-    if (!distance || !(*distance < kGripHoverPoints * backingScale())) return false;
-    // The drag of a grip needs the grip's mapping of screen motion onto its
-    // value, a seam here: say so, and let the press go on as any other.
-    document->messages.errorMessage.set(kGripDragNotBuilt);
-    return false;
-}
-
 bool InteractiveViewport::pressForBodyMove(const ViewportEvent& e) {
     const auto& armed = document->tools.armedBodyMove.get();
     if (!armed) return false;
@@ -240,6 +229,10 @@ void InteractiveViewport::mouseDragged(const ViewportEvent& e) {
         }
         return;
     }
+    if (gripDragOrigin && gripMapping && document) {
+        gripDrag(e);
+        return;
+    }
     const bool sketching = sketchMode();
     if (sketching && liveRenderer()) {
         const auto point = sketchPlanePoint(e.location);
@@ -270,6 +263,8 @@ void InteractiveViewport::mouseUp(const ViewportEvent& e) {
         bodyDragOrigin.reset();
         document->endBodyDrag();
         setPointer(ui::PointerStyle::arrow);
+    } else if (gripDragOrigin) {
+        endGripDrag();
     } else if (document->tools.armedBodyMove.get()) {
         // The tool waits for a press on a body; a release alone does nothing.
     } else if (document->hasArmedPlacement()) {

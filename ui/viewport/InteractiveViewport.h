@@ -14,6 +14,8 @@
 #include "model/document/Document.h"
 #include "platform/gfx/geom/Geometry.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/present/Menu.h"
+#include "ui/viewport/GripDrag.h"
 #include "ui/viewport/NavigationPreset.h"
 #include "ui/viewport/ViewportPicking.h"
 #include "ui/viewport/ViewportRenderer.h"
@@ -62,7 +64,6 @@ inline const std::string kTextNeedsFlatFace = "Text needs a flat face";
 inline const std::string kLatticeNeedsFlatFace = "A lattice needs a flat face";
 inline const std::string kHolesNeedFlatFace = "Holes need a flat face";
 inline const std::string kBodyColoursNotBuilt = notAvailableAre("Body colours");
-inline const std::string kGripDragNotBuilt = notAvailableIs("Dragging a grip");
 
 class InteractiveViewport {
 public:
@@ -76,6 +77,7 @@ public:
     std::shared_ptr<Document> document;
     bool draggingSketchPoint = false;
     std::optional<Float2> gripDragOrigin;  // drawable pixels
+    std::optional<GripDragMapping> gripMapping;  // set and cleared with gripDragOrigin
     struct PlacementHit {
         std::string faceName;
         Double3 point;
@@ -94,6 +96,8 @@ public:
     std::function<void()> onTakeKeyboardFocus;
     std::function<void()> onRedraw;
     std::function<void()> onBeep;
+    // Pops a context menu up at a point in view points.
+    std::function<void(ui::Menu, Float2 at)> onShowContextMenu;
     // The CAM operation whose tool path runs within `radius` drawable pixels
     // of the point. Unset, the document answers (Document::operationAt).
     std::function<std::optional<int>(Float2 point, Float2 drawableSize, const Float4x4& viewProjection, float radius)>
@@ -109,6 +113,8 @@ public:
     void mouseDragged(const ViewportEvent& e);
     void mouseUp(const ViewportEvent& e);
     void mouseMoved(const ViewportEvent& e);
+    // Opens the context menu; false without a document (the click goes on).
+    bool rightMouseDown(const ViewportEvent& e);
     // `inside` when the pointer still lies within the bounds (the exit came
     // from a view laid over the viewport).
     void mouseExited(const ViewportEvent& e, bool inside);
@@ -116,6 +122,8 @@ public:
     void scrollWheel(const ViewportEvent& e);
     void magnify(const ViewportEvent& e);
     void otherMouseDragged(const ViewportEvent& e);
+    // One key press; false when no command took it and it goes on up.
+    bool keyDown(const ui::KeyEvent& key);
     // The window stopped taking the keys: a hidden pointer shows again.
     void windowResignedKey();
 
@@ -156,6 +164,9 @@ public:
     void deleteSelected();
 
     bool sketchMode() const;
+    // How screen motion maps onto the grip's value from where the camera
+    // stands now; none without a grip or one that does not project.
+    std::optional<GripDragMapping> currentGripMapping() const;
 
 private:
     std::shared_ptr<ViewportRenderer> liveRenderer() const { return renderer.lock(); }
@@ -168,6 +179,9 @@ private:
     bool pressForBodyMove(const ViewportEvent& e);
     std::optional<Double3> bodyDragPoint(Float2 viewPoint, bool vertical) const;
     bool pressOnGrip(const ViewportEvent& e);
+    void gripDrag(const ViewportEvent& e);
+    void endGripDrag();
+    bool acceptsTypedValues() const;
     void sketchPress(const ViewportEvent& e);
     void sketchDrag(const ViewportEvent& e);
     // The hovers of a pointer move.

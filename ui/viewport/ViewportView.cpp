@@ -85,6 +85,7 @@ struct HostedViewport {
     std::shared_ptr<RendererContent> content = std::make_shared<RendererContent>(view);
     std::shared_ptr<Document> focusDocument;  // whose focus call this view filled
     Float2 lastPointer;                        // window points, for per-event drag deltas
+    ui::Point origin;                          // the view's top left in window points
     NavigationModifiers modifiers;
     bool focused = false;
     bool wasFocused = false;  // at the last pass, so only a new focus is claimed
@@ -153,6 +154,7 @@ public:
     void place(ui::Rect f) override {
         frame = f;
         hosted_->view.boundsSize = {f.width, f.height};
+        hosted_->origin = {f.x, f.y};
         for (auto& child : children) child->place(f);
     }
 
@@ -164,11 +166,11 @@ public:
     void takeFocus() override { setFocused(true); }
     void resignFocus() override { setFocused(false); }
 
-    // The viewport's keys are its keyboard commands' to take; here a key
-    // only tells of a change of the modifiers held.
+    // A key tells of a change of the modifiers held, then goes to the
+    // viewport's keyboard commands; one they leave goes on up.
     bool keyDown(const ui::KeyEvent& e) override {
         noteModifiers(modifiersOf(e.modifiers));
-        return false;
+        return hosted_->view.keyDown(e);
     }
 
     bool handleEvent(const ui::InputEvent& e) override {
@@ -191,6 +193,7 @@ public:
             case Kind::down:
                 h.lastPointer = pointer;
                 if (e.button == ui::PointerButton::left) view.mouseDown(event);
+                if (e.button == ui::PointerButton::right) view.rightMouseDown(event);
                 windowChanges = true;
                 break;
             case Kind::drag:
@@ -277,6 +280,12 @@ private:
             }
         };
         view.onBeep = [] { ui::beep(); };
+        view.onShowContextMenu = [handle, weak](ui::Menu menu, Float2 at) {
+            auto w = handle.lock();
+            auto h = weak.lock();
+            if (!w || !h) return;
+            ui::showContextMenu(**w, std::move(menu), {h->origin.x + at.x, h->origin.y + at.y});
+        };
         if (document_ && window) {
             hosted_->focusDocument = document_;
             document_->services().window.focusViewport = [handle](Document&) { focusViewport(handle); };

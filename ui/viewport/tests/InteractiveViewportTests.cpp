@@ -312,9 +312,10 @@ TEST(InteractiveViewport, TheGripIsHoveredWithin36DrawablePixelsWithoutAWindow) 
     EXPECT_EQ(f.doc().selection.gripHoverHint.get(), "moves 3 faces");
     EXPECT_EQ(f.view.pointerStyle(), ui::PointerStyle::openHand);
 
-    // A press on it says the drag is not in this build, and goes on as any press.
+    // A press on it starts a grip drag; the release ends it.
     f.view.mouseDown(ViewFixture::ev(near));
-    EXPECT_EQ(f.doc().messages.errorMessage.get(), kGripDragNotBuilt);
+    EXPECT_TRUE(f.view.gripDragOrigin);
+    f.view.mouseUp(ViewFixture::ev(near));
     EXPECT_FALSE(f.view.gripDragOrigin);
 
     f.view.mouseMoved(ViewFixture::ev(far));
