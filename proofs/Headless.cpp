@@ -92,7 +92,15 @@ std::filesystem::path headlessTemporaryFolder() {
     }
 }
 
-std::filesystem::path headlessStoresFolder() { return headlessTemporaryFolder() / "morvo-headless-stores"; }
+std::filesystem::path headlessStoresFolder() {
+    const std::filesystem::path parent = headlessTemporaryFolder();
+    try {
+        return ownedFolderIn(parent, "morvo-headless-stores");
+    } catch (const PathError& error) {
+        std::printf("HEADLESS FAILED: %s\n", error.what());
+        endProcess(1);
+    }
+}
 
 void redirectStoresForHeadlessRun() { setApplicationSupportOverride(headlessStoresFolder()); }
 

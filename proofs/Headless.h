@@ -44,8 +44,10 @@ int suiteVerdict();
 // are not valid UTF-8 are compared byte for byte.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 
-// "morvo-headless-stores" inside the private temporary folder; headless runs
-// point the application-support folder there (neither emptied nor removed).
+// "morvo-headless-stores" inside the private temporary folder, made for this
+// user alone; headless runs point the application-support folder there
+// (neither emptied nor removed). One that is a link, not a folder or another
+// user's ends the process like a refused temporary folder.
 std::filesystem::path headlessStoresFolder();
 // The private temporary folder; when it is refused, "HEADLESS FAILED: " and
 // the reason, and the end of the process with status 1.

@@ -289,6 +289,18 @@ public:
     // Switches the workspace; the workspace effects run even for the mode
     // already shown, so its transient state resets.
     void switchMode(Mode mode);
+    // ---- choosing a workspace tab (DocumentWorkspaces.cpp). The caller has
+    // checked that the tab may be chosen. Drawing first lays out the standard
+    // views when no sheet holds one; sketching resumes the last active sketch
+    // no feature uses, else sketches on the one selected flat face, else on XY;
+    // any other workspace leaves a sketch first. A plan only switches.
+    void enterWorkspace(Mode mode);
+    // Whether a feature other than a sketch row uses the sketch, wherever it
+    // stands in the history.
+    bool sketchIsConsumed(std::int64_t sketchId) const;
+    // Names an untitled, unbuilt document; one with a file, a draft name or a
+    // solid keeps what it has.
+    void adoptDraftName(const std::string& name);
     void startFirstJobGuide();
     void holesFromPendingSketch(const std::string& size, HoleStyle style);
     // Sets the part's material with one undo step and a full rebuild; the

@@ -1,5 +1,6 @@
 #include "model/document/DocumentNaming.h"
 
+#include "model/document/CarriedModels.h"
 #include "model/document/Document.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
@@ -77,11 +78,10 @@ public:
     std::optional<Plan> plan() const override {
         if (!plan_) return std::nullopt;
         Plan facts;
-        const Json* discipline = jsonMember(*plan_, "disciplineStored");
-        facts.electrical = discipline && discipline->is_string() && discipline->get<std::string>() == "electrical";
+        facts.electrical = planIsElectrical(*plan_);
         facts.rooms = arrayCount(jsonMember(*plan_, "rooms"));
         facts.circuits = arrayCount(jsonMember(*plan_, "circuitsStored"));
-        facts.hasWall = isArrayWithItems(jsonMember(*plan_, "walls"));
+        facts.hasWall = planHasWall(*plan_);
         facts.hasFixture = isArrayWithItems(jsonMember(*plan_, "fixturesStored"));
         return facts;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <pwd.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,17 +40,36 @@ void setApplicationSupportOverride(const fs::path& folder) {
     supportOverride = folder;
 }
 
-fs::path applicationSupportFolder() {
+namespace {
+
+fs::path supportFolderPath() {
     fs::path folder;
     {
         std::lock_guard lock(overrideMutex);
         folder = supportOverride;
     }
     if (folder.empty()) folder = dataFolder() / "Morvo";
+    return folder;
+}
+
+}  // namespace
+
+fs::path applicationSupportFolder() {
+    const fs::path folder = supportFolderPath();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder))
         throw PathError("The folder “" + folder.string() + "” cannot be created: " + error.message() + ".");
+    return folder;
+}
+
+fs::path appSupportSubfolder(const std::string& name) {
+    fs::path folder = supportFolderPath() / name;
+    // The throwing form: its error reaches the caller as the system gave it.
+    fs::create_directories(folder);
+    if (!fs::is_directory(folder))
+        throw fs::filesystem_error("cannot create directory", folder,
+                                   std::make_error_code(std::errc::not_a_directory));
     return folder;
 }
 
@@ -77,6 +97,22 @@ fs::path privateFolderIn(const fs::path& parent) {
     if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         throw PathError("The temporary folder “" + folder.string() +
                         "” belongs to another user or others may write to it; remove it or set TMPDIR.");
+    return folder;
+}
+
+fs::path ownedFolderIn(const fs::path& parent, const std::string& name) {
+    fs::path folder = parent / name;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw PathError("The folder “" + folder.string() + "” cannot be created: " + std::strerror(errno) + ".");
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0)
+        throw PathError("The folder “" + folder.string() + "” cannot be read: " + std::strerror(errno) + ".");
+    if (S_ISLNK(info.st_mode))
+        throw PathError("The folder “" + folder.string() + "” is a link; remove it and try again.");
+    if (!S_ISDIR(info.st_mode))
+        throw PathError("“" + folder.string() + "” is not a folder; remove it and try again.");
+    if (info.st_uid != getuid())
+        throw PathError("The folder “" + folder.string() + "” belongs to another user; remove it and try again.");
     return folder;
 }
 

@@ -22,6 +22,12 @@ std::filesystem::path cacheFolder();
 // cannot be made.
 std::filesystem::path applicationSupportFolder();
 
+// The folder `name` inside the application's folder (the override while one
+// is set), made with its intermediate folders when missing. A folder that
+// cannot be made throws the file system's own error unchanged
+// (std::filesystem::filesystem_error); nothing is retried.
+std::filesystem::path appSupportSubfolder(const std::string& name);
+
 // Headless runs call this before touching any store, so the user's own
 // libraries are never changed. An empty path ends the override.
 void setApplicationSupportOverride(const std::filesystem::path& folder);
@@ -37,5 +43,11 @@ std::string temporaryFolderText();
 
 // The rule above for a folder "morvo-<uid>" inside `parent` (/tmp).
 std::filesystem::path privateFolderIn(const std::filesystem::path& parent);
+
+// The folder `name` inside `parent`, made with mode 0700 when missing. One
+// that is a link, is not a folder or belongs to another user is refused
+// (PathError) and left as it is: something planted there could read or
+// redirect what is written inside.
+std::filesystem::path ownedFolderIn(const std::filesystem::path& parent, const std::string& name);
 
 }  // namespace morvo

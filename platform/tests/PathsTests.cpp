@@ -60,6 +60,59 @@ TEST(Paths, ApplicationSupportIsMorvoInTheDataFolderUnlessOverridden) {
     EXPECT_EQ(applicationSupportFolder(), scratch / "Morvo");
 }
 
+TEST(Paths, SupportSubfolderIsMadeOnceAndFoundAgain) {
+    test::ScratchFolder scratch;
+    EnvironmentValue data("XDG_DATA_HOME", (scratch / "data").c_str());
+    const fs::path drafts = appSupportSubfolder("Drafts");
+    EXPECT_EQ(drafts, scratch / "data" / "Morvo" / "Drafts");
+    EXPECT_TRUE(fs::is_directory(drafts));
+    EXPECT_EQ(appSupportSubfolder("Drafts"), drafts);
+
+    // With the override set, nothing new appears under the data folder.
+    setApplicationSupportOverride(scratch / "stores");
+    EXPECT_EQ(appSupportSubfolder("Autosave"), scratch / "stores" / "Autosave");
+    setApplicationSupportOverride({});
+    EXPECT_TRUE(fs::is_directory(scratch / "stores" / "Autosave"));
+    EXPECT_FALSE(fs::exists(scratch / "data" / "Morvo" / "Autosave"));
+}
+
+TEST(Paths, SupportSubfolderThatCannotBeMadeThrowsTheFileSystemsError) {
+    test::ScratchFolder scratch;
+    EnvironmentValue data("XDG_DATA_HOME", scratch.path.c_str());
+    fs::create_directories(scratch / "Morvo");
+    std::ofstream(scratch / "Morvo" / "Drafts") << "in the way";
+    EXPECT_THROW(appSupportSubfolder("Drafts"), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_regular_file(scratch / "Morvo" / "Drafts"));
+    if (getuid() != 0) {
+        fs::create_directories(scratch / "Morvo" / "Locked");
+        chmod((scratch / "Morvo" / "Locked").c_str(), 0500);
+        EXPECT_THROW(appSupportSubfolder("Locked/Inner"), fs::filesystem_error);
+        chmod((scratch / "Morvo" / "Locked").c_str(), 0700);
+    }
+}
+
+TEST(Paths, OwnedFolderIsMadeForThisUserAndPlantedOnesAreRefused) {
+    test::ScratchFolder scratch;
+    const fs::path made = ownedFolderIn(scratch.path, "stores");
+    struct stat info {};
+    ASSERT_EQ(lstat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(ownedFolderIn(scratch.path, "stores"), made);
+
+    fs::create_directory(scratch / "elsewhere");
+    fs::create_directory_symlink(scratch / "elsewhere", scratch / "link");
+    std::ofstream(scratch / "file") << "x";
+    for (const char* name : {"link", "file"}) {
+        EXPECT_THROW(ownedFolderIn(scratch.path, name), PathError) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(scratch / "elsewhere"));
+    if (getuid() == 0) {
+        fs::create_directory(scratch / "theirs");
+        ASSERT_EQ(chown((scratch / "theirs").c_str(), 12345, 12345), 0);
+        EXPECT_THROW(ownedFolderIn(scratch.path, "theirs"), PathError);
+    }
+}
+
 TEST(Paths, TemporaryFolderIsTmpdirWhenSet) {
     EnvironmentValue tmpdir("TMPDIR", "/var/tmp/ada");
     EXPECT_EQ(temporaryFolder(), "/var/tmp/ada");

@@ -1,11 +1,16 @@
 #include "model/document/DocumentServices.h"
 #include "proofs/Headless.h"
 #include "proofs/SuiteRun.h"
+#include "platform/paths/Paths.h"
+#include "platform/tests/Scratch.h"
 #include "proofs/tests/ProofTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 using namespace morvo;
 
@@ -139,4 +144,38 @@ TEST_F(harness, onlyLinkedSuitesBecomeCasesAndTheBoardSuitesShareOne) {
     const auto withPrinting = suiteCases(slots, services);
     ASSERT_EQ(withPrinting.size(), 4u);
     EXPECT_EQ(withPrinting[3].slots.front()->name, std::string("print check"));
+}
+
+TEST(HeadlessStoresDeathTest, AStoresFolderPlantedAsALinkEndsTheRunAndWritesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::ScratchFolder scratch;
+    const std::filesystem::path elsewhere = scratch / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, scratch / "morvo-headless-stores");
+    EXPECT_EXIT(
+        {
+            setenv("TMPDIR", scratch.path.c_str(), 1);
+            // Standard output is where the line goes; the death test reads standard error.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            redirectStoresForHeadlessRun();
+            appSupportSubfolder("Drafts");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "HEADLESS FAILED: The folder .*morvo-headless-stores.* is a link");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST(HeadlessStores, TheStoresFolderIsThisUsersAlone) {
+    test::ScratchFolder scratch;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    setenv("TMPDIR", scratch.path.c_str(), 1);
+    const std::filesystem::path stores = headlessStoresFolder();
+    if (saved)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(stores, scratch / "morvo-headless-stores");
+    EXPECT_EQ(std::filesystem::status(stores).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }

@@ -1,5 +1,7 @@
 #include "ui/window/ShellTab.h"
 
+#include "model/document/CarriedModels.h"
+
 namespace morvo {
 
 using Hue = MorvoTheme::Hue;
@@ -38,6 +40,58 @@ const std::vector<ShellTab>& ShellTab::tabs(MorvoTheme::Side side) {
         return board;
     }
     return parts;
+}
+
+ShellTab ShellTab::current(const Document& document) {
+    const auto& list = tabs(side(document));
+    for (const ShellTab& tab : list)
+        if (tab.mode == document.mode()) return tab;
+    return list.front();
+}
+
+bool ShellTab::isAvailable(const Document& document) const {
+    if (!mode) return false;
+    if (const auto& board = document.board.get()) {
+        if (*mode == Mode::board) return true;
+        return *mode == Mode::modeling && boardOutlinePointCount(*board) > 2;
+    }
+    const bool solid = document.shape() != nullptr;
+    if (const auto& plan = document.plan.get()) {
+        if (*mode == Mode::home) return planHasWall(*plan);
+        if (*mode == Mode::modeling) return solid || planHasWall(*plan);
+        return true;
+    }
+    switch (*mode) {
+    case Mode::drawing:
+        return solid || document.hasSheetViews();
+    case Mode::manufacture:
+    case Mode::printing:
+        return solid;
+    case Mode::home:
+        return false;
+    default:
+        return true;
+    }
+}
+
+MorvoTheme::Side side(const Document& document) {
+    if (document.hasBoard()) return MorvoTheme::Side::board;
+    if (const auto& plan = document.plan.get())
+        return planIsElectrical(*plan) ? MorvoTheme::Side::electrical : MorvoTheme::Side::architecture;
+    return MorvoTheme::Side::parts;
+}
+
+int currentTabIndex(const Document& document) {
+    const auto& list = ShellTab::tabs(side(document));
+    if (list.empty()) return 0;
+    const std::string name = ShellTab::current(document).name;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return 0;
+}
+
+MorvoTheme::Accent workspaceAccent(const Document& document, MorvoTheme::Appearance appearance) {
+    return MorvoTheme::accent(side(document), currentTabIndex(document), appearance);
 }
 
 }  // namespace morvo
