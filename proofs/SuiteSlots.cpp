@@ -1,5 +1,6 @@
 #include "proofs/SuiteSlots.h"
 
+#include "proofs/BetaNoticeProof.h"
 #include "proofs/ChainProofs.h"
 #include "proofs/EarsProof.h"
 #include "proofs/FileLifeProofs.h"
@@ -363,7 +364,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"navigation facts", 0, SlotKind::navigationFacts, SlotDocument::none, nullptr},
         {"navigation modifiers", 10, SlotKind::suite, SlotDocument::none, navigationModifiersProof},
         {"navigation buttons", 10, SlotKind::suite, SlotDocument::none, navigationButtonsProof},
-        {"beta", 8, SlotKind::suite, SlotDocument::none, nullptr},
+        {"beta", 8, SlotKind::suite, SlotDocument::none, betaNoticeProof},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},
         {"updates", 39, SlotKind::suite, SlotDocument::none, nullptr},

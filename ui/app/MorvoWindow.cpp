@@ -5,6 +5,7 @@
 #include "platform/desktop/MotionSetting.h"
 #include "platform/ui/anim/TimelineView.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/present/Alert.h"
 #include "ui/look/MorvoTheme.h"
 
 namespace morvo {
@@ -19,6 +20,8 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
             if (w->window().isFocused()) return &w->window();
         return windows.empty() ? nullptr : &windows.front()->window();
     };
+    // Alerts turn the host's loop until they are answered.
+    ui::setModalLoop({app.keyWindow, [hostPtr] { return hostPtr->runOnce(0.05); }});
     app.onQuit = [hostPtr] {
         // No documents exist yet, so nothing asks before the windows close.
         for (auto* w : hostPtr->windows()) w->close();

@@ -4,6 +4,7 @@
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
+#include "ui/app/BetaSheet.h"
 #include "ui/commands/ChromeSurface.h"
 
 namespace morvo {
@@ -117,8 +118,8 @@ View MorvoTitleBar::view() const {
                  historyTooltip(doc.showsHistory()))
                  .testId("History")},
             2);
-        // The pre-release badge's slot, left empty: this title bar shows no badge.
-        View betaBadge = EmptyView().testId("betaBadge");
+        // The pre-release badge, 2 points after the brand button.
+        View betaBadge = BetaBadge{bar.appearance}.view().padding(Insets{0, 2, 0, 0});
         View leading = HStack({EmptyView().frame(bar.windowButtonsWidth, std::nullopt),
                                brandButton(p, accent, bar.onGoHome), betaBadge, icons.padding(Insets{0, 12, 0, 0})},
                               0)

@@ -44,6 +44,15 @@
 //   app scenes: app-menus (the application's content and menus; F10 shows the bar),
 //               menu --items FILE (a menu tree from JSON, opened under its button),
 //               startup-failure [--reason TEXT]
+//   modal scenes: beta-sheet (the pre-release notice as the window's sheet while it is
+//                   due; --trace prints "onDismiss" and the settings written),
+//                 alert --title T [--message M] [--info I]
+//                   --button TITLE[:default|:cancel|:destructive][:key=K]… [--field PLACEHOLDER]
+//                   (run modally; the events are its loop's turns, and it prints
+//                   "ANSWER TITLE" ("NO ANSWER" when no button answered) and
+//                   "FIELD TEXT"; a --layout or --png is taken when the events run out)
+//   --responder cancel|answer=TITLE|path=P answers alerts and file panels at once
+//   (with --trace it prints "asked alert TITLE" and "asked panel TITLE").
 //   --defaults JSON seeds an in-memory settings store; with --trace each write
 //   prints "default KEY VALUE", and the app scenes print "pending KIND", "about",
 //   "notice TEXT" and "chose TITLE [PAYLOAD]".
@@ -61,6 +70,7 @@
 // where "@LABEL" may stand for X Y: the centre of the view of that label or id.
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +95,11 @@
 #include "platform/ui/testing/UiDriver.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/present/Menu.h"
+#include "platform/ui/panels/FilePanel.h"
+#include "platform/ui/present/Alert.h"
+#include "platform/ui/present/Sheet.h"
+#include "ui/app/BetaNotice.h"
+#include "ui/app/BetaSheet.h"
 #include "ui/app/MorvoApp.h"
 #include "ui/app/MorvoWindow.h"
 #include "ui/window/FakeTimelineDocument.h"
@@ -136,7 +151,10 @@ int usage() {
                  "       ui_demo textfield [--secure] [--number MIN-MAX] [--separator C] | notes-sheet [--notes A|B]\n"
                  "               | make-block-sheet [--selection none|some] [the options above]\n"
                  "       ui_demo app-menus|menu --items FILE|startup-failure [--reason TEXT] [--defaults JSON]"
-                 " [--trace] …\n");
+                 " [--trace] …\n"
+                 "       ui_demo beta-sheet [--dark] | alert --title T [--message M] [--info I]"
+                 " --button TITLE[:default|:cancel|:destructive][:key=K]… [--field PLACEHOLDER]\n"
+                 "               [--responder cancel|answer=TITLE|path=P] [the options above]\n");
     return 2;
 }
 
@@ -407,6 +425,52 @@ private:
     bool trace_;
 };
 
+// "ctrl+d" or "Return" as a key chord; none when it names no key.
+std::optional<ui::KeyChord> readKeyChord(const std::string& text) {
+    auto words = split(text, '+');
+    std::string chord;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        std::string w = words[i];
+        std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (w == "ctrl" || w == "alt" || w == "shift" || w == "super")
+            chord += std::string(1, char(std::toupper(w[0]))) + w.substr(1) + "+";
+        else
+            return std::nullopt;
+    }
+    std::string key = words.empty() ? std::string() : words.back();
+    if (!key.empty()) key[0] = char(std::toupper(static_cast<unsigned char>(key[0])));
+    return ui::parseKeyChord(chord + key);
+}
+
+// "TITLE[:default|:cancel|:destructive][:key=K]"; false with a sentence when a suffix is wrong.
+bool readAlertButton(const std::string& text, ui::AlertButton& button, std::string* error) {
+    auto parts = split(text, ':');
+    while (parts.size() > 1) {
+        const std::string& last = parts.back();
+        if (last == "default")
+            button.role = ui::ButtonRole::defaultAction;
+        else if (last == "cancel")
+            button.role = ui::ButtonRole::cancel;
+        else if (last == "destructive")
+            button.role = ui::ButtonRole::destructive;
+        else if (last.rfind("key=", 0) == 0) {
+            button.key = readKeyChord(last.substr(4));
+            if (!button.key) {
+                *error = "The key " + last.substr(4) + " names no key (as ctrl+d).";
+                return false;
+            }
+        } else
+            break;
+        parts.pop_back();
+    }
+    for (size_t i = 0; i < parts.size(); ++i) button.title += (i ? ":" : "") + parts[i];
+    if (button.title.empty()) {
+        *error = "A button needs a title.";
+        return false;
+    }
+    return true;
+}
+
 // A menu tree from JSON: an array of items, each an object with "title" and
 // optionally "kind" (action, header, text, separator, submenu), "subtitle",
 // "shortcut", "enabled", "checked", "destructive", "help", "icon", "payload"
@@ -461,6 +525,65 @@ ui::Menu menuFromJson(const Json& items, const std::string& path, bool trace) {
 
 }  // namespace
 
+// Runs the alert modally; each turn of its loop runs the next events line.
+// When they run out the layout and picture are taken and the loop ends.
+int runAlert(ui::UiDriver& driver, const ui::Alert& alert, const std::string& eventsFile,
+             const std::string& layoutFile, const std::string& png, double scale) {
+    std::vector<std::string> lines;
+    if (!eventsFile.empty()) {
+        try {
+            lines = split(readFile(eventsFile, settingsReadLimit), '\n');
+        } catch (const std::exception& e) {
+            return fail(std::string("Could not read the events: ") + e.what());
+        }
+    }
+    size_t next = 0;
+    bool taken = false;
+    std::string failed;
+    auto take = [&] {
+        if (taken) return;
+        taken = true;
+        driver.settle(60);
+        try {
+            if (!layoutFile.empty()) writeFileAtomically(layoutFile, writeJson(driver.layout()));
+            if (!png.empty()) {
+                auto image = driver.render(scale);
+                std::string error;
+                if (!image)
+                    failed = "The alert did not render.";
+                else if (!image->writePng(png, &error))
+                    failed = error;
+                else
+                    std::printf("%s: %d × %d pixels\n", png.c_str(), image->width(), image->height());
+            }
+        } catch (const std::exception& e) {
+            failed = std::string("Could not write the layout: ") + e.what();
+        }
+    };
+    ui::ModalLoop previous = ui::setModalLoop({[&driver] { return &driver.window(); }, [&]() -> bool {
+        while (next < lines.size()) {
+            std::string line = lines[next++];
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            std::string error;
+            if (!driver.run(line, &error)) {
+                failed = cformat("events line %zu: %s", next, error.c_str());
+                return false;
+            }
+            return true;
+        }
+        take();
+        return false;
+    }});
+    ui::AlertAnswer answer = alert.runModal(&driver.window());
+    ui::setModalLoop(previous);
+    take();
+    if (!failed.empty()) return fail(failed);
+    std::printf("%s\n", answer.answered() ? ("ANSWER " + answer.button).c_str() : "NO ANSWER");
+    if (alert.field) std::printf("FIELD %s\n", answer.field.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     ui::RunFlags::setCurrent(ui::RunFlags::parse(argc, argv));
     if (argc < 2) return usage();
@@ -473,9 +596,10 @@ int main(int argc, char** argv) {
                        sceneName == "anchors";
     bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
     bool collectionScene = demo::isCollectionScene(sceneName);
+    bool modalScene = sceneName == "beta-sheet" || sceneName == "alert";
     if (!canvasScene && !collectionScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
         sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
-        !textScene)
+        !textScene && !modalScene)
         return usage();
 
     std::vector<std::string> collectionOptions;
@@ -499,6 +623,8 @@ int main(int argc, char** argv) {
     std::optional<long long> rollback;
     double azimuth = -0.7853981634, elevation = 0.4487989505, interval = 1.0 / 30, startDate = kStartTime;
     bool reduceMotion = false;
+    std::string responder, alertError;
+    ui::Alert alert;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -580,6 +706,21 @@ int main(int argc, char** argv) {
             reasonGiven = true;
         } else if (a == "--defaults" && hasValue)
             defaultsJson = argv[++i];
+        else if (a == "--responder" && hasValue)
+            responder = argv[++i];
+        else if (sceneName == "alert" && a == "--title" && hasValue)
+            alert.title = argv[++i];
+        else if (sceneName == "alert" && a == "--message" && hasValue)
+            alert.message = argv[++i];
+        else if (sceneName == "alert" && a == "--info" && hasValue)
+            alert.informativeText = argv[++i];
+        else if (sceneName == "alert" && a == "--field" && hasValue)
+            alert.field = ui::AlertField{argv[++i], ""};
+        else if (sceneName == "alert" && a == "--button" && hasValue) {
+            ui::AlertButton button;
+            if (!readAlertButton(argv[++i], button, &alertError)) return fail(alertError);
+            alert.buttons.push_back(std::move(button));
+        }
         else if (sceneName == "menu" && a == "--items" && hasValue)
             itemsFile = argv[++i];
         else if ((sceneName == "symbols" || sceneName == "anchors") && a == "--names" && hasValue) {
@@ -635,6 +776,29 @@ int main(int argc, char** argv) {
             if (takesValue) collectionOptions.push_back(argv[++i]);
         } else
             return usage();
+    }
+
+    // Answers alerts and file panels at once, and says what they asked.
+    std::optional<ui::ScopedAlertResponder> alertResponder;
+    std::optional<ui::ScopedFilePanelResponder> panelResponder;
+    if (!responder.empty()) {
+        std::string answer, path;
+        if (responder.rfind("answer=", 0) == 0)
+            answer = responder.substr(7);
+        else if (responder.rfind("path=", 0) == 0)
+            path = responder.substr(5);
+        else if (responder != "cancel")
+            return fail("The responder is cancel, answer=TITLE or path=P.");
+        alertResponder.emplace([trace, answer](const ui::Alert& asked) {
+            say(trace, "asked alert " + asked.title);
+            ui::AlertAnswer chosen = asked.answerTitled(answer);
+            return chosen.answered() ? chosen : asked.cancelAnswer();
+        });
+        panelResponder.emplace([trace, path](const ui::FilePanelRequest& asked) -> std::optional<std::filesystem::path> {
+            say(trace, "asked panel " + asked.title);
+            if (path.empty()) return std::nullopt;
+            return std::filesystem::path(path);
+        });
     }
 
     // The chrome renders offscreen too.
@@ -879,6 +1043,36 @@ int main(int argc, char** argv) {
                 return look(sheet.frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
                                          .alignment = ui::Alignment::top()}));
             };
+        }
+    } else if (modalScene) {
+        scene.height = 600;
+        if (width == 1440) width = 800;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+        auto backdrop = [appearance] {
+            return ui::ColorFill(MorvoTheme::palette(*appearance).background)
+                .frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity});
+        };
+        if (sceneName == "beta-sheet") {
+            auto presented = std::make_shared<bool>(betaNoticeDue(*defaults));
+            say(trace, *presented ? "notice due" : "notice not due");
+            scene.root = [=] {
+                ui::Binding<bool> flag{[presented] { return *presented; },
+                                       [presented](const bool& v) { *presented = v; }};
+                return ui::sheet(backdrop(), flag, [=] {
+                    return BetaSheet{*appearance, [=] {
+                                         say(trace, "onDismiss");
+                                         acknowledgeBetaNotice(*defaults);
+                                         *presented = false;
+                                     }}
+                        .view();
+                });
+            };
+        } else {
+            if (alert.title.empty()) return fail("The alert needs --title T.");
+            scene.root = backdrop;
         }
     } else if (appScene) {
         scene.height = 600;
@@ -1319,7 +1513,7 @@ int main(int argc, char** argv) {
         env.set(ui::reduceMotionKey, reduceMotion);
         env.set(MorvoTheme::AppearanceKey, *appearance);
         // The strip's popover is the platform's and follows the system scheme.
-        if (sceneName == "strip")
+        if (sceneName == "strip" || sceneName == "beta-sheet" || sceneName == "alert")
             env.set(ui::colorSchemeKey,
                     *appearance == MorvoTheme::Appearance::dark ? ui::ColorScheme::dark : ui::ColorScheme::light);
         env.set(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
@@ -1328,12 +1522,14 @@ int main(int argc, char** argv) {
     double barWidth = std::max(width, kTitleBarMinimumWidth);
     double barHeight = height.value_or(scene.height);
 
-    if (window || (png.empty() && layoutFile.empty())) {
+    // An alert runs offscreen on its events unless a window is asked for.
+    if (window || (png.empty() && layoutFile.empty() && sceneName != "alert")) {
         std::string error;
         auto app = ui::App::start(&error);
         if (!app) return fail(error);
         ui::AppWindow* win = app->openWindow(
             {.title = sceneName == "titlebar" ? "Morvo — title bar"
+                      : modalScene            ? "Morvo — " + sceneName
                       : sceneName == "strip"  ? "Morvo — command strip"
                       : textScene             ? "Morvo — text input"
                                               : "Morvo — timeline",
@@ -1346,16 +1542,25 @@ int main(int argc, char** argv) {
             },
             &error);
         if (!win) return fail(error);
+        if (sceneName == "alert") {
+            ui::App* host = app.get();
+            ui::setModalLoop({[win] { return &win->window(); }, [host] { return host->runOnce(0.05); }});
+            ui::AlertAnswer answer = alert.runModal(&win->window());
+            std::printf("%s\n", answer.answered() ? ("ANSWER " + answer.button).c_str() : "NO ANSWER");
+            if (alert.field) std::printf("FIELD %s\n", answer.field.c_str());
+            return 0;
+        }
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = appScene || ribbonScene || imageScene || canvasScene || textScene || collectionScene || sceneName == "strip" ||
+    bool freeWidth = modalScene || appScene || ribbonScene || imageScene || canvasScene || textScene || collectionScene || sceneName == "strip" ||
                      sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, startDate);
     writeEnvironment(driver.window().environment());
     if (morvoApp) morvoApp->keyWindow = [&driver] { return &driver.window(); };
     driver.window().update();
+    if (sceneName == "alert") return runAlert(driver, alert, eventsFile, layoutFile, png, scale);
     if (!eventsFile.empty()) {
         std::string text;
         try {

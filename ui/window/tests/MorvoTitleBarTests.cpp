@@ -236,3 +236,18 @@ TEST(MorvoTitleBar, OffscreenRenderIsTwiceThePointSize) {
         }
     }
 }
+
+TEST(MorvoTitleBar, ThePreReleaseBadgeStandsAfterTheBrandButton) {
+    for (Appearance a : {Appearance::light, Appearance::dark}) {
+        BarFixture f;
+        f.appearance = a;
+        auto d = f.driver(1440);
+        d.settle();
+        auto brand = d.frameOf("Morvo");
+        auto badge = d.frameOf("betaBadge");
+        ASSERT_TRUE(brand && badge);
+        EXPECT_NEAR(badge->x, brand->maxX() + 2, 1e-9);
+        EXPECT_GT(badge->width, 20);
+        EXPECT_NEAR(badge->midY(), brand->midY(), 0.5);
+    }
+}
