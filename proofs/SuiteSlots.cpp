@@ -155,7 +155,7 @@ std::vector<SuiteSlot> makeSlots() {
         {"used it", 51, SlotKind::suite, SlotDocument::none, nullptr},
         {"driven", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"flange", 43, SlotKind::suite, SlotDocument::none, nullptr},
-        {"cursor", 43, SlotKind::suite, SlotDocument::none, nullptr},
+        {"cursor", 43, SlotKind::suite, SlotDocument::none, gridCursorSuite},
         {"wheel", 43, SlotKind::suite, SlotDocument::none, nullptr},
         {"check", 52, SlotKind::suite, SlotDocument::none, nullptr},
         {"rest", 52, SlotKind::suite, SlotDocument::none, nullptr},

@@ -80,6 +80,8 @@ void Document::wire() {
     // The controller lives inside the document, so it never outlives it.
     controller_->willMutate = [this] { pushUndoStep(); };
     controller_->didRejectMutation = [this] { dropLastUndoStep(); };
+    camViewWatches_.push_back(selection.selectedOperation.observe([this] { updateOverlay(); }));
+    camViewWatches_.push_back(machining.simulationMinutes.observe([this] { updateSimulationStock(); }));
     fillSketchMirror(services_->sketchEditor);
     fillSketchLiveSizes(services_->sketchEditor);
     // The renderer reports from its drawing path; the document is only

@@ -50,6 +50,7 @@
 #include "model/part/Feature.h"
 #include "model/part/LayerChange.h"
 #include "model/part/NotAvailable.h"
+#include "model/print/PrintSimulation.h"
 #include "platform/observe/ObservedProperty.h"
 #include "model/persistence/DocumentFile.h"
 #include "model/persistence/checkpoints/CheckpointStore.h"
@@ -428,6 +429,15 @@ public:
     void removeLayerChange(int id);
     // The features the part's pauses follow.
     std::set<int> pausedFeatureIds() const;
+    // The part without its threads and without the features a pause is
+    // bound to, replayed from the cached shape before the first of them;
+    // none when nothing is left out (the current shape is printed as it is)
+    // or when that replay fails. (DocumentPrintBody.cpp)
+    MKShapeRef printBody() const;
+    // The current solid sliced with the settings, overhangs read from the
+    // print body; none with the sentence in errorMessage without a solid or
+    // when the kernel refuses.
+    std::optional<PrintSimulation> runPrintCheck(const PrintSimulation::Settings& settings);
     // While the check is shown, runs it on the shape and the displayed mesh
     // and tints the flagged faces; otherwise clears findings and tints.
     void refreshPrintCheck();
@@ -1169,6 +1179,19 @@ public:
     // (feature id, message) of the last rebuild, in history order, one per
     // feature: a failure first, then unbuilt, CAM, toolpath, warning.
     std::vector<std::pair<int, std::string>> featureIssues() const;
+    // ---- the CAM view state (DocumentCamView.cpp)
+    // The one problem the last rebuild reported for the feature, in the
+    // order: failed ("Failed — " and the reason), unbuilt, CAM warning,
+    // toolpath error, warning; none when it built cleanly.
+    std::optional<std::pair<int, std::string>> featureProblem(const Feature& feature) const;
+    // The operation whose toolpath passes nearest the point (view points,
+    // y down) within the tolerance, in the manufacture workspace only;
+    // rapids and segments behind the eye do not count, and of equal
+    // distances the first met wins. The matrix is column-major.
+    std::optional<int> operationAt(std::array<double, 2> point, std::array<double, 2> viewSize,
+                                   const std::array<float, 16>& viewProjection, double tolerance) const;
+    // The selected operation while it still has a toolpath, else none.
+    std::optional<int> shownSelectedOperation() const;
     // "Sketch 4 · Front (XZ) +12.5"; none for an unknown sketch.
     std::optional<std::string> sketchPlaneLabel(std::optional<std::int64_t> sketchId) const;
     // The dimensions the viewport draws now, with the angle drawn beside them.
@@ -1341,6 +1364,9 @@ private:
     ObservedProperty<bool> valueInputRequested_;
     ObservedProperty<bool> simulationGhost_;
     ObservedProperty<bool> simulationRest_;
+    // The selected operation redraws the overlay and the playback time recuts
+    // the simulated stock, each on a real change only.
+    std::vector<Subscription> camViewWatches_;
 };
 
 std::string_view storedName(Document::Mode mode);

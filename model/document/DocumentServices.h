@@ -19,6 +19,7 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentQueries.h"
+#include "model/document/ModelOverlay.h"
 #include "model/document/StatusLines.h"
 #include "model/parttools/TextOutlines.h"
 #include "model/replay/StepLookups.h"
@@ -119,6 +120,9 @@ struct DocumentServices {
 
     struct Machining {
         std::function<void(Document&)> updateSimulationStock;
+        // The playback at a time in minutes, or none; while empty no
+        // playback is drawn.
+        std::function<std::optional<SimulationFrame>(const Document&, double minutes)> simulationFrame;
     };
 
     struct Boards {
@@ -143,6 +147,9 @@ struct DocumentServices {
         std::function<int(Document&, std::optional<double> thickness, double diameter, double maxAngle)> addMouseEars;
         // The area of the first simulated layer; none without a simulation or layers.
         std::function<std::optional<double>(Document&, const PrintSimulationSettings&)> firstLayerArea;
+        // The printer's build volume around the shape, for the profile in the
+        // user defaults; while empty no build volume is drawn.
+        std::function<OverlayLines(const Document&)> printVolumeLines;
     };
 
     struct Sheets {

@@ -108,20 +108,8 @@ std::string Document::statusText() const {
 
 std::vector<std::pair<int, std::string>> Document::featureIssues() const {
     std::vector<std::pair<int, std::string>> issues;
-    const std::map<int, std::string>* later[] = {&messages.unbuiltFeatures.get(), &machining.camWarnings.get(),
-                                                 &machining.toolpathErrors.get(), &messages.featureWarnings.get()};
-    for (const Feature& feature : part_->features.get()) {
-        if (auto failed = messages.failedFeatures->find(feature.id); failed != messages.failedFeatures->end()) {
-            issues.emplace_back(feature.id, "Failed — " + failed->second);
-            continue;
-        }
-        for (const auto* messages : later) {
-            if (auto found = messages->find(feature.id); found != messages->end()) {
-                issues.emplace_back(feature.id, found->second);
-                break;
-            }
-        }
-    }
+    for (const Feature& feature : part_->features.get())
+        if (auto problem = featureProblem(feature)) issues.push_back(std::move(*problem));
     return issues;
 }
 

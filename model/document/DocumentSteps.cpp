@@ -5,6 +5,7 @@
 
 #include "model/document/Document.h"
 #include "model/document/DocumentReplay.h"
+#include "model/cam/ToolLibrary.h"
 #include "model/document/DocumentServices.h"
 #include "model/part/PartModel.h"
 #include "model/replay/StepLookups.h"
@@ -47,6 +48,17 @@ ReplayInput replayInput(const Document& document) {
         auto stock = document.camStock();
         if (!stock) return std::nullopt;
         return StockCorners{{stock->min.x, stock->min.y, stock->min.z}, {stock->max.x, stock->max.y, stock->max.z}};
+    };
+    CamLookups& cam = input.cam;
+    cam.tool = [](int id) { return ToolLibrary::shared().tool(id); };
+    cam.allTools = [] { return ToolLibrary::shared().allTools(); };
+    cam.cuttingData = [&document](const CAMTool& tool) { return document.toolCuttingData(tool); };
+    cam.clearance = [&document] { return document.camClearance(); };
+    cam.spindleLimit = [&document] { return document.camSpindleCap(); };
+    cam.contourSafeHeight = [&document](const std::string& face) { return document.clearanceAboveFace(face); };
+    cam.surfaceArea = [&document](const std::vector<std::string>& faces) { return document.faceAreaBounds(faces); };
+    cam.drillableHoles = [&document](int featureId, const std::optional<std::string>& size) {
+        return document.drillableHoles(featureId, size);
     };
     return input;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 #include "model/sketch/Sketch.h"
 #include "platform/text/NumberText.h"
@@ -12,9 +14,16 @@ namespace {
 
 using Kind = Feature::Kind;
 
-bool isCamOperation(Kind kind) {
-    return static_cast<int>(kind) >= static_cast<int>(Kind::camSetup) && kind != Kind::camSetup &&
-           kind != Kind::camManual;
+bool isCamOperation(const ReplayStep::Kind& kind) {
+    return std::visit(
+        [](const auto& step) {
+            using T = std::decay_t<decltype(step)>;
+            return std::is_same_v<T, ReplayStep::CamContour> || std::is_same_v<T, ReplayStep::CamBore> ||
+                   std::is_same_v<T, ReplayStep::CamSurface> || std::is_same_v<T, ReplayStep::CamFace> ||
+                   std::is_same_v<T, ReplayStep::CamEngrave> || std::is_same_v<T, ReplayStep::CamDrill> ||
+                   std::is_same_v<T, ReplayStep::CamPocket>;
+        },
+        kind);
 }
 
 // Every occurrence of the phrase pointing at the sketch's red marks, which
@@ -51,7 +60,6 @@ std::string refusal(const ReplayInput& input, const Feature& feature) {
         return kBuildsNothing;
     }
     default:
-        if (isCamOperation(feature.kind)) return kToolpathsNotBuilt;
         return kBuildsNothing;
     }
 }
@@ -152,7 +160,8 @@ ReplayPlan planReplay(const ReplayInput& input) {
         }
 
         if (auto kind = planner.stepKind(feature)) {
-            if (feature.kind != Kind::sketch) planner.bodyBefore = true;
+            // A CAM step leaves the body as it finds it.
+            if (feature.kind != Kind::sketch && !isCamOperation(*kind)) planner.bodyBefore = true;
             runningKey += "|" + planner.featureKey(feature);
             steps.push_back(ReplayStep{std::move(*kind), "F" + std::to_string(feature.id),
                                        feature.displayName(input.sketchPlaneLabel(feature.sketchId)), runningKey});

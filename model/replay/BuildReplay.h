@@ -15,6 +15,7 @@
 
 #include "model/fasteners/FastenerSize.h"
 #include "model/part/NotAvailable.h"
+#include "model/replay/CamLookups.h"
 #include "model/replay/ReplayStep.h"
 #include "model/replay/StepLookups.h"
 
@@ -31,9 +32,10 @@ inline constexpr const char* kThinNeedsOneRun = "A thin extrude needs one open r
 inline constexpr const char* kBuildsNothing = "Builds nothing";
 inline constexpr const char* kBuildsNothingBecause = "Builds nothing — ";
 // Refusals of features the replay cannot build: artwork and gears while
-// their lookup is empty, and CAM operations, whose toolpaths it does not make.
+// their lookup is empty.
 inline const std::string kArtworkNotBuilt = notAvailableIs("Artwork");
 inline const std::string kGearNotBuilt = notAvailableAre("Gears");
+// What engraving and 3D surfacing record while they have no generator.
 inline const std::string kToolpathsNotBuilt = notAvailableAre("Toolpaths");
 
 // "Sketch 3 · XY" as history rows name a sketch, with a warning sign when
@@ -60,6 +62,8 @@ struct ReplayInput {
     StepLookups lookups;
     // The stock box, or none without a stock; empty when nothing provides one.
     std::function<std::optional<StockCorners>()> camStock;
+    // Tools, setup settings and holes for the CAM operations.
+    CamLookups cam;
 
     std::shared_ptr<Sketch> sketchWithId(std::optional<std::int64_t> id) const;
     // "Sketch 3 · XY" for the history label of the sketch's feature, or none.

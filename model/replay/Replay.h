@@ -26,6 +26,11 @@ ReplayResult replaySteps(const std::vector<ReplayStep>& steps, const MKShapeRef&
 bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& result,
                    const std::map<int, ToolpathRef>& carriedToolpaths);
 
+// Records the toolpath of one CAM operation step, or the sentence why it has
+// none; the body is only read.
+void runCamStep(const ReplayStep& step, const MKShapeRef& body, ReplayResult& result,
+                const std::map<int, ToolpathRef>& carriedToolpaths);
+
 // Drills the hole copies of one pattern (steps F<id>i1, F<id>i2, ...) in one
 // cut. Answers false, having changed neither body nor notes, when they cannot
 // share a cut with the result of drilling them one after another; the caller

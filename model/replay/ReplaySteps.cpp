@@ -492,8 +492,8 @@ bool runReplayStep(const ReplayStep& step, MKShapeRef& body, ReplayResult& resul
                           [&](const Step::Imported& i) { return body = imported(step, i, body, result), true; },
                           // The CAM operations count as built whatever happens, leave the
                           // body alone and answer through the toolpath maps.
-                          [&](const auto& cam) {
-                              result.toolpathErrors[cam.featureId] = body ? kToolpathsNotBuilt : "Nothing to cut yet";
+                          [&](const auto&) {
+                              runCamStep(step, body, result, carriedToolpaths);
                               return true;
                           },
                       },

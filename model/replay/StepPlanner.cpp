@@ -324,14 +324,15 @@ std::optional<ReplayStep::Kind> StepPlanner::stepKind(const Feature& f) const {
 
     case Kind::camSetup:
     case Kind::camManual:
+        // Their settings reach the operations through the document.
+        return std::nullopt;
     case Kind::camContour:
     case Kind::camPocket:
     case Kind::camDrill:
     case Kind::camFace:
     case Kind::camEngrave:
     case Kind::camSurface:
-        // CAM operations make no toolpath step here; they build nothing.
-        return std::nullopt;
+        return camStepKind(input, f);
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/present/Alert.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/look/TooltipLayer.h"
 
 namespace morvo {
 
@@ -36,7 +37,8 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
     ui::AppWindow* window = host.openWindow(
         options,
         [appPtr] {
-            return appPtr->content()
+            // One tooltip host per window, its layer over the whole content.
+            return withTooltips(appPtr->content())
                 .background(ui::ColorFill(MorvoTheme::palette(MorvoTheme::Appearance::light).background))
                 .environment(MorvoTheme::AppearanceKey, MorvoTheme::Appearance::light);
         },

@@ -1,41 +1,40 @@
 #include "ui/ribbon/RibbonHelpModifier.h"
 
-#include <mutex>
+#include <memory>
 
 #include "platform/ui/core/State.h"
+#include "platform/ui/layout/Geometry.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/look/TooltipHost.h"
 #include "ui/ribbon/RibbonHelp.h"
 
 namespace morvo {
 
-namespace {
+using ui::View;
 
-std::mutex& cardMutex() {
-    static std::mutex m;
-    return m;
-}
-RibbonHoverCard& installedCard() {
-    static RibbonHoverCard card;
-    return card;
-}
-
-}  // namespace
-
-void installRibbonHoverCard(RibbonHoverCard card) {
-    std::lock_guard lock(cardMutex());
-    installedCard() = std::move(card);
+bool showsRibbonHoverCards(const ui::Environment& env) {
+    return env.get(TooltipHostKey) && MorvoTheme::appearance(env) == MorvoTheme::Appearance::light;
 }
 
 ui::View ribbonHelp(ui::View control, const std::string& title) {
-    RibbonHoverCard card;
-    {
-        std::lock_guard lock(cardMutex());
-        card = installedCard();
-    }
-    if (!card) return control.help(RibbonHelp::fullText(title));
-    return ui::Component([control, title, card](ui::BuildContext& bc) {
-        if (MorvoTheme::appearance(bc.env()) == MorvoTheme::Appearance::light) return card(control, title);
-        return control.help(RibbonHelp::fullText(title));
+    return ui::Component([control, title](ui::BuildContext& bc) {
+        if (!showsRibbonHoverCards(bc.env())) return control.help(RibbonHelp::fullText(title)).accessibilityHint("");
+        std::weak_ptr<TooltipHost> host = bc.env().get(TooltipHostKey);
+        // The last frame is only read when the pointer arrives, so keeping it
+        // asks for no redraw.
+        auto slot = bc.state("frame", std::make_shared<gfx::Rect>());
+        std::shared_ptr<gfx::Rect> frame = slot.get();
+        // The card stands in for the help tag; the hint keeps the one-line help for readers.
+        View tipped = control.help("").accessibilityHint(RibbonHelp::tooltip(title));
+        return ui::onFrameChange(tipped, "", [frame](gfx::Rect r) { *frame = r; })
+            .onHover([host, frame, title](bool inside) {
+                auto h = host.lock();
+                if (!h) return;
+                if (inside)
+                    h->show(title, *frame);
+                else
+                    h->hide(title);
+            });
     });
 }
 

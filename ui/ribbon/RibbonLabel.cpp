@@ -7,6 +7,7 @@
 #include "platform/gfx/geom/Path.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/draw/Draw.h"
+#include "ui/ribbon/RibbonHelpModifier.h"
 
 namespace morvo {
 
@@ -74,9 +75,11 @@ View RibbonLabel::view() const {
                         .onHover([arrivals](bool inside) {
                             if (inside) arrivals.set(arrivals.get() + 1);
                         });
-        return withGuideRing(face, guideTarget && *guideTarget == title, appearance, env.get(MorvoTheme::AccentKey))
-            .help(help)
-            .accessibilityElement()
+        View ringed =
+            withGuideRing(face, guideTarget && *guideTarget == title, appearance, env.get(MorvoTheme::AccentKey));
+        // Where the hover card shows, a help tag on the face would show over it.
+        if (!showsRibbonHoverCards(env)) ringed = ringed.help(help);
+        return ringed.accessibilityElement()
             .accessibilityLabel(title);
     });
 }

@@ -1,5 +1,6 @@
 #include "ui/viewport/HeadlessDocument.h"
 
+#include "ui/viewport/DocumentOverlay.h"
 #include "ui/viewport/DocumentRendererAdapter.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMa
                                                         DocumentServices services) {
     auto renderer = makeRenderer ? makeRenderer() : nullptr;
     if (!renderer) return std::nullopt;
+    installViewportOverlay(services);
     auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer), std::move(services));
     // Set through the property so observers hear a real change only.
     document->rebuildState.rebuildsSynchronously.set(true);

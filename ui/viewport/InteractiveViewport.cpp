@@ -16,6 +16,18 @@ namespace {
 
 constexpr double kPlaneTolerance = 1e-6;
 
+std::array<float, 16> columnMajor(const Float4x4& m) {
+    std::array<float, 16> out{};
+    for (int c = 0; c < 4; ++c) {
+        const Float4& column = m.columns[c];
+        out[static_cast<std::size_t>(c * 4)] = column.x;
+        out[static_cast<std::size_t>(c * 4 + 1)] = column.y;
+        out[static_cast<std::size_t>(c * 4 + 2)] = column.z;
+        out[static_cast<std::size_t>(c * 4 + 3)] = column.w;
+    }
+    return out;
+}
+
 MKVec3 mk(const Double3& p) { return {p.x, p.y, p.z}; }
 Double3 widened(const Float3& p) { return {p.x, p.y, p.z}; }
 Point2D point2D(const Vec2& v) { return {v.x, v.y}; }
@@ -420,7 +432,9 @@ void InteractiveViewport::modelHover(const ViewportEvent& e) {
     const Float4x4 viewProjection = r->viewProjection(size.x, size.y);
     if (document) {
         const std::optional<int> operation =
-            operationNearPointer ? operationNearPointer(at, size, viewProjection, kCamPathHoverRadius) : std::nullopt;
+            operationNearPointer ? operationNearPointer(at, size, viewProjection, kCamPathHoverRadius)
+                                 : document->operationAt({at.x, at.y}, {size.x, size.y}, columnMajor(viewProjection),
+                                                         kCamPathHoverRadius);
         document->setHoveredOperation(operation);
         if (operation) {
             if (r->hover) r->hover.reset();

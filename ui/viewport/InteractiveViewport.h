@@ -95,9 +95,7 @@ public:
     std::function<void()> onRedraw;
     std::function<void()> onBeep;
     // The CAM operation whose tool path runs within `radius` drawable pixels
-    // of the point, which the document's CAM side answers. Unset, no
-    // operation is ever near, which is also all a document can answer
-    // before it has operations.
+    // of the point. Unset, the document answers (Document::operationAt).
     std::function<std::optional<int>(Float2 point, Float2 drawableSize, const Float4x4& viewProjection, float radius)>
         operationNearPointer;
     // The store "morvoNavigation" is read from on every gesture; the

@@ -326,12 +326,9 @@ TEST_F(BuildReplay, FeaturesOfSubsystemsThisBuildLacksSaySoInsteadOfBuildingNoth
     Feature art = makeFeature(5, Kind::artwork, 1, 1);
     art.textString = "<svg/>";
     add(art);
-    Feature contour = makeFeature(6, Kind::camContour);
-    contour.faceNames = {"F2|end"};
-    add(contour);
     build();
     EXPECT_EQ(doc->messages.unbuiltFeatures.get(),
-              (std::map<int, std::string>{{4, kGearNotBuilt}, {5, kArtworkNotBuilt}, {6, kToolpathsNotBuilt}}));
+              (std::map<int, std::string>{{4, kGearNotBuilt}, {5, kArtworkNotBuilt}}));
 }
 
 TEST_F(BuildReplay, EngravedTextCutsItsLettersIntoThePart) {

@@ -123,6 +123,7 @@ public:
     std::string help;                // shown as a help tag when the pointer rests on the view
     std::string accessibilityLabel;  // also what the test driver finds views by
     std::string accessibilityValue;  // what the element holds, read after its label
+    std::string accessibilityHint;   // what using the element does, read last
     bool accessibilityChildrenIgnored = false;  // one element: the labels below it are not read
     // The shape that takes the pointer within the frame (the whole frame when unset).
     std::function<gfx::Path(Rect)> contentShape;
@@ -219,6 +220,7 @@ public:
     View accessibilityLabel(std::string text) const;
     View testId(std::string id) const;
     View accessibilityValue(std::string text) const;
+    View accessibilityHint(std::string text) const;
     // Makes this view one accessibility element whose children are not read.
     View accessibilityElement() const;
     // Only points inside `shape` (made for the view's frame) take clicks and

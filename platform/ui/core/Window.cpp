@@ -386,6 +386,10 @@ void Window::refreshHoverWatchers(Point p) {
         for (auto& c : n.children) walk(*c);
     };
     walk(*root_);
+    // Leaving comes before arriving, whatever the drawing order: a view
+    // that hands something on to its neighbour (a tooltip) must not have
+    // the neighbour's arrival undone by its own leaving.
+    std::stable_partition(calls.begin(), calls.end(), [](const auto& call) { return !call.second; });
     for (auto& [action, inside] : calls) action(inside);
     // A tracker updates only when its action changes view state.
     for (auto& [action, at] : tracks) action(at);

@@ -476,6 +476,10 @@ View View::accessibilityValue(std::string t) const {
     node_->accessibilityValue = std::move(t);
     return *this;
 }
+View View::accessibilityHint(std::string t) const {
+    node_->accessibilityHint = std::move(t);
+    return *this;
+}
 View View::accessibilityElement() const {
     node_->accessibilityChildrenIgnored = true;
     return *this;

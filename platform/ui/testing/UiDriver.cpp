@@ -366,6 +366,7 @@ void collect(const Node& n, Drawn d, Json& out) {
         e["opacity"] = d.opacity;
         e["scale"] = d.scale;
         if (!n.accessibilityValue.empty()) e["value"] = n.accessibilityValue;
+        if (!n.accessibilityHint.empty()) e["hint"] = n.accessibilityHint;
         if (n.accessibilityChildrenIgnored) e["element"] = true;
         if (auto font = drawnFontOf(n)) e["fontSize"] = font->size;
         if (auto ink = drawnInkOf(n)) e["ink"] = Json::array({ink->red, ink->green, ink->blue, ink->alpha});

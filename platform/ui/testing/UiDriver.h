@@ -77,7 +77,7 @@ public:
     bool run(const std::string& line, std::string* error);
     // Every node with an accessibility label or test id, in drawing order:
     // label, id, type, frame [x, y, w, h] as drawn and hit, enabled, help,
-    // text, opacity, scale.
+    // text, opacity, scale (and value and hint when set).
     Json layout();
     std::optional<gfx::Image> render(double scale = 2);
     // One line per node: kind, identity, frame, label/id/help.

@@ -186,3 +186,18 @@ TEST(HitShapes, EachShapeTakesOnlyItsOwnPointsAndHoversOnItsOwn) {
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"circle in", "triangle out"}));
 }
+
+TEST(HitShapes, LeavingOneViewIsToldBeforeArrivingAtTheNext) {
+    std::vector<std::string> log;
+    auto box = [&log](std::string name) {
+        return Button([] {}, ColorFill({0, 0, 0, 0.1})).frame(40, 40).onHover([&log, name](bool inside) {
+            log.push_back(name + (inside ? " in" : " out"));
+        });
+    };
+    UiDriver driver([&] { return HStack({box("first"), box("second")}, 0).frame(80, 40); }, {80, 40});
+    driver.window().pointerMove({60, 20});
+    log.clear();
+    // Towards the view drawn earlier: its arrival still comes second.
+    driver.window().pointerMove({20, 20});
+    EXPECT_EQ(log, (std::vector<std::string>{"second out", "first in"}));
+}

@@ -7,6 +7,7 @@
 
 #include "platform/ui/present/Menu.h"
 #include "ui/app/MorvoWindow.h"
+#include "ui/look/TooltipHost.h"
 
 using namespace morvo;
 
@@ -39,6 +40,8 @@ TEST(MorvoWindow, WithStartUpFailedTheWindowShowsWhyAndItsMenusStillPost) {
     w.update();
     ASSERT_TRUE(w.find([](const ui::Node& n) { return n.testId == "StartupFailureView"; }));
     ASSERT_TRUE(w.find([](const ui::Node& n) { return n.accessibilityLabel == kNoDocumentWindow; }));
+    // The window's content carries its tooltip host.
+    EXPECT_TRUE(w.find([](const ui::Node& n) { return n.env && n.env->get(TooltipHostKey) != nullptr; }));
     EXPECT_GE(win->size().width, 520);
     EXPECT_GE(win->size().height, 300);
 

@@ -374,6 +374,30 @@ TEST(InteractiveViewport, AHoveredToolPathTakesTheHoverAndAClickTogglesItsOperat
     EXPECT_FALSE(f.doc().selection.selectedOperation.get());
 }
 
+TEST(InteractiveViewport, WithoutAHookTheDocumentFindsTheToolPathUnderThePointer) {
+    ViewFixture f;
+    f.loadPlate();
+    const auto hit = f.view.faceUnderPointer(f.face);
+    ASSERT_TRUE(hit);
+    // A cut across the point under the pointer, and a rapid beside it.
+    Toolpath path;
+    path.operationId = 9;
+    path.start = {hit->point.x - 5, hit->point.y, hit->point.z};
+    Toolpath::Move cut;
+    cut.kind = Toolpath::Move::Kind::feed;
+    cut.feed = 500;
+    cut.to = {hit->point.x + 5, hit->point.y, hit->point.z};
+    path.moves = {cut};
+    f.doc().machining.toolpaths.set({{9, path}});
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    EXPECT_FALSE(f.doc().hoveredOperation());  // toolpaths are picked while manufacturing only
+    f.doc().setMode(Document::Mode::manufacture);
+    f.view.mouseMoved(ViewFixture::ev(f.face));
+    EXPECT_EQ(f.doc().hoveredOperation(), 9);
+    f.view.mouseMoved(ViewFixture::ev(f.empty));
+    EXPECT_FALSE(f.doc().hoveredOperation());
+}
+
 TEST(InteractiveViewport, ABodyDragMovesThePickedBodyInOneFeature) {
     ViewFixture f;
     f.loadPlate();
