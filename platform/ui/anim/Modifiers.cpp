@@ -337,7 +337,7 @@ public:
     }
 
 private:
-    double diameter() const { return size_ == ControlSize::small ? 16 : 10; }
+    double diameter() const { return size_ == ControlSize::small ? 16 : size_ == ControlSize::mini ? 10 : 32; }
     ControlSize size_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/SystemLook.h"
 
+#include "platform/ui/controls/FormControls.h"
 #include "platform/ui/draw/Draw.h"
 
 namespace morvo::ui {
@@ -33,10 +34,11 @@ ButtonStyle systemBorderedStyle(ColorScheme scheme, std::optional<Color> tint) {
         const SystemInks& k = systemInks(scheme);
         Color fill = tint ? tint->withAlpha(0.25) : k.controlFill;
         if (c.isPressed) fill = tint ? tint->withAlpha(0.4) : k.controlPressed;
-        return c.label.font(13)
+        ControlSize size = c.env ? c.env->get(controlSizeKey) : ControlSize::regular;
+        return c.label.font(controlFontSize(size))
             .foreground(c.isEnabled ? k.primary : k.tertiary)
             .padding(Insets{3, 8, 3, 8})
-            .frame({.minHeight = 22})
+            .frame({.minHeight = controlHeight(size)})
             .background(Fill(shapes::roundedRect(5), fill));
     };
 }

@@ -327,8 +327,8 @@ std::vector<View> ForEach(const std::vector<Item>& items, IdFn id, RowFn row) {
 View KeyframeAnimator(std::string trigger, KeyframeTrack track, std::function<View(double value)> content);
 
 // The spinner of an operation without a known end: 16 points across at
-// small size, 10 at mini. A frozen clock draws one fixed frame.
-enum class ControlSize { small, mini };
+// small size, 10 at mini, 32 at regular. A frozen clock draws one fixed frame.
+enum class ControlSize { small, mini, regular };
 View ProgressSpinner(ControlSize size = ControlSize::small);
 
 // Runs `changes` so that what they change is shown under `animation`.

@@ -47,6 +47,9 @@
 //   modal scenes: beta-sheet (the pre-release notice as the window's sheet while it is
 //                   due; --trace prints "onDismiss" and the settings written),
 //                 alert --title T [--message M] [--info I]
+//                 settings [--unit U] (the settings sheet over a stand-in window; --trace
+//                   prints "onClose", "unit U", "fastener sizes" and the settings written),
+//                 controls (a form of every control; --trace prints each value chosen)
 //                   --button TITLE[:default|:cancel|:destructive][:key=K]… [--field PLACEHOLDER]
 //                   (run modally; the events are its loop's turns, and it prints
 //                   "ANSWER TITLE" ("NO ANSWER" when no button answered) and
@@ -100,6 +103,8 @@
 #include "platform/ui/present/Sheet.h"
 #include "ui/app/BetaNotice.h"
 #include "ui/app/BetaSheet.h"
+#include "ui/app/SettingsSheet.h"
+#include "ui/window/demo/FormScenes.h"
 #include "ui/app/MorvoApp.h"
 #include "ui/app/MorvoWindow.h"
 #include "ui/window/FakeTimelineDocument.h"
@@ -154,7 +159,8 @@ int usage() {
                  " [--trace] …\n"
                  "       ui_demo beta-sheet [--dark] | alert --title T [--message M] [--info I]"
                  " --button TITLE[:default|:cancel|:destructive][:key=K]… [--field PLACEHOLDER]\n"
-                 "               [--responder cancel|answer=TITLE|path=P] [the options above]\n");
+                 "               [--responder cancel|answer=TITLE|path=P] [the options above]\n"
+                 "       ui_demo settings [--unit U] | controls [the options above]\n");
     return 2;
 }
 
@@ -596,7 +602,8 @@ int main(int argc, char** argv) {
                        sceneName == "anchors";
     bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
     bool collectionScene = demo::isCollectionScene(sceneName);
-    bool modalScene = sceneName == "beta-sheet" || sceneName == "alert";
+    bool modalScene = sceneName == "beta-sheet" || sceneName == "alert" || sceneName == "settings" ||
+                      sceneName == "controls";
     if (!canvasScene && !collectionScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
         sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
         !textScene && !modalScene)
@@ -740,7 +747,7 @@ int main(int argc, char** argv) {
             symbol = argv[++i];
         else if (sceneName == "ribbon-label" && a == "--disabled")
             disabled = true;
-        else if (sceneName == "units-label" && a == "--unit" && hasValue)
+        else if ((sceneName == "units-label" || sceneName == "settings") && a == "--unit" && hasValue)
             unitName = argv[++i];
         else if ((sceneName == "ribbon-label" || sceneName == "units-label") && a == "--density" && hasValue) {
             auto d = ribbonDensityNamed(argv[++i]);
@@ -1070,6 +1077,27 @@ int main(int argc, char** argv) {
                         .view();
                 });
             };
+        } else if (sceneName == "settings") {
+            std::optional<LengthUnit> unit = LengthUnit::millimetres;
+            if (!unitName.empty()) unit = LengthUnit::fromRawValue(unitName);
+            if (!unit) return fail("--unit is one of millimetres, centimetres, metres, inches, feetInches.");
+            scene.height = 720;
+            auto host = std::make_shared<demo::TracedSettingsHost>(*unit, *defaults, trace);
+            auto presented = std::make_shared<bool>(true);
+            scene.root = [=] {
+                ui::Binding<bool> flag{[presented] { return *presented; },
+                                       [presented](const bool& v) { *presented = v; }};
+                return ui::sheet(backdrop(), flag, [=] {
+                    return SettingsSheet{host.get(), defaults.get(), [=] {
+                                             say(trace, "onClose");
+                                             *presented = false;
+                                         }}
+                        .view();
+                });
+            };
+        } else if (sceneName == "controls") {
+            auto form = std::make_shared<demo::ControlsForm>(trace);
+            scene.root = [=] { return backdrop().overlay(form->view(), ui::Alignment::top()); };
         } else {
             if (alert.title.empty()) return fail("The alert needs --title T.");
             scene.root = backdrop;
@@ -1513,7 +1541,8 @@ int main(int argc, char** argv) {
         env.set(ui::reduceMotionKey, reduceMotion);
         env.set(MorvoTheme::AppearanceKey, *appearance);
         // The strip's popover is the platform's and follows the system scheme.
-        if (sceneName == "strip" || sceneName == "beta-sheet" || sceneName == "alert")
+        if (sceneName == "strip" || sceneName == "beta-sheet" || sceneName == "alert" || sceneName == "settings" ||
+            sceneName == "controls")
             env.set(ui::colorSchemeKey,
                     *appearance == MorvoTheme::Appearance::dark ? ui::ColorScheme::dark : ui::ColorScheme::light);
         env.set(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, *appearance));
