@@ -7,37 +7,19 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/image/Image.h"
 #include "platform/json/Json.h"
+#include "ui/window/tests/DemoRun.h"
 
 namespace fs = std::filesystem;
+using morvo::demotest::at;
 
 namespace {
-int demo(const std::string& args, const std::string& out = "/dev/null") {
-    std::string cmd = std::string("'") + UI_DEMO_PATH + "' " + args + " > '" + out + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Folder {
-    fs::path dir = fs::temp_directory_path() / ("morvo_collections_" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(dir); }
-    ~Folder() { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& content = {}) {
-        fs::path p = dir / name;
-        if (!content.empty()) morvo::writeFileAtomically(p, content);
-        return p.string();
-    }
+int demo(const std::string& args, const std::string& out = "/dev/null") { return morvo::demotest::run(args, out); }
+struct Folder : morvo::demotest::Scratch {
+    Folder() : morvo::demotest::Scratch("morvo_collections_") {}
 };
-
 morvo::Json entries(const std::string& layout) { return morvo::readJson(morvo::readFile(layout)); }
 
-// The first entry with this label or id; null when there is none.
-morvo::Json first(const std::string& layout, const std::string& key) {
-    for (const auto& e : entries(layout))
-        if (e["label"] == key || e["id"] == key) return e;
-    return {};
-}
-
-double at(const morvo::Json& e, int i) { return e["frame"][i].get<double>(); }
+morvo::Json first(const std::string& layout, const std::string& key) { return morvo::demotest::entry(layout, key); }
 }  // namespace
 
 TEST(CollectionScenes, CardsShowThePlaceholderTakeClicksAndKeepTheirHeight) {

@@ -9,34 +9,17 @@
 
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
+#include "ui/window/tests/DemoRun.h"
 
 namespace fs = std::filesystem;
+using morvo::demotest::run;
+using morvo::demotest::entry;
+using morvo::demotest::at;
 
 namespace {
-int run(const std::string& args, const std::string& out = "/dev/null") {
-    std::string cmd = std::string("'") + UI_DEMO_PATH + "' " + args + " > '" + out + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Scratch {
-    fs::path dir = fs::temp_directory_path() / ("morvo_modal_demo_" + std::to_string(::getpid()));
-    Scratch() { fs::create_directories(dir); }
-    ~Scratch() { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& content = {}) {
-        fs::path p = dir / name;
-        if (!content.empty()) morvo::writeFileAtomically(p, content);
-        return p.string();
-    }
+struct Scratch : morvo::demotest::Scratch {
+    Scratch() : morvo::demotest::Scratch("morvo_modal_demo_") {}
 };
-
-morvo::Json entry(const std::string& layoutFile, const std::string& key) {
-    for (const auto& e : morvo::readJson(morvo::readFile(layoutFile)))
-        if (e["label"] == key || e["id"] == key) return e;
-    return {};
-}
-
-double at(const morvo::Json& e, int i) { return e["frame"][i].get<double>(); }
 }  // namespace
 
 TEST(ModalDemo, TheBetaSheetIsDueUntilAcknowledged) {
