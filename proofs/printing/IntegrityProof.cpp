@@ -145,7 +145,7 @@ void typedLengths(const DocumentServices& services) {
           "integrity: angles read in degrees whatever the length unit");
 }
 
-// Section 3: a file with a feature kind this build does not know is refused
+// Section 3: a file with a feature kind this version does not know is refused
 // whole, and this build's own file has nothing of the kind.
 void unknownFeatureKinds(const DocumentServices& services) {
     auto bracket = syncDocument(services);

@@ -1,7 +1,7 @@
 #pragma once
 // The proof that edits, undo, unknown content and failed features never
 // quietly damage a model or mislead the user: sketch deletions, typed lengths
-// and expressions, files this build does not know, deletions above the
+// and expressions, files this version does not know, deletions above the
 // rollback bar, sketch picking and trims, the expression grammar, and solids
 // that are only partly built.
 #include <cstdint>
