@@ -67,8 +67,9 @@ struct Ribbon {
     std::optional<MKConstraintKind> dimensionKind;
     double dimensionValue = 10;
 
-    // ---- presentation flags. Raising one whose panel is not installed shows
-    // "<panel> is not available in this build yet" and lowers it again.
+    // ---- presentation flags. Raising one whose panel is not installed toasts
+    // the panel's refusal and lowers the flag, so no flag stays raised with
+    // nothing on screen.
     bool isShowing(RibbonFlag flag) const;
     void setShowing(RibbonFlag flag, bool showing);
     ui::Binding<bool> flagBinding(RibbonFlag flag);

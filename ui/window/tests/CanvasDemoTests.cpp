@@ -16,11 +16,9 @@ namespace fs = std::filesystem;
 using morvo::demotest::run;
 using morvo::demotest::entry;
 using morvo::demotest::at;
+using morvo::demotest::Scratch;
 
 namespace {
-struct Scratch : morvo::demotest::Scratch {
-    Scratch() : morvo::demotest::Scratch("morvo_canvas_demo_") {}
-};
 std::string textOf(const std::string& layoutFile, const std::string& id) {
     for (const auto& e : morvo::readJson(morvo::readFile(layoutFile)))
         if (e["id"] == id) return e["text"].get<std::string>();

@@ -14,9 +14,7 @@ using morvo::demotest::at;
 
 namespace {
 int demo(const std::string& args, const std::string& out = "/dev/null") { return morvo::demotest::run(args, out); }
-struct Folder : morvo::demotest::Scratch {
-    Folder() : morvo::demotest::Scratch("morvo_collections_") {}
-};
+using Folder = morvo::demotest::Scratch;
 morvo::Json entries(const std::string& layout) { return morvo::readJson(morvo::readFile(layout)); }
 
 morvo::Json first(const std::string& layout, const std::string& key) { return morvo::demotest::entry(layout, key); }

@@ -15,12 +15,7 @@ namespace fs = std::filesystem;
 using morvo::demotest::run;
 using morvo::demotest::entry;
 using morvo::demotest::at;
-
-namespace {
-struct Scratch : morvo::demotest::Scratch {
-    Scratch() : morvo::demotest::Scratch("morvo_form_demo_") {}
-};
-}  // namespace
+using morvo::demotest::Scratch;
 
 TEST(FormDemo, SettingsSheetSnappingReturnAndLiveWrites) {
     Scratch s;

@@ -16,12 +16,7 @@ namespace fs = std::filesystem;
 using morvo::demotest::run;
 using morvo::demotest::entry;
 using morvo::demotest::at;
-
-namespace {
-struct Scratch : morvo::demotest::Scratch {
-    Scratch() : morvo::demotest::Scratch("morvo_ui_demo_scene_") {}
-};
-}  // namespace
+using morvo::demotest::Scratch;
 
 TEST(UiDemo, TimelineSceneLaysOutRendersAndTracesItsModel) {
     Scratch s;
