@@ -27,7 +27,7 @@ std::string_view sideTitle(Side side) {
     return "Parts";
 }
 
-std::string upperCased(std::string_view text) {
+std::string inCapitals(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -62,7 +62,7 @@ namespace {
 constexpr const char* kUnderlineSpace = "workspaceTabs.underline";
 
 View sideButton(const Palette& p, Side side, std::function<void()> onGoHome) {
-    std::string title = upperCased(sideTitle(side));
+    std::string title = inCapitals(sideTitle(side));
     View face = HStack({Text(title, {.tracking = 0.66}).font(11, FontWeight::semibold),
                         Symbol("chevron.down").font(8, FontWeight::bold)},
                        6)
@@ -85,7 +85,7 @@ View tab(const WorkspaceTabs& strip, const ShellTab& t, const Palette& p, const 
     Color ink = selected ? accent.base : p.fg2;
 
     View label = HStack({Symbol(t.symbol).font(10.5, FontWeight::medium).symbolBounce(hoveredHere ? "in" : "out"),
-                         Text(upperCased(t.name), {.tracking = 0.77}).font(11, FontWeight::semibold)},
+                         Text(inCapitals(t.name), {.tracking = 0.77}).font(11, FontWeight::semibold)},
                         6)
                      .foreground(ink)
                      .padding(Insets::horizontal(12))

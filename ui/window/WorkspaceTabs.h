@@ -37,7 +37,7 @@ struct WorkspaceTabs {
 
 // "Parts", "Architecture", "Electrical", "Board"; the button shows it in capitals.
 std::string_view sideTitle(MorvoTheme::Side side);
-std::string upperCased(std::string_view text);
+std::string inCapitals(std::string_view text);
 
 // Tabs are told apart by name.
 bool isSelectedTab(const ShellTab& tab, const ShellTab& current);
