@@ -196,6 +196,13 @@ TEST(StatusBar, TheSketchGroup) {
     EXPECT_EQ(textUnder(d, "status.cursor"), "X 12.5  Y -3.00");
     EXPECT_EQ(textUnder(d, "status.hint"), "Drag to move the point");
     EXPECT_EQ(sketchCursorText(25.4, 50.8, "inches"), "X 1  Y 2");
+    // A new hint fades in over the old one on the chrome's curve.
+    b.doc->sketch.statusHint = "Release to place it";
+    b.doc->signal.notify();
+    d.advance(0.05);
+    EXPECT_TRUE(d.window().isAnimating());
+    d.settle();
+    EXPECT_EQ(textUnder(d, "status.hint"), "Release to place it");
 }
 
 TEST(StatusBar, TheIssuesButtonSelectsTheFirstFeatureAndShowsItsText) {

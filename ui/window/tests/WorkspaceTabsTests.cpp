@@ -3,6 +3,7 @@
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/symbols/Symbols.h"
 #include "platform/ui/testing/UiDriver.h"
+#include "ui/ribbon/RibbonLabel.h"
 #include "ui/window/WorkspaceTabs.h"
 
 using namespace morvo;
@@ -199,4 +200,48 @@ TEST(WorkspaceTabs, EverySymbolOfTheStripIsRegistered) {
         for (const auto& t : ShellTab::tabs(side)) EXPECT_TRUE(ui::findSymbol(t.symbol)) << t.symbol;
     for (const char* s : {"chevron.down", "sidebar.squares.left", "sidebar.squares.leading"})
         EXPECT_TRUE(ui::findSymbol(s)) << s;
+}
+
+TEST(WorkspaceTabs, OnlyTheGuidesTargetTabWearsTheRing) {
+    // The ring is asked for once per tab, in order, at each build.
+    std::vector<bool> asked;
+    installGuideRing([&](ui::View content, bool on, Appearance, const MorvoTheme::Accent&) {
+        asked.push_back(on);
+        return content;
+    });
+    Strip s;
+    s.guideTarget = "Drawing";
+    {
+        auto d = s.driver();
+        d.window().update();
+    }
+    ASSERT_GE(asked.size(), 5u);
+    EXPECT_EQ(std::vector<bool>(asked.begin(), asked.begin() + 5),
+              (std::vector<bool>{false, false, true, false, false}));
+    asked.clear();
+    s.guideTarget = "Extrude";
+    {
+        auto d = s.driver();
+        d.window().update();
+    }
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), true), 0);
+    EXPECT_FALSE(asked.empty());
+    installGuideRing(nullptr);
+}
+
+TEST(WorkspaceTabs, TheUnderlineSlidesToTheNewTab) {
+    Strip s;
+    s.doc->setMode(Mode::sketching);
+    auto d = s.driver();
+    d.settle();
+    double from = d.frameOf("workspaceTabs.underline")->midX();
+    double to = d.frameOf("Drawing")->midX();
+    s.doc->setMode(Mode::drawing);
+    d.window().setNeedsUpdate();
+    d.advance(0.05);
+    double midway = d.frameOf("workspaceTabs.underline")->midX();
+    EXPECT_GT(midway, from + 1);
+    EXPECT_LT(midway, to - 1);
+    d.settle();
+    EXPECT_NEAR(d.frameOf("workspaceTabs.underline")->midX(), to, 1e-9);
 }
