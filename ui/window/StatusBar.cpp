@@ -138,8 +138,13 @@ namespace {
 
 Color ink(MorvoInk::Role role, Appearance a) { return MorvoInk{role}.resolve(a); }
 
+const std::string& monoFamily() {
+    static const std::string family = MorvoTheme::font(10, FontWeight::regular, MorvoTheme::Design::monospaced).family;
+    return family;
+}
+
 View mono(const std::string& text, double size, Color color, FontWeight weight = FontWeight::regular) {
-    return Text(text).font(size, weight, "JetBrains Mono").foreground(color);
+    return Text(text).font(size, weight, monoFamily()).foreground(color);
 }
 
 View label(const std::string& symbol, View text) { return HStack({Symbol(symbol), text}, 4); }
@@ -206,7 +211,7 @@ View StatusBar::view() const {
             switch (item) {
             case StatusItem::kernel:
                 row.push_back(label("gearshape.2", mono(kernelReadout(), 10, tertiary))
-                                  .font(10, FontWeight::regular, "JetBrains Mono")
+                                  .font(10, FontWeight::regular, monoFamily())
                                   .foreground(tertiary)
                                   .fixedSize()
                                   .testId("status.kernel"));
@@ -224,7 +229,7 @@ View StatusBar::view() const {
                 row.push_back(
                     label("exclamationmark.triangle",
                           mono(outOfSquareText(true, doc.outOfSquareWalls(kOutOfSquareToleranceDegrees)), 10, warning))
-                        .font(10, FontWeight::regular, "JetBrains Mono")
+                        .font(10, FontWeight::regular, monoFamily())
                         .foreground(warning)
                         .help("Square Up (plan ribbon) levels or plumbs them")
                         .testId("status.outOfSquare"));
@@ -235,7 +240,7 @@ View StatusBar::view() const {
             case StatusItem::selection: {
                 auto text = selectionText(doc.measurementText(), doc.selectedFaceCount(), doc.selectedEdgeCount());
                 row.push_back(label("cursorarrow.rays", mono(text.value_or(""), 10, inks.accent))
-                                  .font(10, FontWeight::regular, "JetBrains Mono")
+                                  .font(10, FontWeight::regular, monoFamily())
                                   .foreground(inks.accent)
                                   .testId("status.selection"));
                 break;

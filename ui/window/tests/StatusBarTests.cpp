@@ -54,6 +54,17 @@ std::string textUnder(ui::UiDriver& d, const std::string& key) {
     return out;
 }
 
+// The font of the first text under the view found by `key`.
+std::optional<gfx::FontSpec> fontUnder(ui::UiDriver& d, const std::string& key) {
+    std::optional<gfx::FontSpec> font;
+    std::function<void(ui::Node&)> walk = [&](ui::Node& n) {
+        if (!font && !ui::textOf(n).empty()) font = ui::drawnFontOf(n);
+        for (auto& c : n.children) walk(*c);
+    };
+    if (ui::Node* node = d.find(key)) walk(*node);
+    return font;
+}
+
 bool has(const std::vector<StatusItem>& items, StatusItem item) {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
@@ -114,6 +125,16 @@ TEST(StatusBar, FixedTextsAndTheFrame) {
     EXPECT_EQ(textUnder(d, "status.palette"), "Ctrl+K");
     EXPECT_EQ(d.find("status.palette")->help, "Command palette — every action, searchable");
     EXPECT_EQ(textUnder(d, "status.text"), "Ready");
+    struct Face {
+        const char* key;
+        gfx::FontSpec font;
+    } faces[] = {
+        {"status.text", {"JetBrains Mono", 11, gfx::FontWeight::regular}},
+        {"status.kernel", {"JetBrains Mono", 10, gfx::FontWeight::regular}},
+        {"status.palette", {"JetBrains Mono", 9, gfx::FontWeight::medium}},
+        {"status.navigation.label", {"Inter", 10, gfx::FontWeight::regular}},
+    };
+    for (const auto& f : faces) EXPECT_EQ(fontUnder(d, f.key), f.font) << f.key;
     // The version is the linked kernel's own, not a fixed text.
     EXPECT_TRUE(std::regex_match(textUnder(d, "status.kernel"), std::regex("OCCT [0-9]+\\.[0-9]+\\.[0-9]+.*")))
         << textUnder(d, "status.kernel");
