@@ -177,6 +177,12 @@ TEST(WorkspaceTabs, ALateExitLeavesTheHoverOnTheNeighbourAndBothSymbolsBounce) {
     d.advance(0.05);
     EXPECT_NE(scaleOf("Drawing"), 1);
     EXPECT_EQ(scaleOf("Model"), 1);
+    // The window's own pointer tracking reaches the tab.
+    d.settle();
+    d.hover("Print");
+    d.advance(0.05);
+    EXPECT_NE(scaleOf("Print"), 1);
+    EXPECT_EQ(scaleOf("Drawing"), 1);
 }
 
 TEST(WorkspaceTabs, TheBrowserToggleFlipsTheHostsFlagAndItsLook) {
