@@ -1,5 +1,8 @@
 #include "model/part/FilamentColours.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace morvo {
 
 const std::vector<FilamentColour>& filamentColours() {
@@ -32,6 +35,22 @@ std::optional<std::array<double, 3>> rgbFromHex(std::string_view text) {
         rgb[i] = (high * 16 + low) / 255.0;
     }
     return rgb;
+}
+
+std::optional<std::string> colourHex(std::string_view word) {
+    auto sameLetters = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    for (const FilamentColour& colour : filamentColours()) {
+        if (sameLetters(word, colour.name)) return colour.hex;
+    }
+    if (!rgbFromHex(word)) return std::nullopt;
+    if (!word.empty() && word.front() == '#') word.remove_prefix(1);
+    std::string hex = "#";
+    for (char c : word) hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
 }
 
 }  // namespace morvo
