@@ -258,6 +258,14 @@ TEST_F(CleanServices, GeneratorRowsFormatWhatTheGeneratorsBuild) {
     EXPECT_EQ(run("snapfit", doc.get()).answers.back(), "snap-fit · arm 13.69 long · strain 1.60% of 2.0%");
     EXPECT_EQ(run("snapfit 2 1 8 wood", doc.get()).answers.back(), "snap-fit · arm 0.00 long · strain 0.00% of 0.0%");
 
+    makingServices().installedSlicers = [] {
+        return std::vector<InstalledSlicer>{{"Cura", std::nullopt}};
+    };
+    makingServices().exportForSlicer = [](Document&) {
+        return std::pair<std::string, std::optional<std::filesystem::path>>{"Exported Part.3mf", "/tmp/Part.3mf"};
+    };
+    EXPECT_EQ(run("slicer write", doc.get()).answers.back(), "Cura → ?\nExported Part.3mf · /tmp/Part.3mf");
+
     makingServices().generateFitCoupon = [](Document&, double) { return false; };
     EXPECT_EQ(run("fitcoupon 8", doc.get()).failure.value_or(""), "fitcoupon: failed");
 }
