@@ -178,7 +178,9 @@ MakingAnswer surface(Document* document, const Words& words) {
         }
         auto pair = keyAndValue(word);
         auto number = pair ? readNumber(pair->second) : std::nullopt;
-        if (!number) throw Message{"surface: " + word + kSurfaceKeys};
+        // Infinity and not-a-number would be stored and then drive the
+        // toolpath generator; they are no usable setting.
+        if (!number || !std::isfinite(*number)) throw Message{"surface: " + word + kSurfaceKeys};
         if (pair->first == "stepover")
             stepover = *number;
         else if (pair->first == "stepdown")

@@ -82,6 +82,13 @@ double finiteOptional(const Words& words, std::size_t index, double fallback) {
     throw Message{prefix + fallback};
 }
 
+// A layer height of zero or less places nothing: stops would go unlisted
+// and a bridge would be reported that the rebuild never makes.
+double usableLayer(double layer, const char* command) {
+    if (!(layer > 0)) throw Message{std::string(command) + ": the layer has to be above 0 mm"};
+    return layer;
+}
+
 void clearMessages(Document& doc) {
     doc.messages.errorMessage.set(std::nullopt);
     doc.messages.noteMessage.set(std::nullopt);
@@ -219,7 +226,8 @@ MakingAnswer colourchange(Document* document, const Words& words) {
 }
 
 MakingAnswer pauses(Document* document, const Words& words) {
-    const double layer = finiteOptional(words, 0, PrinterProfile::load(userDefaults()).layerHeight);
+    const double layer =
+        usableLayer(finiteOptional(words, 0, PrinterProfile::load(userDefaults()).layerHeight), "pauses");
     Document& doc = needDocument(document, "pauses");
     std::vector<std::string> lines;
     for (const auto& placed : doc.layerChangeHeights(layer)) {
@@ -327,7 +335,8 @@ MakingAnswer bridge(Document* document, const Words& words) {
     // The first word is the switch, whatever it says.
     const bool on = words.empty() || words[0] != "off";
     const Words rest(words.begin() + (words.empty() ? 0 : 1), words.end());
-    const double layer = finiteOptional(rest, 0, PrinterProfile::load(userDefaults()).layerHeight);
+    double layer = finiteOptional(rest, 0, PrinterProfile::load(userDefaults()).layerHeight);
+    if (on) layer = usableLayer(layer, "bridge");
     doc.messages.errorMessage.set(std::nullopt);
     doc.setHoleBridgeLayer(hole->id, on, layer);
     if (const auto& error = doc.messages.errorMessage.get()) throw Message{"bridge: " + *error};

@@ -55,6 +55,7 @@ TEST(ScriptMaking, ScriptsGiveTheirLines) {
         {std::string(kBox) + "setup origin=bottom margin=0",
          "extruded: 6 faces\nstock 100.0 × 60.0 × 20.0 mm, zero Bottom, front-left corner\nSCRIPT OK\n"},
         {"part\npauses", "no stops\nSCRIPT OK\n"},
+        {"part\npauses 0", "SCRIPT FAILED: line 2: pauses: the layer has to be above 0 mm\n"},
         {"part\nprintsim 0.2 1.5", "SCRIPT FAILED: line 2: printsim: infill is a fraction, 0 to 1\n"},
         {"part\nprintsim", "SCRIPT FAILED: line 2: There is no solid to print\n"},
         {"part\nsurface rough 1e999", "SCRIPT FAILED: line 2: surface: Pick a tool from the library\n"},
@@ -157,6 +158,8 @@ TEST(ScriptMaking, SurfaceRefusesInOrderAndKeepsTheOperation) {
               "surface: depth? — stepover= stepdown= leave=");
     EXPECT_EQ(run("surface rough 3 stepover=x", doc.get()).failure.value_or(""),
               "surface: stepover=x? — stepover= stepdown= leave=");
+    EXPECT_EQ(run("surface rough 3 stepdown=nan", doc.get()).failure.value_or(""),
+              "surface: stepdown=nan? — stepover= stepdown= leave=");
 
     ASSERT_FALSE(run("setup", doc.get()).failure);
     const auto before = doc->part().features.get().size();
@@ -303,9 +306,12 @@ TEST(ScriptMaking, HoleRowsActOnTheLastHole) {
 
     doc->placeHolesOnFace(test::topFace(*doc), "M4", HoleStyle::counterbore, {20, 20, 20});
     // The first word is the switch, so 0.3 alone bridges on the printer's layer.
-    outcome = run("bridge on 0.3\nbridge off", doc.get());
+    EXPECT_EQ(run("bridge on -0.2", doc.get()).failure.value_or(""), "bridge: the layer has to be above 0 mm");
+    EXPECT_EQ(doc->part().features.get().back().holeBridgeLayer, 0);
+    outcome = run("bridge 0.3\nbridge on 0.3\nbridge off", doc.get());
     ASSERT_FALSE(outcome.failure) << *outcome.failure;
-    EXPECT_EQ(outcome.answers, (std::vector<std::string>{"bridged on 0.30 layers", "not bridged"}));
+    EXPECT_EQ(outcome.answers,
+              (std::vector<std::string>{"bridged on 0.20 layers", "bridged on 0.30 layers", "not bridged"}));
     EXPECT_EQ(doc->part().features.get().back().holeBridgeLayer, 0);
 }
 
