@@ -255,8 +255,10 @@ MakingAnswer simulate(Document* document, const Words&) {
     std::vector<std::string> lines{check(doc)};
     const auto& features = doc.part().features.get();
     // The map is ordered by id, lowest first, whatever order they came in.
-    for (const auto& [id, warning] : doc.machining.camWarnings.get()) {
-        auto feature = std::find_if(features.begin(), features.end(), [&](const Feature& f) { return f.id == id; });
+    for (const auto& entry : doc.machining.camWarnings.get()) {
+        const int id = entry.first;
+        const std::string& warning = entry.second;
+        auto feature = std::find_if(features.begin(), features.end(), [id](const Feature& f) { return f.id == id; });
         const std::string label = feature != features.end() ? feature->displayName() : std::to_string(id);
         lines.push_back("  " + std::to_string(id) + " " + label + ": " + warning);
     }
