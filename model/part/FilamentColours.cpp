@@ -1,8 +1,5 @@
 #include "model/part/FilamentColours.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace morvo {
 
 const std::vector<FilamentColour>& filamentColours() {
@@ -22,7 +19,22 @@ int hexDigit(char c) {
     return -1;
 }
 
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
 }  // namespace
+
+std::optional<std::string> colourHex(std::string_view word) {
+    for (const FilamentColour& named : filamentColours()) {
+        if (named.name.size() != word.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) same = upper(named.name[i]) == upper(word[i]);
+        if (same) return named.hex;
+    }
+    if (!rgbFromHex(word)) return std::nullopt;
+    std::string hex = "#";
+    for (char c : word.substr(word.front() == '#' ? 1 : 0)) hex += upper(c);
+    return hex;
+}
 
 std::optional<std::array<double, 3>> rgbFromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
@@ -35,22 +47,6 @@ std::optional<std::array<double, 3>> rgbFromHex(std::string_view text) {
         rgb[i] = (high * 16 + low) / 255.0;
     }
     return rgb;
-}
-
-std::optional<std::string> colourHex(std::string_view word) {
-    auto sameLetters = [](std::string_view a, std::string_view b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    for (const FilamentColour& colour : filamentColours()) {
-        if (sameLetters(word, colour.name)) return colour.hex;
-    }
-    if (!rgbFromHex(word)) return std::nullopt;
-    if (!word.empty() && word.front() == '#') word.remove_prefix(1);
-    std::string hex = "#";
-    for (char c : word) hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return hex;
 }
 
 }  // namespace morvo

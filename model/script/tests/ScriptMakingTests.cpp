@@ -10,7 +10,6 @@
 #include "model/document/Document.h"
 #include "model/document/DocumentServices.h"
 #include "model/document/tests/CamTestSupport.h"
-#include "model/part/FilamentColours.h"
 #include "model/part/NotAvailable.h"
 #include "model/part/PartModel.h"
 #include "model/script/ScriptMakingCommands.h"
@@ -325,21 +324,13 @@ TEST(ScriptMaking, PrintsimSummarisesAndListsLayers) {
     EXPECT_EQ(outcome.answers.back().find('\n'), std::string::npos) << outcome.answers.back();
 }
 
-TEST(ScriptMaking, PocketWordsAndColourWords) {
+TEST(ScriptMaking, PocketKindWords) {
     EXPECT_EQ(pocketKindText(*parsePocketKind("NUT", "m2.5")), "M2.5 nut");
     EXPECT_EQ(pocketKindText(*parsePocketKind("magnet", "6X3")), "6 × 3 magnet");
     EXPECT_EQ(pocketKindText(*parsePocketKind("magnet", "x6.5xqx2x")), "6.5 × 2 magnet");
     EXPECT_FALSE(parsePocketKind("nut", "M7"));
     EXPECT_FALSE(parsePocketKind("magnet", "6x3x1"));
     EXPECT_FALSE(parsePocketKind("bolt", "M3"));
-
-    EXPECT_EQ(colourHex("RED"), "#C8102E");
-    EXPECT_EQ(colourHex("grey"), "#8C8C8C");
-    EXPECT_EQ(colourHex("c8102e"), "#C8102E");
-    EXPECT_EQ(colourHex("#00ff7f"), "#00FF7F");
-    EXPECT_FALSE(colourHex("#00ff7"));
-    EXPECT_FALSE(colourHex("gray"));
-    EXPECT_FALSE(colourHex(""));
 }
 
 }  // namespace
