@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "model/script/ScriptRunner.h"
+#include "platform/apps/Apps.h"
 #include "platform/paths/Paths.h"
+#include "print/SlicerScript.h"
 #include "proofs/AutoProof.h"
 #include "proofs/Drivers.h"
 #include "proofs/Headless.h"
@@ -24,6 +26,7 @@ namespace {
     // script that draws nothing runs without the graphics stack.
     DocumentServices services;
     installRecents(services, ScriptRunner::userDefaults());
+    installSlicerScriptServices(ScriptRunner::makingServices(), systemAppLauncher());
     auto headless = makeHeadlessDocument(makeLazyHeadlessRenderer, std::move(services));
     // A script draws nothing: its rebuilds make no display mesh.
     headless.document->rebuildState.displayMeshOnDemand = true;
