@@ -12,6 +12,7 @@
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Shortcuts.h"
 #include "platform/ui/core/View.h"
 #include "ui/commands/PaletteCommand.h"
 #include "ui/look/MorvoTheme.h"
@@ -28,6 +29,8 @@ inline constexpr const char* kPalettePlaceholder = "Type a command…";
 // the user through ui::platformKeyText ("Ctrl+K").
 inline constexpr const char* kPaletteShortcut = "⌘K";
 std::string paletteShortcutText();
+// Puts the chord into the window's table: `toggle` shows or hides the palette.
+int addPaletteShortcut(ui::ShortcutTable& table, std::function<void()> toggle);
 
 // "Nothing matches “" + query + "”".
 std::string paletteEmptyText(std::string_view query);

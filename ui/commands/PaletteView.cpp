@@ -18,6 +18,13 @@ using MorvoTheme::Palette;
 
 std::string paletteShortcutText() { return platformKeyText(kPaletteShortcut); }
 
+int addPaletteShortcut(ShortcutTable& table, std::function<void()> toggle) {
+    return table.add(*parseKeyChord(kPaletteShortcut), [toggle] {
+        if (toggle) toggle();
+        return true;
+    });
+}
+
 std::string paletteEmptyText(std::string_view query) {
     return "Nothing matches \u201c" + std::string(query) + "\u201d";
 }

@@ -108,6 +108,15 @@ TEST(PaletteSession, RowsAreLabelledWithTitleAndSubtitle) {
     EXPECT_EQ(paletteAccessibilityLabel(c), "Go to Manufacture \u2014 Where you are");
     EXPECT_EQ(paletteShortcutText(), ui::platformKeyText("\u2318K"));
     EXPECT_EQ(paletteShortcutText(), "Ctrl+K");
+
+    ui::ShortcutTable table;
+    int toggled = 0;
+    addPaletteShortcut(table, [&] { ++toggled; });
+    ui::KeyEvent ctrlK{ui::Key::character, {}, U'k'};
+    ctrlK.modifiers.ctrl = true;
+    EXPECT_FALSE(table.handle(ui::KeyEvent{ui::Key::character, {}, U'k'}));
+    EXPECT_TRUE(table.handle(ctrlK));
+    EXPECT_EQ(toggled, 1);
 }
 
 TEST(CommandPaletteView, ShowsTheRankedRowsAndRunsThemByKeyAndClick) {
