@@ -37,6 +37,12 @@ std::string paletteEmptyText(std::string_view query);
 // The row's accessibility label: the title, or "title — subtitle".
 std::string paletteAccessibilityLabel(const PaletteCommand& command);
 
+// The illustration of the empty state, drawn in light with the light
+// palette in a 180 × 90 frame. The illustrations install theirs; until then
+// the frame stays empty.
+using PaletteEmptyArt = std::function<ui::View()>;
+void installPaletteEmptyArt(PaletteEmptyArt art);
+
 struct CommandPalette {
     std::vector<PaletteCommand> commands;  // in builder order
     std::function<void()> onDismiss;

@@ -25,6 +25,17 @@ int addPaletteShortcut(ShortcutTable& table, std::function<void()> toggle) {
     });
 }
 
+namespace {
+
+PaletteEmptyArt& installedEmptyArt() {
+    static PaletteEmptyArt art;
+    return art;
+}
+
+}  // namespace
+
+void installPaletteEmptyArt(PaletteEmptyArt art) { installedEmptyArt() = std::move(art); }
+
 std::string paletteEmptyText(std::string_view query) {
     return "Nothing matches \u201c" + std::string(query) + "\u201d";
 }
@@ -159,11 +170,11 @@ View CommandPalette::view() const {
         field.onSubmit = [session, commands] { session->submit(commands); };
 
         View header = HStack({Symbol("magnifyingglass", MorvoInk{MorvoInk::Role::tertiary}.resolve(palette.appearance)),
-                              TextField(query, field).font(16).testId("palette field"),
+                              TextField(query, field).font(16).foreground(p.fg1).testId("palette field"),
                               Text("esc", {.color = MorvoInk{MorvoInk::Role::tertiary}.resolve(palette.appearance)})
                                   .font(9)
                                   .padding(Insets{2, 5, 2, 5})
-                                  .background(Fill(shapes::roundedRect(4), Color{1, 1, 1, 0.08}))},
+                                  .background(Fill(shapes::roundedRect(4), Color{255, 255, 255, 0.08}))},
                              10)
                           .padding(Insets::horizontal(16))
                           .frame(std::nullopt, 50);
@@ -172,9 +183,10 @@ View CommandPalette::view() const {
         const std::vector<PaletteCommand> shown = session->rows(commands);
         if (shown.empty()) {
             std::vector<View> empty;
-            // The illustration's slot keeps its size until the artwork is drawn.
-            if (palette.appearance == Appearance::light)
-                empty.push_back(ColorFill(Color{0, 0, 0, 0}).frame(180, 90).testId("palette empty art"));
+            if (palette.appearance == Appearance::light) {
+                const PaletteEmptyArt& art = installedEmptyArt();
+                empty.push_back((art ? art() : ColorFill(Color{0, 0, 0, 0})).frame(180, 90).testId("palette empty art"));
+            }
             Color ink = palette.appearance == Appearance::light ? p.fg3
                                                                 : MorvoInk{MorvoInk::Role::secondary}.resolve(palette.appearance);
             empty.push_back(Text(paletteEmptyText(session->query()), {.color = ink}).font(12).testId("palette empty"));

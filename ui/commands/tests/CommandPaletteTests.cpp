@@ -155,3 +155,4 @@ TEST(CommandPaletteView, TheDarkEmptyStateHasOnlyItsText) {
     EXPECT_NE(d.find("palette empty"), nullptr);
     EXPECT_EQ(d.find("palette empty art"), nullptr);
 }
+
