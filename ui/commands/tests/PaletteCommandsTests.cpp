@@ -335,3 +335,43 @@ TEST(PaletteCommands, SketchingOffersSelectUnconstrained) {
     EXPECT_FALSE(p.find(commands, "dimension-selection"));
     EXPECT_FALSE(p.find(commands, "extrude"));
 }
+
+TEST(PaletteCommands, TheJobRowsFollowTheSimulationAndTheGuideRowTheSolid) {
+    Palette p;
+    p.doc.switchMode(Mode::manufacture);
+    EXPECT_FALSE(p.has("simulate"));
+    EXPECT_FALSE(p.has("drill-all"));
+    EXPECT_FALSE(p.has("guide-job"));  // no solid
+
+    p.doc.machining.showingSimulation.set(true);
+    auto commands = p.list();
+    const PaletteCommand* simulate = p.find(commands, "simulate");
+    ASSERT_TRUE(simulate);
+    EXPECT_EQ(simulate->title, "Back to the Part");
+    EXPECT_EQ(simulate->subtitle, std::nullopt);
+    // Running it without the simulation's provider says so and changes nothing.
+    p.doc.switchMode(Mode::modeling);
+    simulate->action();
+    EXPECT_EQ(p.toasts.back(), "Back to the Part: not available in this build yet");
+    EXPECT_EQ(p.doc.mode(), Mode::modeling);
+}
+
+TEST(PaletteCommands, OneSelectedFaceOffersItsGroupsOfTwoOrMore) {
+    Palette p;
+    p.block();
+    p.doc.switchMode(Mode::modeling);
+    p.doc.selectFace(1, false);
+    ASSERT_EQ(p.doc.selection.selectedFaceNames.get().size(), 1u);
+    auto commands = p.list();
+    EXPECT_FALSE(p.find(commands, "faces-coplanar"));  // a box face stands alone in its plane
+    const PaletteCommand* parallel = p.find(commands, "faces-parallel");
+    ASSERT_TRUE(parallel);
+    EXPECT_EQ(parallel->title, "Select Parallel Faces");
+    EXPECT_EQ(parallel->subtitle, std::optional<std::string>("2 faces"));
+    parallel->action();
+    EXPECT_EQ(p.doc.selection.selectedFaceNames.get().size(), 2u);
+
+    // A running guide, a plan or a board leave the job guide out; here it runs.
+    ASSERT_TRUE(p.run("guide-job"));
+    EXPECT_EQ(p.doc.mode(), Mode::manufacture);
+}
