@@ -375,3 +375,18 @@ TEST(PaletteCommands, OneSelectedFaceOffersItsGroupsOfTwoOrMore) {
     ASSERT_TRUE(p.run("guide-job"));
     EXPECT_EQ(p.doc.mode(), Mode::manufacture);
 }
+
+TEST(PaletteCommands, TheDimensionRowLocksTheSelectedLineAtItsLength) {
+    Palette p;
+    auto sketch = p.doc.addSketch(SketchPlane::datum(SketchPlane::Base::xy, 0));
+    const std::int64_t line = sketch->addLine(sketch->addPoint(0, 0), sketch->addPoint(12.5, 0));
+    p.doc.controller().setSelection({SketchSelection::line(line)});
+    auto commands = p.list();
+    const PaletteCommand* row = p.find(commands, "dimension-selection");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->subtitle, std::optional<std::string>("Lock the length at 12.5"));
+    const std::size_t before = sketch->constraints.get().size();
+    row->action();
+    ASSERT_EQ(sketch->constraints.get().size(), before + 1);
+    EXPECT_EQ(sketch->constraints.get().back().value, 12.5);
+}
