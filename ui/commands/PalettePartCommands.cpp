@@ -111,12 +111,12 @@ namespace {
 
 // The arm a snap-fit hook needs so the material bends without breaking;
 // 0 when the material's strain is not known.
-double snapFitArmLength(const PaletteSnapFit& spec) {
+double snapFitArmLength(const PaletteSnapFit& hook) {
     auto strainOf = paletteServices().generators.allowedStrain;
-    std::optional<double> strain = strainOf ? strainOf(spec.materialId) : std::nullopt;
+    std::optional<double> strain = strainOf ? strainOf(hook.materialId) : std::nullopt;
     if (!strain) return 0;
-    const double g = spec.margin * *strain;
-    return g > 0 ? std::sqrt(1.5 * spec.undercut * spec.thickness / g) : 0;
+    const double g = hook.margin * *strain;
+    return g > 0 ? std::sqrt(1.5 * hook.undercut * hook.thickness / g) : 0;
 }
 
 std::string formatted(const char* format, double value) {
