@@ -32,8 +32,12 @@ void PaletteBuild::add(std::string id, std::string title, std::optional<std::str
     std::function<void()> dismiss = host.dismiss;
     list.push_back({std::move(id), std::move(title), std::move(subtitle), std::move(symbol), std::move(keywords),
                     [dismiss, work] {
-                        if (dismiss) dismiss();
-                        if (work) work();
+                        // Closing the palette may destroy the list holding
+                        // this closure: keep what runs after it.
+                        std::function<void()> run = work;
+                        std::function<void()> close = dismiss;
+                        if (close) close();
+                        if (run) run();
                     }});
 }
 

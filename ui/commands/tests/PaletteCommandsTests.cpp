@@ -390,3 +390,18 @@ TEST(PaletteCommands, TheDimensionRowLocksTheSelectedLineAtItsLength) {
     ASSERT_EQ(sketch->constraints.get().size(), before + 1);
     EXPECT_EQ(sketch->constraints.get().back().value, 12.5);
 }
+
+TEST(PaletteCommands, AnActionStillRunsWhenClosingThePaletteDropsItsList) {
+    Palette p;
+    auto list = std::make_shared<std::vector<PaletteCommand>>();
+    PaletteHost host;
+    host.dismiss = [&list] { list.reset(); };  // the window lets go of the palette
+    *list = paletteCommands(p.doc, p.renderer, host, *p.defaults);
+    std::function<void()>* guides = nullptr;
+    for (PaletteCommand& c : *list)
+        if (c.id == "guides") guides = &c.action;
+    ASSERT_TRUE(guides);
+    (*guides)();
+    EXPECT_FALSE(list);
+    EXPECT_TRUE(p.doc.view.showingGuides.get());
+}
