@@ -11,6 +11,8 @@
 #include "model/sketch/SketchController.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/text/LengthText.h"
+#include "platform/ui/anim/Animation.h"
+#include "platform/ui/core/View.h"
 #include "ui/commands/PaletteBuild.h"
 #include "ui/units/LengthUnit.h"
 #include "ui/viewport/NavigationPreset.h"
@@ -60,10 +62,11 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-// Chooses the tab's workspace when the tab may still be chosen.
-void chooseTab(Document& document, const ShellTab& tab) {
+// Chooses the tab's workspace when the tab may still be chosen, with the
+// chrome's motion.
+void chooseTab(Document& document, const ShellTab& tab, ui::Window* window) {
     if (!tab.mode || !tab.isAvailable(document)) return;
-    document.enterWorkspace(*tab.mode);
+    ui::withAnimation(window, ui::Animation::standard(), [&] { document.enterWorkspace(*tab.mode); });
 }
 
 void appendTabs(const PaletteBuild& b) {
@@ -73,8 +76,9 @@ void appendTabs(const PaletteBuild& b) {
         const std::string name = lowercased(tab.name);
         std::optional<std::string> subtitle;
         if (*tab.mode == b.document.mode()) subtitle = "Where you are";
+        ui::Window* window = b.host.window;
         b.add("tab-" + name, "Go to " + tab.name, subtitle, tab.symbol, "tab switch open " + name,
-              [doc, tab] { chooseTab(*doc, tab); });
+              [doc, tab, window] { chooseTab(*doc, tab, window); });
     }
 }
 
@@ -168,15 +172,16 @@ void appendHelp(const PaletteBuild& b) {
     Document& d = b.document;
     Document* doc = &d;
     auto toast = b.toaster();
+    ui::Window* window = b.host.window;
     b.add("guides", "Guides & Tutorials", "Illustrated guides, and hands-on tutorials that follow along", "graduationcap",
           "guide tutorial learn help how lesson", [doc] { doc->view.showingGuides.set(true); });
     if (d.shape() && !d.hasPlan() && !d.hasBoard() && !d.view.guide.get())
         b.add("guide-job", "Guide: Make This Part", "Stock, face, drill, contour, simulate, post \u2014 step by step",
-              "graduationcap", "guide tutorial manufacture cam job learn help", [doc] {
+              "graduationcap", "guide tutorial manufacture cam job learn help", [doc, window] {
                   if (doc->mode() != Mode::manufacture)
                       for (const ShellTab& tab : ShellTab::tabs(side(*doc)))
                           if (tab.name == "Manufacture") {
-                              chooseTab(*doc, tab);
+                              chooseTab(*doc, tab, window);
                               break;
                           }
                   doc->startFirstJobGuide();

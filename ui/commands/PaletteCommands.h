@@ -20,6 +20,9 @@ class Document;
 class UserDefaults;
 class ViewportRenderer;
 enum class PlanTool;
+namespace ui {
+class Window;
+}
 
 using PaletteToast = std::function<void(const std::string&)>;
 
@@ -30,6 +33,8 @@ struct PaletteHost {
     std::function<void(std::optional<PlanTool>)> setPlanTool;
     // None (a host without a window): messages go to the document's note line.
     PaletteToast showToast;
+    // The window whose chrome animates a change of workspace; none changes at once.
+    ui::Window* window = nullptr;
 };
 
 std::vector<PaletteCommand> paletteCommands(Document& document, ViewportRenderer& renderer, const PaletteHost& host);

@@ -142,6 +142,11 @@ TEST(PaletteCommands, EveryActionClosesThePaletteFirstAndToastsFallBackToTheNote
     EXPECT_TRUE(p.doc.view.showingFastenerSizes.get());
     ASSERT_TRUE(p.run("check-updates"));
     EXPECT_TRUE(p.doc.view.showingUpdates.get());
+
+    ASSERT_TRUE(p.run("tab-sketch"));
+    EXPECT_EQ(p.doc.mode(), Mode::sketching);
+    auto after = p.list();
+    EXPECT_EQ(p.find(after, "tab-sketch")->subtitle, std::optional<std::string>("Where you are"));
 }
 
 TEST(PaletteCommands, GeneratorRowsToastSuccessTheReasonOrCouldNotGenerate) {
