@@ -12,7 +12,9 @@
 #include "proofs/Headless.h"
 #include "proofs/SketchProof.h"
 #include "start/recents/RecentsServices.h"
+#include "ui/commands/PaletteCommands.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/shell/ProblemReport.h"
 #include "ui/shell/ProgramEntry.h"
 #include "ui/app/MorvoWindow.h"
 #include "ui/shell/RenderExport.h"
@@ -84,5 +86,9 @@ int main(int argc, char** argv) {
     case entry::Mode::application:
         break;
     }
+    // The palette's "Report a Problem…" asks the shell for its folder.
+    paletteServices().chooseProblemReportFolder = [](Document& document) {
+        return chooseProblemReportFolder(document);
+    };
     endProcess(runMorvoApplication());
 }
