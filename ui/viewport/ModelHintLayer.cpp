@@ -22,13 +22,21 @@ ui::View centredLines(const std::string& text, double size, gfx::FontWeight weig
     return ui::WrappedText(text, options);
 }
 
-// The dark bubble: the title over the body, white at 0.78 on black at 0.42.
+// The dark bubble: the title over the body, white at 0.78 on black at 0.42,
+// as wide as its longest line; only the body's own line breaks start lines.
 ui::View hintBubble(const std::string& title, const std::string& body) {
     const gfx::Color ink{255, 255, 255, 0.78};
-    // The bubble may be as wide as the viewport: only the body's own line
-    // breaks start new lines.
+    std::vector<ui::View> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = body.find('\n', start);
+        lines.push_back(
+            ui::Text(body.substr(start, end - start), {.color = ink}).font(11, gfx::FontWeight::regular, "Inter"));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
     return ui::VStack({ui::Text(title, {.color = ink}).font(15, gfx::FontWeight::semibold, "Inter"),
-                       centredLines(body, 11, gfx::FontWeight::regular, ink, 1e6)},
+                       ui::VStack(std::move(lines), 2, ui::HAlign::center)},
                       5, ui::HAlign::center)
         .padding(gfx::Insets{12, 18, 12, 18})
         .background(ui::Fill(ui::shapes::roundedRect(8, true), gfx::Color{0, 0, 0, 0.42}));
