@@ -88,7 +88,8 @@ ui::View LightEmptyCard::view() const {
         10, ui::HAlign::center);
     return GlassPanel(column.frame(kArtWidth, std::nullopt)
                           .padding(gfx::Insets{kCardPadding, kCardPadding, kCardPadding + 6, kCardPadding}),
-                      ui::shapes::roundedRect(14, true), true);
+                      ui::shapes::roundedRect(14, true), true)
+        .testId("hint-card");
 }
 
 ui::View ModelHintLayer::view() const {

@@ -312,6 +312,19 @@ TEST_F(OverlayFixture, TheHintFollowsTheWorkspaceAndTheAppearance) {
     const ui::Node* under = driver.viewAt({400, 300});
     EXPECT_TRUE(!under || ui::textOf(*under).empty());
 
+    // The illustration comes from whoever makes the art; without one its
+    // place stays empty and the card keeps its size.
+    const double cardHeight = driver.frameOf("hint-card")->height;
+    hintArtMaker() = [](ModelHintLayer::Art art, const MorvoTheme::Palette&) {
+        return ui::Text(art == ModelHintLayer::Art::printerLayers ? "printer" : "other");
+    };
+    ui::UiDriver withArt(layer(MorvoTheme::Appearance::light), {800, 600});
+    withArt.advance(0);
+    hintArtMaker() = nullptr;
+    EXPECT_TRUE(shownIn(withArt, "printer"));
+    EXPECT_DOUBLE_EQ(withArt.frameOf("hint-card")->height, cardHeight);
+    EXPECT_DOUBLE_EQ(withArt.frameOf("hint-card")->width, 368);
+
     // A running guide or a solid hides every hint.
     doc().setMode(Document::Mode::modeling);
     driver.advance(0);
