@@ -95,6 +95,9 @@ struct SolverReadout {
 };
 // No sketch reads as an unlocked, untroubled 0 DOF.
 SolverReadout solverReadout(Document& document);
+// Yellow for a degenerate solve, orange for a conflict; green when locked,
+// else the secondary text ink.
+ui::Color solverReadoutColor(const SolverReadout& readout, bool dark);
 ui::View solverGroup(Ribbon& ribbon);
 
 // ---- FINISH

@@ -40,15 +40,6 @@ bool holdsOutline(Document& document) {
     return sketch && !sketch->isAllConstruction();
 }
 
-// The read-out's ink: yellow for a degenerate solve, orange for a conflict;
-// green when locked, else the secondary text ink.
-ui::Color readoutColor(const SolverReadout& readout, ui::ColorScheme scheme) {
-    const ui::SystemInks& inks = ui::systemInks(scheme);
-    if (readout.level == 1) return systemYellow(scheme);
-    if (readout.level >= 2) return inks.orange;
-    return readout.locked ? inks.green : inks.secondary;
-}
-
 }  // namespace
 
 // ---- HOLES
@@ -87,6 +78,14 @@ SolverReadout solverReadout(Document& document) {
     return readout;
 }
 
+ui::Color solverReadoutColor(const SolverReadout& readout, bool dark) {
+    const ui::ColorScheme scheme = dark ? ui::ColorScheme::dark : ui::ColorScheme::light;
+    const ui::SystemInks& inks = ui::systemInks(scheme);
+    if (readout.level == 1) return systemYellow(scheme);
+    if (readout.level >= 2) return inks.orange;
+    return readout.locked ? inks.green : inks.secondary;
+}
+
 View solverGroup(Ribbon& ribbon) {
     std::shared_ptr<Document> doc = ribbon.document;
     return ui::Component([doc](ui::BuildContext& bc) {
@@ -103,7 +102,8 @@ View solverGroup(Ribbon& ribbon) {
             bc.observeProperty(sketch->splines);
         }
         const SolverReadout readout = solverReadout(*doc);
-        const ui::Color ink = readoutColor(readout, colorScheme(MorvoTheme::appearance(bc.env())));
+        const ui::Color ink =
+            solverReadoutColor(readout, MorvoTheme::appearance(bc.env()) == MorvoTheme::Appearance::dark);
         return ui::VStack({ui::Symbol(readout.symbol).font(15).frame(std::nullopt, 18),
                            ui::Text(readout.text).font(9).testId("solver text")},
                           3)

@@ -405,17 +405,21 @@ TEST(RibbonSketchSolver, LockedNeedsOutlineAtZeroFreedomAndAConflictTurnsOrange)
     EXPECT_EQ(r.symbol, "lock.fill");
     EXPECT_EQ(r.level, 0);
     EXPECT_EQ(r.tooltip, "Solver state");
+    const ui::SystemInks& inks = ui::systemInks(ui::ColorScheme::light);
+    EXPECT_EQ(solverReadoutColor(r, false), inks.green);
 
     // The same line all construction: 0 DOF, not Locked.
     s.sketch->toggleConstruction({SketchSelection::line(a)});
     EXPECT_FALSE(solverReadout(*s.doc).locked);
     EXPECT_EQ(solverReadout(*s.doc).text, "0 DOF");
+    EXPECT_EQ(solverReadoutColor(solverReadout(*s.doc), false), inks.secondary);
 
     // A rejected constraint: orange, with the conflict as the tooltip.
     s.sketch->solveSucceeded.set(false);
     r = solverReadout(*s.doc);
     EXPECT_EQ(r.level, 2);
     EXPECT_EQ(r.tooltip, "Constraints conflict — the last one was rejected");
+    EXPECT_EQ(solverReadoutColor(r, false), inks.orange);
     ui::UiDriver d([&] { return solverGroup(*s.ribbon); }, {80, 60});
     d.settle();
     EXPECT_EQ(d.find("solver")->help, r.tooltip);
