@@ -10,6 +10,7 @@
 #include "platform/text/LengthText.h"
 #include "platform/ui/controls/ButtonStyle.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/core/KeyNames.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
 #include "ui/look/MorvoTheme.h"
@@ -108,6 +109,7 @@ View modifyGroup(Ribbon& ribbon) {
         SketchController& controller = doc->controller();
         bc.observeProperty(controller.selection);
         bc.observeProperty(controller.clickOrder);
+        bc.observeWith(&doc->mode(), [doc](std::function<void()> tell) { return doc->observeMode(std::move(tell)); });
         std::vector<View> controls;
         for (SketchTool tool : sketchModifyTools()) controls.push_back(Ribbon::sketchToolButton(doc, tool));
         controls.push_back(commandButton("Mirror", kMirrorSymbol, [r] { mirrorSketchSelection(*r); },
@@ -198,7 +200,7 @@ Menu snapMenu(Ribbon& ribbon) {
                    c->snappingEnabled.set(!c->snappingEnabled.get());
                    c->refreshSnapping();
                }),
-        ui::menuText("Hold ⌥ while drawing for the opposite"),
+        ui::menuText(ui::platformKeyText("Hold ⌥ while drawing for the opposite")),
         ui::menuSeparator(),
         toggle("Snap to Grid", c->snapToGrid.get(),
                [c, on = c->snapToGrid.get()] {

@@ -231,6 +231,8 @@ TEST(RibbonSnapMenu, TogglesShowWhatIsInEffectAndWriteThePreference) {
     EXPECT_FALSE(entry(menu, "Polar Tracking").checked);
     EXPECT_FALSE(entry(menu, "Snapping").checked);
     EXPECT_EQ(snapSymbol(c), "square.dashed");
+    // The key is named as this platform names it.
+    EXPECT_EQ(menu[1].title.find("⌥"), std::string::npos) << menu[1].title;
     // Pressing the grid toggle while snapping is off writes the preference only.
     c.gridSnapPreference.set(false);
     ui::runMenuAction(entry(snapMenu(*s.ribbon), "Snap to Grid"));
@@ -477,6 +479,14 @@ TEST(RibbonSketchStrip, EveryGroupIsBuiltAndTheDimensionEntryOpensAtTheConstrain
     EXPECT_FALSE(d.find("dimension popover"));
     EXPECT_EQ(s.sketch->constraints->size(), 1u);
     EXPECT_EQ(s.rebuilds, 1);
+    // Dismissing the entry gives up the dimension without adding anything.
+    askDimension(*s.ribbon, Kind::distance);
+    d.settle();
+    ASSERT_TRUE(d.find("dimension popover"));
+    d.press(ui::Key::escape);
+    d.settle();
+    EXPECT_FALSE(s.ribbon->dimensionKind.get());
+    EXPECT_EQ(s.sketch->constraints->size(), 1u);
 }
 
 TEST(RibbonSketchStrip, PanelsAreCardsInTheLightAndPopoversInTheDark) {
