@@ -48,6 +48,7 @@ View dimensionEntry(Ribbon& ribbon) {
         View field = morvoField(ui::NumberField(value, options).testId("dimension value")).frame(70, std::nullopt);
         View button = ui::Button(apply, ui::Text("Apply").font(11))
                           .environment(ui::buttonStyleKey, morvoProminent())
+                          .fixedSize()
                           .accessibilityLabel("Apply");
         return ui::HStack({ui::Text(dimensionEntryLabel(*kind)).font(11), field, button}, 8).padding(10);
     });

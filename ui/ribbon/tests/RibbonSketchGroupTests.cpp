@@ -528,3 +528,21 @@ TEST(RibbonSketchStrip, AnUnpublishedAnchorPlacesTheEntryAtTheOrigin) {
     EXPECT_NEAR(entry.y, strip.y, 20);
     EXPECT_LT(entry.x, strip.x + 20);
 }
+
+// Through the whole strip, whose ladder also lays out renderings it keeps out
+// of sight: the entry opens at the Constrain menu on show.
+TEST(RibbonSketchStrip, TheEntryOpensAtTheConstrainMenuTheStripShows) {
+    Sketching s;
+    ui::UiDriver d([&] { return s.ribbon->view(); }, {1900, 200});
+    d.settle();
+    // The published bounds are the menu on show: a click there opens it.
+    const ui::Rect anchor = s.ribbon->anchors->at("dimension");
+    ASSERT_GT(anchor.x, 0);
+    ASSERT_TRUE(d.clickAt(anchor.center()));
+    EXPECT_TRUE(ui::isMenuOpen(d.window()));
+    ui::closeMenus(d.window());
+    askDimension(*s.ribbon, Kind::angle);
+    d.settle();
+    const ui::Rect entry = *d.frameOf("dimension popover");
+    EXPECT_LT(std::fabs(entry.midX() - anchor.midX()), entry.width / 2 + 1);
+}
