@@ -6,6 +6,7 @@
 #include "model/testing/Builders.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/ui/draw/Draw.h"
 #include "platform/ui/testing/UiDriver.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonModelGroups.h"
@@ -250,4 +251,49 @@ TEST(RibbonModelGroups, InstallingReplacesTheNotBuiltGroupsOfTheModelStrip) {
     for (const char* caption : {"HOLES", "MODIFY", "SECTION", "MEASURE", "PART", "VIEW"})
         installRibbonGroup(ribbonGroupKey(RibbonStripKind::model, caption), nullptr);
     installRibbonSheet(RibbonFlag::showingDrive, nullptr);
+}
+
+TEST(RibbonModelGroups, TogglesWearTheSoftAccentWhileOnAndAltOpensTheToolSheet) {
+    InstalledSheets sheets({RibbonFlag::showingLattice});
+    Groups g(test::blockDocument(5));
+    g.ribbon.appearance = MorvoTheme::Appearance::dark;
+    const MorvoTheme::Ink soft{200, 40, 40, 1}, white{255, 255, 255, 1};
+    auto accented = [soft, white](ui::View group) {
+        MorvoTheme::Accent accent = MorvoTheme::defaultAccent();
+        accent.soft = soft;
+        return ui::ZStack({ui::ColorFill(white), group}).environment(MorvoTheme::AccentKey, accent);
+    };
+    ui::UiDriver driver([&] { return ui::VStack({accented(measureGroup(g.ribbon)), accented(holesGroup(g.ribbon))}); },
+                        ui::Size{1200, 200});
+    mainQueue().drain();
+    driver.window().update();
+    auto probe = [&driver](const std::string& title) {
+        ui::Rect f = *driver.frameOf(title);
+        return driver.render(2)->pixel(int((f.x + 2) * 2), int(f.midY() * 2));
+    };
+    EXPECT_EQ(probe("Measure"), white);
+    ASSERT_TRUE(driver.click("Measure"));
+    mainQueue().drain();
+    driver.window().update();
+    EXPECT_TRUE(g.doc->view.showsFaceDimensions.get());
+    EXPECT_EQ(probe("Measure"), soft);
+    EXPECT_EQ(probe("Print Check"), white);
+
+    // A click with Alt held opens the lattice sheet; without, it arms the tool.
+    auto clickLattice = [&driver](bool alt) {
+        ui::Modifiers modifiers;
+        modifiers.alt = alt;
+        const ui::Point centre = driver.frameOf("Lattice")->center();
+        driver.window().pointerDown(centre, ui::PointerButton::left, 1, modifiers);
+        driver.window().pointerUp(centre, ui::PointerButton::left, modifiers);
+        mainQueue().drain();
+        driver.window().update();
+    };
+    clickLattice(false);
+    EXPECT_TRUE(g.doc->tools.armedLattice->has_value());
+    clickLattice(false);
+    EXPECT_FALSE(g.doc->tools.armedLattice->has_value());
+    clickLattice(true);
+    EXPECT_TRUE(g.ribbon.isShowing(RibbonFlag::showingLattice));
+    EXPECT_FALSE(g.doc->tools.armedLattice->has_value());
 }
