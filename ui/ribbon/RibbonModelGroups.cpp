@@ -5,6 +5,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
+#include "model/document/DocumentServices.h"
 #include "model/part/NotAvailable.h"
 #include "model/part/PartModel.h"
 #include "platform/ui/controls/ButtonStyle.h"
@@ -171,6 +172,24 @@ View holesGroup(Ribbon& ribbon) {
 
 // ---- MODIFY
 
+namespace {
+
+// The features behind the picks, newest first, through the part tools'
+// lookup where one is installed.
+std::vector<Feature> featuresBehindSelection(Document& document) {
+    const auto& lookup = document.services().part.featuresOfSelection;
+    if (!lookup) return document.selectedFeatures();
+    std::vector<Feature> found;
+    const auto& features = document.part().features.get();
+    for (int id : lookup(document)) {
+        auto feature = std::find_if(features.begin(), features.end(), [id](const Feature& f) { return f.id == id; });
+        if (feature != features.end()) found.push_back(*feature);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::optional<RoundFace> selectedCylinder(const Document& document) {
     const auto& faces = document.selection.selectedFaceNames.get();
     const MKShapeRef& shape = document.shape();
@@ -202,7 +221,7 @@ void moveBodyAction(Ribbon& ribbon, bool altHeld) {
         ribbon.setShowing(RibbonFlag::showingMoveBody, true);
         return;
     }
-    const std::vector<Feature> behind = document.selectedFeatures();
+    const std::vector<Feature> behind = featuresBehindSelection(document);
     if (std::any_of(behind.begin(), behind.end(),
                     [](const Feature& f) { return f.kind == Feature::Kind::moveBody; })) {
         ribbon.setShowing(RibbonFlag::showingMoveBody, true);
@@ -216,7 +235,7 @@ void moveBodyAction(Ribbon& ribbon, bool altHeld) {
 
 void separateAction(Ribbon& ribbon) {
     Document& document = *ribbon.document;
-    const std::vector<Feature> behind = document.selectedFeatures();
+    const std::vector<Feature> behind = featuresBehindSelection(document);
     for (const Feature& feature : behind) {
         if (!document.separableParts(feature.id)) continue;
         std::string sentence = document.separateRegions(feature.id);

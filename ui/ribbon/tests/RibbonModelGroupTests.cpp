@@ -230,6 +230,16 @@ TEST(RibbonModifyGroup, SeparateSplitsTheNewestSeparableFeatureOrSaysWhy) {
     int extrudes = 0;
     for (const Feature& f : two.doc->part().features.get()) extrudes += f.kind == Kind::extrude;
     EXPECT_EQ(extrudes, 2);
+
+    // Two separable extrudes behind the picks: only the newer splits.
+    auto doc = test::blockDocument(5, {{0, 0, 10, 10}, {20, 0, 30, 10}});
+    test::addBlock(*doc, 5, {{0, 0, 10, 10}, {20, 0, 30, 10}}, 5);
+    ASSERT_TRUE(doc->separableParts(2) && doc->separableParts(4));
+    Groups both(doc);
+    both.doc->selection.selectedFaceNames.set({"F2:side0", "F4:side0"});
+    separateAction(both.ribbon);
+    EXPECT_TRUE(both.doc->separableParts(2));
+    EXPECT_FALSE(both.doc->separableParts(4));
 }
 
 TEST(RibbonModelGroups, InstallingReplacesTheNotBuiltGroupsOfTheModelStrip) {
