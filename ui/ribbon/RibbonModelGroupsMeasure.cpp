@@ -10,6 +10,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/controls/FormControls.h"
 #include "platform/ui/draw/Draw.h"
+#include "platform/ui/draw/TextStyles.h"
 #include "print/PrintingState.h"
 #include "ui/commands/CommandCard.h"
 #include "ui/commands/CommandHeader.h"
@@ -237,6 +238,10 @@ void applyDrivingText(Ribbon& ribbon) {
     if (ribbon.showToast) ribbon.showToast(answer);
 }
 
+namespace {
+constexpr double kPanelPadding = 14;
+}  // namespace
+
 View setDistancePanel(Ribbon& ribbon, ui::Binding<bool> isPresented) {
     Ribbon* r = &ribbon;
     return ui::Component([r, isPresented](ui::BuildContext& bc) {
@@ -254,12 +259,14 @@ View setDistancePanel(Ribbon& ribbon, ui::Binding<bool> isPresented) {
         ui::TextFieldOptions options;
         options.placeholder = "mm, in, 1 1/2\"";
         options.onSubmit = [r] { applyDrivingText(*r); };
+        options.expands = true;
         std::vector<View> rows{
             CommandHeader{"SET DISTANCE"}.view(),
-            ui::Text("Moves the feature behind one of the two faces so the gap becomes this. It holds through a "
-                     "rebuild, which a measurement does not.")
-                .font(10)
-                .foreground(MorvoInk{MorvoInk::Role::secondary}.resolve(look)),
+            ui::WrappedText("Moves the feature behind one of the two faces so the gap becomes this. It holds "
+                            "through a rebuild, which a measurement does not.",
+                            {.font = {"Inter", 10, ui::FontWeight::regular},
+                             .width = kSetDistancePanelWidth - 2 * kPanelPadding,
+                             .color = MorvoInk{MorvoInk::Role::secondary}.resolve(look)}),
             morvoField(ui::TextField(field, options).font(11, ui::FontWeight::regular, "JetBrains Mono"))
                 .testId("Set Distance text"),
         };
@@ -278,7 +285,7 @@ View setDistancePanel(Ribbon& ribbon, ui::Binding<bool> isPresented) {
                        .accessibilityLabel("Set");
         rows.push_back(ui::HStack({ui::Spacer(), cancel, set}, 8).environment(ui::controlSizeKey, ui::ControlSize::small));
         return ui::VStack(std::move(rows), 10, ui::HAlign::leading)
-            .padding(14)
+            .padding(kPanelPadding)
             .frame(kSetDistancePanelWidth, std::nullopt)
             .testId("Set Distance panel");
     });

@@ -307,3 +307,4 @@ TEST(RibbonModelGroups, TogglesWearTheSoftAccentWhileOnAndAltOpensTheToolSheet) 
     EXPECT_TRUE(g.ribbon.isShowing(RibbonFlag::showingLattice));
     EXPECT_FALSE(g.doc->tools.armedLattice->has_value());
 }
+
