@@ -1,6 +1,6 @@
 #pragma once
 // What the modelling groups' files share among themselves: the installed
-// pieces they read, the redraw triggers of the document, and the two
+// supplies they read, the redraw triggers of the document, and the two
 // control kinds the command button does not cover.
 
 #include <functional>

@@ -1,5 +1,6 @@
-// HOLES and MODIFY of the modelling strip, the supplied pieces the groups
-// after CREATE wait for, and the installation of those groups.
+// HOLES and MODIFY of the modelling strip, what the groups after CREATE
+// wait for from elsewhere in the program, and the installation of those
+// groups.
 
 #include <algorithm>
 
@@ -38,13 +39,13 @@ struct Supplied {
 };
 
 Supplied& supplied() {
-    static Supplied pieces;
-    return pieces;
+    static Supplied installed;
+    return installed;
 }
 
 }  // namespace
 
-// ---- supplied pieces
+// ---- what other parts of the program supply
 
 void installHoleMenuItems(RibbonMenuItems items) { supplied().holeItems = std::move(items); }
 void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = std::move(items); }
