@@ -32,7 +32,8 @@ using Action = Document::ContextAction;
 namespace {
 
 struct Supplied {
-    RibbonMenuItems holeItems, exportItems;
+    HoleMenuSource holeMenu;
+    RibbonMenuItems exportItems;
     SectionViews sectionViews;
     CaptivePocketSite captivePocketSite;
     MeasureCardView measureCard;
@@ -47,10 +48,10 @@ Supplied& supplied() {
 
 // ---- what other parts of the program supply
 
-void installHoleMenuItems(RibbonMenuItems items) { supplied().holeItems = std::move(items); }
+void installModelHoleMenu(HoleMenuSource source) { supplied().holeMenu = std::move(source); }
 void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = std::move(items); }
 const RibbonMenuItems& installedExportItems() { return supplied().exportItems; }
-std::string holeMenuMissing() { return notAvailableAre("Hole sizes"); }
+std::string holeMenuMissing() { return notAvailableIs("The hole menu"); }
 std::string exportMenuMissing() { return notAvailableIs("Exporting from the ribbon"); }
 
 void installSectionViews(SectionViews views) { supplied().sectionViews = std::move(views); }
@@ -125,12 +126,13 @@ HolesEnablement holesEnablement(const Document& document) {
 }
 
 Menu holeMenu(Ribbon& ribbon) {
-    Menu menu = suppliedMenu(supplied().holeItems, ribbon, holeMenuMissing());
-    if (supplied().holeItems) {
-        menu.push_back(ui::menuSeparator());
-        menu.push_back(ui::menuText("Then click a face · Esc cancels"));
-    }
-    return menu;
+    std::shared_ptr<Document> document = ribbon.document;
+    if (const HoleMenuSource& source = supplied().holeMenu)
+        return source(*document, kHoleMenuFooter,
+                      [document](const std::string& size, HoleStyle style) { document->armHole(size, style); });
+    ui::MenuItem missing = ui::menuText(holeMenuMissing());
+    missing.enabled = false;
+    return {missing};
 }
 
 void latticeAction(Ribbon& ribbon, bool altHeld) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "model/part/HoleStyle.h"
 #include "model/parttools/Threads.h"
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/View.h"
@@ -23,13 +24,18 @@ struct Ribbon;
 void installModelRibbonGroups();
 
 // ---- what other parts of the program supply
-// The items of a menu whose contents live elsewhere: the Hole menu's sizes
-// and styles, and the Export menu's files and settings. Until one is
-// installed its menu holds one disabled line saying it is not available.
-using RibbonMenuItems = std::function<ui::Menu(Ribbon&)>;
-void installHoleMenuItems(RibbonMenuItems items);
-void installExportMenuItems(RibbonMenuItems items);
+// The Hole menu's items for a document: the fastener sizes and hole styles,
+// ending with `footer`; `choose` gets the size and style picked. Until one
+// is installed the menu holds one disabled line saying it is not there.
+using HoleChoice = std::function<void(const std::string& size, HoleStyle style)>;
+using HoleMenuSource = std::function<ui::Menu(Document& document, const std::string& footer, HoleChoice choose)>;
+void installModelHoleMenu(HoleMenuSource source);
 std::string holeMenuMissing();
+inline constexpr const char* kHoleMenuFooter = "Then click a face · Esc cancels";
+// The Export menu's files and settings, which live with the exports. Until
+// they are installed the menu holds one disabled line saying so.
+using RibbonMenuItems = std::function<ui::Menu(Ribbon&)>;
+void installExportMenuItems(RibbonMenuItems items);
 std::string exportMenuMissing();
 
 // The section view: the range the plane can move through along the

@@ -118,12 +118,16 @@ TEST(RibbonHolesGroup, WithoutItsSheetLatticeSaysSoAndTheHoleMenuSaysItIsMissing
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0].title, holeMenuMissing());
     EXPECT_FALSE(menu[0].enabled);
-    installHoleMenuItems([](Ribbon&) { return ui::Menu{ui::menuAction("M3", [] {})}; });
+    // The installed menu gets the footer, and a choice arms the hole tool.
+    installModelHoleMenu([](Document&, const std::string& footer, HoleChoice choose) {
+        return ui::Menu{ui::menuAction("M3", [choose] { choose("M3", HoleStyle::clearance); }), ui::menuText(footer)};
+    });
     menu = holeMenu(g.ribbon);
-    installHoleMenuItems(nullptr);
-    ASSERT_EQ(menu.size(), 3u);
-    EXPECT_EQ(menu[0].title, "M3");
-    EXPECT_EQ(menu[2].title, "Then click a face · Esc cancels");
+    installModelHoleMenu(nullptr);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[1].title, kHoleMenuFooter);
+    ui::runMenuAction(menu[0]);
+    EXPECT_EQ(g.doc->tools.armedHole.get(), (ArmedHole{"M3", HoleStyle::clearance}));
 }
 
 TEST(RibbonModifyGroup, EnablementFollowsTheSelection) {
