@@ -151,6 +151,9 @@ TEST(RibbonMeasureGroup, TheTogglesToastByAppearance) {
     installMeasureCard(nullptr);
     EXPECT_TRUE(light.doc->view.showsFaceDimensions.get());
     EXPECT_TRUE(light.toasts.empty());
+    // Without a card the light appearance reports as the dark one does.
+    measureAction(light.ribbon);
+    EXPECT_EQ(light.toasts, std::vector<std::string>{"Measure off"});
 
     Groups empty;
     printCheckAction(empty.ribbon);
