@@ -19,6 +19,9 @@ namespace morvo {
 
 class Document;
 struct Ribbon;
+namespace ui {
+class Window;
+}
 
 // Installs the six groups and the Set Distance panel for every ribbon.
 void installModelRibbonGroups();
@@ -107,8 +110,9 @@ struct MeasureEnablement {
 MeasureEnablement measureEnablement(Document& document);
 void measureAction(Ribbon& ribbon);
 void printCheckAction(Ribbon& ribbon);
-// Switches to the print workspace when the document's side offers it now.
-void printRunAction(Ribbon& ribbon);
+// Switches to the print workspace, with the chrome's motion in `window`,
+// when the document's side offers it now.
+void printRunAction(Ribbon& ribbon, ui::Window* window = nullptr);
 // Seeds the panel's text with the gap and opens it.
 void setDistanceAction(Ribbon& ribbon);
 void pinAction(Ribbon& ribbon);

@@ -6,6 +6,7 @@
 #include "model/document/Document.h"
 #include "platform/text/LengthText.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/anim/Animation.h"
 #include "platform/ui/controls/ButtonStyle.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/controls/FormControls.h"
@@ -148,11 +149,13 @@ void printCheckAction(Ribbon& ribbon) {
         ribbon.showToast("Print check on — build a part to check");
 }
 
-void printRunAction(Ribbon& ribbon) {
+void printRunAction(Ribbon& ribbon, ui::Window* window) {
     Document& document = *ribbon.document;
     for (const ShellTab& tab : ShellTab::tabs(side(document))) {
         if (tab.mode != Document::Mode::printing) continue;
-        if (tab.isAvailable(document)) document.enterWorkspace(Document::Mode::printing);
+        if (tab.isAvailable(document))
+            ui::withAnimation(window, ui::Animation::standard(),
+                              [&document] { document.enterWorkspace(Document::Mode::printing); });
         return;
     }
 }
@@ -192,7 +195,8 @@ View measureGroup(Ribbon& ribbon) {
         }
         View printCheck = ribbonToggleButton("Print Check", "printer.dotmatrix",
                                              document->printing.showsPrintCheck.get(), [r] { printCheckAction(*r); });
-        View printRun = Ribbon::commandButton("Print Run", "timer", [r] { printRunAction(*r); });
+        ui::Window* window = bc.window();
+        View printRun = Ribbon::commandButton("Print Run", "timer", [r, window] { printRunAction(*r, window); });
         View strength = Ribbon::commandButton("Strength", "scalemass", [r] {
             r->setShowing(RibbonFlag::showingStrength, true);
         });
