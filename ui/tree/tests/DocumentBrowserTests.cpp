@@ -181,6 +181,43 @@ TEST_F(BrowserFixture, ClicksByKindOpenSheetsAndAGoneSketchFallsBackToTheFace) {
     EXPECT_EQ(doc->controller().sketch.get(), before);
 }
 
+TEST_F(BrowserFixture, ASketchRowEditsItsSketchAndAnotherRowSelectsItsFace) {
+    test::addBlock(*doc, 5);  // sketch 1, extrude 2
+    const auto features = doc->part().features.get();
+    ASSERT_EQ(features.size(), 2u);
+    featureRowClick(*doc, *state, features[0]);
+    EXPECT_EQ(doc->controller().sketch.get(), doc->sketchWithId(features[0].sketchId));
+    doc->exitSketch();
+    featureRowClick(*doc, *state, features[1]);
+    ASSERT_TRUE(doc->selection.activeParameter.get());
+    EXPECT_EQ(doc->selection.activeParameter.get()->featureId, 2);
+}
+
+TEST_F(BrowserFixture, RowsOutOfTheModelAreDrawnFaintAndAnActiveRowKeepsItsInk) {
+    Feature suppressed = test::makeFeature(3, K::extrude);
+    suppressed.suppressed = true;
+    history({test::makeFeature(1, K::extrude), test::makeFeature(2, K::extrude), suppressed});
+    doc->part().rollbackIndex.set(1);
+    EditableParameter parameter;
+    parameter.featureId = 1;
+    doc->selection.activeParameter.set(parameter);
+    auto d = driver();
+    auto ink = [&](const std::string& row) {
+        ui::Node* title = nullptr;
+        std::function<void(ui::Node*)> walk = [&](ui::Node* n) {
+            if (!title && n->testId == "row title") title = n;
+            for (auto& c : n->children) walk(c.get());
+        };
+        walk(d->find(row));
+        ui::Node* text = title ? firstText(title) : nullptr;
+        return text ? ui::drawnInkOf(*text) : std::nullopt;
+    };
+    const auto& palette = MorvoTheme::Palette::light();
+    EXPECT_EQ(ink("feature 1"), palette.fg1);
+    EXPECT_EQ(ink("feature 2"), palette.fg4);
+    EXPECT_EQ(ink("feature 3"), palette.fg4);
+}
+
 TEST_F(BrowserFixture, OperationKeysActOnTheSelectedOperationOrPassTheKeyOn) {
     history({test::makeFeature(1, K::camSetup), test::makeFeature(2, K::camPocket), test::makeFeature(3, K::extrude)});
     const ui::KeyEvent up{ui::Key::up}, down{ui::Key::down}, enter{ui::Key::returnKey},
