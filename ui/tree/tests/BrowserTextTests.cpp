@@ -91,5 +91,17 @@ TEST(BrowserText, AnOperationWithAnUnknownToolAndNoDiameterShowsTheDrillForm) {
     EXPECT_FALSE(stockLine(*doc));
 }
 
+TEST(BrowserText, TheStockLineGivesTheBoxAndANamedMaterialInLowerCase) {
+    auto doc = test::blockDocument(5);
+    doc->setUpStock(CAMOrigin::topFrontLeft, CAMMaterial::mildSteel, std::nullopt, std::nullopt, std::nullopt,
+                    {0, 0, 0}, std::nullopt, std::nullopt);
+    EXPECT_EQ(stockLine(*doc), "10 × 10 × 5 · mild steel");
+    auto features = doc->part().features.get();
+    for (Feature& f : features)
+        if (f.kind == K::camSetup) f.cam->material = "unobtainium";
+    doc->part().features.set(features);
+    EXPECT_EQ(stockLine(*doc), "10 × 10 × 5");
+}
+
 }  // namespace
 }  // namespace morvo
