@@ -98,7 +98,7 @@ Menu featureMenu(const std::shared_ptr<Document>& document, const Feature& featu
     if (feature.kind == K::sketch)
         if (auto sketch = document->sketchWithId(feature.sketchId))
             menu.push_back(
-                ui::menuAction("Edit Sketch", [document, sketch] { document->beginSketchEditing(sketch, true); }));
+                ui::menuAction("Edit Sketch", [document, sketch] { document->beginSketchEditing(sketch, false); }));
     if (hole) {
         menu.push_back(toggle("Teardrop, for Printing", feature.holeTeardrop,
                               [document, id](bool on) { document->setHoleTeardrop(id, on); }));

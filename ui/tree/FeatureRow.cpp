@@ -69,7 +69,7 @@ void featureRowClick(Document& document, BrowserState& state, const Feature& fea
     switch (feature.kind) {
     case K::sketch:
         if (auto sketch = document.sketchWithId(feature.sketchId)) {
-            document.beginSketchEditing(sketch, true);
+            document.beginSketchEditing(sketch, false);
             return;
         }
         break;  // its sketch is gone: the feature's face, as for any other kind
