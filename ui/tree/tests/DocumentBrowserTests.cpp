@@ -231,6 +231,9 @@ TEST_F(BrowserFixture, OperationKeysActOnTheSelectedOperationOrPassTheKeyOn) {
     EXPECT_FALSE(operationRowKey(*doc, up));
     EXPECT_EQ(doc->selection.selectedOperation.get(), 1);
     EXPECT_FALSE(operationRowKey(*doc, enter));  // no toolpath
+    doc->machining.toolpaths.set({{1, Toolpath{}}});
+    EXPECT_TRUE(operationRowKey(*doc, enter));
+    EXPECT_EQ(doc->messages.noteMessage.get(), "Simulating is not available in this build yet.");
 
     // Through the window: the pressed row holds the focus and takes the keys.
     auto d = driver();
