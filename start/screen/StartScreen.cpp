@@ -247,8 +247,9 @@ View actionButton(const ActionLook& look, std::function<void()> action) {
                                        .color = look.ink});
     View label = ui::HStack({ui::Symbol(look.symbol, look.ink), title}, 6, ui::VAlign::center)
                      .font(13, look.weight);
-    if (look.labelWidth) label = label.frame({.maxWidth = *look.labelWidth}).fixedSize(false, true);
-    else label = label.fixedSize();
+    // At its natural width, up to the limit where there is one.
+    if (look.labelWidth) label = label.frame({.maxWidth = *look.labelWidth});
+    label = label.fixedSize();
     View face = label.padding({9, look.sides, 9, look.sides}).background(ui::Fill(ui::shapes::capsule(), look.fill));
     if (look.border) face = face.overlay(ui::StrokeBorder(ui::shapes::capsule(), *look.border, 1));
     View button = ui::Button(std::move(action), face).accessibilityLabel(look.title);

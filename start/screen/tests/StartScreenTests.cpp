@@ -8,6 +8,7 @@
 #include "kernel/MKKernel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/image/Image.h"
 #include "platform/tests/Scratch.h"
 #include "platform/ui/core/RunFlags.h"
 #include "platform/ui/core/Window.h"
@@ -135,6 +136,24 @@ TEST_F(StartScreenTest, SectionsFollowTheRecordAndTheHeaderKeepsItsSpacing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"onDiscardDraft Untitled", "onOpenDraft Untitled"}));
 }
 
+TEST_F(StartScreenTest, ADraftShowsItsPictureWhenOneReadsElseTheClock) {
+    const fs::path package = scratch / "d1.morvodoc";
+    fs::create_directories(package);
+    auto s = screen();
+    s.drafts = {{package, "d1", "Untitled", {}, std::nullopt}};
+    writeFileAtomically(package / "thumbnail.png", "not a picture");
+    auto broken = drive(s);
+    EXPECT_TRUE(broken->find("doc.badge.clock"));
+    EXPECT_TRUE(broken->find("Untitled"));
+    EXPECT_FALSE(broken->find("Untitled (0.7 file)"));
+    auto picture = gfx::Image::make(112, 80, 2);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->writePng((package / "thumbnail.png").string()));
+    auto shown = drive(s);
+    EXPECT_TRUE(shown->find("draft.picture"));
+    EXPECT_FALSE(shown->find("doc.badge.clock"));
+}
+
 TEST_F(StartScreenTest, UpgradeLinkOnlyForAnOlderFlatFileAndAGivenAction) {
     struct Case {
         std::vector<std::string> files;
@@ -185,6 +204,7 @@ TEST_F(StartScreenTest, HeaderActionsVersionAndResume) {
     s.resumeTitle = "Bracket";
     auto resumed = drive(s);
     EXPECT_EQ(labelsIn(*resumed, "start.actions").front(), "Continue Bracket");
+    EXPECT_LT(resumed->frameOf("Continue Bracket")->width, 200);
     calls.clear();
     resumed->click("Continue Bracket");
     EXPECT_EQ(calls, std::vector<std::string>{"onResume"});
