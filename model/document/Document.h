@@ -373,6 +373,9 @@ public:
     std::optional<MKVec3> pointOfNamedGeometry(const std::string& name) const;
     // The outward unit normal of a face of the current shape.
     std::optional<MKVec3> faceNormal(std::int64_t faceId) const;
+    // The point of the pick-th pick: the services' stand-in when one is
+    // installed, else pointOfNamedGeometry of that name.
+    std::optional<MKVec3> pickCentre(std::size_t pick);
     // Pins the current reading at the first pick's point (and the second's);
     // false when there is nothing to pin.
     bool pinMeasurement();
