@@ -9,6 +9,9 @@
 
 #include "proofs/ChainSteps.h"
 #include "proofs/FixedFacts.h"
+#include "ui/commands/CommandPalette.h"
+#include "ui/commands/PaletteCommands.h"
+#include "ui/viewport/ViewportRenderer.h"
 
 namespace morvo {
 
@@ -120,9 +123,17 @@ void separateRegionsProof(const DocumentServices& services) {
             }
         check(c->selectionCanSeparate(), offered);
     }
-    // The command palette's list and ranking are a seam: these two checks say so.
-    check(false, "separate: and the command palette carries it too" + kNotInThisBuild);
-    check(false, "separate: typing \"separate\" finds it first" + kNotInThisBuild);
+    {
+        // The palette as a window without a toast would build it.
+        auto renderer = makeLazyHeadlessRenderer();
+        const std::vector<PaletteCommand> commands = paletteCommands(*c, *renderer, PaletteHost{});
+        check(std::any_of(commands.begin(), commands.end(),
+                          [](const PaletteCommand& command) { return command.id == "separate-regions"; }),
+              "separate: and the command palette carries it too");
+        const std::vector<PaletteCommand> ranked = CommandPalette::rank("separate", commands);
+        check(!ranked.empty() && ranked.front().id == "separate-regions",
+              "separate: typing \"separate\" finds it first");
+    }
 
     if (firstPiece)
         check(contains(a->separateRegions(firstPiece), "one region"),

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/document/DocumentServices.h"
+#include "model/document/FaceDimensionBuilders.h"
 #include "model/document/DocumentSketchLiveSizes.h"
 #include "model/document/DocumentSketchMirror.h"
 #include "model/part/PartModel.h"
@@ -65,6 +66,7 @@ std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> rende
 std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> renderer, DocumentServices services) {
     if (!renderer) renderer = std::make_shared<HeadlessRenderer>();
     fillDirectEditing(services);
+    fillFaceDimensions(services);
     if (!services.sheets.hasSheetViews) services.sheets.hasSheetViews = &Document::sheetSetHoldsViews;
     if (!services.window.refreshSectionView) services.window.refreshSectionView = &Document::refreshSectionView;
     if (!services.window.workspaceEffects) services.window.workspaceEffects = &Document::runWorkspaceEffects;

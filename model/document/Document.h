@@ -33,6 +33,7 @@
 #include "model/cam/CAMStock.h"
 #include "model/cam/CAMTool.h"
 #include "model/cam/DrillHole.h"
+#include "model/document/BodyRow.h"
 #include "model/document/DirectEditing.h"
 #include "model/document/DocumentHolders.h"
 #include "model/document/DocumentQueries.h"
@@ -1114,6 +1115,39 @@ public:
     void applyMoveBodyFields(const std::vector<std::string>& texts);
     std::optional<MKVec3> moveBodyTranslation(int featureId) const;
     std::optional<std::string> moveBodyStatus() const;
+
+    // Bodies: the split of the shape into its solids, cached per shape
+    // object; per-body names, hidden flags and colours are stored under the
+    // name of one face of the body (its anchor), so they follow it through
+    // rebuilds while that face exists.
+    const std::optional<BodyStructure>& bodyStructure();
+    std::optional<int> lumpOfFace(const std::string& faceName);
+    // Stored entries resolved to the current bodies: the face name that sorts
+    // first wins a body; names that resolve nowhere are skipped, not dropped.
+    std::map<int, std::pair<std::string, std::string>> anchorsByLump(const std::map<std::string, std::string>& stored);
+    std::map<int, std::string> anchorsByLump(const std::set<std::string>& stored);
+    // Empty unless the shape has two bodies or more.
+    std::vector<BodyRow> bodyRows();
+    std::set<int> hiddenLumps();
+    // One undo step each; none rebuilds. A lump without a row does nothing.
+    void renameBody(int lump, const std::string& text);
+    void setBodyHidden(int lump, bool hidden);
+    void showOnlyBody(int lump);
+    // Hands the renderer the full mesh without hidden bodies, re-applies the
+    // colours and drops picks on hidden bodies.
+    void refreshBodyDisplay();
+    void highlightBody(const std::optional<BodyRow>& row);
+    // Writes one solid as binary STL; false with the reason in errorMessage
+    // (false and no message without a shape).
+    bool exportBodySTL(int lump, const std::filesystem::path& url);
+    // Colours: stored per body, or carried by inlaid text features.
+    bool hasBodyColours() const;
+    std::map<int, std::string> bodyColourByLump(const MKShapeRef& shape) const;
+    std::vector<DocumentRenderer::FaceColour> faceTints() const;
+    void applyBodyTints();
+    // Paints (or, without a colour, unpaints) the body that holds the face;
+    // one undo step, or "Pick a face on the body to colour" and no change.
+    void colourBody(const std::string& faceName, const std::optional<std::string>& colour);
 
     // Faces that group with one picked flat face.
     enum class FaceGrouping { coplanar, parallel, sameArea, tiedAtTop };

@@ -18,7 +18,6 @@ namespace morvo {
 namespace {
 
 constexpr const char* kNothingToExport = "Nothing to export";
-constexpr const char* kBodyColourSeam = "Export failed: this build cannot write body colours into a 3MF yet";
 
 std::string fileName(const std::filesystem::path& url) { return url.filename().string(); }
 
@@ -104,9 +103,6 @@ std::string Document::exportSTL(const std::filesystem::path& url, bool remember,
 std::string Document::export3MF(const std::filesystem::path& url, bool remember, double deflection, double clearance) {
     if (!shape()) return kNothingToExport;
     if (auto refusal = exportRefusal()) return *refusal;
-    // Body colours cannot be told to the writer yet; a file without them
-    // would silently lose what the user set, so it is refused.
-    if (!part().bodyColours.get().empty()) return kBodyColourSeam;
     KernelError error;
     auto body = clearanceShape(shape(), clearance, &error);
     if (!body) return "Export failed: " + error.sentence;
@@ -114,10 +110,13 @@ std::string Document::export3MF(const std::filesystem::path& url, bool remember,
     if (!mesh) return "Export failed: the solid would not mesh";
     std::vector<int> bodyOfEachFace;
     for (auto lump : body->lumpOfEachFace()) bodyOfEachFace.push_back(static_cast<int>(lump));
+    // A clearance that merged or split solids leaves no body to carry a colour.
+    std::map<int, std::string> colours;
+    if (MKKernel::solidCountOf(body) == MKKernel::solidCountOf(shape())) colours = bodyColourByLump(shape());
     // The stops land on the layers of the printer the user prints on.
     const auto events = layerEvents(PrinterProfile::load().layerHeight);
     try {
-        Export3MF::write(*mesh, url, bodyOfEachFace, {}, events);
+        Export3MF::write(*mesh, url, bodyOfEachFace, colours, events);
     } catch (const std::exception& failure) {
         return std::string("Export failed: ") + failure.what();
     }

@@ -258,15 +258,11 @@ void Document::applyRebuildResult(ReplayResult result, std::vector<NamedShape> c
         renderer_->setMesh(nullptr, false);
     } else if (result.shape && result.tessellation) {
         fullMesh = result.tessellation;
-        if (!part_->hiddenBodies->empty() && services_->part.refreshBodyDisplay) {
-            services_->part.refreshBodyDisplay(*this);
+        if (!part_->hiddenBodies->empty()) {
+            refreshBodyDisplay();
         } else {
             renderer_->setMesh(result.tessellation, false);
-            bool colours = !part_->bodyColours->empty();
-            for (const Feature& feature : part_->features.get()) {
-                if (!feature.suppressed && feature.textInlayColour) colours = true;
-            }
-            if (colours && services_->part.applyBodyColours) services_->part.applyBodyColours(*this);
+            if (hasBodyColours()) applyBodyTints();
         }
     }
     if (result.shape && (result.tessellation || meshLater)) {

@@ -58,15 +58,12 @@ void Document::pruneSelection() {
     for (const auto& name : selection.selectedFaceNames.get()) {
         if (current->faceIdForName(name) != 0) faces.push_back(name);
     }
-    if (!part_->hiddenBodies->empty() && bodyStructureCache && services_->part.hiddenBodyIndices) {
-        if (auto hidden = services_->part.hiddenBodyIndices(*this)) {
-            const auto& lumps = bodyStructureCache->faceLumps;
-            std::erase_if(faces, [&](const std::string& name) {
-                std::int64_t id = current->faceIdForName(name);
-                if (id < 1 || id > static_cast<std::int64_t>(lumps.size())) return false;
-                return hidden->count(lumps[static_cast<std::size_t>(id - 1)]) > 0;
-            });
-        }
+    if (!part_->hiddenBodies->empty()) {
+        const std::set<int> hidden = hiddenLumps();
+        std::erase_if(faces, [&](const std::string& name) {
+            auto lump = lumpOfFace(name);
+            return lump && hidden.count(*lump) > 0;
+        });
     }
     std::vector<std::string> edges;
     for (const auto& name : selection.selectedEdgeNames.get()) {

@@ -84,12 +84,6 @@ struct DocumentServices {
         std::function<std::optional<FaceDimensions>(Document&)> dimensionsOfBody;
         std::function<std::optional<FaceDimensions>(Document&, std::int64_t faceId)> dimensionsOfFace;
         std::function<std::optional<FaceDimensions::Item>(Document&, std::int64_t edgeId)> dimensionOfEdge;
-        // The indices of the bodies the part hides, in the body structure of
-        // the current shape; none while bodies cannot be told apart.
-        std::function<std::optional<std::set<int>>(const Document&)> hiddenBodyIndices;
-        // Rebuild follow-ups; each does nothing while empty.
-        std::function<void(Document&)> refreshBodyDisplay;
-        std::function<void(Document&)> applyBodyColours;
         std::function<void(Document&, const std::vector<std::string>& edgeNames, double radius)> addFillet;
     };
 

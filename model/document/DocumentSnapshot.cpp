@@ -189,6 +189,10 @@ void Document::applyDocumentFile(const DocumentFile& file) {
     assemblies.occurrenceProblems.set({});
     if (assembly->has_value()) setMode(Mode::assembly);
     rebuild();
+    // The stored hidden bodies show at once, even while the rebuild runs
+    // later or finds nothing to replay; a viewport already showing the
+    // whole part is left alone.
+    if (!part_->hiddenBodies->empty() || renderer_->mesh() != fullMesh) refreshBodyDisplay();
     updateOverlay();
 }
 

@@ -19,7 +19,22 @@ int hexDigit(char c) {
     return -1;
 }
 
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
 }  // namespace
+
+std::optional<std::string> colourHex(std::string_view word) {
+    for (const FilamentColour& named : filamentColours()) {
+        if (named.name.size() != word.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) same = upper(named.name[i]) == upper(word[i]);
+        if (same) return named.hex;
+    }
+    if (!rgbFromHex(word)) return std::nullopt;
+    std::string hex = "#";
+    for (char c : word.substr(word.front() == '#' ? 1 : 0)) hex += upper(c);
+    return hex;
+}
 
 std::optional<std::array<double, 3>> rgbFromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);

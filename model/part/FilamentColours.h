@@ -20,4 +20,9 @@ const std::vector<FilamentColour>& filamentColours();
 // is dropped and exactly six hexadecimal digits (either case) must remain.
 std::optional<std::array<double, 3>> rgbFromHex(std::string_view text);
 
+// The colour text of a colour word: one of the named colours (any case) or a
+// hexadecimal colour `rgbFromHex` reads, written "#" and upper case; none for
+// anything else.
+std::optional<std::string> colourHex(std::string_view word);
+
 }  // namespace morvo

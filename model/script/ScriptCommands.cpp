@@ -8,6 +8,7 @@
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
 #include "model/script/ScriptFileCommands.h"
+#include "model/script/ScriptMakingCommands.h"
 #include "model/script/ScriptRunner.h"
 #include "model/script/ScriptSolidCommands.h"
 #include "model/part/PartModel.h"
@@ -337,12 +338,12 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"setup",
                 "setup [margin=mm | margin=x,y,z] [origin=top|centre|bottom] [material=aluminium|…] — the stock: the "
                 "part's box grown by the margin (top margin last), where zero is",
-                nullptr},  // 26
+                making::setup},  // 26
         Command{
             "surface",
             "surface rough|finish tool [stepover=× diameter] [stepdown=mm] [leave=mm] [cross] [faces=name,…|top,…] — a "
             "3D operation over the whole part: a z-level rough leaving stock, or a raster finish riding the surface",
-            nullptr},                                                                   // 27
+            making::surface},                                                                   // 27
         Command{"measure", "measure — the solid's volume and extent", solid::measure},  // 28
         Command{"faces",
                 "faces — every flat face: name, area, normal, centre, and how deep 'through' reaches once there is a "
@@ -360,7 +361,7 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"splitbed",
                 "splitbed [x y z] — cut the part into pieces that fit the bed (the printer's, or the one given), "
                 "dowelled at every seam and drawn apart",
-                nullptr},                                                                                       // 32
+                making::splitbed},                                                                                       // 32
         Command{"bodies", "bodies — the part's bodies: number, name, volume, shown or hidden", solid::bodies},  // 33
         Command{"hidebody", "hidebody n — leave body n (from `bodies`) out of the viewport; `showbody` puts it back",
                 solid::hidebody},                                                                   // 34
@@ -373,62 +374,62 @@ const std::array<Command, kCommandCount>& commands() {
         Command{"hinge",
                 "hinge [length] [leaf] [thickness] [knuckles] — a print-in-place hinge in a new part, the printer's "
                 "loose fit round everything that turns",
-                nullptr},  // 38
+                making::hinge},  // 38
         Command{"pocket",
                 "pocket nut M3|magnet 6x3 face|x y z — a captive pocket round an upright hole or under a level face, "
                 "and the pause to drop the part in before the layer that seals it",
-                nullptr},  // 39
+                making::pocket},  // 39
         Command{"colourchange",
                 "colourchange height colour | colourchange clear — a filament change: everything over the height "
                 "(above the bed) in the colour, for a printer with one extruder; clear takes every change out",
-                nullptr},  // 40
+                making::colourchange},  // 40
         Command{"pauses",
                 "pauses [layer] — every stop in the print: each pocket's pause and filament change, at the layer it "
                 "comes before",
-                nullptr},  // 41
+                making::pauses},  // 41
         Command{
             "thread",
             "thread [pitch] [clearance] [face] — an ISO thread cut into a round face: a rod's outside, a hole's "
             "inside; with no face, the first round one, named in the output; pitch 0 or left off is the ISO coarse one",
-            nullptr},  // 42
+            making::thread},  // 42
         Command{"snapfit",
                 "snapfit [arm] [hook] [width] [material] — a cantilever snap-fit hook, its arm sized so the bend stays "
                 "within the material's strain; drawn lying down to print that way",
-                nullptr},  // 43
+                making::snapfit},  // 43
         Command{
             "fitcoupon",
             "fitcoupon [peg ⌀] — a strip of six holes 0.1 to 0.6 a side over the peg, labelled, and the peg beside it",
-            nullptr},  // 44
+            making::fitcoupon},  // 44
         Command{"slicer",
-                "slicer [write] — the slicers on this Mac; write puts the part where Send to Slicer would, as a 3MF, "
+                "slicer [write] — the slicers on this computer; write puts the part where Send to Slicer would, as a 3MF, "
                 "without opening anything",
-                nullptr},  // 45
+                making::slicer},  // 45
         Command{"mouseears",
                 "mouseears [diameter] [thickness] [angle] — a thin disc joined on each corner the part stands on that "
                 "is sharper than the angle (100° unless given), against warping",
-                nullptr},  // 46
+                making::mouseears},  // 46
         Command{"bridge",
                 "bridge [on|off] [layer] — the last counterbored hole's step bridged for printing where it opens "
                 "downward, on the printer's layer (or the one given)",
-                nullptr},  // 47
+                making::bridge},  // 47
         Command{"teardrop",
                 "teardrop [on|off] — the last hole made a teardrop, so lying on its side it prints without support, or "
                 "round again",
-                nullptr},  // 48
+                making::teardrop},  // 48
         Command{"orient",
                 "orient [apply] — the six ways the part can lie square, best first: least over air, then most on the "
                 "bed, then lowest; apply lays it the best way, as a Move Body",
-                nullptr},  // 49
+                making::orient},  // 49
         Command{"bedchamfer",
                 "bedchamfer [size] — chamfer the edge the part stands on, 0.4 unless given: elephant's foot, taken off "
                 "before it is printed",
-                nullptr},  // 50
+                making::bedchamfer},  // 50
         Command{"printsim",
                 "printsim [layer] [infill] [angle] [layers] — the part run through a printer on paper: layers, time, "
                 "filament, what holds it to the bed, and every area past the printer's reach; angle is how far a wall "
                 "may lean unsupported, 45 by default, 0 for anything past the layer below; `layers` lists every layer "
                 "with an overhang or a thin wall",
-                nullptr},  // 51
+                making::printsim},  // 51
         Command{"dome",
                 "dome height [radius] [face] — a spherical cap on a flat face: a height above zero raises it out of "
                 "the part, below sinks it in. radius 0 (or left off) fits the largest circle the face takes; with no "
@@ -454,9 +455,9 @@ const std::array<Command, kCommandCount>& commands() {
             cmdDrawing},  // 56
         Command{"deleteview", "deleteview id — a view off the sheet, and what was projected from it", nullptr},  // 57
         Command{"cam", "cam — the job: every operation with its time and tool, or why it could not compute",
-                nullptr},  // 58
+                making::cam},  // 58
         Command{"simulate", "simulate — run the job against the part: gouges, rapids through stock, what is left",
-                nullptr},  // 59
+                making::simulate},  // 59
         Command{"recents", "recents — the start screen's recent documents: what is stored, and what still resolves",
                 cmdRecents},  // 60
         Command{"text",

@@ -13,6 +13,7 @@
 #include "kernel/views/MKProjection.h"
 #include "model/document/Document.h"
 #include "model/mass/MassProperties.h"
+#include "model/part/FilamentColours.h"
 #include "model/part/PartModel.h"
 #include "model/sketch/Sketch.h"
 #include "sheets/projection/ViewPlanes.h"
@@ -544,11 +545,104 @@ Answer strength(Document* document, const Words& words) {
     return answer;
 }
 
-Answer bodies(Document*, const Words&) { failNotBuilt("bodies"); }
-Answer hidebody(Document*, const Words&) { failNotBuilt("hidebody"); }
-Answer showbody(Document*, const Words&) { failNotBuilt("showbody"); }
-Answer namebody(Document*, const Words&) { failNotBuilt("namebody"); }
-Answer colour(Document*, const Words&) { failNotBuilt("colour"); }
+std::size_t facesDrawn(Document& doc) {
+    const auto& mesh = doc.renderer().mesh();
+    return mesh ? mesh->faces.size() : 0;
+}
+
+// The body a word numbers from 1, among the rows `bodies` lists; none for
+// anything else.
+std::optional<int> bodyNumber(Document& doc, const Words& words) {
+    if (words.empty()) return std::nullopt;
+    const auto n = wholeNumber(words[0]);
+    if (!n || *n < 1 || *n > static_cast<std::int64_t>(doc.bodyRows().size())) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+Answer bodies(Document* document, const Words&) {
+    Document& doc = needDocument(document, "bodies");
+    const auto rows = doc.bodyRows();
+    if (rows.empty()) return std::string("one body");
+    std::string answer;
+    for (const BodyRow& row : rows) {
+        answer += cformat("%d %s · %.1f mm³ · %d faces%s\n", row.lump + 1, row.name.c_str(), row.volume,
+                          static_cast<int>(row.faceIds.size()), row.hidden ? " · hidden" : "");
+    }
+    return answer + std::to_string(facesDrawn(doc)) + " faces drawn";
+}
+
+Answer hidebody(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "hidebody");
+    const auto n = bodyNumber(doc, words);
+    if (!n) throw Message{"hidebody: no body " + (words.empty() ? std::string() : words[0])};
+    doc.setBodyHidden(*n - 1, true);
+    return "body " + std::to_string(*n) + " hidden · " + std::to_string(facesDrawn(doc)) + " faces drawn";
+}
+
+Answer showbody(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "showbody");
+    if (words.empty() || words[0] == "all") {
+        if (!doc.part().hiddenBodies->empty()) {
+            doc.pushUndoStep();
+            doc.part().hiddenBodies.set({});
+            doc.refreshBodyDisplay();
+        }
+    } else {
+        const auto n = bodyNumber(doc, words);
+        if (!n) throw Message{"showbody: no body " + words[0]};
+        doc.setBodyHidden(*n - 1, false);
+    }
+    return std::to_string(facesDrawn(doc)) + " faces drawn";
+}
+
+Answer namebody(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "namebody");
+    const auto n = bodyNumber(doc, words);
+    if (!n || words.size() < 2) throw Message{"namebody: namebody n name"};
+    std::string name;
+    for (std::size_t i = 1; i < words.size(); ++i) name += (i > 1 ? " " : "") + words[i];
+    doc.renameBody(*n - 1, name);
+    const auto rows = doc.bodyRows();
+    const std::string shown = static_cast<std::size_t>(*n) <= rows.size() ? rows[static_cast<std::size_t>(*n - 1)].name
+                                                                           : name;
+    return "body " + std::to_string(*n) + " is " + shown;
+}
+
+Answer colour(Document* document, const Words& words) {
+    Document& doc = needDocument(document, "colour");
+    if (!doc.shape()) throw Message{"colour: no solid"};
+    if (words.empty()) throw Message{"colour: which colour?"};
+    std::optional<std::string> hex;
+    if (lowered(words[0]) != "none") {
+        hex = colourHex(words[0]);
+        if (!hex) throw Message{"colour: " + words[0] + " is not a colour"};
+    }
+    std::string face;
+    if (words.size() >= 4) {
+        const Words point(words.begin() + 1, words.begin() + 4);
+        const auto at = numbers(point, 3, "colour");
+        const auto names = doc.shape()->faceNamesById();
+        double best = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            double x = 0, y = 0, z = 0;
+            if (names[i].empty() || !doc.shape()->centerOfFaceId(static_cast<std::int64_t>(i + 1), &x, &y, &z))
+                continue;
+            const double d = (x - at[0]) * (x - at[0]) + (y - at[1]) * (y - at[1]) + (z - at[2]) * (z - at[2]);
+            if (face.empty() || d < best) {
+                face = names[i];
+                best = d;
+            }
+        }
+    } else if (words.size() >= 2) {
+        face = words[1];
+    }
+    if (face.empty()) throw Message{"colour: name a face, or a point near one"};
+    doc.messages.errorMessage.set(std::nullopt);
+    doc.colourBody(face, hex);
+    if (const auto& refusal = doc.messages.errorMessage.get()) throw Message{"colour: " + *refusal};
+    return face + "'s body " + hex.value_or("unpainted") + " · " + std::to_string(doc.part().bodyColours->size()) +
+           " painted · " + std::to_string(doc.renderer().faceTints.size()) + " faces tinted";
+}
 
 Answer printcheck(Document* document, const Words& words) {
     Document& doc = needDocument(document, "printcheck");

@@ -104,9 +104,10 @@ TEST(Slicer, ExportsOneValidPackagePerPartNameAndOpensItInTheSlicer) {
     EXPECT_EQ(doc->messages.errorMessage.get(), "PrusaSlicer would not open it: No such file");
 
     // The export's own refusal passes on and nothing is opened.
-    doc->part().bodyColours.set({{"F2", "#FF0000"}});
+    doc->messages.buildFailure.set(std::string("the fillet would not fit"));
     const auto refused = Slicer::send(Kind::prusaSlicer, *doc, desktop, *defaults);
-    EXPECT_TRUE(refused.starts_with("Export failed")) << refused;
+    ASSERT_TRUE(doc->exportRefusal());
+    EXPECT_EQ(refused, *doc->exportRefusal());
     EXPECT_EQ(desktop.opened.size(), 2u);
     std::filesystem::remove_all(sendFolder());
 }

@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "model/script/ScriptRunner.h"
+#include "platform/apps/Apps.h"
 #include "platform/paths/Paths.h"
+#include "print/SlicerScript.h"
 #include "proofs/AutoProof.h"
 #include "proofs/Drivers.h"
 #include "proofs/Headless.h"
 #include "proofs/SketchProof.h"
 #include "start/recents/RecentsServices.h"
+#include "ui/commands/PaletteCommands.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/shell/ProblemReport.h"
 #include "ui/shell/ProgramEntry.h"
 #include "ui/app/MorvoWindow.h"
 #include "ui/shell/RenderExport.h"
@@ -24,6 +28,7 @@ namespace {
     // script that draws nothing runs without the graphics stack.
     DocumentServices services;
     installRecents(services, ScriptRunner::userDefaults());
+    installSlicerScriptServices(ScriptRunner::makingServices(), systemAppLauncher());
     auto headless = makeHeadlessDocument(makeLazyHeadlessRenderer, std::move(services));
     // A script draws nothing: its rebuilds make no display mesh.
     headless.document->rebuildState.displayMeshOnDemand = true;
@@ -81,5 +86,9 @@ int main(int argc, char** argv) {
     case entry::Mode::application:
         break;
     }
+    // The palette's "Report a Problem…" asks the shell for its folder.
+    paletteServices().chooseProblemReportFolder = [](Document& document) {
+        return chooseProblemReportFolder(document);
+    };
     endProcess(runMorvoApplication());
 }

@@ -572,8 +572,10 @@ void InteractiveViewport::otherMouseDragged(const ViewportEvent& e) {
 void InteractiveViewport::colourBody(const std::any& payload) {
     const auto* text = payloadOf<std::string>(payload);
     if (!text) return;
+    // The first picked face names the body; an empty colour is "No Colour".
     if (document && !document->selection.selectedFaceNames->empty())
-        document->messages.errorMessage.set(kBodyColoursNotBuilt);
+        document->colourBody(document->selection.selectedFaceNames->front(),
+                             text->empty() ? std::nullopt : std::optional<std::string>(*text));
     redraw();
 }
 

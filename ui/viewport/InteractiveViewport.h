@@ -63,7 +63,6 @@ inline const std::string kSketchToolsOutsideSketch =
 inline const std::string kTextNeedsFlatFace = "Text needs a flat face";
 inline const std::string kLatticeNeedsFlatFace = "A lattice needs a flat face";
 inline const std::string kHolesNeedFlatFace = "Holes need a flat face";
-inline const std::string kBodyColoursNotBuilt = notAvailableAre("Body colours");
 
 class InteractiveViewport {
 public:

@@ -2,6 +2,7 @@
 
 #include "kernel/MKShape.h"
 #include "model/fasteners/FastenerSize.h"
+#include "model/part/FilamentColours.h"
 #include "model/part/HoleStyle.h"
 #include "model/sketch/Sketch.h"
 
@@ -53,19 +54,9 @@ Item header(std::string title) {
     return item;
 }
 
-struct BodyColour {
-    const char* title;
-    const char* hex;
-};
-constexpr BodyColour kBodyColours[] = {
-    {"Black", "#1A1A1A"}, {"White", "#F2F2F2"},  {"Grey", "#8C8C8C"},
-    {"Red", "#C8102E"},   {"Orange", "#FF6A13"}, {"Yellow", "#FFC72C"},
-    {"Green", "#43B02A"}, {"Blue", "#0057B8"},   {"Purple", "#6D2077"},
-};
-
 ViewportMenu colourItems() {
     ViewportMenu items;
-    for (const BodyColour& c : kBodyColours) items.push_back(command(c.title, Action::colourBody, std::string(c.hex)));
+    for (const FilamentColour& c : filamentColours()) items.push_back(command(c.name, Action::colourBody, c.hex));
     items.push_back(separator());
     items.push_back(command("No Colour", Action::colourBody, std::string()));
     return items;

@@ -523,7 +523,10 @@ TEST(DirectEditing, TheGripDimensionShowsTheValueInTheDocumentsUnit) {
 }
 
 TEST(DirectEditing, FaceDimensionsDropStraightTwinsAndAddTheGap) {
-    auto doc = Document::make(nullptr);
+    // The body's own sizes are left out, so only the picks' stand-ins count.
+    DocumentServices services;
+    services.part.dimensionsOfBody = [](Document&) -> std::optional<FaceDimensions> { return std::nullopt; };
+    auto doc = Document::make(nullptr, std::move(services));
     MKShapeRef block = MKKernel::extrudeLoops({test::rectangleLoop(0, 0, 20, 10)}, MKPlane{}, 20, false, "F1");
     doc->setShape(block);
     EXPECT_FALSE(doc->faceDimensions());  // turned off

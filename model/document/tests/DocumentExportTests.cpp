@@ -14,6 +14,7 @@
 #include "model/part/PartModel.h"
 #include "model/print/PrinterProfile.h"
 #include "model/sketch/Sketch.h"
+#include "model/testing/Builders.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/NumberText.h"
 #include "platform/tests/RunCommand.h"
@@ -187,12 +188,26 @@ TEST_F(DocumentExportTest, A3mfExportIsAZipWithTheLayerFilesOfItsStops) {
         << report;
     EXPECT_NE(report.find("<code print_z=\"" + z + "\" type=\"0\""), std::string::npos) << report;
 
-    // Body colours cannot be written yet: refused, nothing left behind.
-    const std::string seam = "Export failed: this build cannot write body colours into a 3MF yet";
-    doc->part().bodyColours.set({{"F1", "#FF0000"}});
-    EXPECT_EQ(doc->export3MF(folder / "coloured.3mf", true, 0.1, 0), seam);
-    EXPECT_FALSE(std::filesystem::exists(folder / "coloured.3mf"));
     EXPECT_EQ(remembered().size(), 1u);
+}
+
+TEST_F(DocumentExportTest, A3mfExportCarriesTheBodyColours) {
+    doc = test::blockDocument(10, {test::Corners{0, 0, 20, 20}, test::Corners{40, 0, 60, 20}});
+    const auto& structure = doc->bodyStructure();
+    doc->colourBody(structure->lumps[1].anchorFaceName, std::string("#C8102E"));
+    auto modelOf = [&](const std::string& name) {
+        int status = -1;
+        const auto text = runCommand("unzip -p '" + (folder / name).string() + "' 3D/3dmodel.model", &status);
+        EXPECT_EQ(status, 0) << text;
+        return text;
+    };
+    const auto coloured = doc->export3MF(folder / "coloured.3mf", false, 0.1, 0);
+    EXPECT_EQ(coloured, sizeLine("coloured.3mf"));
+    EXPECT_NE(modelOf("coloured.3mf").find("C8102E"), std::string::npos);
+    // A clearance that keeps both solids keeps the colour.
+    const auto shrunk = doc->export3MF(folder / "shrunk.3mf", false, 0.1, 0.2);
+    EXPECT_EQ(shrunk, sizeLine("shrunk.3mf") + " · 0.2 mm clearance applied");
+    EXPECT_NE(modelOf("shrunk.3mf").find("C8102E"), std::string::npos);
 }
 
 TEST_F(DocumentExportTest, ImportingAStepFileAddsOneImportedBody) {

@@ -18,14 +18,11 @@ MKShapeRef box(double x0, double width, std::string_view tag) {
 
 struct SelectionFixture : ::testing::Test {
     int parameterRefreshes = 0;
-    std::optional<std::set<int>> hidden;
     std::shared_ptr<Document> doc;
     MKShapeRef shape = box(0, 10, "F1");
 
     void SetUp() override {
-        DocumentServices services;
-        services.part.hiddenBodyIndices = [this](const Document&) { return hidden; };
-        doc = Document::make(nullptr, std::move(services));
+        doc = Document::make(nullptr);
         doc->services().part.editableParametersOfSelection = [this](Document&) {
             ++parameterRefreshes;
             return std::vector<EditableParameter>{};
@@ -106,12 +103,6 @@ TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
     shape = MKKernel::compoundOf({box(0, 10, "A"), box(20, 10, "B")});
     doc->setShape(shape);
     ASSERT_NE(face("B|end"), 0);
-    Document::BodyStructure bodies;
-    bodies.shape = shape;
-    for (std::int64_t id = 1; id <= shape->faceCount(); ++id)
-        bodies.faceLumps.push_back(shape->nameForFaceId(id).value_or("").starts_with("B") ? 1 : 0);
-    doc->bodyStructureCache = bodies;
-
     std::string edgeOnB;
     for (std::int64_t id = 1; id <= shape->edgeCount(); ++id) {
         if (auto name = shape->nameForEdgeId(id); name && name->starts_with("B")) edgeOnB = *name;
@@ -120,19 +111,14 @@ TEST_F(SelectionFixture, FacesOnHiddenBodiesAreDroppedButEdgesStay) {
     doc->selection.selectedFaceNames.set({"A|end", "B|end"});
     doc->selection.selectedEdgeNames.set({edgeOnB});
 
-    // Nothing hidden in the part: nothing is dropped.
-    hidden = std::set<int>{1};
-    doc->pruneSelection();
-    EXPECT_EQ(faces().size(), 2u);
-
-    doc->part().hiddenBodies.set({"B"});
+    doc->part().hiddenBodies.set({"B|start"});
     doc->pruneSelection();
     EXPECT_EQ(faces(), (std::vector<std::string>{"A|end"}));
     EXPECT_EQ(edges(), (std::vector<std::string>{edgeOnB}));
 
-    // Without a body structure every name is kept.
+    // A hidden name that resolves to no face hides nothing.
     doc->selection.selectedFaceNames.set({"A|end", "B|end"});
-    doc->bodyStructureCache.reset();
+    doc->part().hiddenBodies.set({"gone|face"});
     doc->pruneSelection();
     EXPECT_EQ(faces().size(), 2u);
 }

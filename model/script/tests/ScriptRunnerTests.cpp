@@ -108,6 +108,8 @@ TEST(ScriptRun, EveryRowWithoutItsFamilySaysSo) {
     built.insert({"mirror", "split"});
     // The file commands read their words before they need a document.
     built.insert({"open", "load", "save", "draft", "export", "recents", "render", "sample"});
+    // The machining and printing rows whose words "1 2 3" are already wrong.
+    built.insert({"setup", "surface", "pocket", "colourchange", "printsim"});
     for (const Command& row : commands()) {
         if (built.count(row.name)) continue;
         auto outcome = run(std::string(row.name) + " 1 2 3", nullptr);

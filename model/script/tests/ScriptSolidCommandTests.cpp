@@ -336,13 +336,62 @@ TEST(ScriptSolidWords, BadWordsFailBeforeAnythingChanges) {
     }
 }
 
-TEST(ScriptSolidWords, RowsWhoseSubsystemIsMissingSayNotAvailableAfterReadingTheirWords) {
-    for (const char* line : {"bodies", "hidebody 1", "showbody",
-                             "namebody 1 Lid", "colour red top"}) {
-        auto doc = blockDocument();
-        const std::string command = std::string(line).substr(0, std::string(line).find(' '));
-        EXPECT_EQ(run(line, doc.get()).failure, notAvailableColon(command)) << line;
+TEST(ScriptBodies, ListHideShowAndNameTheBodiesOfTwoBlocks) {
+    auto single = blockDocument();
+    EXPECT_EQ(run("bodies", single.get()).answers.back(), "one body");
+    EXPECT_EQ(run("bodies", scriptDocument().get()).answers.back(), "one body");
+
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\nrect 0 0 20 20\nrect 40 0 60 20\nextrude 10\n", doc.get()).failure);
+    EXPECT_EQ(run("bodies", doc.get()).answers.back(),
+              "1 Body 1 · 4000.0 mm³ · 6 faces\n2 Body 2 · 4000.0 mm³ · 6 faces\n12 faces drawn");
+    EXPECT_EQ(run("hidebody 2", doc.get()).answers.back(), "body 2 hidden · 6 faces drawn");
+    EXPECT_EQ(run("bodies", doc.get()).answers.back(),
+              "1 Body 1 · 4000.0 mm³ · 6 faces\n2 Body 2 · 4000.0 mm³ · 6 faces · hidden\n6 faces drawn");
+    const auto steps = doc->history.undoStack->size();
+    EXPECT_EQ(run("showbody", doc.get()).answers.back(), "12 faces drawn");
+    EXPECT_EQ(run("showbody all", doc.get()).answers.back(), "12 faces drawn");
+    EXPECT_EQ(doc->history.undoStack->size(), steps + 1) << "nothing hidden, no step";
+    EXPECT_EQ(run("namebody 1 Lid  Top", doc.get()).answers.back(), "body 1 is Lid Top");
+    EXPECT_EQ(run("namebody 1 Body 1", doc.get()).answers.back(), "body 1 is Body 1");
+
+    for (const auto& [line, failure] : {std::pair{"hidebody", "hidebody: no body "},
+                                        {"hidebody 0", "hidebody: no body 0"},
+                                        {"hidebody -1", "hidebody: no body -1"},
+                                        {"hidebody 1.5", "hidebody: no body 1.5"},
+                                        {"hidebody 3", "hidebody: no body 3"},
+                                        {"showbody x", "showbody: no body x"},
+                                        {"namebody 1", "namebody: namebody n name"},
+                                        {"namebody 9 Lid", "namebody: namebody n name"}}) {
+        EXPECT_EQ(run(line, doc.get()).failure, failure) << line;
     }
+}
+
+TEST(ScriptBodies, ColourPaintsTheBodyOfANamedOrNearestFace) {
+    auto doc = scriptDocument();
+    ASSERT_FALSE(run("part\nsketch xy\nrect 0 0 20 20\nrect 40 0 60 20\nextrude 10\n", doc.get()).failure);
+    const auto& names = doc->bodyStructure()->faceNames;
+    const std::string face = names[static_cast<std::size_t>(doc->bodyStructure()->lumps[1].faceIds[0] - 1)];
+    for (const char* word : {"red", "RED", "c8102e"}) {
+        EXPECT_EQ(run(std::string("colour ") + word + " " + face, doc.get()).answers.back(),
+                  face + "'s body #C8102E · 1 painted · 6 faces tinted")
+            << word;
+    }
+    EXPECT_EQ(run("colour none " + face, doc.get()).answers.back(), face + "'s body unpainted · 0 painted · 0 faces tinted");
+
+    // A point picks the named face whose centre is nearest: here on the first block.
+    const auto answer = run("colour blue 10 10 10", doc.get()).answers.back();
+    EXPECT_NE(answer.find("'s body #0057B8 · 1 painted · 6 faces tinted"), std::string::npos) << answer;
+    EXPECT_EQ(doc->bodyRows()[0].colour, "#0057B8");
+
+    for (const auto& [line, failure] : {std::pair{"colour", "colour: which colour?"},
+                                        {"colour mauve top", "colour: mauve is not a colour"},
+                                        {"colour red", "colour: name a face, or a point near one"},
+                                        {"colour red 1 y 3", "colour: y is not a number"},
+                                        {"colour red no|face", "colour: Pick a face on the body to colour"}}) {
+        EXPECT_EQ(run(line, doc.get()).failure, failure) << line;
+    }
+    EXPECT_EQ(run("colour red top", scriptDocument().get()).failure, "colour: no solid");
 }
 
 TEST(ScriptPrintCheck, AnswersTheSummaryThenOneLineAFindingAndKeepsTheThresholds) {

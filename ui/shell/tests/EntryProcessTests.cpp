@@ -112,6 +112,16 @@ TEST(EntryProcess, aScriptReadsTheRecentDocumentsFromTheUsersSettings) {
     EXPECT_NE(stored.find("\"RecentDocumentBookmarks\": \"W10=\""), std::string::npos) << stored;
 }
 
+TEST(EntryProcess, aScriptSetsUpTheStockAndListsTheSlicersOfThisComputer) {
+    test::ScratchFolder home;
+    std::ofstream(home / "make.txt") << "part\nsketch xy\nrect 0 0 100 60\nextrude 20\nsetup\nslicer\n";
+    const Ran ran = run(home, {"-Script", (home / "make.txt").string()});
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("\nstock 104.0 × 64.0 × 24.0 mm, zero Top, front-left corner\n"), std::string::npos)
+        << ran.out;
+    EXPECT_EQ(ran.out.find("not available"), std::string::npos) << ran.out;
+}
+
 // The libraries the dynamic loader opened for the run, as it logged them
 // (every file its LD_DEBUG log in `home` names).
 std::string loadedLibraries(const test::ScratchFolder& home, const std::vector<std::string>& arguments) {

@@ -14,6 +14,8 @@
 //           units-label --unit U [--density D], anchors --names NAME,… (prints where
 //                 each name's anchor resolved; a later publisher of a name wins)
 //   text --font F --text T prints how many glyphs no face could draw.
+//   cube --azimuth A --elevation E (the view cube in its 104-point square; --trace
+//         prints "view NAME" for a clicked face or the home button)
 //   axis --azimuth A --elevation E (the axis indicator in its 66-point square; the
 //         host's camera rule applied to a camera; --trace prints "snap X" and
 //         "orbit DX DY"; the event "drag X Y DX1,DY1 …" makes one drag)
@@ -113,6 +115,7 @@
 #include "ui/window/TimelineBar.h"
 #include "ui/window/demo/CollectionScenes.h"
 #include "ui/viewport/AxisIndicator.h"
+#include "ui/viewport/ViewCube.h"
 #include "platform/json/IsoDate.h"
 #include "platform/ui/anim/TimelineView.h"
 #include "platform/ui/core/Gestures.h"
@@ -151,7 +154,7 @@ int usage() {
                  " [--disabled]\n"
                  "               | units-label --unit U [--density D] | anchors --names NAME,... [the options above]\n"
                  "       ui_demo text --font FAMILY --text TEXT\n"
-                 "       ui_demo axis [--azimuth A] [--elevation E] | timeline-view [--interval S] [--date ISO]"
+                 "       ui_demo axis|cube [--azimuth A] [--elevation E] | timeline-view [--interval S] [--date ISO]"
                  " [--reduce-motion] | taps [the options above]\n"
                  "       ui_demo textfield [--secure] [--number MIN-MAX] [--separator C] | notes-sheet [--notes A|B]\n"
                  "               | make-block-sheet [--selection none|some] [the options above]\n"
@@ -600,7 +603,8 @@ int main(int argc, char** argv) {
     bool appScene = sceneName == "app-menus" || sceneName == "menu" || sceneName == "startup-failure";
     bool ribbonScene = sceneName == "symbols" || sceneName == "ribbon-label" || sceneName == "units-label" ||
                        sceneName == "anchors";
-    bool canvasScene = sceneName == "axis" || sceneName == "timeline-view" || sceneName == "taps";
+    bool canvasScene =
+        sceneName == "axis" || sceneName == "cube" || sceneName == "timeline-view" || sceneName == "taps";
     bool collectionScene = demo::isCollectionScene(sceneName);
     bool modalScene = sceneName == "beta-sheet" || sceneName == "alert" || sceneName == "settings" ||
                       sceneName == "controls";
@@ -678,7 +682,7 @@ int main(int argc, char** argv) {
         }
         else if (a.rfind("-UIProof", 0) == 0)
             continue;  // the run flags decide what it means
-        else if (sceneName == "axis" && (a == "--azimuth" || a == "--elevation") && hasValue) {
+        else if ((sceneName == "axis" || sceneName == "cube") && (a == "--azimuth" || a == "--elevation") && hasValue) {
             if (!number(-1000, 1000, "", a == "--azimuth" ? azimuth : elevation))
                 return fail("An angle is a number of radians.");
         } else if (sceneName == "timeline-view" && a == "--interval" && hasValue) {
@@ -1368,6 +1372,24 @@ int main(int argc, char** argv) {
         };
         scene.report = [camera, trace] {
             say(trace, "camera " + formatPlainNumber(camera->azimuth) + " " + formatPlainNumber(camera->elevation));
+        };
+    } else if (sceneName == "cube") {
+        auto orientation = std::make_shared<ViewportRenderer::CameraOrientation>();
+        orientation->azimuth.set(float(azimuth));
+        orientation->elevation.set(float(elevation));
+        width = ViewCube::kSide;
+        scene.height = width;
+        scene.root = [orientation, trace, dark] {
+            ViewCube cube;
+            cube.orientation = orientation;
+            cube.appearance = dark ? MorvoTheme::Appearance::dark : MorvoTheme::Appearance::light;
+            cube.onView = [trace](StandardView view) { say(trace, "view " + standardViewName(view)); };
+            return cube.view().frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity,
+                                      .alignment = {ui::HAlign::leading, ui::VAlign::top}});
+        };
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
         };
     } else if (sceneName == "timeline-view") {
         struct Count {

@@ -1,4 +1,4 @@
-// The demo's canvas scenes: the axis indicator, a timeline drawing and taps,
+// The demo's canvas scenes: the axis indicator, the view cube, a timeline drawing and taps,
 // run as a user runs them.
 #include <gtest/gtest.h>
 
@@ -56,6 +56,20 @@ TEST(CanvasDemo, TheAxisSceneLaysOutItsLettersAndTracesSnapsAndOrbits) {
     // Snapped to the right view: azimuth 0.
     EXPECT_EQ(morvo::readFile(out).substr(0, 16), "snap X\ncamera 0 ");
     EXPECT_EQ(run("axis --events '" + s.file("e3", "drag 20 20\n") + "' --layout '" + layout + "'"), 1);
+}
+
+TEST(CanvasDemo, TheViewCubeShowsTheFacesTurnedToTheViewerAndReportsClicks) {
+    Scratch s;
+    std::string layout = s.file("c.json"), out = s.file("out.txt");
+    ASSERT_EQ(run("cube --azimuth -0.7853981634 --elevation 0.4487989505 --layout '" + layout + "'"), 0);
+    std::vector<std::string> faces;
+    for (const auto& e : morvo::readJson(morvo::readFile(layout))) {
+        std::string id = e["id"].get<std::string>();
+        if (id.rfind("cube-", 0) == 0) faces.push_back(id.substr(5));
+    }
+    EXPECT_EQ(faces, (std::vector<std::string>{"top", "right", "front"}));
+    ASSERT_EQ(run("cube --trace --events '" + s.file("e", "click Home view\n") + "' --layout '" + layout + "'", out), 0);
+    EXPECT_EQ(morvo::readFile(out).substr(0, 15), "view Isometric\n");
 }
 
 TEST(CanvasDemo, TheTimelineDrawingUpdatesAtItsIntervalUnlessMotionIsStilled) {

@@ -5,6 +5,7 @@
 #include "platform/ui/host_sdl/SdlHost.h"
 #include "ui/window/FakeTitleBarDocument.h"
 #include "ui/window/MorvoTitleBar.h"
+#include "ui/window/WorkspaceTabs.h"
 
 using namespace morvo;
 
@@ -67,4 +68,40 @@ TEST(MorvoTitleBarSdl, ClicksAndTypingThroughTheWindowHost) {
     EXPECT_FALSE(byLabel(w, "chip.field"));
     EXPECT_EQ(doc->file, "/home/ana/Plate.morvodoc");
     EXPECT_EQ(renames.size(), 1u);
+}
+
+TEST(WorkspaceTabsSdl, ClicksThroughTheWindowHost) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto doc = Document::make(nullptr);  // an empty part: Drawing waits for a solid
+    std::vector<std::string> picks;
+    bool browser = true;
+    std::string error;
+    auto host = ui::SdlWindowHost::open(
+        "tabs", {900, kWorkspaceTabsHeight},
+        [&] {
+            WorkspaceTabs tabs;
+            tabs.current = ShellTab::current(*doc);
+            tabs.browserShown = {[&] { return browser; }, [&](const bool& v) { browser = v; }};
+            tabs.onPick = [&](const ShellTab& t) {
+                picks.push_back(t.name);
+                doc->enterWorkspace(*t.mode);
+            };
+            tabs.isEnabled = [&](const ShellTab& t) { return t.isAvailable(*doc); };
+            return tabs.view();
+        },
+        &error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->runOnce(0));
+    ui::Window& w = host->window();
+    auto centre = [&](const char* key) { return byLabel(w, key)->frame.center(); };
+
+    host->postClick(centre("Drawing"));
+    host->postClick(centre("Hide browser"));
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_TRUE(picks.empty());
+    EXPECT_FALSE(browser);
+    host->postClick(centre("Sketch"));
+    ASSERT_TRUE(host->runOnce(0));
+    EXPECT_EQ(picks, (std::vector<std::string>{"Sketch"}));
+    EXPECT_EQ(doc->mode(), Document::Mode::sketching);
 }
