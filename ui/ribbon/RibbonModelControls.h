@@ -18,7 +18,6 @@ class Document;
 struct Ribbon;
 
 const RibbonMenuItems& installedExportItems();
-const SectionViews& installedSectionViews();
 const MeasureCardView& installedMeasureCard();
 // The installed items, else one disabled line with the missing sentence.
 ui::Menu suppliedMenu(const RibbonMenuItems& items, Ribbon& ribbon, const std::string& missing);

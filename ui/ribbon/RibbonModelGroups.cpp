@@ -34,7 +34,6 @@ namespace {
 
 struct Supplied {
     RibbonMenuItems exportItems;
-    SectionViews sectionViews;
     CaptivePocketSite captivePocketSite;
     MeasureCardView measureCard;
 };
@@ -52,10 +51,6 @@ void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = st
 const RibbonMenuItems& installedExportItems() { return supplied().exportItems; }
 std::string exportMenuMissing() { return notAvailableIs("Exporting from the ribbon"); }
 
-void installSectionViews(SectionViews views) { supplied().sectionViews = std::move(views); }
-bool sectionViewsInstalled() { return supplied().sectionViews.offsetRange && supplied().sectionViews.refresh; }
-std::string sectionViewsMissing() { return notAvailableAre("Section views"); }
-const SectionViews& installedSectionViews() { return supplied().sectionViews; }
 
 void installCaptivePocketSite(CaptivePocketSite site) { supplied().captivePocketSite = std::move(site); }
 std::string captivePocketsMissing() { return notAvailableAre("Captive pockets"); }

@@ -36,18 +36,6 @@ using RibbonMenuItems = std::function<ui::Menu(Ribbon&)>;
 void installExportMenuItems(RibbonMenuItems items);
 std::string exportMenuMissing();
 
-// The section view: the range the plane can move through along the
-// document's axis, and the redraw after a change of axis, offset or side.
-// Until both are installed the Section menu is disabled with
-// sectionViewsMissing() as its help.
-struct SectionViews {
-    std::function<std::pair<double, double>(Document&)> offsetRange;
-    std::function<void(Document&)> refresh;
-};
-void installSectionViews(SectionViews views);
-bool sectionViewsInstalled();
-std::string sectionViewsMissing();
-
 // Whether a captive pocket can sit on the named face. Until one is installed
 // Captive Pocket is disabled with captivePocketsMissing() as its help.
 using CaptivePocketSite = std::function<bool(Document&, const std::string& faceName)>;

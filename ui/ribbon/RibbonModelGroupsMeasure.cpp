@@ -30,15 +30,9 @@ using ui::View;
 
 namespace {
 
-void refreshSection(Document& document) {
-    const SectionViews& views = installedSectionViews();
-    if (views.refresh) views.refresh(document);
-}
-
-void setSectionAxis(Document& document, std::optional<SectionAxis> axis) {
-    document.view.sectionAxis.set(axis);
-    refreshSection(document);
-}
+// Setting any of the section's values redraws the section view, even to
+// the value it already holds.
+void setSectionAxis(Document& document, std::optional<SectionAxis> axis) { document.view.sectionAxis.set(axis); }
 
 void choosePlane(Document& document, SectionAxis axis) {
     setSectionAxis(document, axis);
@@ -51,29 +45,16 @@ void choosePlane(Document& document, SectionAxis axis) {
 
 // ---- SECTION
 
-bool sectionMenuEnabled(const Document& document) { return document.shape() && sectionViewsInstalled(); }
+bool sectionMenuEnabled(const Document& document) { return document.shape() != nullptr; }
 
-std::pair<double, double> sectionSliderRange(Document& document) {
-    const SectionViews& views = installedSectionViews();
-    if (!views.offsetRange) return {-1, 1};
-    return views.offsetRange(document);
-}
+std::pair<double, double> sectionSliderRange(Document& document) { return document.sectionOffsetRange(); }
 
-void setSectionOffset(Document& document, double offset) {
-    document.view.sectionOffset.set(offset);
-    refreshSection(document);
-}
+void setSectionOffset(Document& document, double offset) { document.view.sectionOffset.set(offset); }
 
 Menu sectionMenu(Ribbon& ribbon) {
     std::shared_ptr<Document> document = ribbon.document;
     Menu menu = {
-        ui::menuAction("No Section",
-                       [document] {
-                           if (document->view.sectionAxis->has_value())
-                               setSectionAxis(*document, std::nullopt);
-                           else
-                               refreshSection(*document);
-                       }),
+        ui::menuAction("No Section", [document] { setSectionAxis(*document, std::nullopt); }),
         ui::menuSeparator(),
     };
     const std::pair<const char*, SectionAxis> planes[] = {
@@ -84,7 +65,6 @@ Menu sectionMenu(Ribbon& ribbon) {
         menu.push_back(ui::menuSeparator());
         menu.push_back(ui::menuAction("Flip Side", [document] {
             document->view.sectionFlipped.set(!document->view.sectionFlipped.get());
-            refreshSection(*document);
         }));
     }
     return menu;
@@ -99,7 +79,6 @@ View sectionGroup(Ribbon& ribbon) {
         bc.observeProperty(document->view.sectionOffset);
         View menu = ribbonMenuButton("Section", "square.righthalf.filled", [r] { return sectionMenu(*r); },
                                      sectionMenuEnabled(*document));
-        if (!sectionViewsInstalled()) menu = menu.help(sectionViewsMissing());
         std::vector<View> controls{menu};
         if (document->view.sectionAxis->has_value()) {
             ui::Binding<double> offset{[document] { return document->view.sectionOffset.get(); },

@@ -47,19 +47,6 @@ struct DrivePanel {
     ~DrivePanel() { installRibbonSheet(RibbonFlag::showingDrive, nullptr); }
 };
 
-// A section view over a part spanning z 0…40 (x and y 0…10), counting its redraws.
-struct SectionStandIn {
-    int refreshes = 0;
-    SectionStandIn() {
-        installSectionViews({[](Document& d) {
-                                 return d.view.sectionAxis.get() == SectionAxis::z ? std::make_pair(0.0, 40.0)
-                                                                                   : std::make_pair(0.0, 10.0);
-                             },
-                             [this](Document&) { ++refreshes; }});
-    }
-    ~SectionStandIn() { installSectionViews({}); }
-};
-
 const ui::MenuItem& entry(const ui::Menu& menu, const std::string& title) {
     for (const auto& item : menu)
         if (item.title == title) return item;
@@ -77,7 +64,6 @@ std::vector<std::string> titles(const ui::Menu& menu) {
 }  // namespace
 
 TEST(RibbonSectionGroup, APlaneCutsThroughTheMiddleOfItsRange) {
-    SectionStandIn section;
     Groups g(test::blockDocument(40));
     Document& doc = *g.doc;
     ASSERT_TRUE(sectionMenuEnabled(doc));
@@ -86,14 +72,15 @@ TEST(RibbonSectionGroup, APlaneCutsThroughTheMiddleOfItsRange) {
 
     ui::runMenuAction(entry(sectionMenu(g.ribbon), "XY (cut along Z)"));
     EXPECT_EQ(doc.view.sectionAxis.get(), SectionAxis::z);
-    EXPECT_DOUBLE_EQ(doc.view.sectionOffset.get(), 20);
-    EXPECT_EQ(sectionSliderRange(doc), std::make_pair(0.0, 40.0));
-    EXPECT_EQ(section.refreshes, 2);
+    EXPECT_NEAR(doc.view.sectionOffset.get(), 20, 1e-6);
+    EXPECT_NEAR(sectionSliderRange(doc).first, 0, 1e-6);
+    EXPECT_NEAR(sectionSliderRange(doc).second, 40, 1e-6);
+    EXPECT_TRUE(doc.renderer().sectionPlane().has_value()) << "the section view shows the cut";
     // Sliding moves it; picking the same plane brings it back to the middle.
     setSectionOffset(doc, 35);
     EXPECT_DOUBLE_EQ(doc.view.sectionOffset.get(), 35);
     ui::runMenuAction(entry(sectionMenu(g.ribbon), "XY (cut along Z)"));
-    EXPECT_DOUBLE_EQ(doc.view.sectionOffset.get(), 20);
+    EXPECT_NEAR(doc.view.sectionOffset.get(), 20, 1e-6);
 
     // Flip Side only while a section is on; twice leaves the side as it was.
     EXPECT_EQ(titles(sectionMenu(g.ribbon)).back(), "Flip Side");
@@ -105,25 +92,17 @@ TEST(RibbonSectionGroup, APlaneCutsThroughTheMiddleOfItsRange) {
     ui::runMenuAction(entry(sectionMenu(g.ribbon), "No Section"));
     EXPECT_FALSE(doc.view.sectionAxis->has_value());
     EXPECT_NE(titles(sectionMenu(g.ribbon)).back(), "Flip Side");
-    // With none on, No Section still redraws.
-    const int before = section.refreshes;
-    ui::runMenuAction(entry(sectionMenu(g.ribbon), "No Section"));
-    EXPECT_EQ(section.refreshes, before + 1);
+    EXPECT_FALSE(doc.renderer().sectionPlane().has_value());
 }
 
-TEST(RibbonSectionGroup, TheMenuWaitsForAShapeAndTheSectionView) {
+TEST(RibbonSectionGroup, TheMenuWaitsForAShape) {
     Groups g(test::blockDocument(5));
-    EXPECT_FALSE(sectionMenuEnabled(*g.doc));
-    EXPECT_EQ(sectionSliderRange(*g.doc), std::make_pair(-1.0, 1.0));
-    EXPECT_EQ(sectionViewsMissing(), "Section views are not available in this build yet");
-    SectionStandIn section;
     EXPECT_TRUE(sectionMenuEnabled(*g.doc));
     Groups empty;
     EXPECT_FALSE(sectionMenuEnabled(*empty.doc));
 }
 
 TEST(RibbonSectionGroup, TheSliderShowsOnlyWhileASectionIsOn) {
-    SectionStandIn section;
     Groups g(test::blockDocument(40));
     ui::UiDriver driver([&g] { return sectionGroup(g.ribbon); }, ui::Size{400, 80});
     driver.window().update();
