@@ -415,7 +415,10 @@ View chrome(const Frame& f, gfx::Size canvas) {
                                         ChromeEdges::ribbonBottomMeasured(frame.maxY(), *document, *renderer, canvas);
                                     });
 
-    std::vector<View> column{arrowPointer(tabs.view().frame(wide, std::nullopt)), ribbon, panelRow(f, canvas)};
+    // One column from the title bar down: every stack level measures its
+    // children again, so the chrome keeps its nesting shallow.
+    std::vector<View> column{titleBar, arrowPointer(tabs.view().frame(wide, std::nullopt)), ribbon,
+                             panelRow(f, canvas)};
     if (f.light() && side == MorvoTheme::Side::parts && !d.part().features.get().empty())
         column.push_back(arrowPointer(TimelineBar{held->timeline, f.appearance()}.view().frame(wide, std::nullopt)));
     StatusBar status{held->statusBar, toast, f.appearance(), f.self.settings};
@@ -425,9 +428,8 @@ View chrome(const Frame& f, gfx::Size canvas) {
                                        })
                          .frame(wide, std::nullopt));
 
-    return ui::VStack({titleBar, ui::HStack({ui::VStack(std::move(column), 0, ui::HAlign::leading)}, 0, ui::VAlign::top)},
-                      0, ui::HAlign::leading)
-        .frame(canvas.width, std::nullopt, kLeading)
+    return ui::VStack(std::move(column), 0, ui::HAlign::leading)
+        .frame(canvas.width, canvas.height, kTopLeading)
         .clipped();
 }
 
