@@ -29,7 +29,7 @@
 #include "ui/viewport/ViewCube.h"
 #include "ui/viewport/ViewportRenderer.h"
 #include "ui/viewport/ViewportView.h"
-#include "ui/window/BrowserSurface.h"
+#include "ui/tree/DocumentBrowser.h"
 #include "ui/window/DocumentChromeSources.h"
 #include "ui/window/DocumentStatusBarSource.h"
 #include "ui/window/GlassPanel.h"
@@ -80,6 +80,7 @@ struct WindowHeld {
     std::shared_ptr<Ribbon> ribbon;
     std::shared_ptr<CommandCardHost> commandCards = std::make_shared<CommandCardHost>();
     std::shared_ptr<TooltipHost> tooltips;
+    std::shared_ptr<BrowserState> browserState = std::make_shared<BrowserState>();
     ChromeEdges edges;
     gfx::Size canvas;  // the geometry reader's last size
 };
@@ -333,16 +334,12 @@ View overlayColumn(const Frame& f, double width) {
 }
 
 View panelRow(const Frame& f, gfx::Size canvas) {
-    const ContentViewProviders& providers = contentViewProviders();
     auto document = f.document;
     auto renderer = f.self.renderer;
     auto held = f.held;
     std::vector<View> row;
     if (f.browserShown.get()) {
-        View tree = providers.documentTree
-                        ? providers.documentTree(document, f.appearance())
-                        : BrowserSurface{f.appearance(), MorvoTheme::palette(f.appearance()),
-                                         workspaceAccent(*document, f.appearance()).tint}(View());
+        View tree = DocumentBrowser{document, f.appearance(), true, held->browserState}.view();
         row.push_back(ui::onFrameChange(arrowPointer(tree), ui::kViewportSpace,
                                         [document, renderer, held, canvas](gfx::Rect frame) {
                                             held->edges.browserTrailingEdgeMeasured(frame.maxX(), *document,

@@ -46,8 +46,6 @@ struct ContentViewProviders {
     using Step = std::function<std::string(bool up, const std::string& text)>;
     using ShowToast = std::function<void(const std::string&)>;
 
-    // The document tree beside the viewport.
-    std::function<ui::View(std::shared_ptr<Document>, MorvoTheme::Appearance)> documentTree;
     // The canvases of the workspaces that do not draw in the 3-D view. The
     // plan canvas gets the armed plan tool's binding (by its raw name) and
     // the stored plan line type.
