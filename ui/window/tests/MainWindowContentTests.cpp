@@ -291,3 +291,24 @@ TEST(MainWindowContent, AStoredPlanLineTypeOutsideTheFiveReadsAsContinuous) {
     EXPECT_EQ(planLineTypeOrDefault("Dashed"), "continuous");
     EXPECT_EQ(planLineTypeOrDefault(""), "continuous");
 }
+
+TEST(MainWindowContent, AToastClearsItselfButTheHistoryPanelsMessagesStay) {
+    Window w(test::blockDocument(10));
+    auto d = w.driver();
+    d.settle();
+    const ContentView content = w.content();
+    content.showToast("Saved");
+    // The root view's toast is view state: a change redraws the window.
+    d.window().setNeedsUpdate();
+    d.settle(0.5);
+    EXPECT_TRUE(d.find("Saved"));
+    d.advance(3.1);
+    d.window().setNeedsUpdate();
+    d.settle(0.5);
+    EXPECT_EQ(w.toast, std::nullopt);
+    EXPECT_FALSE(d.find("Saved"));
+    content.historyToast()("Restored checkpoint 3");
+    d.advance(5);
+    d.settle(0.5);
+    EXPECT_EQ(w.toast, std::optional<std::string>("Restored checkpoint 3"));
+}
