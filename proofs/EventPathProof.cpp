@@ -8,8 +8,10 @@
 #include "platform/ui/host_sdl/App.h"
 #include "proofs/ChainSteps.h"
 #include "proofs/FixedFacts.h"
+#include "platform/defaults/UserDefaults.h"
 #include "ui/viewport/HeadlessDocument.h"
 #include "ui/viewport/ViewportView.h"
+#include "ui/window/MainWindowContent.h"
 
 namespace morvo {
 
@@ -116,9 +118,19 @@ void viewPart(ui::App& app, const DocumentServices& services) {
     check(unprojects, "the view centre unprojects onto the plane");
 }
 
+// The document window's whole content, on settings of its own so the proof
+// never touches the user's.
+ui::View mainWindowContent(std::shared_ptr<Document> document, std::shared_ptr<ViewportRenderer> renderer) {
+    auto toast = std::make_shared<std::optional<std::string>>();
+    ContentView content;
+    content.renderer = std::move(renderer);
+    content.document = std::move(document);
+    content.toast = {[toast] { return *toast; }, [toast](const std::optional<std::string>& m) { *toast = m; }};
+    content.settings = makeMemoryUserDefaults();
+    return content.view();
+}
+
 void windowPart(ui::App& app, const DocumentServices& services) {
-    const HostedContent& hosted = mainWindowContent();
-    if (!hosted) return check(false, kRoutedClicks + kNotInThisBuild);
     auto made = makeHeadlessDocument(makeHeadlessRenderer, services);
     Document& document = *made.document;
     if (!document.rebuildState.rebuildsSynchronously.get()) document.rebuildState.rebuildsSynchronously.set(true);
@@ -129,7 +141,7 @@ void windowPart(ui::App& app, const DocumentServices& services) {
     options.style = ui::WindowStyle::decorated;
     std::string error;
     ui::AppWindow* window = app.openWindow(
-        options, [&hosted, renderer = made.renderer, doc = made.document] { return hosted(doc, renderer); }, &error);
+        options, [renderer = made.renderer, doc = made.document] { return mainWindowContent(doc, renderer); }, &error);
     if (!window) return check(false, "event path: no window can be made — " + error);
     WindowsClosed closed{app, {window}};
     window->show();
@@ -147,11 +159,6 @@ void windowPart(ui::App& app, const DocumentServices& services) {
 }
 
 }  // namespace
-
-HostedContent& mainWindowContent() {
-    static HostedContent content;
-    return content;
-}
 
 void sketchEventPathProof(const DocumentServices& services) {
     std::string error;

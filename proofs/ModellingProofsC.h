@@ -30,11 +30,6 @@ struct BlameFixture {
 };
 void solverBlameProof(const DocumentServices& services = {}, BlameFixture blame = {});
 
-// The main window's content for a document and its renderer, hosted by the
-// event-path proof's second window; empty while the program has no such view,
-// and then that half says so instead of clicking.
-using HostedContent = std::function<ui::View(std::shared_ptr<Document>, std::shared_ptr<ViewportRenderer>)>;
-HostedContent& mainWindowContent();
 void sketchEventPathProof(const DocumentServices& services = {});
 
 // The suite-slot entries.

@@ -37,17 +37,13 @@ TEST(ModellingProofsC, aBlamePairThatSolvesFailsTheBlameCheck) {
     ASSERT_EQ(failures.size(), 1u) << printed;
 }
 
-// The window half clicks through the whole dispatch of a titled window: with
-// the hosted viewport standing in for the main window's content, two queued
-// clicks draw one line.
+// The window half clicks through the whole dispatch of a titled window that
+// shows the main window's content (chrome, panels and overlays over the 3-D
+// view): two queued clicks on the canvas draw one line.
 TEST(ModellingProofsC, clicksQueuedToTheHostingWindowReachTheSketch) {
     VideoDriver offscreen("offscreen");
     test::ScratchTemporaryFolder temp;
-    mainWindowContent() = [](std::shared_ptr<Document> document, std::shared_ptr<ViewportRenderer> renderer) {
-        return ViewportView(std::move(renderer), std::move(document));
-    };
     const std::string printed = test::printedBy([] { sketchEventPathProof(); });
-    mainWindowContent() = nullptr;
     if (printed.find("no window can be made") != std::string::npos) GTEST_SKIP() << printed;
     EXPECT_NE(printed.find("  ok  window-routed clicks through the full interface stack draw — got 1, expected 1"),
               std::string::npos)

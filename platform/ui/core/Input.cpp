@@ -1,4 +1,5 @@
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/HeldModifiers.h"
 
 #include <cmath>
 
@@ -101,6 +102,16 @@ std::string describe(const InputEvent& e) {
     if (m.alt) line += " +Alt";
     if (m.super) line += " +Super";
     return line;
+}
+
+std::function<Modifiers()>& heldModifiersSource() {
+    static std::function<Modifiers()> source;
+    return source;
+}
+
+Modifiers heldModifiers() {
+    const auto& source = heldModifiersSource();
+    return source ? source() : Modifiers{};
 }
 
 }  // namespace morvo::ui

@@ -15,6 +15,7 @@
 #include "platform/text/LocaleNumber.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/core/Gestures.h"
+#include "platform/ui/core/HeldModifiers.h"
 #include "platform/ui/controls/TextInputs.h"
 #include "platform/ui/core/Clipboard.h"
 #include "platform/ui/draw/Draw.h"
@@ -576,6 +577,7 @@ std::unique_ptr<App> App::start(std::string* error) {
         SDL_PushEvent(&e);
     });
     g_current = app.get();
+    heldModifiersSource() = [] { return modifiersOf(uint16_t(SDL_GetModState())); };
     // The input method runs only while a field has the focus (applyTextInput).
     SDL_StopTextInput();
     return app;
@@ -584,6 +586,7 @@ std::unique_ptr<App> App::start(std::string* error) {
 App::~App() {
     if (g_current == this) {
         mainQueue().setWakeHandler(nullptr);
+        heldModifiersSource() = nullptr;
         g_current = nullptr;
     }
     windows_.clear();
