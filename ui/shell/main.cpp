@@ -11,6 +11,8 @@
 #include "proofs/Drivers.h"
 #include "proofs/Headless.h"
 #include "proofs/SketchProof.h"
+#include "start/recents/RecentDocuments.h"
+#include "start/recents/RecentProjects.h"
 #include "start/recents/RecentsServices.h"
 #include "ui/commands/PaletteCommands.h"
 #include "ui/look/MorvoTheme.h"
@@ -90,5 +92,18 @@ int main(int argc, char** argv) {
     paletteServices().chooseProblemReportFolder = [](Document& document) {
         return chooseProblemReportFolder(document);
     };
-    endProcess(runMorvoApplication());
+    // The recent lists of the window: read again on going Home, their
+    // folder access given back when the window goes.
+    static RecentDocuments recents(standardUserDefaults());
+    static RecentProjects projects(standardUserDefaults());
+    RootView::Hooks hooks;
+    hooks.reloadRecents = [] {
+        recents.reload();
+        projects.reload();
+    };
+    hooks.endRecentAccess = [] {
+        recents.endAllAccess();
+        projects.endAllAccess();
+    };
+    endProcess(runMorvoApplication(entry::fileArguments(arguments), std::move(hooks)));
 }
