@@ -260,3 +260,45 @@ TEST(StartupProbe, ADeviceAndItsRendererMakeItReadyElseItSaysWhy) {
     EXPECT_TRUE(ready.ready()) << ready.failure.value_or("");
     EXPECT_TRUE(ready.renderer);
 }
+
+TEST(RootView, GoingHomeWritesTheDraftAndListsEveryDraftButTheOpenDocuments) {
+    Fixture other;
+    ASSERT_FALSE(ScriptRunner::run("sample bracket", other.made.document.get()).failure);  // a draft holds content
+    other.made.document->files.autoSaver.noteChange();
+    other.made.document->files.autoSaver.flush();
+    ASSERT_GE(other.made.document->files.autoSaver.writes, 1);
+
+    Fixture f;
+    f.root->onResume();
+    ASSERT_FALSE(ScriptRunner::run("sample bracket", f.made.document.get()).failure);
+    f.made.document->files.autoSaver.noteChange();
+    const int before = f.made.document->files.autoSaver.writes;
+    f.root->onGoHome();
+    EXPECT_EQ(f.made.document->files.autoSaver.writes, before + 1);
+    auto ids = [](const std::vector<Drafts::Draft>& drafts) {
+        std::vector<std::string> out;
+        for (const auto& d : drafts) out.push_back(d.id);
+        return out;
+    };
+    const auto onDisk = ids(Drafts::list());
+    const std::string mine = f.made.document->files.draftId.get(), theirs = other.made.document->files.draftId.get();
+    EXPECT_NE(std::find(onDisk.begin(), onDisk.end(), mine), onDisk.end());
+    const auto listed = ids(f.root->drafts());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), mine), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), theirs), listed.end());
+    Drafts::remove(mine);
+    Drafts::remove(theirs);
+}
+
+TEST(RootView, TheWillTerminateStepWritesTheAutosaveUnlessTheWorkWasDiscarded) {
+    for (bool discarded : {false, true}) {
+        Fixture f;
+        ASSERT_FALSE(ScriptRunner::run("sample bracket", f.made.document.get()).failure);
+        f.made.document->files.autoSaver.noteChange();
+        const int before = f.made.document->files.autoSaver.writes;
+        f.root->discardedOnQuit = discarded;
+        f.root->flushOnTerminate();
+        EXPECT_EQ(f.made.document->files.autoSaver.writes - before, discarded ? 0 : 1) << discarded;
+        Drafts::remove(f.made.document->files.draftId.get());
+    }
+}
