@@ -78,11 +78,12 @@ struct ReadyWindow {
     ui::AppWindow* win = nullptr;
     std::string error;
 
-    explicit ReadyWindow(const std::string& appearance) {
+    explicit ReadyWindow(const std::string& appearance, std::function<void(UserDefaults&)> settings = {}) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         host = ui::App::start(&error);
         if (!host) return;
         defaults->set(kAppearanceKey, appearance);
+        if (settings) settings(*defaults);
         app = std::make_unique<MorvoApp>(*defaults, Startup::probe());
         win = openMorvoWindow(*host, *app, &error);
         if (win) host->runOnce(0);
@@ -146,4 +147,23 @@ TEST(MorvoWindow, WithOpenWorkTheCloseButtonAsksToQuitAndTheWindowStays) {
     EXPECT_EQ(root->toast(), kNoUnsavedWorkQuestion);
     r.press("q");
     EXPECT_FALSE(r.ended());
+}
+
+TEST(MorvoWindow, TheKeptFrameAndTheDecorationsChoiceShapeTheNextWindow) {
+    ReadyWindow r("light", [](UserDefaults& d) {
+        d.setValue(kWindowFrameKey, Json{{"x", 40}, {"y", 30}, {"width", 1100}, {"height", 700}});
+        d.set(kWindowDecorationsKey, true);
+    });
+    ASSERT_TRUE(r.win) << r.error;
+    EXPECT_EQ(r.win->style(), ui::WindowStyle::decorated);
+    EXPECT_EQ(r.win->size().width, 1100);
+    EXPECT_EQ(r.win->size().height, 700);
+
+    // A frame smaller than the window's minimum opens at the minimum.
+    ReadyWindow small("light", [](UserDefaults& d) {
+        d.setValue(kWindowFrameKey, Json{{"x", 0}, {"y", 0}, {"width", 300}, {"height", 200}});
+    });
+    ASSERT_TRUE(small.win) << small.error;
+    EXPECT_EQ(small.win->size().width, 1000);
+    EXPECT_EQ(small.win->size().height, 660);
 }
