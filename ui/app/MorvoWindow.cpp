@@ -58,6 +58,12 @@ bool requestQuit(ui::App& host, MorvoApp& app) {
     return true;
 }
 
+void installWindowCloseGuard(ui::AppWindow& window, ui::App& host, MorvoApp& app) {
+    ui::App* hostPtr = &host;
+    MorvoApp* appPtr = &app;
+    window.onCloseRequest = [hostPtr, appPtr] { requestQuit(*hostPtr, *appPtr); };
+}
+
 void showMainWindow(ui::App& host) {
     for (auto* w : host.windows()) {
         w->show();
@@ -122,8 +128,7 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
     if (frame) window->setPosition(frame->first);
     window->window().environment().set(ui::reduceMotionKey, desktopReduceMotion(&standardUserDefaults()));
     if (!decorated) window->setDragRegions({{0, 0, 100000, kTitleStripHeight}});
-    // The close button never closes the window by itself: it asks to quit.
-    window->onCloseRequest = [hostPtr, appPtr] { requestQuit(*hostPtr, *appPtr); };
+    installWindowCloseGuard(*window, host, app);
     if (root) {
         std::weak_ptr<RootView> weak = root;
         // The window is gone once the host no longer lists it.

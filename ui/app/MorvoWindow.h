@@ -33,6 +33,10 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
 // loop. False when the quit was cancelled.
 bool requestQuit(ui::App& host, MorvoApp& app);
 
+// The close button (the drawn one or the window manager's) never closes the
+// window by itself: it becomes a quit request.
+void installWindowCloseGuard(ui::AppWindow& window, ui::App& host, MorvoApp& app);
+
 // Keeps the application at one window shown: brings it forward, then hands
 // it the files waiting from outside.
 void showMainWindow(ui::App& host);

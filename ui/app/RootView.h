@@ -23,6 +23,7 @@
 #include "platform/ui/core/State.h"
 #include "platform/ui/core/View.h"
 #include "ui/app/FileCommands.h"
+#include "ui/app/Startup.h"
 #include "ui/look/MorvoTheme.h"
 
 namespace morvo {
@@ -63,6 +64,9 @@ struct HomeContent {
 
 class RootView : public std::enable_shared_from_this<RootView> {
 public:
+    // The application's one start-up check (Startup::probe).
+    using Startup = morvo::Startup;
+
     struct Hooks {
         // The main window's content for the document.
         std::function<ui::View(const DocumentContent&)> contentView;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/present/Menu.h"
 #include "ui/app/MorvoWindow.h"
+#include "model/document/Document.h"
 #include "ui/app/QuitGuard.h"
 #include "ui/viewport/ViewportRenderer.h"
 #include "ui/look/TooltipHost.h"
@@ -117,6 +118,8 @@ TEST(MorvoWindow, AReadyStartShowsHomeAndCtrlQQuitsFromThere) {
     ASSERT_EQ(r.app->rootViews().size(), 1u);
     auto root = r.app->rootViews().front();
     EXPECT_EQ(root->appearance(), MorvoTheme::Appearance::dark);
+    // The window's document rebuilds on the replay queue, unlike a script's.
+    EXPECT_FALSE(root->document()->rebuildState.rebuildsSynchronously.get());
     EXPECT_FALSE(r.app->startup().renderer->canvasDay());  // "auto" follows the dark appearance
     EXPECT_EQ(QuitGuard::shared().owner(), root->hostId());
 
