@@ -9,6 +9,7 @@
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/present/Alert.h"
 #include "ui/app/QuitGuard.h"
+#include "ui/app/SingleInstance.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/look/TooltipLayer.h"
 
@@ -155,6 +156,9 @@ ui::AppWindow* openMorvoWindow(ui::App& host, MorvoApp& app, std::string* error)
 }
 
 int runMorvoApplication(const std::vector<std::filesystem::path>& files, RootView::Hooks hooks) {
+    // A second launch hands its files to the running application and ends.
+    const auto socket = SingleInstance::defaultSocket();
+    if (socket && SingleInstance::forward(*socket, files)) return 0;
     std::string error;
     auto host = ui::App::start(&error);
     if (!host) {
@@ -179,7 +183,10 @@ int runMorvoApplication(const std::vector<std::filesystem::path>& files, RootVie
     // of every window is written first.
     std::signal(SIGTERM, onTerminateSignal);
     std::signal(SIGHUP, onTerminateSignal);
+    auto instance = socket ? SingleInstance::listen(*socket) : nullptr;
     while (host->runOnce(0.25)) {
+        if (instance)
+            for (const auto& launch : instance->take()) openFiles(*host, launch);
         if (gTerminateSignal) {
             app.willTerminate();
             break;

@@ -92,10 +92,14 @@ Ran runThenSignal(const test::ScratchFolder& home, const std::vector<std::pair<s
 
 TEST(EntryProcess, withoutASwitchTheWindowStartsOnHomeAndALogoutEndsItCleanly) {
     test::ScratchFolder home;
+    std::filesystem::create_directories(home / "runtime");
     for (int signal : {SIGTERM, SIGHUP}) {
-        const Ran ran = runThenSignal(home, {{"SDL_VIDEODRIVER", "offscreen"}}, 2.0, signal);
+        // A runtime folder of its own: no other run finds this one's socket.
+        const Ran ran = runThenSignal(
+            home, {{"SDL_VIDEODRIVER", "offscreen"}, {"XDG_RUNTIME_DIR", (home / "runtime").string()}}, 2.0, signal);
         EXPECT_EQ(ran.status, 0) << ran.out;
         EXPECT_EQ(ran.out.find("not available in this build yet"), std::string::npos) << ran.out;
+        EXPECT_FALSE(std::filesystem::exists(home / "runtime" / "morvo.sock"));  // tidied up on the way out
     }
 }
 
