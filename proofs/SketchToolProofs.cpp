@@ -6,6 +6,7 @@
 #include "model/sketch/SketchController.h"
 #include "proofs/FixedFacts.h"
 #include "proofs/ProofSteps.h"
+#include "ui/ribbon/RibbonSketchGroups.h"
 #include "ui/sketch/SketchOverlayBuilder.h"
 
 #include <algorithm>
@@ -88,11 +89,6 @@ std::string snapLabelOf(const std::optional<SketchSnap>& snap) {
 
 }  // namespace
 
-std::optional<std::vector<SketchTool>> sketchDrawGroupTools() {
-    // The sketch ribbon answers here once the program carries it.
-    return std::nullopt;
-}
-
 void proofSolverTiming() {
     const SketchPlane top = datum(SketchPlane::Base::xy);
     Sketch small(700, top);
@@ -156,17 +152,16 @@ void proofPolygonTool(const DocumentServices& services) {
     checkNear(volume(*document), 1039.2304845413264, 0.5, "and carries the true inscribed area");
 }
 
-void proofSlotTool(const DocumentServices& services, const std::optional<std::vector<SketchTool>>& drawGroup) {
+void proofSlotTool(const DocumentServices& services) { proofSlotTool(services, sketchDrawTools()); }
+
+void proofSlotTool(const DocumentServices& services, const std::vector<SketchTool>& drawGroup) {
     auto document = syncDocument(services);
     document->addSketch(datum(SketchPlane::Base::xy));
     SketchController& controller = document->controller();
     controller.setTool(SketchTool::slot);
     check(SketchTool::init("u") == SketchTool::slot, "slot: U arms the tool");
-    const std::string onBand = "slot: on the draw band";
-    if (!drawGroup)
-        check(false, onBand + kNotInThisBuild);
-    else
-        check(std::find(drawGroup->begin(), drawGroup->end(), SketchTool::slot) != drawGroup->end(), onBand);
+    check(std::find(drawGroup.begin(), drawGroup.end(), SketchTool::slot) != drawGroup.end(),
+          "slot: on the draw band");
 
     controller.drag({0, 0}, kPixel);
     controller.click(false, {0, 0}, kPixel);

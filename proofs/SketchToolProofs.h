@@ -19,10 +19,6 @@ namespace morvo {
 
 class Document;
 
-// The tools on the Draw group of the sketch ribbon; none while the program
-// carries no sketch ribbon.
-std::optional<std::vector<SketchTool>> sketchDrawGroupTools();
-
 // The plan inspector's reading of a typed length field in the document's
 // unit: millimetres, or none for text it cannot read.
 using PlanFieldReader = std::function<std::optional<double>(std::string_view text, LengthUnit unit)>;
@@ -38,8 +34,9 @@ void proofTwoDirectionExtrude(const DocumentServices& services = {});
 void proofThinExtrude(const DocumentServices& services = {});
 void proofSketchPatterns(const DocumentServices& services = {});
 void proofPolygonTool(const DocumentServices& services = {});
-void proofSlotTool(const DocumentServices& services = {},
-                   const std::optional<std::vector<SketchTool>>& drawGroup = sketchDrawGroupTools());
+// Against the sketch ribbon's Draw group, or the tools given in its place.
+void proofSlotTool(const DocumentServices& services = {});
+void proofSlotTool(const DocumentServices& services, const std::vector<SketchTool>& drawGroup);
 void proofFaceGuides(const DocumentServices& services = {});
 
 void proofPartStatus(const DocumentServices& services = {});

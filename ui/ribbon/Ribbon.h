@@ -23,6 +23,7 @@
 
 #include "kernel/solver/MKSolveRecords.h"
 #include "model/sketch/SketchTool.h"
+#include "platform/ui/layout/Geometry.h"
 #include "platform/observe/ObservedProperty.h"
 #include "platform/ui/core/View.h"
 #include "ui/look/MorvoTheme.h"
@@ -64,8 +65,9 @@ struct Ribbon {
     bool showingBoardLabel = false;
     std::string boardLabelDraft;
     // The dimension waiting for its value; the value pop-over is open while set.
-    std::optional<MKConstraintKind> dimensionKind;
-    double dimensionValue = 10;
+    ObservedProperty<std::optional<MKConstraintKind>> dimensionKind;
+    // The value offered for it, kept between uses.
+    ObservedProperty<double> dimensionValue{10};
 
     // ---- presentation flags. Raising one whose panel is not installed toasts
     // the panel's refusal and lowers the flag, so no flag stays raised with
@@ -142,6 +144,24 @@ struct Ribbon {
     // stays where it is.
     static void sketchToolAction(Document& document, SketchTool tool);
     static ui::View sketchToolButton(std::shared_ptr<Document> document, SketchTool tool);
+
+    // ---- shared actions of the sketch strip and the pop-ups
+    // Adds the constraint to the sketch selection, closes the value pop-over
+    // and rebuilds; beeps when the sketch refused it.
+    void applyConstraint(MKConstraintKind kind, double value);
+    // (The sketch edit runners are beside the sketch groups, which know the
+    // sketch editor's commands.)
+    // The plan ribbon's Arc Wall: armed with the stored wall thickness and no
+    // wall type counts as active.
+    bool arcWallIsActive() const;
+    void toggleArcWall();
+    ui::View arcWallLabel() const;
+    // The pop-ups over the strip: the repeat-mode and sketch-pattern panels
+    // (cards in the light appearance, pop-overs at their buttons in the dark)
+    // and the dimension value entry at the Constrain menu.
+    ui::View withPopUps(ui::View strip);
+    // The controls' named bounds, as the last layout published them.
+    ObservedProperty<ui::Anchors> anchors;
 
 private:
     UserDefaults& defaults() const;

@@ -1,4 +1,4 @@
-// SKETCH, CREATE and its Generate menu, and the sketch strip's drawing tools.
+// SKETCH, CREATE and its Generate menu.
 
 #include "kernel/MKShape.h"
 #include "model/document/Document.h"
@@ -228,16 +228,6 @@ Menu generateMenu(Ribbon& ribbon) {
     };
     menu.insert(menu.end(), rest.begin(), rest.end());
     return menu;
-}
-
-// ---- DRAW
-
-View drawGroup(Ribbon& ribbon) {
-    std::vector<View> tools;
-    for (SketchTool tool : SketchTool::allCases())
-        if (tool != SketchTool::trim && tool != SketchTool::dimension)
-            tools.push_back(Ribbon::sketchToolButton(ribbon.document, tool));
-    return groupRow(std::move(tools));
 }
 
 }  // namespace morvo

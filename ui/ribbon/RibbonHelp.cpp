@@ -60,7 +60,7 @@ const GlossaryRow kGlossary[] = {
      "a hex field on a face — dimples, a Mac Pro-style lattice, a perforated panel, or a honeycomb of pockets", nullptr},
     {"Mirror", "reflect the selection about a line", nullptr},
     {"Variables", "named numbers that dimensions and features can use", nullptr},
-    {"Vary", "drive a dimension from a variable or an expression", nullptr},
+    {"Vary", "a fillet whose radius runs from a start to an end along the selected edges", nullptr},
     {"Material", "what the part is made of, for mass and drawings", nullptr},
     {"Measure",
      "the part's overall size from every side, and the lengths, diameters and gaps of whatever is picked, on the "
@@ -352,8 +352,8 @@ const DetailRow kDetails[] = {
     {"Variables", nullptr,
      "the sheet lists the part's named numbers; type a name and a value, then use the name in any dimension or "
      "feature"},
-    {"Vary", "a dimension selected in the sketch",
-     "type a variable's name or an expression; the dimension follows it whenever the variable changes"},
+    {"Vary", "edges selected on the body",
+     "the fillet sheet asks the start and the end radius; the round changes smoothly between them"},
     {"Material", nullptr, "pick from the list; the mass and the drawings' material field follow"},
     {"Measure", "a built model, or edges and faces picked on it",
      "the sizes show on the model; pick two things for the gap between them, and Pin keeps a dimension in place"},

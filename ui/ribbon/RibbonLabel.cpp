@@ -84,6 +84,10 @@ View RibbonLabel::view() const {
     });
 }
 
+bool ribbonAnchorIsParked(const ui::Rect& bounds) {
+    return bounds.x + bounds.width < 0 || bounds.y + bounds.height < 0;
+}
+
 std::string_view unitMark(LengthUnit unit) {
     switch (LengthUnit::Case(unit)) {
     case LengthUnit::millimetres:

@@ -20,8 +20,21 @@ namespace morvo {
 inline const ui::EnvironmentKey<std::optional<std::string>> GuideTargetKey{std::nullopt};
 
 // The bounds of named ribbon controls, carried up to the ribbon, which anchors
-// popovers to them; for a name published twice the later one wins.
-inline const ui::PreferenceKey<ui::Anchors> RibbonAnchorKey = ui::anchorKeyNamed();
+// popovers to them; for a name published twice the later one wins. The
+// strip measures its groups in renderings it parks outside the window, and a
+// parked control anchors nothing a user could see: it never replaces bounds
+// that lie in the window.
+bool ribbonAnchorIsParked(const ui::Rect& bounds);
+inline const ui::PreferenceKey<ui::Anchors> RibbonAnchorKey = {{}, [](ui::Anchors& value, const ui::Anchors& next) {
+                                                                  for (const auto& [name, rect] : next) {
+                                                                      auto kept = value.find(name);
+                                                                      if (kept != value.end() &&
+                                                                          ribbonAnchorIsParked(rect) &&
+                                                                          !ribbonAnchorIsParked(kept->second))
+                                                                          continue;
+                                                                      value[name] = rect;
+                                                                  }
+                                                              }};
 
 // The ring a running guide draws around the control it points at. The guides
 // install it; until they do, a ring that is asked for is reported once and

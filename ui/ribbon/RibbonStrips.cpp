@@ -15,6 +15,7 @@
 #include "ui/ribbon/RibbonGroups.h"
 #include "ui/ribbon/RibbonHelpModifier.h"
 #include "ui/ribbon/RibbonLabel.h"
+#include "ui/ribbon/RibbonSketchGroups.h"
 #include "ui/ribbon/RibbonStrips.h"
 
 namespace morvo {
@@ -41,22 +42,12 @@ RibbonGroupBuilder builtInGroup(const std::string& key) {
     if (key == "model/SKETCH") return [](Ribbon& r) { return sketchGroup(r); };
     if (key == "model/CREATE") return [](Ribbon& r) { return createGroup(r); };
     if (key == "UNITS") return [](Ribbon& r) { return unitsGroup(r); };
-    if (key == "sketch/DRAW") return [](Ribbon& r) { return drawGroup(r); };
-    return nullptr;
+    return sketchStripGroup(key);
 }
 
 // A group whose controls are not built yet: its one entry, disabled.
 View groupNotBuilt() {
     return ui::Button([] {}, ui::Text(kGroupNotBuilt).font(11)).disabled(true).accessibilityLabel(kGroupNotBuilt);
-}
-
-// The large check mark over its title, as the finish controls wear it.
-View finishSketchFace() {
-    return ui::Component([](ui::BuildContext& bc) {
-        const auto& p = MorvoTheme::palette(MorvoTheme::appearance(bc.env()));
-        return ui::VStack({ui::Symbol("checkmark.circle.fill").font(26), ui::Text("Finish Sketch").font(11)}, 4)
-            .foreground(p.fg1);
-    });
 }
 
 }  // namespace
@@ -161,7 +152,7 @@ bool Ribbon::showsFinishSketch() const {
 View Ribbon::finishSketchButton(std::shared_ptr<Document> document) {
     return ui::Component([document](ui::BuildContext&) {
         const auto& light = MorvoTheme::palette(MorvoTheme::Appearance::light);
-        View button = ui::Button([document] { document->exitSketch(); }, finishSketchFace())
+        View button = ui::Button([document] { document->exitSketch(); }, finishSketchLabel())
                           .environment(ui::buttonStyleKey, ui::ButtonStyle{});
         View rule = ui::VStack({ui::Spacer(), ui::ColorFill(light.glassBorder).frame(std::nullopt, 1)}, 0);
         return button.padding(ui::Insets::horizontal(10))
@@ -184,7 +175,7 @@ View Ribbon::view() {
         if (const auto& guide = doc->view.guide.get()) bc.observeProperty(guide->index);
         bc.observeWith(this, [this](std::function<void()> tell) { return observeFlags(std::move(tell)); });
 
-        View strip = CommandStrip{stripGroups(), appearance}.view();
+        View strip = withPopUps(CommandStrip{stripGroups(), appearance}.view());
         if (showsFinishSketch()) strip = ui::HStack({strip, finishSketchButton(doc)}, 0);
         return strip.environment(GuideTargetKey, guideTarget(*doc));
     });

@@ -16,6 +16,7 @@
 #include "start/recents/RecentsServices.h"
 #include "ui/commands/PaletteCommands.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/ribbon/RibbonModelGroups.h"
 #include "ui/shell/ProblemReport.h"
 #include "ui/shell/ProgramEntry.h"
 #include "ui/app/MorvoWindow.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // Verdict and data lines reach a reading pipe as they are printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MorvoTheme::registerAppFonts();
+    installModelRibbonGroups();
     const std::vector<std::string> arguments(argv, argv + argc);
 
     // Before any driver: what a headless run writes into the application's

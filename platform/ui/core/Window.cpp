@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -251,7 +252,22 @@ void Window::pointerDown(Point p, PointerButton button, int clicks, Modifiers mo
     tap(e);
     Node* hit = hitAt(p);
     if (button == PointerButton::right) {
-        if (hit && hit->isEnabled()) deliver(hit, e);
+        if (!hit || !hit->isEnabled() || deliver(hit, e)) return;
+        // A control that offers no menu of its own leaves the request to the
+        // views around it, nearest first, so a card's menu covers its button.
+        std::vector<Node*> chain;
+        std::function<bool(Node&)> find = [&](Node& n) {
+            if (&n == hit) return true;
+            for (auto& c : n.children)
+                if (find(*c)) {
+                    chain.push_back(&n);
+                    return true;
+                }
+            return false;
+        };
+        if (root_) find(*root_);
+        for (Node* around : chain)
+            if (deliver(around, e)) break;
         return;
     }
     // A second button pressed while one is held goes to the view already pressed.

@@ -569,6 +569,29 @@ void showContextMenu(Window& window, Menu items, Point point) {
               point.y - probe.contentHeight);
 }
 
+namespace {
+class ContextMenuNode final : public SingleChildNode {
+public:
+    ContextMenuNode(std::shared_ptr<Node> content, std::function<Menu()> items)
+        : SingleChildNode(std::move(content)), items_(std::move(items)) {}
+    const char* kind() const override { return "ContextMenu"; }
+    bool handleEvent(const InputEvent& e) override {
+        if (e.kind != InputEvent::Kind::contextRequest || !window || !items_) return false;
+        Menu items = items_();
+        if (items.empty()) return false;
+        showContextMenu(*window, std::move(items), e.location);
+        return true;
+    }
+
+private:
+    std::function<Menu()> items_;
+};
+}  // namespace
+
+View contextMenu(View content, std::function<Menu()> items) {
+    return View(std::make_shared<ContextMenuNode>(content.shared(), std::move(items)));
+}
+
 bool isMenuOpen(Window& window) { return !stateOf(window).levels.empty(); }
 
 void closeMenus(Window& window) { closeAll(window, false); }

@@ -62,6 +62,9 @@ struct TopMenu {
 void popUpMenu(Window& window, Menu items, Rect anchor);
 // Opens `items` at `point`, as a right click does.
 void showContextMenu(Window& window, Menu items, Point point);
+// The content with a context menu: a right press on it (or on a control
+// inside it that offers none of its own) opens `items()` there.
+View contextMenu(View content, std::function<Menu()> items);
 bool isMenuOpen(Window& window);
 // Closes every open menu without acting.
 void closeMenus(Window& window);

@@ -95,6 +95,17 @@ bool UiDriver::click(const std::string& key) {
     return f && clickAt(f->center());
 }
 
+bool UiDriver::rightClick(const std::string& key) {
+    auto f = frameOf(key);
+    if (!f) return false;
+    Point p = f->center();
+    window_.pointerMove(p);
+    window_.pointerDown(p, PointerButton::right, 1, {}, 3);
+    window_.pointerUp(p, PointerButton::right, {}, 3);
+    window_.update();
+    return true;
+}
+
 bool UiDriver::hover(const std::string& key) {
     auto f = frameOf(key);
     if (!f) return false;
@@ -192,9 +203,9 @@ bool UiDriver::run(const std::string& line, std::string* error) {
     std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
     mainQueue().drain();
     window_.update();
-    if (verb == "click" || verb == "hover") {
+    if (verb == "click" || verb == "hover" || verb == "rightclick") {
         if (!find(rest)) return fail("No view is labelled \"" + rest + "\".");
-        return verb == "click" ? click(rest) : hover(rest);
+        return verb == "click" ? click(rest) : verb == "hover" ? hover(rest) : rightClick(rest);
     }
     if (verb == "doubleclick") {
         auto f = frameOf(rest);

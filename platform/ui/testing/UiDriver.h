@@ -41,6 +41,8 @@ public:
     // False when no such view is shown.
     bool click(const std::string& key);
     bool clickAt(Point p);
+    // A right press and release at the view's centre: its context request.
+    bool rightClick(const std::string& key);
     // A press at `from`, moved by each translation (from the press) in turn,
     // released at the last.
     void dragAt(Point from, const std::vector<Point>& translations);
@@ -62,7 +64,7 @@ public:
     // Advances in frame steps until nothing moves (at most `limit` seconds).
     void settle(double limit = 10);
     // Runs one line of the test driver's language: "click LABEL",
-    // "hover LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
+    // "hover LABEL", "rightclick LABEL", "type TEXT", "press KEY" (Return, Escape, Tab, Backspace,
     // Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, F1 to F12)
     // "key NAME[+ctrl][+alt][+shift][+super]" (a key name as above, a letter
     // or Space), "wait SECONDS" (or "advance SECONDS"), "doubleclick LABEL"

@@ -341,3 +341,31 @@ TEST(TextStyles, FixedSizesAndWrappingWithinAWidth) {
     walk(d.find("t"));
     EXPECT_EQ(texts, 2);
 }
+
+TEST(Menus, AContextMenuCoversTheButtonInsideItAndLeavesItsClickAlone) {
+    std::vector<std::string> ran;
+    UiDriver d(
+        [&] {
+            return contextMenu(Button([&] { ran.push_back("open"); }, Text("Card")).accessibilityLabel("Card").padding(20),
+                               [&] {
+                                   return Menu{menuAction("Show", [&] { ran.push_back("show"); }),
+                                               menuAction("Remove", [&] { ran.push_back("remove"); })};
+                               });
+        },
+        {400, 300});
+    ASSERT_TRUE(d.rightClick("Card"));
+    EXPECT_EQ(rowsOf(d), (std::vector<std::string>{"Show", "Remove"}));
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(d.click("Remove"));
+    d.advance(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"remove"}));
+    EXPECT_FALSE(isMenuOpen(d.window()));
+    std::string error;
+    ASSERT_TRUE(d.run("click Card", &error)) << error;
+    EXPECT_EQ(ran.back(), "open");
+    // Outside the menu's content a right press opens nothing.
+    d.window().pointerDown({390, 290}, PointerButton::right, 1, {}, 3);
+    EXPECT_FALSE(isMenuOpen(d.window()));
+    ASSERT_TRUE(d.run("rightclick Card", &error)) << error;
+    EXPECT_TRUE(isMenuOpen(d.window()));
+}

@@ -41,8 +41,8 @@ TEST(RibbonFrame, StartsWithEveryFlagDownAndTheViewStateAtItsDefaults) {
     Frame f;
     for (RibbonFlag flag : allRibbonFlags()) EXPECT_FALSE(f.ribbon->isShowing(flag)) << ribbonFlagName(flag);
     EXPECT_FALSE(f.ribbon->showingSkadis());
-    EXPECT_FALSE(f.ribbon->dimensionKind);
-    EXPECT_EQ(f.ribbon->dimensionValue, 10);
+    EXPECT_FALSE(f.ribbon->dimensionKind.get());
+    EXPECT_EQ(f.ribbon->dimensionValue.get(), 10);
     EXPECT_EQ(f.ribbon->drivingText, "");
     EXPECT_EQ(ribbonFlagName(RibbonFlag::showingShaft), "showingShaft");
     EXPECT_EQ(ribbonFlagName(RibbonFlag::showingDrill), "showingDrill");

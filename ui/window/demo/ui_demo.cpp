@@ -37,6 +37,13 @@
 //                  sheets print their document calls, "close" and "toast TEXT". The events
 //                  "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" drive the input
 //                  method and the clipboard.
+//   start scenes: start [--drafts N] [--draft-source] [--projects NAME:SUMMARY,…] [--recents FILE,…]
+//                  [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT] (the dark start
+//                  page from a made-up record; --trace prints each action and its argument; a
+//                  recent FILE starting with "!" is removed after it is noted, so it needs
+//                  permission; --app-version stands in for the build's version text),
+//                 project-sheet --folder F [--no-new-part] [--add-current] (the project sheet over
+//                  the project in F; --trace prints "onOpen PATH", "onNewPart", "onAddCurrent", "onClose")
 //   image --source P --frame WxH --fit|--fill [--source-scale S] (a PNG drawn
 //         resizable in a frame of W × H points; S defaults to 2)
 //   window scenes: input-probe (a view that prints every event it receives),
@@ -114,6 +121,7 @@
 #include "ui/window/MorvoTitleBar.h"
 #include "ui/window/TimelineBar.h"
 #include "ui/window/demo/CollectionScenes.h"
+#include "ui/window/demo/StartScenes.h"
 #include "ui/viewport/AxisIndicator.h"
 #include "ui/viewport/ViewCube.h"
 #include "platform/json/IsoDate.h"
@@ -163,7 +171,10 @@ int usage() {
                  "       ui_demo beta-sheet [--dark] | alert --title T [--message M] [--info I]"
                  " --button TITLE[:default|:cancel|:destructive][:key=K]… [--field PLACEHOLDER]\n"
                  "               [--responder cancel|answer=TITLE|path=P] [the options above]\n"
-                 "       ui_demo settings [--unit U] | controls [the options above]\n");
+                 "       ui_demo settings [--unit U] | controls [the options above]\n"
+                 "       ui_demo start [--drafts N] [--draft-source] [--projects NAME:SUMMARY,...] [--recents FILE,...]"
+                 " [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT]\n"
+                 "               | project-sheet --folder F [--no-new-part] [--add-current] [the options above]\n");
     return 2;
 }
 
@@ -606,14 +617,15 @@ int main(int argc, char** argv) {
     bool canvasScene =
         sceneName == "axis" || sceneName == "cube" || sceneName == "timeline-view" || sceneName == "taps";
     bool collectionScene = demo::isCollectionScene(sceneName);
+    bool startScene = demo::isStartScene(sceneName);
     bool modalScene = sceneName == "beta-sheet" || sceneName == "alert" || sceneName == "settings" ||
                       sceneName == "controls";
-    if (!canvasScene && !collectionScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
+    if (!canvasScene && !collectionScene && !startScene && sceneName != "titlebar" && sceneName != "timeline" && sceneName != "strip" && sceneName != "text" &&
         sceneName != "rail" && sceneName != "card" && !windowScene && !appScene && !ribbonScene && !imageScene &&
         !textScene && !modalScene)
         return usage();
 
-    std::vector<std::string> collectionOptions;
+    std::vector<std::string> collectionOptions, startOptions;
     std::string png, layoutFile, eventsFile, injectFile, features, reason = "This feature did not build.";
     std::string defaultsJson, itemsFile, groupsText = "SKETCH:160/110,CREATE:260/170,MODIFY:220/150";
     bool reasonGiven = false;
@@ -785,6 +797,10 @@ int main(int argc, char** argv) {
                                           (!takesValue || hasValue)) {
             collectionOptions.push_back(a);
             if (takesValue) collectionOptions.push_back(argv[++i]);
+        } else if (bool takesValue = false; startScene && demo::startOption(sceneName, a, &takesValue) &&
+                                            (!takesValue || hasValue)) {
+            startOptions.push_back(a);
+            if (takesValue) startOptions.push_back(argv[++i]);
         } else
             return usage();
     }
@@ -978,6 +994,17 @@ int main(int argc, char** argv) {
         scene.height = made->height;
         scene.root = made->root;
         sceneEvent = made->event;
+        scene.model = [](const std::vector<std::string>&, double, std::string* error) {
+            *error = "This scene has no model.";
+            return false;
+        };
+    } else if (startScene) {
+        std::string error;
+        auto made = demo::makeStartScene(sceneName, startOptions, trace, startDate, &error);
+        if (!made) return fail(error);
+        if (width == 1440) width = made->width;
+        scene.height = height.value_or(made->height);
+        scene.root = made->root;
         scene.model = [](const std::vector<std::string>&, double, std::string* error) {
             *error = "This scene has no model.";
             return false;
@@ -1604,7 +1631,7 @@ int main(int argc, char** argv) {
         return runWindows(*app, {win});
     }
 
-    bool freeWidth = modalScene || appScene || ribbonScene || imageScene || canvasScene || textScene || collectionScene || sceneName == "strip" ||
+    bool freeWidth = modalScene || appScene || ribbonScene || imageScene || canvasScene || textScene || collectionScene || startScene || sceneName == "strip" ||
                      sceneName == "rail" || sceneName == "card";
     double sceneWidth = freeWidth ? width : barWidth;
     ui::UiDriver driver([&] { return scene.root(); }, {sceneWidth, barHeight}, startDate);
