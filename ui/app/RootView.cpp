@@ -343,6 +343,9 @@ ui::View RootView::homeView() {
             if (auto self = weak.lock()) self->document_->view.showingGuides.set(true);
         };
         home.appearance = look;
+        home.showToast = [weak](const std::string& message) {
+            if (auto self = weak.lock()) self->showToast(message);
+        };
         start = hooks_.startScreen(home);
     } else {
         std::vector<ui::View> rows{placeholder(kNoStartScreen, look, "startScreen.placeholder")};

@@ -60,6 +60,8 @@ struct HomeContent {
     bool guideIsNew = true;
     std::function<void()> onWhatsNew, onGuides;
     MorvoTheme::Appearance appearance = MorvoTheme::Appearance::light;
+    // The window's toast, for what Home cannot do yet.
+    std::function<void(const std::string&)> showToast;
 };
 
 class RootView : public std::enable_shared_from_this<RootView> {

@@ -302,3 +302,28 @@ TEST(RootView, TheWillTerminateStepWritesTheAutosaveUnlessTheWorkWasDiscarded) {
         Drafts::remove(f.made.document->files.draftId.get());
     }
 }
+
+TEST(RootView, HomeIsTheStartScreenWithResumeOnlyOnceThereIsOpenWork) {
+    std::vector<HomeContent> given;
+    RootView::Hooks hooks;
+    hooks.startScreen = [&](const HomeContent& home) -> ui::View {
+        given.push_back(home);
+        return ui::Text("Start").testId("start");
+    };
+    Fixture f(hooks);
+    ASSERT_FALSE(given.empty());
+    EXPECT_TRUE(f.driver->find("start"));
+    EXPECT_FALSE(f.driver->find(kNoStartScreen));
+    EXPECT_FALSE(given.back().onResume);
+    given.back().showToast("Opening documents is not available in this build yet.");
+    EXPECT_EQ(f.root->toast(), "Opening documents is not available in this build yet.");
+
+    f.root->onResume();
+    f.settle();
+    f.root->onGoHome();
+    f.settle();
+    ASSERT_TRUE(given.back().onResume);
+    EXPECT_EQ(given.back().resumeTitle, f.made.document->displayName());
+    given.back().onResume();
+    EXPECT_FALSE(f.root->showingStart());
+}
