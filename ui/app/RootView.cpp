@@ -256,11 +256,8 @@ void RootView::expireMilestoneNote(int milestoneId) {
 }
 
 void RootView::refreshRememberedExports() {
-    if (!hooks_.refreshExports) {
-        showToast(kNoExportRefresh);
-        return;
-    }
-    if (auto message = hooks_.refreshExports(*document_)) showToast(*message);
+    // Only the exports marked for refresh whose content went stale.
+    if (auto message = document_->refreshExports(false)) showToast(*message);
 }
 
 // ---- the view

@@ -37,7 +37,6 @@ inline constexpr const char* kRailExpandedKey = "morvoRailExpanded";
 
 inline const std::string kNoStartScreen = notAvailableIs("The start screen") + ".";
 inline const std::string kNoUnsavedWorkQuestion = notAvailableIs("Asking about unsaved work") + ".";
-inline const std::string kNoExportRefresh = notAvailableIs("Refreshing remembered exports") + ".";
 
 // What the document side of the window is given.
 struct DocumentContent {
@@ -88,8 +87,6 @@ public:
         std::function<std::optional<std::string>(RootView&, const std::string&)> renameDocument;
         // A board's picture at the given size; none when it cannot be drawn.
         std::function<std::optional<gfx::Image>(Document&, double width, double height)> boardThumbnail;
-        // Re-runs the remembered exports; the message to show, if any.
-        std::function<std::optional<std::string>(Document&)> refreshExports;
     };
 
     RootView(FileCommands& commands, std::shared_ptr<ViewportRenderer> renderer, UserDefaults& defaults,

@@ -21,6 +21,11 @@ inline const std::string kViewportStartClosing =
     " If this build was copied or modified, its shader files may be missing.";
 
 struct Startup {
+    Startup() = default;
+    // A failure sentence, or none with the ready renderer.
+    Startup(std::optional<std::string> failureText, std::shared_ptr<ViewportRenderer> readyRenderer = nullptr)
+        : failure(std::move(failureText)), renderer(std::move(readyRenderer)) {}
+
     std::optional<std::string> failure;
     std::shared_ptr<ViewportRenderer> renderer;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/document/Document.h"
+#include "model/part/PartModel.h"
 #include "model/script/ScriptRunner.h"
 #include "platform/gl/GLDevice.h"
+#include "platform/tests/Scratch.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/controls/Controls.h"
@@ -191,18 +193,20 @@ TEST(RootView, MilestoneNotesExpireOnlyForTheirOwnMilestone) {
     EXPECT_FALSE(pending.get());
 }
 
-TEST(RootView, RememberedExportsRefreshThroughTheDocumentOrSaySo) {
-    Fixture bare;
-    bare.root->refreshRememberedExports();
-    EXPECT_EQ(bare.root->toast(), kNoExportRefresh);
-
-    RootView::Hooks hooks;
-    std::optional<std::string> answer;
-    hooks.refreshExports = [&](Document&) { return answer; };
-    Fixture f(hooks);
+TEST(RootView, RefreshingRememberedExportsRewritesStaleOnesAndSaysSo) {
+    Fixture f;
     f.root->refreshRememberedExports();
-    EXPECT_FALSE(f.root->toast());
-    answer = "Refreshed 1 export";
+    EXPECT_FALSE(f.root->toast());  // nothing remembered: nothing posted
+
+    test::ScratchFolder folder;
+    Document& doc = *f.made.document;
+    ASSERT_FALSE(ScriptRunner::run("sample bracket", &doc).failure);
+    // Exports are remembered in the document's package.
+    ASSERT_TRUE(doc.save(folder / "Part.morvodoc").starts_with("Saved"));
+    ASSERT_TRUE(doc.exportSTL(folder / "part.stl", true, 0.05, 0).starts_with("Exported"));
+    f.root->refreshRememberedExports();
+    EXPECT_FALSE(f.root->toast());  // still current
+    doc.setPartMaterial(std::string("pla"));
     f.root->refreshRememberedExports();
     EXPECT_EQ(f.root->toast(), "Refreshed 1 export");
 }
