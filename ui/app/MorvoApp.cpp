@@ -10,6 +10,7 @@
 #include "ui/look/MorvoInk.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/sheets/FeatureSheets.h"
+#include "ui/viewport/HeadlessDocument.h"
 
 namespace morvo {
 
@@ -63,6 +64,7 @@ std::string MorvoApp::canvasRaw() const { return defaults_.get<std::string>(kCan
 
 void MorvoApp::setCanvasRaw(const std::string& value) {
     defaults_.set(kCanvasKey, value);
+    if (onCanvasChanged) onCanvasChanged();
 }
 
 void MorvoApp::post(FileCommands::Kind kind) { commands_.pending.set(kind); }
@@ -108,8 +110,32 @@ std::vector<ui::TopMenu> MorvoApp::menus() {
 }
 
 ui::View MorvoApp::content() {
+    if (startup_.ready() && windowContent)
+        return windowContent().frame(
+            {.minWidth = 1000, .maxWidth = gfx::infinity, .minHeight = 660, .maxHeight = gfx::infinity});
     return StartupFailureView(startup_.failure.value_or(kNoDocumentWindow))
         .frame({.minWidth = 520, .maxWidth = gfx::infinity, .minHeight = 300, .maxHeight = gfx::infinity});
+}
+
+std::shared_ptr<RootView> MorvoApp::makeRootView() {
+    if (!startup_.ready()) return nullptr;
+    auto document = makeDocument ? makeDocument(startup_.renderer) : makeViewportDocument(startup_.renderer);
+    auto root = std::make_shared<RootView>(commands_, startup_.renderer, defaults_, std::move(document), rootHooks);
+    std::erase_if(rootViews_, [](const std::weak_ptr<RootView>& w) { return w.expired(); });
+    rootViews_.push_back(root);
+    return root;
+}
+
+std::vector<std::shared_ptr<RootView>> MorvoApp::rootViews() const {
+    std::vector<std::shared_ptr<RootView>> alive;
+    for (const auto& weak : rootViews_)
+        if (auto root = weak.lock()) alive.push_back(std::move(root));
+    return alive;
+}
+
+void MorvoApp::willTerminate() {
+    say("will terminate");
+    for (const auto& root : rootViews()) root->flushOnTerminate();
 }
 
 ui::Size MorvoApp::minimumSize() const { return startup_.ready() ? ui::Size{1000, 660} : ui::Size{520, 300}; }

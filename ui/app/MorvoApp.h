@@ -14,6 +14,8 @@
 #include "platform/ui/core/View.h"
 #include "platform/ui/present/Menu.h"
 #include "ui/app/FileCommands.h"
+#include "ui/app/RootView.h"
+#include "ui/app/Startup.h"
 
 namespace morvo::ui {
 class Window;
@@ -23,15 +25,8 @@ namespace morvo {
 
 inline constexpr const char* kCanvasKey = "morvoCanvas";
 
-// What the window needs to know of the start-up check: ready, or failed with
-// the reason shown in the window.
-struct Startup {
-    std::optional<std::string> failure;
-    bool ready() const { return !failure; }
-};
-
-// Refusals for what the shell cannot open: the start-up failure view shows the
-// first in place of the document window, the About panel the second.
+// Refusals for what the shell cannot open: the root view shows the first in
+// place of the main window's content, the About panel the second.
 inline const std::string kNoDocumentWindow = "The document window is not available in this build yet.";
 inline const std::string kNoFolderChooser = "Choosing a script output folder is not available in this build yet.";
 
@@ -49,6 +44,7 @@ public:
     MorvoApp(UserDefaults& defaults, Startup startup);
 
     FileCommands& commands() { return commands_; }
+    UserDefaults& defaults() { return defaults_; }
     const Startup& startup() const { return startup_; }
     // "auto", "day" or "night" as stored (any other stored string too).
     std::string canvasRaw() const;
@@ -56,9 +52,10 @@ public:
 
     // The menus: "Morvo", "File", "Edit", "View", "Help".
     std::vector<ui::TopMenu> menus();
-    // The window's content: the failure view while start-up failed (always,
-    // in this build: no root view exists yet).
+    // The window's content: the failure view while start-up failed, else
+    // what `windowContent` makes (the window's root view).
     ui::View content();
+    std::function<ui::View()> windowContent;
     // Minimum content size: 520 × 300 for the failure view, 1000 × 660 for a document.
     ui::Size minimumSize() const;
 
@@ -69,8 +66,23 @@ public:
 
     // The window the About panel and notices appear in.
     std::function<ui::Window*()> keyWindow;
-    // Quitting: closes the windows and ends the loop.
+    // "Quit Morvo.Co": a quit request, which the quit guard answers.
     std::function<void()> onQuit;
+    // Told after the canvas choice was stored.
+    std::function<void()> onCanvasChanged;
+    // A new root view for a window of a ready start-up, on the shared
+    // renderer, with a new document and `rootHooks`.
+    std::shared_ptr<RootView> makeRootView();
+    RootView::Hooks rootHooks;
+    // The document maker every window uses; the viewport's document maker
+    // when empty.
+    std::function<std::shared_ptr<Document>(std::shared_ptr<ViewportRenderer>)> makeDocument;
+    // The root views still alive, oldest first.
+    std::vector<std::shared_ptr<RootView>> rootViews() const;
+    // The will-terminate step: each window's autosave is written, without
+    // asking anything.
+    void willTerminate();
+
     // Each change a command makes, as a line ("pending save", "about", …).
     std::function<void(const std::string&)> trace;
 
@@ -84,6 +96,7 @@ private:
     Startup startup_;
     FileCommands commands_;
     Subscription traceSubscription_;
+    std::vector<std::weak_ptr<RootView>> rootViews_;
 };
 
 // The view shown in place of the window's content when start-up failed.

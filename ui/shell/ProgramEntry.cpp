@@ -58,4 +58,17 @@ Choice chooseMode(const std::vector<std::string>& arguments) {
     return {};
 }
 
+std::vector<std::filesystem::path> fileArguments(const std::vector<std::string>& arguments) {
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word.empty() || word.starts_with("-")) continue;
+        std::error_code error;
+        const auto status = std::filesystem::status(word, error);
+        if (!error && (std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status)))
+            files.emplace_back(word);
+    }
+    return files;
+}
+
 }  // namespace morvo::entry

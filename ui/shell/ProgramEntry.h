@@ -2,6 +2,7 @@
 // How the program entry reads its command line: which headless mode, if any,
 // this process runs. Arguments are matched whole and case-sensitively,
 // wherever they stand; the executable's path (the first argument) is no switch.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ struct Choice {
 bool redirectsStores(const std::vector<std::string>& arguments);
 
 Choice chooseMode(const std::vector<std::string>& arguments);
+
+// The files the interactive application was started with, in argument
+// order: each argument after the executable that does not begin with "-"
+// and names an existing file or package folder.
+std::vector<std::filesystem::path> fileArguments(const std::vector<std::string>& arguments);
 
 
 }  // namespace morvo::entry

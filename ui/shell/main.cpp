@@ -11,7 +11,11 @@
 #include "proofs/Drivers.h"
 #include "proofs/Headless.h"
 #include "proofs/SketchProof.h"
+#include "start/recents/RecentDocuments.h"
+#include "start/recents/RecentProjects.h"
 #include "start/recents/RecentsServices.h"
+#include "start/screen/StartScreen.h"
+#include "model/part/NotAvailable.h"
 #include "ui/commands/PaletteCommands.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/ribbon/RibbonModelGroups.h"
@@ -46,6 +50,66 @@ namespace {
         endProcess(0);
     }
     endProcess(dumpRenders(folder, filter));
+}
+
+// Home: the start screen over the window's recent lists, which are read
+// again on going Home and give back their folder access when the window goes.
+// What the page offers beyond moving between Home and the document says
+// it is not available yet.
+RootView::Hooks homeHooks() {
+    static auto recents = std::make_shared<RecentDocuments>(standardUserDefaults());
+    static RecentProjects projects(standardUserDefaults());
+    RootView::Hooks hooks;
+    hooks.reloadRecents = [] {
+        recents->reload();
+        projects.reload();
+    };
+    hooks.endRecentAccess = [] {
+        recents->endAllAccess();
+        projects.endAllAccess();
+    };
+    hooks.startScreen = [](const HomeContent& home) {
+        auto missing = [toast = home.showToast](const std::string& what) {
+            return [toast, what] {
+                if (toast) toast(notAvailableIs(what) + ".");
+            };
+        };
+        StartScreen screen;
+        screen.recents = recents;
+        screen.projects = projects.entries.get();
+        auto project = missing("Opening projects");
+        screen.onNewProject = missing("Making a project");
+        screen.onOpenProject = [project](const RecentProjects::Entry&) { project(); };
+        screen.onForgetProject = [](const RecentProjects::Entry& entry) { projects.forget(entry); };
+        screen.onDropIntoProject = [project](const std::vector<std::filesystem::path>&, const RecentProjects::Entry&) {
+            project();
+            return false;
+        };
+        screen.onNewPart = missing("Making a new part");
+        screen.onNewPlan = missing("Making a new plan");
+        screen.onNewElectrical = missing("Making a new electrical plan");
+        screen.onNewBoard = missing("Making a new board");
+        auto open = missing("Opening documents");
+        screen.onOpen = open;
+        screen.onOpenRecent = [open](const RecentDocuments::Entry&) { open(); };
+        auto sample = missing("Opening samples");
+        screen.onSample = [sample](StartScreen::SampleKind) { sample(); };
+        screen.onWhatsNew = home.onWhatsNew;
+        screen.onGuide = missing("The guided tour");
+        screen.onGuides = home.onGuides;
+        screen.guideIsNew = home.guideIsNew;
+        screen.onResume = home.onResume;
+        screen.resumeTitle = home.resumeTitle;
+        screen.drafts = home.drafts;
+        auto draft = missing("Opening drafts");
+        screen.onOpenDraft = [draft](const Drafts::Draft&) { draft(); };
+        screen.onDiscardDraft = [toast = home.showToast](const Drafts::Draft&) {
+            if (toast) toast(notAvailableIs("Discarding drafts") + ".");
+        };
+        screen.appearance = home.appearance;
+        return screen.view();
+    };
+    return hooks;
 }
 
 }  // namespace
@@ -92,5 +156,5 @@ int main(int argc, char** argv) {
     paletteServices().chooseProblemReportFolder = [](Document& document) {
         return chooseProblemReportFolder(document);
     };
-    endProcess(runMorvoApplication());
+    endProcess(runMorvoApplication(entry::fileArguments(arguments), homeHooks()));
 }

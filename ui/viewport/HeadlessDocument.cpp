@@ -8,12 +8,17 @@
 
 namespace morvo {
 
+std::shared_ptr<Document> makeViewportDocument(std::shared_ptr<ViewportRenderer> renderer,
+                                               DocumentServices services) {
+    installViewportOverlay(services);
+    return Document::make(std::make_shared<DocumentRendererAdapter>(std::move(renderer)), std::move(services));
+}
+
 std::optional<HeadlessDocument> tryMakeHeadlessDocument(const HeadlessRendererMaker& makeRenderer,
                                                         DocumentServices services) {
     auto renderer = makeRenderer ? makeRenderer() : nullptr;
     if (!renderer) return std::nullopt;
-    installViewportOverlay(services);
-    auto document = Document::make(std::make_shared<DocumentRendererAdapter>(renderer), std::move(services));
+    auto document = makeViewportDocument(renderer, std::move(services));
     // Set through the property so observers hear a real change only.
     document->rebuildState.rebuildsSynchronously.set(true);
     return HeadlessDocument{std::move(document), std::move(renderer)};

@@ -20,6 +20,12 @@ struct HeadlessDocument {
     std::shared_ptr<ViewportRenderer> renderer;
 };
 
+// The one maker of a document on a viewport renderer, for windows and
+// headless runs alike, so the services given reach both the same way. Its
+// rebuilds run on the replay queue unless the caller asks otherwise.
+std::shared_ptr<Document> makeViewportDocument(std::shared_ptr<ViewportRenderer> renderer,
+                                               DocumentServices services = {});
+
 using HeadlessRendererMaker = std::function<std::shared_ptr<ViewportRenderer>()>;
 
 // None when no renderer can be made. The default renderer opens the graphics

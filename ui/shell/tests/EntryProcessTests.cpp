@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +57,51 @@ Ran run(const test::ScratchFolder& home, std::vector<std::string> arguments,
     return ran;
 }
 
+// Starts the program, lets it run for `seconds`, then sends it `signal`.
+Ran runThenSignal(const test::ScratchFolder& home, const std::vector<std::pair<std::string, std::string>>& environment,
+                  double seconds, int signal) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::filesystem::create_directories(home / "tmp");
+        ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        ::execl(MORVO_EXECUTABLE, MORVO_EXECUTABLE, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    ::usleep(static_cast<useconds_t>(seconds * 1e6));
+    ::kill(child, signal);
+    Ran ran;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) ran.out.append(buffer, std::size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ran;
+}
+
 }  // namespace
+
+TEST(EntryProcess, withoutASwitchTheWindowStartsOnHomeAndALogoutEndsItCleanly) {
+    test::ScratchFolder home;
+    std::filesystem::create_directories(home / "runtime");
+    for (int signal : {SIGTERM, SIGHUP}) {
+        // A runtime folder of its own: no other run finds this one's socket.
+        const Ran ran = runThenSignal(
+            home, {{"SDL_VIDEODRIVER", "offscreen"}, {"XDG_RUNTIME_DIR", (home / "runtime").string()}}, 2.0, signal);
+        EXPECT_EQ(ran.status, 0) << ran.out;
+        EXPECT_EQ(ran.out.find("not available in this build yet"), std::string::npos) << ran.out;
+        EXPECT_FALSE(std::filesystem::exists(home / "runtime" / "morvo.sock"));  // tidied up on the way out
+    }
+}
 
 TEST(EntryProcess, withoutAModeSwitchOrADisplayItGivesTheReasonInOneLineAndEndsWith1) {
     test::ScratchFolder home;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/tests/Scratch.h"
+#include "ui/app/QuitGuard.h"
+
+using namespace morvo;
 using namespace morvo::entry;
 
 namespace {
@@ -56,4 +62,17 @@ TEST(ProgramEntry, theNineHeadlessSwitchesAloneRedirectTheStores) {
     for (const char* word : {"-MoveProfile", "-DumpRenders", "-script", "Script"})
         EXPECT_FALSE(redirectsStores(line({word}))) << word;
     EXPECT_FALSE(redirectsStores({"-Script"}));  // the executable's own path is no switch
+}
+
+TEST(ProgramEntry, TheLaunchArgumentsQueueOnlyExistingFilesInTheirOrder) {
+    morvo::test::ScratchFolder folder;
+    const auto a = folder / "a.morvodoc", b = folder / "b.morvo";
+    std::filesystem::create_directories(a);  // a package is a folder
+    std::ofstream(b) << "{}";
+    const std::vector<std::string> arguments{"morvo", a.string(), "-x", (folder / "missing.morvo").string(),
+                                             b.string()};
+    ExternalOpens::shared().enqueue(entry::fileArguments(arguments));
+    EXPECT_EQ(ExternalOpens::shared().pending(), (std::vector<std::filesystem::path>{a, b}));
+    ExternalOpens::shared().registerHandler("taker", [] { return true; }, [](const std::filesystem::path&) {});
+    ExternalOpens::shared().unregister("taker");
 }
