@@ -59,4 +59,10 @@ struct FastenerSizesSheet {
     bool isLoaded(FastenerHome rowHome, const std::string& name) const;
 };
 
+// The sheet's view for `document`; "Done" and Escape call `dismiss`.
+ui::View fastenerSizesSheetView(std::shared_ptr<Document> document, std::function<void()> dismiss);
+// `owner` presenting the sheet as its window's sheet while the document's
+// showingFastenerSizes is true; closing the sheet clears it.
+ui::View withFastenerSizesSheet(ui::View owner, std::shared_ptr<Document> document);
+
 }  // namespace morvo
