@@ -3,6 +3,7 @@
 #include "proofs/BetaNoticeProof.h"
 #include "proofs/ChainProofs.h"
 #include "proofs/EarsProof.h"
+#include "proofs/FastenerProofs.h"
 #include "proofs/FileLifeProofs.h"
 #include "proofs/ModellingProofsB.h"
 #include "proofs/ModellingProofsC.h"
@@ -374,13 +375,13 @@ std::vector<SuiteSlot> makeSlots() {
         {"thread", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"thread", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"menu", 60, SlotKind::suite, SlotDocument::none, nullptr},
-        {"inch", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"table", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"lookup", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"adopt", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"refuse", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"library", 15, SlotKind::suite, SlotDocument::none, nullptr},
-        {"redrill", 15, SlotKind::suite, SlotDocument::none, nullptr},
+        {"inch", 15, SlotKind::suite, SlotDocument::none, fastenerInchSuite},
+        {"table", 15, SlotKind::suite, SlotDocument::none, fastenerTableSuite},
+        {"lookup", 15, SlotKind::suite, SlotDocument::none, fastenerLookupSuite},
+        {"adopt", 15, SlotKind::suite, SlotDocument::none, fastenerAdoptSuite},
+        {"refuse", 15, SlotKind::suite, SlotDocument::none, fastenerRefuseSuite},
+        {"library", 15, SlotKind::suite, SlotDocument::none, fastenerLibrarySuite},
+        {"redrill", 15, SlotKind::suite, SlotDocument::none, fastenerRedrillSuite},
         {"Brenno terrain", 60, SlotKind::suite, SlotDocument::none, nullptr},
         {"part status", 57, SlotKind::suite, SlotDocument::none, partStatusSuite},
         {"arrange plan", 57, SlotKind::suite, SlotDocument::none, nullptr},

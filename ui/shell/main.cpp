@@ -17,6 +17,7 @@
 #include "start/screen/StartScreen.h"
 #include "model/part/NotAvailable.h"
 #include "ui/commands/PaletteCommands.h"
+#include "ui/fasteners/HoleMenu.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/ribbon/RibbonModelGroups.h"
 #include "ui/shell/ProblemReport.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MorvoTheme::registerAppFonts();
     installModelRibbonGroups();
+    installFastenerHoleMenu();
     const std::vector<std::string> arguments(argv, argv + argc);
 
     // Before any driver: what a headless run writes into the application's
