@@ -17,7 +17,6 @@ namespace morvo {
 class Document;
 struct Ribbon;
 
-const RibbonMenuItems& installedExportItems();
 const SectionViews& installedSectionViews();
 const MeasureCardView& installedMeasureCard();
 // The installed items, else one disabled line with the missing sentence.

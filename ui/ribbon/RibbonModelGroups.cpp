@@ -33,7 +33,6 @@ namespace {
 
 struct Supplied {
     HoleMenuSource holeMenu;
-    RibbonMenuItems exportItems;
     SectionViews sectionViews;
     CaptivePocketSite captivePocketSite;
     MeasureCardView measureCard;
@@ -49,10 +48,7 @@ Supplied& supplied() {
 // ---- what other parts of the program supply
 
 void installModelHoleMenu(HoleMenuSource source) { supplied().holeMenu = std::move(source); }
-void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = std::move(items); }
-const RibbonMenuItems& installedExportItems() { return supplied().exportItems; }
 std::string holeMenuMissing() { return notAvailableIs("The hole menu"); }
-std::string exportMenuMissing() { return notAvailableIs("Exporting from the ribbon"); }
 
 void installSectionViews(SectionViews views) { supplied().sectionViews = std::move(views); }
 bool sectionViewsInstalled() { return supplied().sectionViews.offsetRange && supplied().sectionViews.refresh; }

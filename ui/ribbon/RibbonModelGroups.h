@@ -35,11 +35,7 @@ using HoleMenuSource = std::function<ui::Menu(Document& document, const std::str
 void installModelHoleMenu(HoleMenuSource source);
 std::string holeMenuMissing();
 inline constexpr const char* kHoleMenuFooter = "Then click a face · Esc cancels";
-// The Export menu's files and settings, which live with the exports. Until
-// they are installed the menu holds one disabled line saying so.
 using RibbonMenuItems = std::function<ui::Menu(Ribbon&)>;
-void installExportMenuItems(RibbonMenuItems items);
-std::string exportMenuMissing();
 
 // The section view: the range the plane can move through along the
 // document's axis, and the redraw after a change of axis, offset or side.
