@@ -6,6 +6,7 @@
 #include "model/document/Document.h"
 #include "model/testing/Builders.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/ui/testing/UiDriver.h"
 #include "sheets/model/ModelView.h"
 #include "sheets/model/SheetSet.h"
 #include "ui/ribbon/Ribbon.h"
@@ -260,4 +261,42 @@ TEST_F(DrawingStrip, HatchOffersEightMaterialsAndTakeoffFollowsTheElectricalPlan
     EXPECT_FALSE(takeoffEnabled(*doc));
     doc->plan.set(Json{{"disciplineStored", "electrical"}, {"fixturesStored", Json::array({Json{{"kind", "meter"}}})}});
     EXPECT_TRUE(takeoffEnabled(*doc));
+}
+
+TEST_F(DrawingStrip, TheGroupsDrawTheirControlsWithTheShapeAndSelectionDecidingWhatIsEnabled) {
+    ui::UiDriver driver(
+        [this] {
+            return ui::HStack({sheetGroup(ribbon), viewsGroup(ribbon), dimensionGroup(ribbon), annotateGroup(ribbon),
+                               draftGroup(ribbon), outputGroup(ribbon)},
+                              8);
+        },
+        ui::Size{3000, 80});
+    driver.window().update();
+    for (const char* title : {"Sheets", "Title Block", "Section", "Detail", "Smart", "Ordinate", "Note", "Table",
+                              "Line", "Hatch", "PDF", "DXF", "Plot"})
+        EXPECT_TRUE(driver.find(title)) << title;
+    EXPECT_FALSE(driver.isEnabled("Standard Set"));
+    EXPECT_FALSE(driver.isEnabled("Auto"));
+    EXPECT_FALSE(driver.isEnabled("Mirror"));
+    EXPECT_FALSE(driver.find("Takeoff"));
+    EXPECT_TRUE(drawingStripGroup("drawing/OUTPUT"));
+    EXPECT_FALSE(drawingStripGroup("drawing/UNITS"));
+}
+
+TEST(DrawingStripViews, StandardSetLaysOutTheSetOnceAndSaysWhereItWent) {
+    auto doc = test::blockDocument(5);
+    auto defaults = makeMemoryUserDefaults();
+    std::vector<std::string> toasts;
+    Ribbon ribbon{doc, [&](const std::string& t) { toasts.push_back(t); }, MorvoTheme::Appearance::light, nullptr,
+                  defaults.get()};
+    doc->sheets.sheetSet.set(SheetSet::init(PaperSize::ansiB));
+    placeStandardSet(ribbon);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].rfind("Front, Top, Right and Isometric at 1:", 0), 0u) << toasts[0];
+    EXPECT_NE(toasts[0].find(" — drag a view to move it"), std::string::npos) << toasts[0];
+    const size_t views = doc->sheets.sheetSet.get()->activeSheet()->views.size();
+    EXPECT_EQ(views, 4u);
+    placeStandardSet(ribbon);
+    EXPECT_EQ(toasts.back(), kStandardSetThere);
+    EXPECT_EQ(doc->sheets.sheetSet.get()->activeSheet()->views.size(), views);
 }
