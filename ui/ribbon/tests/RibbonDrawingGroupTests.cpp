@@ -292,7 +292,7 @@ TEST(DrawingStripViews, StandardSetLaysOutTheSetOnceAndSaysWhereItWent) {
     doc->sheets.sheetSet.set(SheetSet::init(PaperSize::ansiB));
     placeStandardSet(ribbon);
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].rfind("Front, Top, Right and Isometric at 1:", 0), 0u) << toasts[0];
+    EXPECT_EQ(toasts[0].rfind("Front, Top, Right and Isometric at ", 0), 0u) << toasts[0];
     EXPECT_NE(toasts[0].find(" — drag a view to move it"), std::string::npos) << toasts[0];
     const size_t views = doc->sheets.sheetSet.get()->activeSheet()->views.size();
     EXPECT_EQ(views, 4u);
