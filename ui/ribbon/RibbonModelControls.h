@@ -17,10 +17,7 @@ namespace morvo {
 class Document;
 struct Ribbon;
 
-const RibbonMenuItems& installedExportItems();
 const MeasureCardView& installedMeasureCard();
-// The installed items, else one disabled line with the missing sentence.
-ui::Menu suppliedMenu(const RibbonMenuItems& items, Ribbon& ribbon, const std::string& missing);
 
 // Draws the group again when the shape, the features or the selection change.
 void observeModelState(ui::BuildContext& bc, Document& document);

@@ -33,7 +33,6 @@ using Action = Document::ContextAction;
 namespace {
 
 struct Supplied {
-    RibbonMenuItems exportItems;
     CaptivePocketSite captivePocketSite;
     MeasureCardView measureCard;
 };
@@ -47,23 +46,11 @@ Supplied& supplied() {
 
 // ---- what other parts of the program supply
 
-void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = std::move(items); }
-const RibbonMenuItems& installedExportItems() { return supplied().exportItems; }
-std::string exportMenuMissing() { return notAvailableIs("Exporting from the ribbon"); }
-
-
 void installCaptivePocketSite(CaptivePocketSite site) { supplied().captivePocketSite = std::move(site); }
 std::string captivePocketsMissing() { return notAvailableAre("Captive pockets"); }
 
 void installMeasureCard(MeasureCardView card) { supplied().measureCard = std::move(card); }
 const MeasureCardView& installedMeasureCard() { return supplied().measureCard; }
-
-Menu suppliedMenu(const RibbonMenuItems& items, Ribbon& ribbon, const std::string& missing) {
-    if (items) return items(ribbon);
-    ui::MenuItem line = ui::menuText(missing);
-    line.enabled = false;
-    return {line};
-}
 
 // ---- shared controls
 

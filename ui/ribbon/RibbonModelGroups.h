@@ -30,11 +30,6 @@ void installModelRibbonGroups();
 // The Hole menu's items come from `holeMenuItems` (RibbonSketchGroups.h),
 // shared with the sketch strip; here they end with this footer.
 inline constexpr const char* kHoleMenuFooter = "Then click a face · Esc cancels";
-// The Export menu's files and settings, which live with the exports. Until
-// they are installed the menu holds one disabled line saying so.
-using RibbonMenuItems = std::function<ui::Menu(Ribbon&)>;
-void installExportMenuItems(RibbonMenuItems items);
-std::string exportMenuMissing();
 
 // Whether a captive pocket can sit on the named face. Until one is installed
 // Captive Pocket is disabled with captivePocketsMissing() as its help.

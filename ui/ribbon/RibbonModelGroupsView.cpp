@@ -8,6 +8,7 @@
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonGroups.h"
 #include "ui/ribbon/RibbonHelpModifier.h"
+#include "ui/ribbon/RibbonMenus.h"
 #include "ui/ribbon/RibbonModelControls.h"
 #include "ui/ribbon/RibbonModelGroups.h"
 #include "ui/viewport/DocumentRendererAdapter.h"
@@ -77,12 +78,17 @@ Menu samplesMenu(Ribbon& ribbon) {
     };
     Menu menu;
     for (const auto& [title, load] : samples)
-        menu.push_back(ui::menuAction(title, [document, load = load] { ((*document).*load)(); }));
+        // A sample clears the document and the menu asks nothing, so one undo
+        // step keeps a mis-click from losing the work.
+        menu.push_back(ui::menuAction(title, [document, load = load] {
+            document->pushUndoStep();
+            ((*document).*load)();
+        }));
     return menu;
 }
 
 Menu exportMenu(Ribbon& ribbon) {
-    return suppliedMenu(installedExportItems(), ribbon, exportMenuMissing());
+    return ribbonExportMenu(ribbon);
 }
 
 View partGroup(Ribbon& ribbon) {

@@ -145,6 +145,8 @@ Menu sketchEditMenuItems(Ribbon& ribbon) {
         menu.push_back(ui::menuAction(std::string(SketchController::editCommandTitle(command)),
                                       [r, command] { runSketchEditWithLastValue(*r, command); }));
     }
+    // Dividing works on lines only, so it is offered only with one selected.
+    if (ribbon.document->controller().selectedLineIds().empty()) return menu;
     if (!menu.empty()) menu.push_back(ui::menuSeparator());
     Menu counts;
     for (int n : kDivideCounts)

@@ -15,6 +15,7 @@
 #include "ui/ribbon/RibbonGroups.h"
 #include "ui/ribbon/RibbonHelpModifier.h"
 #include "ui/ribbon/RibbonLabel.h"
+#include "ui/ribbon/RibbonDrawingGroups.h"
 #include "ui/ribbon/RibbonSketchGroups.h"
 #include "ui/ribbon/RibbonStrips.h"
 
@@ -42,6 +43,7 @@ RibbonGroupBuilder builtInGroup(const std::string& key) {
     if (key == "model/SKETCH") return [](Ribbon& r) { return sketchGroup(r); };
     if (key == "model/CREATE") return [](Ribbon& r) { return createGroup(r); };
     if (key == "UNITS") return [](Ribbon& r) { return unitsGroup(r); };
+    if (RibbonGroupBuilder drawing = drawingStripGroup(key)) return drawing;
     return sketchStripGroup(key);
 }
 

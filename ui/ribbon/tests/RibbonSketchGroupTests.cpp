@@ -208,7 +208,7 @@ TEST(RibbonSketchModify, MirrorTakesTheNewestClickedLineStillSelected) {
 TEST(RibbonSketchModify, TheModifyMenuOffersWhatFitsThenTheDivideSubmenus) {
     Sketching s;
     const auto a = s.line({0, 0}, {20, 0});
-    EXPECT_EQ(titles(sketchEditMenuItems(*s.ribbon)), (std::vector<std::string>{"Divide into", "A point every"}));
+    EXPECT_TRUE(sketchEditMenuItems(*s.ribbon).empty());
     s.controller().setSelection({SketchSelection::line(a)});
     const ui::Menu menu = sketchEditMenuItems(*s.ribbon);
     EXPECT_EQ(titles(menu).front(), "Offset");

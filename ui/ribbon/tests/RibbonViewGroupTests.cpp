@@ -140,11 +140,6 @@ TEST(RibbonPartGroup, MaterialIsLeftOutOnPlansAndExportWaitsForAShape) {
     EXPECT_FALSE(driver.find("Material"));
     EXPECT_TRUE(driver.find("Samples"));
     EXPECT_FALSE(driver.isEnabled("Export"));
-
-    ui::Menu exports = exportMenu(g.ribbon);
-    ASSERT_EQ(exports.size(), 1u);
-    EXPECT_EQ(exports[0].title, exportMenuMissing());
-    EXPECT_FALSE(exports[0].enabled);
 }
 
 TEST(RibbonPartGroup, ASampleReplacesThePart) {
