@@ -336,6 +336,9 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         if (!w || !h || !(*w > 0) || !(*h > 0) || !std::isfinite(*w) || !std::isfinite(*h))
             return fail("A resize needs a width and a height in points.");
         window_.setSize({*w, *h});
+        // Views that read their size learn it in the first pass and show it
+        // in the second, so changes the new size animates start now.
+        window_.update();
         window_.update();
         return true;
     }

@@ -24,6 +24,13 @@ using ui::UiDriver;
 
 constexpr double kStart = 1'800'000'000;
 
+// Where a view is drawn now, mid-animation included.
+double drawnX(UiDriver& d, const std::string& id) {
+    for (const auto& e : d.layout())
+        if (e["id"] == id) return e["frame"][0].get<double>();
+    return -1;
+}
+
 TEST(LightStartLayout, ThresholdsFollowTheWidth) {
     // width, icon rail, side column, card columns
     const std::vector<std::tuple<double, bool, bool, int>> rows = {
@@ -105,14 +112,20 @@ TEST_F(LightStartTest, NarrowPageHasTheIconRailAndTheInlineRow) {
     EXPECT_EQ(d->find("light.newPart") ? d->frameOf("light.newPart")->width : 0, 38);
 }
 
-TEST_F(LightStartTest, WideningBringsTheSideColumnIn) {
+TEST_F(LightStartTest, WideningBringsTheSideColumnInAnimated) {
     auto d = drive(screen(), 1200);
     EXPECT_EQ(d->frameOf("light.railFrame")->width, 248);
     EXPECT_EQ(cardColumns(*d), 4u);
     EXPECT_TRUE(d->find(StartScreen::creditsText()));
-    d->window().setSize({1300, 900});
+    ASSERT_TRUE(d->run("resize 1300 900", nullptr));
+    d->advance(0.11);
+    ASSERT_TRUE(d->find("light.side"));
+    const double midway = drawnX(*d, "light.side");
     d->settle();
-    EXPECT_EQ(d->frameOf("light.side")->x, 1300 - 300);
+    const double end = drawnX(*d, "light.side");
+    EXPECT_EQ(end, 1300 - 300);
+    EXPECT_GT(midway, end);
+    EXPECT_LT(midway, 1300);
     EXPECT_FALSE(d->find("light.inline"));
     EXPECT_EQ(cardColumns(*d), 2u);
 }
