@@ -6,12 +6,17 @@
 #include "platform/text/RelativeDate.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/controls/SystemLook.h"
+#include "platform/ui/anim/TimelineView.h"
+#include "platform/ui/core/Gestures.h"
+#include "platform/ui/core/State.h"
+#include "platform/ui/draw/CanvasView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/layout/Geometry.h"
 #include "platform/ui/layout/Scroll.h"
 #include "platform/ui/present/Menu.h"
 #include "start/cards/CardStyles.h"
+#include "start/robotarm/RobotArmAnimation.h"
 #include "ui/look/MorvoTheme.h"
 #include "ui/shell/ReleaseFeed.h"
 #include "ui/window/MorvoTitleBar.h"
@@ -83,6 +88,30 @@ gfx::Color cardInk(size_t index, const MorvoTheme::Accent& accent) {
     }
 }
 
+// The hero's arm, redrawn every frame; its memory lives with the view so
+// the pointer, clicks and width changes carry from frame to frame.
+View robotArm() {
+    return ui::Component([](ui::BuildContext& bc) {
+        std::shared_ptr<start::ArmState> arm =
+            bc.state<std::shared_ptr<start::ArmState>>("arm", std::make_shared<start::ArmState>()).get();
+        const auto accent = MorvoTheme::accent(bc.env());
+        const bool still = bc.env().get(ui::reduceMotionKey);
+        View drawing = ui::TimelineView({}, [arm, accent, still](const ui::TimelineContext& time) {
+            const double date = time.date;
+            return ui::Canvas([arm, accent, still, date](ui::CanvasContext& c, ui::Size size) {
+                auto frame = start::RobotArmAnimation::frame(*arm, size, date, still);
+                start::RobotArmAnimation::draw(c.target(), frame, accent);
+            });
+        });
+        ui::Window* window = bc.window();
+        return ui::gesture(drawing.onContinuousHover([arm](std::optional<ui::Point> at) { arm->pointer = at; }),
+                           ui::TapGesture{1, [arm, window](ui::Point) {
+                                              arm->click(window ? window->now() : ui::realClock()->now());
+                                          }})
+            .accessibilityLabel(start::RobotArmAnimation::accessibilityLabel);
+    });
+}
+
 constexpr const char* kUpgradeTitle = "Upgrade old files to packages…";
 
 }  // namespace
@@ -118,6 +147,9 @@ std::string LightStart::versionLine(const ui::Environment& env) { return shownVe
 View LightStart::view() const {
     auto page = *this;
     View body = ui::GeometryReader([page](const ui::GeometryProxy& proxy) {
+        // Before the first layout the width is not known yet: build nothing
+        // rather than a page for zero width that would then animate open.
+        if (proxy.size.width <= 0) return ui::Spacer(0);
         const Layout layout = layoutFor(proxy.size.width);
         std::vector<View> row{page.rail(layout.iconRail).id("light.rail"),
                               page.mainColumn(layout).frame({.maxWidth = gfx::infinity, .maxHeight = gfx::infinity})};
@@ -282,7 +314,7 @@ View LightStart::mainColumn(const Layout& layout) const {
         }
         std::vector<View> column;
 
-        // The hero; the arm's place is kept at its size.
+        // The hero.
         View heroText =
             ui::VStack({ui::Text("Start something", {.tracking = -0.52})
                             .font(26, gfx::FontWeight::semibold)
@@ -292,7 +324,7 @@ View LightStart::mainColumn(const Layout& layout) const {
                        8, ui::HAlign::leading)
                 .frame({.minWidth = 230, .maxWidth = 230, .alignment = ui::Alignment::leading()})
                 .padding({0, 24, 0, 0});
-        View arm = ui::Spacer(0)
+        View arm = robotArm()
                        .frame({.minWidth = 200, .maxWidth = gfx::infinity, .minHeight = 170, .maxHeight = 170})
                        .padding({0, 0, 0, 12})
                        .testId("light.arm");

@@ -77,8 +77,9 @@ struct LightStartTest : ::testing::Test {
         auto v = version;
         auto d = std::make_unique<UiDriver>([s, v] { return s.view().environment(versionTextKey, v); },
                                             ui::Size{width, 900}, kStart);
-        // The page learns its width from the first layout and shows it on the next.
-        d->settle(1);
+        // The page learns its width from the first layout and shows it on the
+        // next; the arm keeps moving, so nothing ever settles.
+        d->advance(0.05);
         return d;
     }
     void note(const std::string& name) {
@@ -121,7 +122,7 @@ TEST_F(LightStartTest, WideningBringsTheSideColumnInAnimated) {
     d->advance(0.11);
     ASSERT_TRUE(d->find("light.side"));
     const double midway = drawnX(*d, "light.side");
-    d->settle();
+    d->advance(0.5);
     const double end = drawnX(*d, "light.side");
     EXPECT_EQ(end, 1300 - 300);
     EXPECT_GT(midway, end);
