@@ -68,6 +68,8 @@ std::shared_ptr<Document> Document::make(std::shared_ptr<DocumentRenderer> rende
     fillDirectEditing(services);
     fillFaceDimensions(services);
     if (!services.sheets.hasSheetViews) services.sheets.hasSheetViews = &Document::sheetSetHoldsViews;
+    if (!services.window.refreshSectionView) services.window.refreshSectionView = &Document::refreshSectionView;
+    if (!services.window.workspaceEffects) services.window.workspaceEffects = &Document::runWorkspaceEffects;
     std::shared_ptr<Document> document(new Document(std::move(renderer), std::move(services)));
     document->wire();
     return document;
@@ -84,6 +86,10 @@ void Document::wire() {
     controller_->didRejectMutation = [this] { dropLastUndoStep(); };
     camViewWatches_.push_back(selection.selectedOperation.observe([this] { updateOverlay(); }));
     camViewWatches_.push_back(machining.simulationMinutes.observe([this] { updateSimulationStock(); }));
+    // Every assignment redraws the section, also one that changes nothing.
+    view.sectionAxis.setAfterSet([this](const auto&, bool) { refreshSectionView(); });
+    view.sectionOffset.setAfterSet([this](const auto&, bool) { refreshSectionView(); });
+    view.sectionFlipped.setAfterSet([this](const auto&, bool) { refreshSectionView(); });
     fillSketchMirror(services_->sketchEditor);
     fillSketchLiveSizes(services_->sketchEditor);
     // The renderer reports from its drawing path; the document is only

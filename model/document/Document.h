@@ -39,6 +39,7 @@
 #include "model/document/DocumentQueries.h"
 #include "model/document/DocumentRenderer.h"
 #include "model/document/EditableParameter.h"
+#include "model/document/WorkspaceBuilds.h"
 #include "model/document/state/DisplayState.h"
 #include "model/document/state/FileState.h"
 #include "model/document/state/HistoryState.h"
@@ -304,6 +305,59 @@ public:
     // solid keeps what it has.
     void adoptDraftName(const std::string& name);
     void startFirstJobGuide();
+
+    // ---- the section view (DocumentSection.cpp). Setting the axis, the
+    // offset or the flip refreshes it, even to the value already held.
+    // The renderer's clip plane and the outline of the cut, from the section
+    // settings and the current shape; a cut the kernel cannot make leaves
+    // the plane without an outline.
+    void refreshSectionView();
+    // The offset slider's travel: the shape's extent along the axis, two
+    // millimetres around a part flat along it, else (-1, 1).
+    std::pair<double, double> sectionOffsetRange() const;
+
+    // ---- switching workspaces (DocumentWorkspaceEffects.cpp)
+    // What a new workspace does to the state the last one left behind: the
+    // ghosts go, tools that do not belong there are put down, the floor
+    // plan and the board are built on entering modelling, and the drawings
+    // say when the plan does not fit its sheet. Installed as the workspace
+    // effects of every document that brings none of its own.
+    void runWorkspaceEffects(Mode previous);
+
+    // ---- the floor plan as a solid (DocumentPlanBuild.cpp)
+    // Whether the plan differs from the one the solid was built from; a plan
+    // never built needs it once it has a wall.
+    bool planNeedsBuild() const;
+    // Builds the plan's solid and shows it; the status line, or the refusal
+    // or failure, which goes to errorMessage. No undo step.
+    std::string buildPlanModel();
+
+    // ---- the board as a solid (DocumentBoardBuild.cpp)
+    using BoardAssemble = std::function<std::optional<BoardBuilt>(const Json&, const std::optional<Json>&, double)>;
+    // A board differing from the one last built, or never built with an
+    // outline of three corners or more.
+    bool boardNeedsBuild() const;
+    // The bare board at once, else the full one on the replay queue (at once
+    // for documents that rebuild synchronously). The status line, or a
+    // refusal that is only answered; a failed build says so in errorMessage
+    // and the status line.
+    std::string buildBoard();
+    // On the replay queue: builds, then hands the result to the document on
+    // the main queue unless it is gone or a newer build was started.
+    static void boardBuildWork(const Json& board, const std::optional<Json>& pours, std::weak_ptr<Document> document,
+                               std::int64_t generation, const BoardAssemble& assemble);
+    void applyBoardBuild(const BoardBuildResult& result, const Json& board);
+
+    // ---- small services (DocumentWorkspaceServices.cpp)
+    // Starts the first-part guide and remembers that a guide was opened.
+    void startFirstPartGuide();
+    // While sketching: the face the sketch lies on, or one in its plane.
+    bool faceIsSketchPlane(const std::string& faceName) const;
+    // The id when the operation has a toolpath.
+    std::optional<int> toolpathOperation(int featureId) const;
+    // Drops picked and selected plan items that no longer exist, and a
+    // picked cloud no sheet holds. No undo step: it belongs to the verb.
+    void prunePlanSelection();
     void holesFromPendingSketch(const std::string& size, HoleStyle style);
     // Sets the part's material with one undo step and a full rebuild; the
     // material already set changes nothing.
@@ -373,6 +427,9 @@ public:
     std::optional<MKVec3> pointOfNamedGeometry(const std::string& name) const;
     // The outward unit normal of a face of the current shape.
     std::optional<MKVec3> faceNormal(std::int64_t faceId) const;
+    // The point of the pick-th pick: the services' stand-in when one is
+    // installed, else pointOfNamedGeometry of that name.
+    std::optional<MKVec3> pickCentre(std::size_t pick);
     // Pins the current reading at the first pick's point (and the second's);
     // false when there is nothing to pin.
     bool pinMeasurement();
@@ -1402,6 +1459,9 @@ private:
     // the simulated stock, each on a real change only.
     std::vector<Subscription> camViewWatches_;
 };
+
+// The step tags of the features: "F" and the id, in the set's order.
+std::vector<std::string> featureTags(const std::set<int>& featureIds);
 
 std::string_view storedName(Document::Mode mode);
 std::optional<Document::Mode> documentModeNamed(std::string_view name);

@@ -49,14 +49,7 @@ std::optional<MeasureReading> Document::measureReading() {
     const LengthTextUnit unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
     MeasureQueries queries;
     queries.selectionDistance = [this] { return measuredDistance(); };
-    queries.pickCentre = [this](std::size_t pick) -> std::optional<MKVec3> {
-        if (services_->part.pickCentre) return services_->part.pickCentre(*this, pick);
-        const auto& faces = selection.selectedFaceNames.get();
-        const auto& edges = selection.selectedEdgeNames.get();
-        if (pick < faces.size()) return pointOfNamedGeometry(faces[pick]);
-        if (pick - faces.size() < edges.size()) return pointOfNamedGeometry(edges[pick - faces.size()]);
-        return std::nullopt;
-    };
+    queries.pickCentre = [this](std::size_t pick) { return pickCentre(pick); };
     queries.faceNormal = [this](std::int64_t faceId) { return faceNormal(faceId); };
     return measureReadingOf(solid.get(), unit, selection.selectedFaceNames.get(), selection.selectedEdgeNames.get(),
                             queries);

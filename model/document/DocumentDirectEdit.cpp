@@ -378,9 +378,9 @@ std::optional<FaceDimensions> Document::faceDimensions() {
         }
     }
     auto distance = measuredDistance();
-    if (distance && *distance > 1e-6 && faces.size() + edges.size() == 2 && services_->part.pickCentre) {
-        auto first = services_->part.pickCentre(*this, 0);
-        auto second = services_->part.pickCentre(*this, 1);
+    if (distance && *distance > 1e-6 && faces.size() + edges.size() == 2) {
+        auto first = pickCentre(0);
+        auto second = pickCentre(1);
         if (first && second) {
             auto unit = lengthTextUnitNamed(lengthUnit.get()).value_or(LengthTextUnit::millimetres);
             std::string text = unit == LengthTextUnit::millimetres ? trimmedNumberText(*distance) + " mm"

@@ -68,6 +68,13 @@ std::optional<MKVec3> Document::pointOfNamedGeometry(const std::string& name) co
     return std::nullopt;
 }
 
+std::optional<MKVec3> Document::pickCentre(std::size_t pick) {
+    if (services_->part.pickCentre) return services_->part.pickCentre(*this, pick);
+    const auto picks = picksOf(*this);
+    if (pick >= picks.size()) return std::nullopt;
+    return pointOfNamedGeometry(picks[pick].name);
+}
+
 std::optional<MKVec3> Document::faceNormal(std::int64_t faceId) const {
     const MKShapeRef& solid = shape();
     MKVec3 normal;

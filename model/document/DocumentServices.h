@@ -21,6 +21,7 @@
 #include "model/document/DocumentQueries.h"
 #include "model/document/ModelOverlay.h"
 #include "model/document/StatusLines.h"
+#include "model/document/WorkspaceBuilds.h"
 #include "model/parttools/TextOutlines.h"
 #include "model/replay/StepLookups.h"
 #include "sheets/scene/SceneBuilder.h"
@@ -121,6 +122,23 @@ struct DocumentServices {
 
     struct Boards {
         std::function<std::pair<BoardSummary, std::vector<StatusFinding>>(const Document&)> board;
+        // The board's solids, each given the board's saved JSON. While slab
+        // or drills is empty the bare board cannot be built, and while
+        // assemble is empty neither can the full one.
+        // The bare slab with every drill cut through; none when there is
+        // nothing to build. Throws with the sentence when the kernel fails.
+        std::function<MKShapeRef(const Json& board)> slab;
+        // How many drills the board has: holes, vias and through-hole pads.
+        std::function<int(const Json& board)> drills;
+        // The board with its part bodies and copper from the given pours, at
+        // a chord deflection; none when there is nothing to build. Runs on
+        // the replay queue; throws with the sentence when the kernel fails.
+        std::function<std::optional<BoardBuilt>(const Json& board, const std::optional<Json>& pours,
+                                                 double deflection)>
+            assemble;
+        // Recomputes the pours of the board's zones into boardPourCache, as
+        // {"board": the board, "pours": …}; while empty the cache stays.
+        std::function<void(Document&)> refreshPours;
     };
 
     // The floor plan model, its checks and the underlay's image decoder; while
@@ -133,6 +151,9 @@ struct DocumentServices {
         std::function<std::optional<std::string>(const Document&)> planUnderlayData;
         // None when the data is no image that can be read.
         std::function<std::shared_ptr<const PlanImage>(const std::string& data)> decodeImage;
+        // The building's solid from the plan's saved JSON; none when nothing
+        // in it builds. Throws with the sentence when the kernel fails.
+        std::function<MKShapeRef(const Json& plan)> buildSolid;
     };
 
     struct Printing {
@@ -155,10 +176,14 @@ struct DocumentServices {
         // no drawing (planDrawingsNotBuilt says why).
         std::function<std::optional<PlanDrawingExtent>(const Document&, const ModelView&, const Sheet&)>
             planDrawingExtent;
+        // Where the floor plan's view stands on its sheet; while empty,
+        // entering the drawings says nothing of it.
+        std::function<PlanSheetFit(const Document&)> planSheetFit;
     };
 
     struct Guides {
         std::function<std::vector<GuideStep>()> firstJobGuideSteps;
+        std::function<std::vector<GuideStep>()> firstPartGuideSteps;
     };
 
     // The start screen's recent lists, which the script reads.

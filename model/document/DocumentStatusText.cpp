@@ -63,15 +63,6 @@ bool hasCamSetup(const Document& document) {
 // The drawing sheets have no line of their own here: the not-available sentence.
 std::string sheetLine(const Document&) { return notAvailableAre("Drawing sheets"); }
 
-// Whether the plan differs from the one last built into a solid; a plan never
-// built needs building once it has a wall.
-bool planOutOfDate(const Document& document) {
-    if (!document.plan->has_value()) return false;
-    const Json& plan = *document.plan.get();
-    if (!document.planSolidSource->has_value()) return arrayCount(plan, "walls") > 0;
-    return *document.planSolidSource.get() != plan;
-}
-
 }  // namespace
 
 std::string Document::statusText() const {
@@ -100,7 +91,7 @@ std::string Document::statusText() const {
     if (walls > 0) {
         std::string line = countedNoun(walls, "wall");
         if (const std::int64_t rooms = arrayCount(plan, "rooms"); rooms > 0) line += " · " + countedNoun(rooms, "room");
-        if (planOutOfDate(*this)) line += " · Build 3D to see it as a solid";
+        if (planNeedsBuild()) line += " · Build 3D to see it as a solid";
         return line;
     }
     return "Draw walls to begin";

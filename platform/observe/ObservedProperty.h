@@ -29,6 +29,9 @@ public:
     ObservedProperty(const ObservedProperty&) = delete;
     ObservedProperty& operator=(const ObservedProperty&) = delete;
 
+    // Installs the effect where it needs its owner fully made first.
+    void setAfterSet(AfterSet afterSet) { afterSet_ = std::move(afterSet); }
+
     const T& get() const { return value_; }
     const T* operator->() const { return &value_; }
 

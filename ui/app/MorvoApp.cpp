@@ -9,6 +9,7 @@
 #include "platform/ui/present/Overlay.h"
 #include "ui/look/MorvoInk.h"
 #include "ui/look/MorvoTheme.h"
+#include "ui/sheets/FeatureSheets.h"
 
 namespace morvo {
 
@@ -51,6 +52,8 @@ std::string aboutCredits() {
 }
 
 MorvoApp::MorvoApp(UserDefaults& defaults, Startup startup) : defaults_(defaults), startup_(std::move(startup)) {
+    // The ribbon finds the sheets behind its flags from the first window on.
+    installFeatureSheets();
     traceSubscription_ = commands_.pending.observe([this] {
         if (commands_.pending.get()) say("pending " + kindName(*commands_.pending.get()));
     });

@@ -21,6 +21,7 @@
 #include "ui/ribbon/RibbonHelpModifier.h"
 #include "ui/ribbon/RibbonModelControls.h"
 #include "ui/ribbon/RibbonModelGroups.h"
+#include "ui/ribbon/RibbonSketchGroups.h"
 #include "ui/ribbon/RibbonStrips.h"
 
 namespace morvo {
@@ -32,7 +33,6 @@ using Action = Document::ContextAction;
 namespace {
 
 struct Supplied {
-    HoleMenuSource holeMenu;
     RibbonMenuItems exportItems;
     SectionViews sectionViews;
     CaptivePocketSite captivePocketSite;
@@ -48,10 +48,8 @@ Supplied& supplied() {
 
 // ---- what other parts of the program supply
 
-void installModelHoleMenu(HoleMenuSource source) { supplied().holeMenu = std::move(source); }
 void installExportMenuItems(RibbonMenuItems items) { supplied().exportItems = std::move(items); }
 const RibbonMenuItems& installedExportItems() { return supplied().exportItems; }
-std::string holeMenuMissing() { return notAvailableIs("The hole menu"); }
 std::string exportMenuMissing() { return notAvailableIs("Exporting from the ribbon"); }
 
 void installSectionViews(SectionViews views) { supplied().sectionViews = std::move(views); }
@@ -127,12 +125,8 @@ HolesEnablement holesEnablement(const Document& document) {
 
 Menu holeMenu(Ribbon& ribbon) {
     std::shared_ptr<Document> document = ribbon.document;
-    if (const HoleMenuSource& source = supplied().holeMenu)
-        return source(*document, kHoleMenuFooter,
-                      [document](const std::string& size, HoleStyle style) { document->armHole(size, style); });
-    ui::MenuItem missing = ui::menuText(holeMenuMissing());
-    missing.enabled = false;
-    return {missing};
+    return holeMenuItems(*document, kHoleMenuFooter,
+                         [document](const std::string& size, HoleStyle style) { document->armHole(size, style); });
 }
 
 void latticeAction(Ribbon& ribbon, bool altHeld) {

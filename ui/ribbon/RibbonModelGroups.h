@@ -27,13 +27,8 @@ class Window;
 void installModelRibbonGroups();
 
 // ---- what other parts of the program supply
-// The Hole menu's items for a document: the fastener sizes and hole styles,
-// ending with `footer`; `choose` gets the size and style picked. Until one
-// is installed the menu holds one disabled line saying it is not there.
-using HoleChoice = std::function<void(const std::string& size, HoleStyle style)>;
-using HoleMenuSource = std::function<ui::Menu(Document& document, const std::string& footer, HoleChoice choose)>;
-void installModelHoleMenu(HoleMenuSource source);
-std::string holeMenuMissing();
+// The Hole menu's items come from `holeMenuItems` (RibbonSketchGroups.h),
+// shared with the sketch strip; here they end with this footer.
 inline constexpr const char* kHoleMenuFooter = "Then click a face · Esc cancels";
 // The Export menu's files and settings, which live with the exports. Until
 // they are installed the menu holds one disabled line saying so.

@@ -102,7 +102,7 @@ void mirrorSketchSelection(Ribbon& ribbon) {
     if (ribbon.showToast) ribbon.showToast(sentence);
 }
 
-View modifyGroup(Ribbon& ribbon) {
+View sketchModifyGroup(Ribbon& ribbon) {
     Ribbon* r = &ribbon;
     std::shared_ptr<Document> doc = ribbon.document;
     return ui::Component([r, doc](ui::BuildContext& bc) {
@@ -271,7 +271,7 @@ View Ribbon::arcWallLabel() const {
 RibbonGroupBuilder sketchStripGroup(const std::string& key) {
     if (key == "sketch/DRAW") return [](Ribbon& r) { return drawGroup(r); };
     if (key == "sketch/SNAP") return [](Ribbon& r) { return snapGroup(r); };
-    if (key == "sketch/MODIFY") return [](Ribbon& r) { return modifyGroup(r); };
+    if (key == "sketch/MODIFY") return [](Ribbon& r) { return sketchModifyGroup(r); };
     if (key == "sketch/DERIVE") return [](Ribbon& r) { return deriveGroup(r); };
     if (key == "sketch/CONSTRAIN") return [](Ribbon& r) { return constrainGroup(r); };
     if (key == "sketch/HOLES") return [](Ribbon& r) { return sketchHolesGroup(r); };

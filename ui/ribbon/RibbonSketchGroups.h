@@ -30,7 +30,7 @@ RibbonGroupBuilder sketchStripGroup(const std::string& key);
 const std::vector<SketchTool>& sketchDrawTools();
 // The two editing tools of MODIFY.
 const std::vector<SketchTool>& sketchModifyTools();
-ui::View modifyGroup(Ribbon& ribbon);
+ui::View sketchModifyGroup(Ribbon& ribbon);
 // Mirror's press: the document's mirror in the sketch, its sentence toasted.
 void mirrorSketchSelection(Ribbon& ribbon);
 

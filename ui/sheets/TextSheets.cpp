@@ -144,7 +144,8 @@ View MakeBlockSheet::view() const {
                                                   blockAttributeNames(attributes.get()));
             if (!made) {
                 // The sheet stays open with its text, to try again.
-                if (sheet.showToast) sheet.showToast(kMakeBlockNothingSelected);
+                if (sheet.showToast)
+                    sheet.showToast(sheet.document->lastRefusal().value_or(kMakeBlockNothingSelected));
                 return;
             }
             sheet.isPresented.set(false);

@@ -27,6 +27,9 @@ public:
     virtual std::optional<int> makeBlock(const std::string& name, const std::set<int>& fixtureIds,
                                          const std::set<int>& lineIds,
                                          const std::vector<std::string>& attributeNames) = 0;
+    // Why the last verb made nothing when the document could not do the
+    // work at all (rather than finding nothing to do); none otherwise.
+    virtual std::optional<std::string> lastRefusal() const { return std::nullopt; }
 };
 
 }  // namespace morvo

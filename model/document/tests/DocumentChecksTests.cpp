@@ -338,6 +338,35 @@ TEST(MeasureSelection, TheDistanceOfExactlyTwoPicks) {
     EXPECT_FALSE(doc->selectionDistance());
 }
 
+TEST(MeasureSelection, TheBottomAndTopOfABlockDriveAndShowTheirGap) {
+    auto doc = test::blockDocument(20, {test::Corners{0, 0, 40, 30}});
+    doc->selection.selectedFaceNames.set({"F2|start", "F2|end"});
+    const auto text = doc->measurementText();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->starts_with("Between faces \u00B7 20 mm  (\u0394 ")) << *text;
+    EXPECT_EQ(text->find("\u2220"), std::string::npos) << *text;
+    ASSERT_TRUE(doc->selectionDistance());
+    EXPECT_NEAR(*doc->selectionDistance(), 20, 1e-9);
+    const auto bottom = doc->pickCentre(0), top = doc->pickCentre(1);
+    ASSERT_TRUE(bottom && top);
+    EXPECT_NEAR(top->z - bottom->z, 20, 1e-9);
+    EXPECT_NEAR(top->x - bottom->x, 0, 1e-9);
+    EXPECT_FALSE(doc->pickCentre(2));
+
+    ASSERT_TRUE(doc->pinMeasurement());
+    ASSERT_EQ(doc->view.pinnedMeasurements->size(), 1u);
+    EXPECT_EQ(doc->view.pinnedMeasurements->front().from, *bottom);
+    EXPECT_EQ(doc->view.pinnedMeasurements->front().to, *top);
+
+    EXPECT_EQ(doc->driveDistance(20), "Already that distance");
+    doc->view.showsFaceDimensions.set(true);
+    const auto dimensions = doc->faceDimensions();
+    ASSERT_TRUE(dimensions);
+    ASSERT_FALSE(dimensions->items.empty());
+    EXPECT_EQ(dimensions->items.back().text, "gap 20 mm");
+    EXPECT_EQ(dimensions->items.back().a, *bottom);
+}
+
 TEST(MeasureSelection, PinnedMeasurementsKeepTheirTextAndPointsAndCountOn) {
     auto doc = test::blockDocument(10, {test::Corners{0, 0, 40, 30}});
     const MKShape& shape = *doc->shape();

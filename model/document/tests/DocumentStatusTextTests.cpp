@@ -174,13 +174,18 @@ TEST(GhostDimensions, TheArmedHoleThenTheWorkspaceChooses) {
     auto doc = quietDocument();
     const Document::GhostDimension hole{{0, 0, 0}, {5, 0, 0}, 5, {1, 0, 0}};
     const Document::GhostDimension clearance{{0, 0, 0}, {0, 3, 0}, 3, {0, 1, 0}};
-    doc->tools.holeGhostDimensions.set({hole});
-    doc->tools.holeGhostAngle.set(30.0);
-    doc->tools.cursorClearances.set({clearance});
-    doc->tools.cursorClearanceAngle.set(45.0);
+    auto setGhosts = [&] {
+        doc->tools.holeGhostDimensions.set({hole});
+        doc->tools.holeGhostAngle.set(30.0);
+        doc->tools.cursorClearances.set({clearance});
+        doc->tools.cursorClearanceAngle.set(45.0);
+    };
+    setGhosts();
 
     EXPECT_TRUE(doc->shownGhostDimensions().first.empty());  // modelling, nothing hovered
     doc->setMode(Document::Mode::sketching);
+    EXPECT_TRUE(doc->shownGhostDimensions().first.empty()) << "a new workspace clears the ghosts";
+    setGhosts();
     EXPECT_EQ(doc->shownGhostDimensions(), std::make_pair(std::vector{clearance}, std::optional<double>(45.0)));
     doc->tools.armedHole.set(Document::ArmedHole{"M3", HoleStyle::clearance});
     EXPECT_EQ(doc->shownGhostDimensions(), std::make_pair(std::vector{hole}, std::optional<double>(30.0)));

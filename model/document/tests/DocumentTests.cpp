@@ -356,8 +356,7 @@ TEST(Document, TheFirstJobGuideStartsAndSkipsWhatIsDone) {
     ASSERT_NE(doc->view.guide.get(), nullptr);
     EXPECT_EQ(doc->view.guide.get()->name, "First job");
     EXPECT_EQ(doc->view.guide.get()->index.get(), 1);
-    doc->setMode(Document::Mode::manufacture);
-    EXPECT_TRUE(doc->view.guide.get()->advance(*doc));
+    doc->setMode(Document::Mode::manufacture);  // the workspace change lets the guide advance
     EXPECT_EQ(doc->view.guide.get()->index.get(), 2);  // never past the last step
     EXPECT_FALSE(doc->view.guide.get()->advance(*doc));
 }

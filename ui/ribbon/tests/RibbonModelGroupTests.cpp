@@ -10,6 +10,7 @@
 #include "platform/ui/testing/UiDriver.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonModelGroups.h"
+#include "ui/ribbon/RibbonSketchGroups.h"
 #include "ui/ribbon/RibbonStrips.h"
 
 using namespace morvo;
@@ -116,14 +117,14 @@ TEST(RibbonHolesGroup, WithoutItsSheetLatticeSaysSoAndTheHoleMenuSaysItIsMissing
 
     ui::Menu menu = holeMenu(g.ribbon);
     ASSERT_EQ(menu.size(), 1u);
-    EXPECT_EQ(menu[0].title, holeMenuMissing());
+    EXPECT_EQ(menu[0].title, "The hole menu is not available in this build yet");
     EXPECT_FALSE(menu[0].enabled);
     // The installed menu gets the footer, and a choice arms the hole tool.
-    installModelHoleMenu([](Document&, const std::string& footer, HoleChoice choose) {
+    installHoleMenuItems([](Document&, const std::string& footer, HoleMenuChoice choose) {
         return ui::Menu{ui::menuAction("M3", [choose] { choose("M3", HoleStyle::clearance); }), ui::menuText(footer)};
     });
     menu = holeMenu(g.ribbon);
-    installModelHoleMenu(nullptr);
+    installHoleMenuItems(nullptr);
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[1].title, kHoleMenuFooter);
     ui::runMenuAction(menu[0]);

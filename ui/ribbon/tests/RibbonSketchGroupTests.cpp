@@ -160,7 +160,7 @@ TEST(RibbonSketchDraw, ElevenToolsInOrderThenModifysTwoTools) {
                                                "Polygon", "Slot", "Spline", "Text"}));
 
     Sketching s;
-    ui::UiDriver d([&] { return ui::HStack({drawGroup(*s.ribbon), modifyGroup(*s.ribbon)}, 0); }, {1400, 80});
+    ui::UiDriver d([&] { return ui::HStack({drawGroup(*s.ribbon), sketchModifyGroup(*s.ribbon)}, 0); }, {1400, 80});
     d.settle();
     ASSERT_TRUE(d.click("Slot"));
     d.settle();
