@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "kernel/MKKernel.h"
-#include "model/part/NotAvailable.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/gfx/image/Image.h"
 #include "platform/text/RelativeDate.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/draw/Draw.h"
 #include "platform/ui/layout/Scroll.h"
+#include "start/screen/LightStart.h"
 #include "start/screen/StartLook.h"
 #include "ui/look/MorvoInk.h"
 #include "ui/shell/ReleaseFeed.h"
@@ -161,12 +161,6 @@ View StartScreen::page() const {
             entries = screen.recents->entries.get();
         }
         std::vector<View> column;
-        if (screen.appearance == MorvoTheme::Appearance::light)
-            column.push_back(ui::Text(notAvailableIs("The light start screen") + ".",
-                                      {.color = startInk(MorvoInk::Role::secondary)})
-                                 .testId("start.lightNotice")
-                                 .font(12)
-                                 .padding({16, 0, 0, 0}));
         column.push_back(screen.header().padding(
             {kAboveHeader, 0, screen.drafts.empty() ? kBelowHeader : kBelowHeaderWithDrafts, 0}));
         if (!screen.drafts.empty()) {
@@ -222,6 +216,7 @@ View StartScreen::page() const {
 }
 
 View StartScreen::view() const {
+    if (appearance == MorvoTheme::Appearance::light) return LightStart{*this}.view().testId("start");
     if (ui::RunFlags::current().uiProof) return page().testId("start");
     return ui::ScrollView(page(), {.showsIndicators = true}).background(backdrop()).testId("start");
 }

@@ -36,6 +36,8 @@ class CanvasContext {
 public:
     CanvasContext(gfx::Canvas& target, Size size) : c_(target), size_(size) {}
     Size size() const { return size_; }
+    // The canvas underneath, for drawing code written against gfx directly.
+    gfx::Canvas& target() { return c_; }
 
     void save();
     void restore();

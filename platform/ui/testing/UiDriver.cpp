@@ -323,6 +323,25 @@ bool UiDriver::run(const std::string& line, std::string* error) {
         window_.update();
         return true;
     }
+    if (verb == "resize") {
+        std::vector<std::string> words;
+        for (size_t at = 0; at < rest.size();) {
+            size_t end = rest.find(' ', at);
+            if (end == std::string::npos) end = rest.size();
+            if (end > at) words.push_back(rest.substr(at, end - at));
+            at = end + 1;
+        }
+        std::optional<double> w = words.size() == 2 ? readNumber(words[0]) : std::nullopt;
+        std::optional<double> h = words.size() == 2 ? readNumber(words[1]) : std::nullopt;
+        if (!w || !h || !(*w > 0) || !(*h > 0) || !std::isfinite(*w) || !std::isfinite(*h))
+            return fail("A resize needs a width and a height in points.");
+        window_.setSize({*w, *h});
+        // Views that read their size learn it in the first pass and show it
+        // in the second, so changes the new size animates start now.
+        window_.update();
+        window_.update();
+        return true;
+    }
     if (verb == "wait" || verb == "advance") {
         std::optional<double> s = readNumber(rest);
         if (!s || !(*s >= 0) || !std::isfinite(*s)) return fail("A wait needs a number of seconds.");

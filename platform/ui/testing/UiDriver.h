@@ -73,7 +73,8 @@ public:
     // translation from it in turn, released at the last), "scroll DX DY
     // [precise]" (at the pointer's last position), and for text input
     // "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" (puts TEXT on
-    // the clipboard). A TEXT of "type", "compose", "commit" and "clipboard" in
+    // the clipboard), and "resize W H" (the window's new size in points). A
+    // TEXT of "type", "compose", "commit" and "clipboard" in
     // double quotes may hold \n, \t, \r, \" and \\. False with `error` set to
     // one sentence when the line cannot run.
     bool run(const std::string& line, std::string* error);

@@ -290,7 +290,7 @@ TEST_F(StartScreenTest, ProjectCardsOpenForgetRevealAndWarnOfMissingFiles) {
     EXPECT_EQ(revealed, std::vector<fs::path>{"/p/oak"});
 }
 
-TEST_F(StartScreenTest, TheProofRunLaysThePageOutUnscrolledAndLightShowsItsNotice) {
+TEST_F(StartScreenTest, TheProofRunLaysThePageOutUnscrolledAndLightShowsTheLightPage) {
     auto s = screen();
     s.projects = {{"/p/oak", "Oak Cottage", "/p/oak", "Empty project", {}}};
     EXPECT_TRUE(drive(s)->findKind("ScrollView"));
@@ -306,12 +306,11 @@ TEST_F(StartScreenTest, TheProofRunLaysThePageOutUnscrolledAndLightShowsItsNotic
     }
     ui::RunFlags::setCurrent(ui::RunFlags{});
 
-    EXPECT_FALSE(drive(s)->find("start.lightNotice"));
+    EXPECT_FALSE(drive(s)->find("light.railFrame"));
     s.appearance = MorvoTheme::Appearance::light;
     auto light = drive(s);
-    EXPECT_TRUE(light->find("start.lightNotice"));
-    EXPECT_EQ(ui::textOf(*light->find("start.lightNotice")),
-              "The light start screen is not available in this build yet.");
+    EXPECT_TRUE(light->find("light.railFrame"));
+    EXPECT_TRUE(light->find("Start something"));
 }
 
 }  // namespace

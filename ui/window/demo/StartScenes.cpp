@@ -36,7 +36,7 @@ struct Option {
 const Option kOptions[] = {
     {"start", "--drafts", true},       {"start", "--draft-source", false}, {"start", "--projects", true},
     {"start", "--recents", true},      {"start", "--resume", true},        {"start", "--no-upgrade", false},
-    {"start", "--guide-new", false},   {"start", "--app-version", true},   {"project-sheet", "--folder", true},
+    {"start", "--guide-new", false},   {"start", "--app-version", true},   {"start", "--light", false},   {"project-sheet", "--folder", true},
     {"project-sheet", "--no-new-part", false}, {"project-sheet", "--add-current", false},
 };
 
@@ -99,6 +99,14 @@ StartScreen tracedRecord(bool trace) {
 ui::View darkLook(ui::View v) {
     const auto appearance = MorvoTheme::Appearance::dark;
     return v.foreground(MorvoTheme::Palette::dark().fg1)
+        .environment(MorvoTheme::AppearanceKey, appearance)
+        .environment(ui::colorSchemeKey, colorScheme(appearance))
+        .environment(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, appearance));
+}
+
+ui::View lightLook(ui::View v) {
+    const auto appearance = MorvoTheme::Appearance::light;
+    return v.foreground(MorvoTheme::Palette::light().fg1)
         .environment(MorvoTheme::AppearanceKey, appearance)
         .environment(ui::colorSchemeKey, colorScheme(appearance))
         .environment(MorvoTheme::AccentKey, MorvoTheme::accent(MorvoTheme::Side::parts, 0, appearance));
@@ -228,10 +236,12 @@ std::optional<StartScene> makeStartScene(const std::string& name, const std::vec
         }
     std::optional<std::string> version;
     if (has("--app-version")) version = given["--app-version"];
-    scene.root = [record, files, version] {
+    const bool lightPage = has("--light");
+    if (lightPage) record.appearance = MorvoTheme::Appearance::light;
+    scene.root = [record, files, version, lightPage] {
         ui::View page = record.view();
         if (version) page = page.environment(versionTextKey, version);
-        return darkLook(page);
+        return lightPage ? lightLook(page) : darkLook(page);
     };
     return scene;
 }

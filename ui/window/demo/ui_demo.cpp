@@ -38,8 +38,8 @@
 //                  "compose TEXT CURSOR", "commit TEXT" and "clipboard TEXT" drive the input
 //                  method and the clipboard.
 //   start scenes: start [--drafts N] [--draft-source] [--projects NAME:SUMMARY,…] [--recents FILE,…]
-//                  [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT] (the dark start
-//                  page from a made-up record; --trace prints each action and its argument; a
+//                  [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT] [--light] (the
+//                  dark start page, or with --light the light one, from a made-up record; --trace prints each action and its argument; a
 //                  recent FILE starting with "!" is removed after it is noted, so it needs
 //                  permission; --app-version stands in for the build's version text),
 //                 project-sheet --folder F [--no-new-part] [--add-current] (the project sheet over
@@ -173,7 +173,7 @@ int usage() {
                  "               [--responder cancel|answer=TITLE|path=P] [the options above]\n"
                  "       ui_demo settings [--unit U] | controls [the options above]\n"
                  "       ui_demo start [--drafts N] [--draft-source] [--projects NAME:SUMMARY,...] [--recents FILE,...]"
-                 " [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT]\n"
+                 " [--resume TITLE] [--no-upgrade] [--guide-new] [--app-version TEXT] [--light]\n"
                  "               | project-sheet --folder F [--no-new-part] [--add-current] [the options above]\n");
     return 2;
 }
