@@ -24,6 +24,8 @@
 #include "ui/shell/ProgramEntry.h"
 #include "ui/app/MorvoWindow.h"
 #include "ui/shell/RenderExport.h"
+#include "ui/window/MainWindowContent.h"
+#include "ui/fasteners/FastenerSizesSheet.h"
 
 using namespace morvo;
 
@@ -68,6 +70,20 @@ RootView::Hooks homeHooks() {
     hooks.endRecentAccess = [] {
         recents->endAllAccess();
         projects.endAllAccess();
+    };
+    // A document shows in the main window's content, with the fastener sizes
+    // sheet it can raise.
+    hooks.contentView = [](const DocumentContent& content) {
+        ContentView window;
+        window.renderer = content.renderer;
+        window.document = content.document;
+        window.toast = content.toast;
+        window.onGoHome = content.onGoHome;
+        window.appearance = content.appearance;
+        window.onToggleAppearance = content.onToggleAppearance;
+        window.onSave = content.onSave;
+        window.onRename = content.onRename;
+        return withFastenerSizesSheet(window.view(), content.document);
     };
     hooks.startScreen = [](const HomeContent& home) {
         auto missing = [toast = home.showToast](const std::string& what) {
