@@ -9,6 +9,7 @@
 #include "platform/ui/draw/TextStyles.h"
 #include "ui/app/MorvoApp.h"
 #include "ui/app/QuitGuard.h"
+#include "ui/window/MainWindowContent.h"
 #include "ui/commands/CommandRail.h"
 #include "ui/look/MorvoInk.h"
 #include "ui/viewport/ViewportRenderer.h"

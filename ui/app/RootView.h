@@ -33,7 +33,6 @@ class UserDefaults;
 class ViewportRenderer;
 
 inline constexpr const char* kAppearanceKey = "morvoAppearance";
-inline constexpr const char* kRailExpandedKey = "morvoRailExpanded";
 
 inline const std::string kNoStartScreen = notAvailableIs("The start screen") + ".";
 inline const std::string kNoUnsavedWorkQuestion = notAvailableIs("Asking about unsaved work") + ".";

@@ -19,6 +19,7 @@
 #include "ui/viewport/OrbitCamera.h"
 #include "ui/viewport/ViewportRenderer.h"
 #include "ui/window/ShellTab.h"
+#include "ui/ribbon/RibbonLabel.h"
 
 namespace morvo {
 
@@ -234,22 +235,6 @@ DocumentRenderer::Style documentStyle(ViewportRenderer::Style style) {
     return DocumentRenderer::Style::solid;
 }
 
-std::string_view unitTitle(LengthUnit unit) {
-    switch (unit) {
-    case LengthUnit::millimetres:
-        return "Millimetres";
-    case LengthUnit::centimetres:
-        return "Centimetres";
-    case LengthUnit::metres:
-        return "Metres";
-    case LengthUnit::inches:
-        return "Inches";
-    case LengthUnit::feetInches:
-        return "Feet & Inches";
-    }
-    return "Millimetres";
-}
-
 void appendNavigationStyleUnits(const PaletteBuild& b, UserDefaults& defaults) {
     Document* doc = &b.document;
     ViewportRenderer* renderer = &b.renderer;
@@ -286,7 +271,7 @@ void appendNavigationStyleUnits(const PaletteBuild& b, UserDefaults& defaults) {
     for (LengthUnit unit : LengthUnit::allCases()) {
         if (inForce && unit == *inForce) continue;
         const std::string raw(LengthUnit::rawValue(unit));
-        b.add("unit-" + raw, "Read in " + std::string(unitTitle(unit)), "The model stays millimetres inside", "ruler",
+        b.add("unit-" + raw, "Read in " + std::string(unitFullName(unit)), "The model stays millimetres inside", "ruler",
               "unit units millimetre metre inch foot imperial metric measurement", [doc, raw] {
                   if (doc->lengthUnit.get() == raw) return;
                   doc->pushUndoStep();

@@ -10,31 +10,14 @@
 #include "ui/look/MorvoTheme.h"
 #include "ui/viewport/ViewportRenderer.h"
 #include "ui/window/GlassPanel.h"
+#include "ui/viewport/AxisIndicator.h"
 
 namespace morvo {
 
 using namespace ui;
 using MorvoTheme::Appearance;
 
-std::string_view viewTitle(StandardView view) {
-    switch (view) {
-    case StandardView::isometric:
-        return "Isometric";
-    case StandardView::top:
-        return "Top";
-    case StandardView::bottom:
-        return "Bottom";
-    case StandardView::front:
-        return "Front";
-    case StandardView::back:
-        return "Back";
-    case StandardView::right:
-        return "Right";
-    case StandardView::left:
-        return "Left";
-    }
-    return "Isometric";
-}
+std::string viewTitle(StandardView view) { return standardViewName(view); }
 
 std::string_view viewSymbol(StandardView view) {
     switch (view) {

@@ -26,7 +26,7 @@ struct ViewControls {
 };
 
 // "Isometric", "Top", … as the controls name them, and their symbols.
-std::string_view viewTitle(StandardView view);
+std::string viewTitle(StandardView view);
 std::string_view viewSymbol(StandardView view);
 // The camera looks along `view` when its direction lies within a hair of the
 // view's (dot product above 0.9998).
