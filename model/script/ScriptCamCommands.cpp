@@ -91,15 +91,6 @@ bool isCamKind(Feature::Kind kind) {
     }
 }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    return text;
-}
-
 }  // namespace
 
 MakingAnswer setup(Document* document, const Words& words) {

@@ -96,15 +96,6 @@ void clearMessages(Document& doc) {
 
 std::int64_t solidCount(const Document& doc) { return doc.shape() ? MKKernel::solidCountOf(doc.shape()) : 0; }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    return text;
-}
-
 // The last hole feature of the part, or none.
 std::optional<Feature> lastHole(const Document& doc) {
     const auto& features = doc.part().features.get();

@@ -247,6 +247,15 @@ const fs::path& draftsFolder() {
 
 std::string notBuiltSentence(std::string_view command) { return notAvailableColon(command); }
 
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
 void failNotBuilt(std::string_view command) { throw Message{notBuiltSentence(command)}; }
 
 Document& needDocument(Document* document, std::string_view command) {

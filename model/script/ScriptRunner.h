@@ -137,6 +137,8 @@ bool chooseOutputFolder(UserDefaults& defaults, FolderPanel panel);
 UserDefaults& userDefaults();
 
 // ---- small pieces shared by the command families
+// The lines joined with line feeds, none after the last.
+std::string joinedLines(const std::vector<std::string>& lines);
 // The outward unit normal of the face a name stands for (a name whose exact
 // form is gone is tried again without its "~" suffix), or none.
 using morvo::normalOfFaceNamed;

@@ -3,9 +3,9 @@
 // window's document, shows Home or the document's workspace, keeps the
 // appearance and canvas choices, takes the pending menu command, and
 // registers the window with the quit guard and the queue of files opened
-// from outside. Later flows (saving, opening, the unsaved-work question, the
+// from outside. The other flows (saving, opening, the unsaved-work question, the
 // start screen, the main window's content) plug in through `Hooks`; an
-// empty hook answers with a sentence saying this build cannot do it yet.
+// empty hook answers with that flow's not-available sentence.
 
 #include <cstdint>
 #include <filesystem>

@@ -74,9 +74,8 @@ struct PaletteSkadisClips {
 
 // The work of other parts of the program that the commands call. The
 // generators, the slicer hand-off, the problem report and the plan and board
-// commands fill theirs; an empty member leaves its rows out, or answers
-// "<row title>: not available in this build yet" where the row is offered
-// regardless.
+// commands fill theirs; an empty member leaves its rows out, or, for a row
+// offered regardless, answers the row title's not-available sentence.
 struct PaletteServices {
     // The generators: each clears the error message, validates (the refusal
     // into errorMessage, false) and builds into the open document.

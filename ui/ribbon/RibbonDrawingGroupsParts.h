@@ -26,8 +26,8 @@ std::optional<Sheet> currentSheet(const Document& document);
 std::vector<std::int64_t> selected(const Document& document, SceneOwner::Case which);
 void selectOnly(Document& document, SceneOwner owner);
 void toast(Ribbon& ribbon, const std::string& text);
-// Toasts "<title> is not available in this build yet" when the verb is not
-// installed, and answers whether it toasted.
+// Toasts `title`'s not-available sentence when its verb is missing, and
+// answers whether it toasted.
 bool verbMissing(Ribbon& ribbon, bool installed, const std::string& title);
 std::shared_ptr<SheetController> controllerOf(Document& document);
 

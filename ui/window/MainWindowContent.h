@@ -76,7 +76,7 @@ struct ContentViewProviders {
 // The process's providers; installed once at start-up, read by every window.
 ContentViewProviders& contentViewProviders();
 
-// "<name> is not available in this build yet." on a small card.
+// A small card saying `name` cannot be shown here (notAvailableIs).
 ui::View UnavailableCard(const std::string& name);
 inline constexpr const char* kWorkspaceUnavailableName = "This workspace";
 
